@@ -1,0 +1,37 @@
+# Helpers shared by every target of the project.
+
+set(QUILLORY_WARNINGS -Wall -Wextra -Werror)
+
+# quillory_library(<folder> [DEPS <targets>...] [EXCLUDE <subfolder>...])
+# One static library per src/ folder, from every .cpp below it.
+function(quillory_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${sub}/")
+  endforeach()
+  add_library(${folder} STATIC ${sources})
+  target_include_directories(${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${folder} PRIVATE ${QUILLORY_WARNINGS})
+  target_link_libraries(${folder} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QUILLORY_ALL_TARGETS ${folder})
+endfunction()
+
+# quillory_tests(<folder> DEPS <targets>...)
+# One GoogleTest executable per tests/ folder, from every .cpp in it.
+function(quillory_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${folder})
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${QUILLORY_WARNINGS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    QUILLORY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUILLORY_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: a plain build and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Window tests run under Xvfb when it is installed.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh" || exit 1
+jobs="$(nproc)"
+
+wrap=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  wrap=(xvfb-run -a -s "-screen 0 1280x800x24")
+fi
+
+status=0
+run_suite() {
+  local dir="$1"; shift
+  echo "== $dir"
+  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null || return 1
+  cmake --build "$root/$dir" -j "$jobs" || return 1
+  (cd "$root/$dir" && "${wrap[@]}" ctest --output-on-failure -j "$jobs" --timeout 900)
+}
+
+run_suite build || status=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF || status=1
+
+if [ $status -eq 0 ]; then echo "ALL TESTS PASSED (plain and sanitized builds)"; else echo "TESTS FAILED"; fi
+exit $status
