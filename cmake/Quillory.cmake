@@ -2,14 +2,22 @@
 
 set(QUILLORY_WARNINGS -Wall -Wextra -Werror)
 
-# quillory_library(<folder> [DEPS <targets>...] [EXCLUDE <subfolder>...])
-# One static library per src/ folder, from every .cpp below it.
+# quillory_library(<target> [DIR <subfolder>] [DEPS <targets>...] [EXCLUDE <subfolder>...])
+# One static library from every .cpp below the current folder (or below DIR).
+# Targets that may not exist yet can be named as $<TARGET_NAME_IF_EXISTS:name>.
 function(quillory_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  set(base ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(base ${base}/${ARG_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${base}/*.cpp)
   foreach(sub IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${sub}/")
   endforeach()
+  if(NOT sources)
+    return()
+  endif()
   add_library(${folder} STATIC ${sources})
   target_include_directories(${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${folder} PRIVATE ${QUILLORY_WARNINGS})
