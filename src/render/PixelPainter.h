@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "world/RgbaF.h"
 
 namespace Kestrum2D {
 
 // A point in painter base units.
 struct Vec2 {
   float x = 0, y = 0;
-};
-
-// A colour as floats 0..1.
-struct ColorF {
-  float r = 0, g = 0, b = 0, a = 1;
 };
 
 // CPU polygon filler. Keeps an RGBA canvas, the owner id of the polygon that last wrote each
@@ -31,7 +27,7 @@ class PixelPainter {
   struct Contour {
     int start = 0;
     int count = 0;
-    ColorF color;
+    RgbaF color;
     int owner = 0;
     bool edge = false;
     float shadeStrength = 1;
@@ -59,7 +55,7 @@ class PixelPainter {
   struct RasterJob {
     const Vec2* points = nullptr;
     int count = 0;
-    ColorF color;
+    RgbaF color;
     int owner = 0;
     const ClipFn* clip = nullptr;
     float strength = 1;
@@ -94,10 +90,10 @@ class PixelPainter {
 
   // Fills the closed polygon v[start] .. v[start + n - 1] with the pen; edge darkens the bottom
   // row and brightens the top row.
-  void Poly(std::span<const Vec2> v, int start, int n, ColorF color, bool edge);
-  void Poly(std::span<const Vec2> v, ColorF color, bool edge);
+  void Poly(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge);
+  void Poly(std::span<const Vec2> v, RgbaF color, bool edge);
   // A segment of the given width as a quad, without edge shading.
-  void Line(Vec2 a, Vec2 b, float width, ColorF c);
+  void Line(Vec2 a, Vec2 b, float width, RgbaF c);
 
   // Wipes every owner box and resets the slots and row spans.
   void Clear();

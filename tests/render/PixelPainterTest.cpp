@@ -152,7 +152,7 @@ TEST(PixelPainter, LaterOwnerWinsOverlapAndBothBoxesStay) {
 TEST(PixelPainter, StrengthAndRounding) {
   struct Case {
     float strength;
-    ColorF color;
+    RgbaF color;
     Rgba8 expected;
   } cases[] = {
       // Flat colour at strength 0: round-half-even(c * 255).
