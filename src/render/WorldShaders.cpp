@@ -601,12 +601,8 @@ void WorldGlowKernel(const Engine::ShaderContext& ctx) {
 }  // namespace
 
 void WorldShaders::Register() {
-  static const bool registered = [] {
-    Engine::Shader::Register("MaterialView", 1, MaterialViewKernel);
-    Engine::Shader::Register("WorldGlow", 4, WorldGlowKernel);
-    return true;
-  }();
-  (void)registered;
+  if (!Engine::Shader::Find("MaterialView")) Engine::Shader::Register("MaterialView", 1, MaterialViewKernel);
+  if (!Engine::Shader::Find("WorldGlow")) Engine::Shader::Register("WorldGlow", 4, WorldGlowKernel);
 }
 
 }  // namespace Kestrum2D

@@ -12,7 +12,7 @@ namespace Kestrum2D {
 // the target shows; without it the target shows the whole world.
 class WorldShaders {
  public:
-  // Registers both shaders once per process.
+  // Registers whichever of the two is not registered yet.
   static void Register();
 };
 
