@@ -6,20 +6,18 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "engine/core/Vec2.h"
 #include "world/RgbaF.h"
 
 namespace Kestrum2D {
-
-// A point in painter base units.
-struct Vec2 {
-  float x = 0, y = 0;
-};
 
 // CPU polygon filler. Keeps an RGBA canvas, the owner id of the polygon that last wrote each
 // pixel, per-owner boxes and per-row painted spans. Pixel (x, y) is element y * Width + x, row 0
 // at the bottom. Vertices are given in base units and scaled by CoordinateScale.
 class PixelPainter {
  public:
+  // Points are in base units.
+  using Vec2 = Engine::Vec2;
   // Per-pixel mask in base units: false leaves the pixel alone.
   using ClipFn = std::function<bool(int x, int y)>;
 

@@ -11,7 +11,7 @@ const SkyTheme themes[SkyThemes::Count] = {
     {{54, 66, 126}, {30, 42, 90}, {10, 16, 44}, SkyStars | SkyMoon},              // 2 Night
     {{14, 70, 106}, {30, 127, 160}, {84, 192, 220}, SkyRays},                     // 3 Underwater
     {{26, 16, 60}, {10, 8, 32}, {4, 3, 16}, SkyStars},                            // 4 Space
-    {{64, 230, 153}, {13, 51, 64}, {6, 24, 34}, SkyStars | SkyAurora},            // 5 Aurora
+    {{40, 128, 112}, {13, 51, 64}, {6, 24, 34}, SkyStars | SkyAurora},            // 5 Aurora
     {{204, 189, 255}, {246, 196, 232}, {250, 189, 219}, SkyClouds},               // 6 Candy
     {{242, 102, 26}, {110, 20, 16}, {60, 10, 12}, SkyEmbers},                     // 7 Volcano
     {{115, 89, 153}, {40, 22, 70}, {20, 10, 40}, SkyStars | SkyMoon},             // 8 Spooky

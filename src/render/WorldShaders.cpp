@@ -125,7 +125,7 @@ View ReadView(const Engine::ShaderContext& ctx) {
   v.H = data->Height();
   if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
     v.fluid = &fluid->GetImage();
-    v.fluidSoft = fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
   }
   const Engine::Texture2D* palette = m.GetTexture("_Palette");
   v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
@@ -141,8 +141,8 @@ View ReadView(const Engine::ShaderContext& ctx) {
   v.skyTop = FromBytes(v.backdrop.top);
   if (const uint8_t* accent = SkyThemes::RoomAccent(v.room)) {
     // Rooms keep the lab's night blue and glow in their own colour near the floor.
-    v.skyBottom = Mix(v.skyBottom, FromBytes(accent), 0.42f);
-    v.skyMiddle = Mix(v.skyMiddle, FromBytes(accent), 0.12f);
+    v.skyBottom = Mix(v.skyBottom, FromBytes(accent), 0.34f);
+    v.skyMiddle = Mix(v.skyMiddle, FromBytes(accent), 0.08f);
   }
   if (v.garden) {
     const Rgb leaf{110, 214, 150};
@@ -193,8 +193,8 @@ Rgb SkyAt(const View& w, Rgb base, int ix, int iy, float u, float v) {
   }
   if (f & SkyAurora) {
     float y = v - 0.72f - 0.07f * std::sin(u * 11.0f + w.clock * 0.4f) - 0.03f * std::sin(u * 29.0f - w.clock * 0.7f);
-    float band = std::exp(-y * y * 180.0f);
-    c = Add(c, Scale({64, 230, 153}, 0.55f * band));
+    float band = std::exp(-y * y * 520.0f) * (0.7f + 0.3f * std::sin(u * 60.0f + w.clock));
+    c = Add(c, Scale({64, 230, 153}, 0.5f * band));
     float y2 = v - 0.84f - 0.05f * std::sin(u * 7.0f - w.clock * 0.3f);
     c = Add(c, Scale({150, 110, 255}, 0.3f * std::exp(-y2 * y2 * 300.0f)));
   }
@@ -310,7 +310,7 @@ Rgb PixelColor(const View& w, int cx, int cy, int sx, int sy, int ix, int iy, fl
     }
     case LookStyle::Gas: {
       Rgb behind = SkyAt(w, skyRow, ix, iy, u, v);
-      float a = 0.38f + 0.45f * Clamp01(static_cast<float>(life) / 100.0f);
+      float a = 0.26f + 0.34f * Clamp01(static_cast<float>(life) / 100.0f);
       if (code == static_cast<int>(Element::Gas) && life == 0) a = 0.5f;
       a *= 0.9f + 0.1f * Signed(pixHash);
       c = Mix(behind, base, a);
@@ -328,8 +328,8 @@ Rgb PixelColor(const View& w, int cx, int cy, int sx, int sy, int ix, int iy, fl
     case LookStyle::Lava: {
       float veins = std::sin(static_cast<float>(cx) * 0.55f + clock * 1.3f) + std::sin(static_cast<float>(cy) * 0.7f - clock * 0.9f) +
                     std::sin(static_cast<float>(cx + cy) * 0.31f + clock * 0.6f);
-      float k = Clamp01(0.5f + veins * 0.22f + 0.08f * Signed(pixHash));
-      Rgb crust = Scale(base, 0.72f), bright{255, 214, 96};
+      float k = Clamp01(0.42f + veins * 0.2f + 0.06f * Signed(pixHash));
+      Rgb crust = Rgb{base.r * 0.78f, base.g * 0.5f, base.b * 0.5f}, bright{255, 196, 70};
       c = k < 0.5f ? Mix(crust, base, k * 2) : Mix(base, bright, (k - 0.5f) * 2);
       if (sy == 1 && above() == 0) c = Mix(c, {255, 236, 150}, 0.3f);
       break;
@@ -414,9 +414,9 @@ Rgb PixelColor(const View& w, int cx, int cy, int sx, int sy, int ix, int iy, fl
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
       const float sw = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
       const float smoke = Soft(*w.fluidSoft, fx * sw, fy * sw, 2) / 255.0f;
-      if (smoke > 0) c = Mix(c, {96, 96, 108}, 0.42f * smoke);
+      if (smoke > 0) c = Mix(c, {104, 104, 118}, Clamp01(0.9f * smoke));
       const float steam = Soft(*w.fluidSoft, fx * sw, fy * sw, 3) / 255.0f;
-      if (steam > 0) c = Mix(c, {240, 246, 252}, 0.4f * steam);
+      if (steam > 0) c = Mix(c, {242, 247, 252}, Clamp01(0.85f * steam));
     }
   }
   return c;
@@ -509,7 +509,7 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
           sum = Add(sum, EmissionOf(looks, d));
         }
       }
-      const float k = n > 0 ? 1.6f / static_cast<float>(n) : 0;
+      const float k = n > 0 ? 2.6f / static_cast<float>(n) : 0;
       out[x] = ToPixel(Scale(sum, k));
     }
   });
@@ -567,7 +567,9 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
         const Engine::Image& g = glow->GetImage();
         float gr = Soft(g, gx, gy, 0), gg = Soft(g, gx, gy, 1), gb = Soft(g, gx, gy, 2);
         if (gr + gg + gb > 0.5f) {
-          const float k = strength * (dark ? 1.0f : 0.6f);
+          // Bright pixels take less light, so glowing things keep their colour.
+          const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
+          const float k = strength * (dark ? 1.5f : 0.8f) * (1.0f - 0.75f * luma);
           // Screen blend: light adds up without blowing out bright skies.
           auto screen = [k](uint8_t base, float light) {
             float b = static_cast<float>(base) / 255.0f, l = Clamp01(light / 255.0f * k);
