@@ -1,6 +1,7 @@
 #include "render/WorldShaders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -167,6 +168,25 @@ inline float Soft(const Engine::Image& img, float x, float y, int channel) {
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
+// Bilinear read of all four channels of an image at texel coordinates (x, y).
+struct Soft4 {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+inline Soft4 SoftAll(const Engine::Image& img, float x, float y) {
+  x -= 0.5f;
+  y -= 0.5f;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
+  const int xa = std::clamp(x0, 0, img.width - 1), xb = std::clamp(x0 + 1, 0, img.width - 1);
+  const int ya = std::clamp(y0, 0, img.height - 1), yb = std::clamp(y0 + 1, 0, img.height - 1);
+  const Rgba8* rowA = img.pixels.data() + static_cast<size_t>(ya) * img.width;
+  const Rgba8* rowB = img.pixels.data() + static_cast<size_t>(yb) * img.width;
+  const Rgba8 p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
+  const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+  return {p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
+          p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
+}
+
 // The gradient of the backdrop at height v (0 bottom, 1 top).
 Rgb SkyGradient(const View& w, float v) {
   if (!w.sky) return {10, 19, 40};
@@ -174,23 +194,9 @@ Rgb SkyGradient(const View& w, float v) {
   return v < 0.5f ? Mix(w.skyBottom, w.skyMiddle, v * 2) : Mix(w.skyMiddle, w.skyTop, (v - 0.5f) * 2);
 }
 
-// The backdrop at image pixel (ix, iy), cell position (cx, cy) in cells, uv (u, v).
-Rgb SkyAt(const View& w, Rgb base, int ix, int iy, float u, float v) {
-  if (!w.sky) return base;
+// Smooth backdrop features at a cell position (shared by the cell's pixels).
+Rgb SkySmooth(const View& w, Rgb c, float cellX, float cellY, float u, float v) {
   const uint8_t f = w.backdrop.features;
-  Rgb c = base;
-  const float cellX = u * static_cast<float>(w.W), cellY = v * static_cast<float>(w.H);
-  if (f & SkyGrid) {
-    // Faint graph paper every 16 cells.
-    if ((ix & 31) == 0 || (iy & 31) == 0) c = Add(c, {7, 10, 16});
-  }
-  if (f & SkyStars) {
-    uint32_t h = Hash(static_cast<uint32_t>(ix), static_cast<uint32_t>(iy));
-    if ((h % 509u) == 0 && v > 0.25f) {
-      float tw = 0.55f + 0.45f * std::sin(w.clock * 2.3f + static_cast<float>(h & 255u));
-      c = Mix(c, {255, 250, 230}, tw * Clamp01((v - 0.25f) * 3));
-    }
-  }
   if (f & SkyAurora) {
     float y = v - 0.72f - 0.07f * std::sin(u * 11.0f + w.clock * 0.4f) - 0.03f * std::sin(u * 29.0f - w.clock * 0.7f);
     float band = std::exp(-y * y * 520.0f) * (0.7f + 0.3f * std::sin(u * 60.0f + w.clock));
@@ -204,13 +210,16 @@ Rgb SkyAt(const View& w, Rgb base, int ix, int iy, float u, float v) {
   }
   if (f & SkySun) {
     const bool sunset = w.theme == 1;
-    const float sx = (sunset ? 0.5f : 0.14f) * static_cast<float>(w.W), sy = (sunset ? 0.3f : 0.84f) * static_cast<float>(w.H);
-    const float r = sunset ? 26.0f : 16.0f;
+    const float sx = (sunset ? 0.5f : 0.14f) * static_cast<float>(w.W), sy = (sunset ? 0.24f : 0.84f) * static_cast<float>(w.H);
+    const float r = sunset ? 22.0f : 15.0f;
     float dx = cellX - sx, dy = cellY - sy;
-    float d = std::sqrt(dx * dx + dy * dy);
+    float d2 = dx * dx + dy * dy;
     Rgb sun = sunset ? Rgb{255, 214, 120} : Rgb{255, 246, 190};
-    if (d < r) c = Mix(c, sun, 0.95f);
-    else c = Add(c, Scale(sun, 0.35f * std::exp(-(d - r) / (r * 1.4f))));
+    if (d2 < r * r) {
+      c = Mix(c, sun, 0.95f);
+    } else if (d2 < 36 * r * r) {
+      c = Add(c, Scale(sun, 0.3f * std::exp(-(std::sqrt(d2) - r) / (r * 1.4f))));
+    }
   }
   if (f & SkyMoon) {
     const float mx = 0.82f * static_cast<float>(w.W), my = 0.8f * static_cast<float>(w.H);
@@ -220,17 +229,31 @@ Rgb SkyAt(const View& w, Rgb base, int ix, int iy, float u, float v) {
       // A crescent: the disc less a shifted disc.
       float ex = dx + 5, ey = dy - 3;
       if (ex * ex + ey * ey > 110) c = Mix(c, {250, 244, 214}, 0.95f);
-    } else {
+    } else if (d2 < 4900) {
       c = Add(c, Scale({200, 200, 255}, 0.12f * std::exp(-(std::sqrt(d2) - 12) / 18)));
     }
   }
-  if (f & SkyClouds) {
-    if (v > 0.45f) {
-      float n = ValueNoise(cellX / 28.0f + w.clock * 0.02f, cellY / 12.0f) * 0.65f +
-                ValueNoise(cellX / 11.0f + w.clock * 0.035f, cellY / 6.0f) * 0.35f;
-      float k = Clamp01((n - 0.58f) * 5.0f) * Clamp01((v - 0.45f) * 4);
+  if ((f & SkyClouds) && v > 0.45f) {
+    float n = ValueNoise(cellX / 28.0f + w.clock * 0.02f, cellY / 12.0f) * 0.65f +
+              ValueNoise(cellX / 11.0f + w.clock * 0.035f, cellY / 6.0f) * 0.35f;
+    float k = Clamp01((n - 0.58f) * 5.0f) * Clamp01((v - 0.45f) * 4);
+    if (k > 0) {
       Rgb cloud = w.theme == 6 ? Rgb{255, 240, 250} : w.theme == 1 ? Rgb{255, 190, 170} : Rgb{255, 255, 255};
       c = Mix(c, cloud, 0.85f * k);
+    }
+  }
+  return c;
+}
+
+// Per-pixel backdrop details: graph paper, stars, drifting embers.
+Rgb SkyDetail(const View& w, Rgb c, int ix, int iy, float v) {
+  const uint8_t f = w.backdrop.features;
+  if ((f & SkyGrid) && ((ix & 31) == 0 || (iy & 31) == 0)) c = Add(c, {7, 10, 16});
+  if ((f & SkyStars) && v > 0.25f) {
+    uint32_t h = Hash(static_cast<uint32_t>(ix), static_cast<uint32_t>(iy));
+    if ((h % 509u) == 0) {
+      float tw = 0.55f + 0.45f * std::sin(w.clock * 2.3f + static_cast<float>(h & 255u));
+      c = Mix(c, {255, 250, 230}, tw * Clamp01((v - 0.25f) * 3));
     }
   }
   if (f & SkyEmbers) {
@@ -241,20 +264,82 @@ Rgb SkyAt(const View& w, Rgb base, int ix, int iy, float u, float v) {
   return c;
 }
 
-// The colour of one image pixel: sub-pixel (sx, sy) of cell (cx, cy).
-Rgb PixelColor(const View& w, int cx, int cy, int sx, int sy, int ix, int iy, float u, float v, Rgb skyRow) {
+// What the pixels of one cell share.
+struct Cell {
+  int cx = -1, cy = -1;
+  int code = 0;
+  const MaterialLook* look = nullptr;
+  float t = 0;
+  int life = 0;
+  uint32_t hash = 0;
+  bool openAbove = false;  // nothing above: surfaces shine
+  bool fluidNear = false;
+  float motion = 0;        // per-cell animation value of the style
+  Rgb sky;                 // backdrop at the cell (without per-pixel details)
+};
+
+void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
+  c.cx = cx;
+  c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
   const Rgba8 d = w.data[i];
-  const int code = CodeOf(d);
-  const MaterialLook& look = w.looks[static_cast<size_t>(code < MaterialLooks::TableSize ? code : 3)];
-  const float t = Celsius(d.a);
-  const int life = LifeOf(d.b);
-  const uint32_t cellHash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
+  c.code = CodeOf(d);
+  c.look = &w.looks[static_cast<size_t>(c.code < MaterialLooks::TableSize ? c.code : 3)];
+  c.t = Celsius(d.a);
+  c.life = LifeOf(d.b);
+  c.hash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
+  c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
+  c.fluidNear = false;
+  if (w.fluid) {
+    const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
+    const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
+    for (int yy = y0; yy <= y1 && !c.fluidNear; ++yy) {
+      const Rgba8* row = w.fluid->pixels.data() + static_cast<size_t>(yy) * w.W;
+      for (int xx = x0; xx <= x1; ++xx) {
+        const Rgba8 p = row[xx];
+        if (p.r | p.g | p.b | p.a) {
+          c.fluidNear = true;
+          break;
+        }
+      }
+    }
+  }
+  const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
+  switch (c.look->style) {
+    case LookStyle::Liquid:
+      c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
+      break;
+    case LookStyle::Water:
+      c.motion = std::sin(clock * 2.6f + fx * 0.45f + std::sin(fy * 0.3f + clock));
+      break;
+    case LookStyle::Lava:
+      c.motion = std::sin(fx * 0.55f + clock * 1.3f) + std::sin(fy * 0.7f - clock * 0.9f) + std::sin((fx + fy) * 0.31f + clock * 0.6f);
+      break;
+    case LookStyle::Glow:
+      c.motion = 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(c.hash & 127u));
+      break;
+    case LookStyle::Metal:
+      c.motion = c.life > 0 ? 0.45f + 0.35f * std::sin(clock * 30.0f + fx + fy) : 0;
+      break;
+    default:
+      c.motion = 0;
+      break;
+  }
+  const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
+                          c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
+                          c.look->style == LookStyle::Water;
+  c.sky = seeThrough && w.sky ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
+                              : skyRow;
+}
+
+// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture.
+Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
+  const MaterialLook& look = *cell.look;
+  const int code = cell.code;
   const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
-  const float clock = w.clock;
 
   if (w.heat) {
-    Rgb heat = HeatColor(t);
+    Rgb heat = HeatColor(cell.t);
     if (code == 0) return Scale(heat, 0.38f);
     Rgb base = FromLook(look);
     float luma = (base.r * 0.3f + base.g * 0.59f + base.b * 0.11f) / 255.0f;
@@ -263,121 +348,103 @@ Rgb PixelColor(const View& w, int cx, int cy, int sx, int sy, int ix, int iy, fl
     return c;
   }
 
-  auto above = [&]() -> int {
-    if (cy + 1 >= w.H) return 0;
-    return CodeOf(w.data[i + static_cast<size_t>(w.W)]);
-  };
-
+  auto behind = [&] { return SkyDetail(w, cell.sky, ix, iy, v); };
   Rgb c;
   const Rgb base = FromLook(look);
   switch (look.style) {
     case LookStyle::Sky:
-      c = SkyAt(w, skyRow, ix, iy, u, v);
+      c = behind();
       break;
     case LookStyle::Solid: {
-      float k = 0.93f + 0.07f * Signed(cellHash);
+      float k = 0.93f + 0.07f * Signed(cell.hash);
       if (sy == 1 && sx == 0) k *= 1.05f;
       if (sy == 0 && sx == 1) k *= 0.95f;
       if (code == static_cast<int>(Element::Stone) && (pixHash & 7u) == 0) k *= 0.86f;
-      if (code == static_cast<int>(Element::Wood)) k *= ((cx * 3 + (cy >> 2)) % 5 == 0) ? 0.88f : 1.0f;
+      if (code == static_cast<int>(Element::Wood)) k *= ((cell.cx * 3 + (cell.cy >> 2)) % 5 == 0) ? 0.88f : 1.0f;
       c = Scale(base, k);
       if (code == static_cast<int>(Element::Lamp)) {
-        c = life > 0 ? Mix(Rgb{255, 250, 200}, Rgb{255, 214, 90}, 0.3f + 0.2f * std::sin(clock * 6)) : Scale(base, 0.82f);
+        c = cell.life > 0 ? Mix(Rgb{255, 250, 200}, Rgb{255, 214, 90}, 0.3f + 0.2f * std::sin(w.clock * 6)) : Scale(base, 0.82f);
       }
-      if (code == static_cast<int>(Element::Plant) || code == static_cast<int>(Element::Seed)) c = Scale(base, k);
       break;
     }
     case LookStyle::Powder: {
-      float k = 0.86f + 0.1f * Signed(pixHash) + 0.05f * Signed(cellHash);
+      float k = 0.86f + 0.1f * Signed(pixHash) + 0.05f * Signed(cell.hash);
       if ((pixHash & 15u) == 0) k *= 1.12f;
       c = Scale(base, k);
       break;
     }
-    case LookStyle::Liquid: {
-      float wave = std::sin(clock * 2.2f + static_cast<float>(cx) * 0.35f + static_cast<float>(cy) * 0.21f);
-      c = Scale(base, 0.95f + 0.05f * wave);
-      if (sy == 1 && above() == 0) c = Mix(c, {255, 255, 255}, 0.28f);
+    case LookStyle::Liquid:
+      c = Scale(base, 0.95f + 0.05f * cell.motion);
+      if (sy == 1 && cell.openAbove) c = Mix(c, {255, 255, 255}, 0.28f);
       break;
-    }
-    case LookStyle::Water: {
-      float shimmer = std::sin(clock * 2.6f + static_cast<float>(cx) * 0.45f + std::sin(static_cast<float>(cy) * 0.3f + clock));
-      c = Mix(base, Rgb{90, 196, 255}, 0.18f + 0.12f * shimmer);
-      c = Mix(skyRow, c, 0.86f);
-      if (above() == 0) {
-        c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
-      }
+    case LookStyle::Water:
+      c = Mix(base, Rgb{90, 196, 255}, 0.18f + 0.12f * cell.motion);
+      c = Mix(cell.sky, c, 0.86f);
+      if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
       break;
-    }
     case LookStyle::Gas: {
-      Rgb behind = SkyAt(w, skyRow, ix, iy, u, v);
-      float a = 0.26f + 0.34f * Clamp01(static_cast<float>(life) / 100.0f);
-      if (code == static_cast<int>(Element::Gas) && life == 0) a = 0.5f;
+      float a = 0.26f + 0.34f * Clamp01(static_cast<float>(cell.life) / 100.0f);
+      if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
       a *= 0.9f + 0.1f * Signed(pixHash);
-      c = Mix(behind, base, a);
+      c = Mix(behind(), base, a);
       break;
     }
     case LookStyle::Fire: {
-      float heat = Clamp01(static_cast<float>(life) / 60.0f);
-      float flick = 0.5f + 0.5f * std::sin(clock * 17.0f + static_cast<float>(cellHash & 63u) + static_cast<float>(iy) * 0.9f);
+      float heat = Clamp01(static_cast<float>(cell.life) / 60.0f);
+      float flick = 0.5f + 0.5f * std::sin(w.clock * 17.0f + static_cast<float>(cell.hash & 63u) + static_cast<float>(iy) * 0.9f);
       float k = Clamp01(0.25f + 0.55f * heat + 0.3f * flick);
       Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
       Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
-      c = Mix(SkyAt(w, skyRow, ix, iy, u, v), flame, 0.92f);
+      c = Mix(behind(), flame, 0.92f);
       break;
     }
     case LookStyle::Lava: {
-      float veins = std::sin(static_cast<float>(cx) * 0.55f + clock * 1.3f) + std::sin(static_cast<float>(cy) * 0.7f - clock * 0.9f) +
-                    std::sin(static_cast<float>(cx + cy) * 0.31f + clock * 0.6f);
-      float k = Clamp01(0.42f + veins * 0.2f + 0.06f * Signed(pixHash));
-      Rgb crust = Rgb{base.r * 0.78f, base.g * 0.5f, base.b * 0.5f}, bright{255, 196, 70};
+      float k = Clamp01(0.42f + cell.motion * 0.2f + 0.06f * Signed(pixHash));
+      Rgb crust{base.r * 0.78f, base.g * 0.5f, base.b * 0.5f}, bright{255, 196, 70};
       c = k < 0.5f ? Mix(crust, base, k * 2) : Mix(base, bright, (k - 0.5f) * 2);
-      if (sy == 1 && above() == 0) c = Mix(c, {255, 236, 150}, 0.3f);
+      if (sy == 1 && cell.openAbove) c = Mix(c, {255, 236, 150}, 0.3f);
       break;
     }
     case LookStyle::Glow: {
-      float flick = 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(cellHash & 127u));
       Rgb hot = code == static_cast<int>(Element::Spark) ? Rgb{255, 255, 235} : Rgb{255, 206, 96};
-      c = Mix(base, hot, 0.3f + 0.5f * flick);
+      c = Mix(base, hot, 0.3f + 0.5f * cell.motion);
       break;
     }
     case LookStyle::Plant: {
-      float k = 0.86f + 0.12f * Signed(cellHash) + 0.05f * Signed(pixHash);
-      Rgb leaf = Scale(base, k);
-      if (above() == 0) leaf = Mix(leaf, {170, 240, 120}, 0.35f);
-      if (w.garden) leaf = Mix(leaf, {96, 222, 96}, 0.15f);
-      c = leaf;
+      float k = 0.86f + 0.12f * Signed(cell.hash) + 0.05f * Signed(pixHash);
+      c = Scale(base, k);
+      if (cell.openAbove) c = Mix(c, {170, 240, 120}, 0.35f);
+      if (w.garden) c = Mix(c, {96, 222, 96}, 0.15f);
       break;
     }
     case LookStyle::Metal: {
-      int diag = (cx + cy + (sx + sy)) % 7;
-      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : 0.94f + 0.04f * Signed(cellHash);
+      int diag = (cell.cx + cell.cy + sx + sy) % 7;
+      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : 0.94f + 0.04f * Signed(cell.hash);
       c = Scale(base, k);
       // A charged conductor flickers with current.
-      if (life > 0 && code == static_cast<int>(Element::Copper)) {
-        float spark = 0.45f + 0.35f * std::sin(clock * 30.0f + static_cast<float>(cx + cy));
-        c = Mix(c, {140, 236, 255}, spark * Clamp01(static_cast<float>(life) / 24.0f));
+      if (cell.life > 0 && code == static_cast<int>(Element::Copper)) {
+        c = Mix(c, {140, 236, 255}, cell.motion * Clamp01(static_cast<float>(cell.life) / 24.0f));
       }
       break;
     }
-    case LookStyle::Crystal: {
-      Rgb behind = SkyAt(w, skyRow, ix, iy, u, v);
-      c = Mix(behind, base, 0.62f);
-      if ((cx + cy * 2 + sx) % 9 == 0) c = Mix(c, {255, 255, 255}, 0.6f);
-      if (sy == 1 && above() == 0) c = Mix(c, {255, 255, 255}, 0.35f);
+    case LookStyle::Crystal:
+      c = Mix(behind(), base, 0.62f);
+      if ((cell.cx + cell.cy * 2 + sx) % 9 == 0) c = Mix(c, {255, 255, 255}, 0.6f);
+      if (sy == 1 && cell.openAbove) c = Mix(c, {255, 255, 255}, 0.35f);
       break;
-    }
     case LookStyle::Device: {
-      bool stripe = ((cx + cy) >> 1) % 3 == 0;
+      bool stripe = ((cell.cx + cell.cy) >> 1) % 3 == 0;
       Rgb accent = code == static_cast<int>(Element::Battery) ? Rgb{255, 206, 70}
                    : code == static_cast<int>(Element::Firework) ? Rgb{255, 240, 120}
                                                                   : Rgb{255, 232, 210};
-      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, 0.95f + 0.05f * Signed(cellHash));
+      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, 0.95f + 0.05f * Signed(cell.hash));
       break;
     }
   }
 
   // Hot matter glows red to white; very cold matter frosts over.
   if (code != 0 && look.glow == 0) {
+    const float t = cell.t;
     if (t > 420) {
       float k = Clamp01((t - 420) / 900.0f);
       c = Mix(c, Mix(Rgb{255, 74, 30}, Rgb{255, 236, 180}, k * k), 0.25f + 0.6f * k);
@@ -387,37 +454,18 @@ Rgb PixelColor(const View& w, int cx, int cy, int sx, int sy, int ix, int iy, fl
   }
 
   // Soft fluid layer: warm light near fire, water edges, smoke and steam haze.
-  if (w.fluid) {
-    const float fx = static_cast<float>(cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
-    const float fy = static_cast<float>(cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
-    const Rgba8 here = w.fluid->pixels[i];
-    // Only look around when something fluid is near: a 3 x 3 check on the packed fluid cells.
-    bool near = here.r | here.g | here.b | here.a;
-    if (!near) {
-      const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
-      const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
-      for (int yy = y0; yy <= y1 && !near; ++yy) {
-        const Rgba8* row = w.fluid->pixels.data() + static_cast<size_t>(yy) * w.W;
-        for (int xx = x0; xx <= x1; ++xx) {
-          const Rgba8 p = row[xx];
-          if (p.r | p.g | p.b | p.a) {
-            near = true;
-            break;
-          }
-        }
-      }
-    }
-    if (near) {
-      const float fire = Soft(*w.fluid, fx, fy, 0) / 255.0f;
-      if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
-      const float water = Soft(*w.fluid, fx, fy, 1) / 255.0f;
-      if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
-      const float sw = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
-      const float smoke = Soft(*w.fluidSoft, fx * sw, fy * sw, 2) / 255.0f;
-      if (smoke > 0) c = Mix(c, {104, 104, 118}, Clamp01(0.9f * smoke));
-      const float steam = Soft(*w.fluidSoft, fx * sw, fy * sw, 3) / 255.0f;
-      if (steam > 0) c = Mix(c, {242, 247, 252}, Clamp01(0.85f * steam));
-    }
+  if (cell.fluidNear) {
+    const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
+    const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
+    const Soft4 sharp = SoftAll(*w.fluid, fx, fy);
+    const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
+    if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
+    if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
+    const float sw = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
+    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sw, fy * sw);
+    const float smoke = soft.b / 255.0f, steam = soft.a / 255.0f;
+    if (smoke > 0) c = Mix(c, {104, 104, 118}, Clamp01(0.9f * smoke));
+    if (steam > 0) c = Mix(c, {242, 247, 252}, Clamp01(0.85f * steam));
   }
   return c;
 }
@@ -433,31 +481,35 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const Window win = WindowOf(ctx.material);
   const int iw = 2 * w.W, ih = 2 * w.H;
   std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
-  std::vector<float> colU(static_cast<size_t>(tw)), rowV(static_cast<size_t>(th));
+  std::vector<float> rowV(static_cast<size_t>(th));
   std::vector<Rgb> skyRows(static_cast<size_t>(th));
   for (int x = 0; x < tw; ++x) {
     float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
-    colU[static_cast<size_t>(x)] = u;
     colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
   }
   for (int y = 0; y < th; ++y) {
     float v = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * (win.v1 - win.v0);
-    rowV[static_cast<size_t>(y)] = v;
-    rowIy[static_cast<size_t>(y)] = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(ih))), 0, ih - 1);
-    skyRows[static_cast<size_t>(y)] = SkyGradient(w, v);
+    int iy = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(ih))), 0, ih - 1);
+    rowIy[static_cast<size_t>(y)] = iy;
+    // The backdrop is shaded per cell: take the height of the cell's middle.
+    float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(w.H);
+    rowV[static_cast<size_t>(y)] = cellV;
+    skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
   }
   ForRows(th, [&](int y) {
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
+    Cell cell;
     int lastIx = -1;
     Rgba8 last{};
     for (int x = 0; x < tw; ++x) {
       const int ix = colIx[static_cast<size_t>(x)];
-      // Neighbouring target pixels on the same image pixel share its colour.
+      // Neighbouring target pixels on the same picture pixel share its colour.
       if (ix != lastIx) {
-        last = ToPixel(PixelColor(w, ix >> 1, iy >> 1, ix & 1, iy & 1, ix, iy, colU[static_cast<size_t>(x)], v, sky));
+        if ((ix >> 1) != cell.cx) MakeCell(w, cell, ix >> 1, iy >> 1, v, sky);
+        last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v));
         lastIx = ix;
       }
       out[x] = last;
@@ -467,18 +519,24 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
 
 // ---- WorldGlow ----
 
-Rgb EmissionOf(const MaterialLooks::Table& looks, Rgba8 d) {
-  const int code = CodeOf(d);
-  const MaterialLook& look = looks[static_cast<size_t>(code < MaterialLooks::TableSize ? code : 3)];
-  Rgb e{};
-  if (look.glow > 0) {
-    Rgb c = FromLook(look);
-    c = Mix(c, {255, 220, 140}, 0.3f);
-    e = Scale(c, static_cast<float>(look.glow) / 255.0f);
+// Light given off by every code, and by hot matter at each packed temperature byte.
+struct Emission {
+  std::array<Rgb, MaterialLooks::TableSize> code{};
+  std::array<bool, MaterialLooks::TableSize> selfLit{};
+  std::array<float, 256> heat{};
+};
+
+Emission EmissionOf(const MaterialLooks::Table& looks) {
+  Emission e;
+  for (size_t code = 0; code < looks.size(); ++code) {
+    const MaterialLook& look = looks[code];
+    e.selfLit[code] = look.glow > 0;
+    if (look.glow > 0) e.code[code] = Scale(Mix(FromLook(look), {255, 220, 140}, 0.3f), static_cast<float>(look.glow) / 255.0f);
   }
-  if (code == static_cast<int>(Element::Lamp) && LifeOf(d.b) > 0) e = Add(e, {255, 230, 140});
-  const float t = Celsius(d.a);
-  if (code != 0 && look.glow == 0 && t > 500) e = Add(e, Scale({255, 96, 36}, 0.7f * Clamp01((t - 500) / 900.0f)));
+  for (int a = 0; a < 256; ++a) {
+    const float t = Celsius(static_cast<uint8_t>(a));
+    e.heat[static_cast<size_t>(a)] = t > 500 ? 0.7f * Clamp01((t - 500) / 900.0f) : 0.0f;
+  }
   return e;
 }
 
@@ -491,7 +549,9 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     return;
   }
   const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
-  const auto looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
+  const Emission light =
+      EmissionOf(MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0));
+  const Rgb lamp{255, 230, 140}, hot{255, 96, 36};
   const int W = data->Width(), H = data->Height();
   const Rgba8* cells = data->Pixels().data();
   ForRows(gh, [&](int y) {
@@ -500,17 +560,23 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     for (int x = 0; x < gw; ++x) {
       const int cx0 = x * W / gw, cx1 = std::max(cx0 + 1, (x + 1) * W / gw);
       Rgb sum{};
-      int n = 0;
       for (int cy = cy0; cy < cy1; ++cy) {
         const Rgba8* row = cells + static_cast<size_t>(cy) * W;
-        for (int cx = cx0; cx < cx1; ++cx, ++n) {
+        for (int cx = cx0; cx < cx1; ++cx) {
           const Rgba8 d = row[cx];
-          if (d.r == 0 && d.g == 0) continue;
-          sum = Add(sum, EmissionOf(looks, d));
+          if ((d.r | d.g) == 0) continue;
+          const int code = CodeOf(d);
+          if (code >= MaterialLooks::TableSize) continue;
+          if (light.selfLit[static_cast<size_t>(code)]) {
+            sum = Add(sum, light.code[static_cast<size_t>(code)]);
+          } else if (const float k = light.heat[d.a]; k > 0) {
+            sum = Add(sum, Scale(hot, k));
+          }
+          if (code == static_cast<int>(Element::Lamp) && d.b > 0) sum = Add(sum, lamp);
         }
       }
-      const float k = n > 0 ? 2.6f / static_cast<float>(n) : 0;
-      out[x] = ToPixel(Scale(sum, k));
+      const int n = (cy1 - cy0) * (cx1 - cx0);
+      out[x] = ToPixel(Scale(sum, 2.6f / static_cast<float>(n)));
     }
   });
 }
@@ -547,36 +613,56 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
   const Engine::Texture2D* src = ctx.mainTexture;
   const int w = dst.Width(), h = dst.Height();
   if (!src || w <= 0 || h <= 0) return;
-  const Engine::Texture2D* glow = ctx.material.GetTexture("_Glow");
-  const float strength = ctx.material.GetFloat("_Strength");
-  const bool dark = ctx.material.GetFloat("_Dark") > 0.5f;
+  const Engine::Texture2D* glowTex = ctx.material.GetTexture("_Glow");
+  const float strength = ctx.material.GetFloat("_Strength") * (ctx.material.GetFloat("_Dark") > 0.5f ? 1.5f : 0.8f);
   const Window win = WindowOf(ctx.material);
   const bool same = src->Width() == w && src->Height() == h && src != &dst;
-  std::vector<float> colU(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x) colU[static_cast<size_t>(x)] = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * (win.u1 - win.u0);
+  if (!glowTex || glowTex->Width() <= 0 || glowTex->Height() <= 0) {
+    if (same) dst.SetPixels(src->Pixels());
+    else Engine::Graphics::Blit(*src, dst);
+    return;
+  }
+  const Engine::Image& g = glowTex->GetImage();
+  // Bilinear taps of the glow for every column and row of the target.
+  struct Tap {
+    int a, b;
+    float t;
+  };
+  auto taps = [](int n, float lo, float hi, int size) {
+    std::vector<Tap> out(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      float p = (lo + (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * (hi - lo)) * static_cast<float>(size) - 0.5f;
+      int p0 = static_cast<int>(std::floor(p));
+      out[static_cast<size_t>(i)] = {std::clamp(p0, 0, size - 1), std::clamp(p0 + 1, 0, size - 1), p - static_cast<float>(p0)};
+    }
+    return out;
+  };
+  const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
   ForRows(h, [&](int y) {
     Rgba8* out = dst.Row(y);
-    const float v = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * (win.v1 - win.v0);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
-    const float gy = glow ? v * static_cast<float>(glow->Height()) : 0;
+    const Tap ty = rows[static_cast<size_t>(y)];
+    const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
+    const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
     for (int x = 0; x < w; ++x) {
       Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
-      if (glow) {
-        const float gx = colU[static_cast<size_t>(x)] * static_cast<float>(glow->Width());
-        const Engine::Image& g = glow->GetImage();
-        float gr = Soft(g, gx, gy, 0), gg = Soft(g, gx, gy, 1), gb = Soft(g, gx, gy, 2);
-        if (gr + gg + gb > 0.5f) {
-          // Bright pixels take less light, so glowing things keep their colour.
-          const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
-          const float k = strength * (dark ? 1.5f : 0.8f) * (1.0f - 0.75f * luma);
-          // Screen blend: light adds up without blowing out bright skies.
-          auto screen = [k](uint8_t base, float light) {
-            float b = static_cast<float>(base) / 255.0f, l = Clamp01(light / 255.0f * k);
-            return Byte((1 - (1 - b) * (1 - l)) * 255.0f);
-          };
-          p = Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gb), 255};
-        }
+      const Tap tx = cols[static_cast<size_t>(x)];
+      const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];
+      if ((p00.r | p00.g | p00.b | p10.r | p10.g | p10.b | p01.r | p01.g | p01.b | p11.r | p11.g | p11.b) != 0) {
+        const float w00 = (1 - tx.t) * (1 - ty.t), w10 = tx.t * (1 - ty.t), w01 = (1 - tx.t) * ty.t, w11 = tx.t * ty.t;
+        const float gr = p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
+        const float gg = p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
+        const float gbv = p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
+        // Bright pixels take less light, so glowing things keep their colour; screen blend so
+        // light adds up without blowing out bright skies.
+        const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
+        const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
+        auto screen = [k](uint8_t base, float light) {
+          const float l = Clamp01(light * k);
+          return static_cast<uint8_t>(static_cast<float>(base) + (255.0f - static_cast<float>(base)) * l + 0.5f);
+        };
+        p = Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gbv), 255};
       }
       out[x] = p;
     }
