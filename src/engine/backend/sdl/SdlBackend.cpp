@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/backend/sdl/SdlKeyMap.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -53,7 +54,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     return nullptr;
   }
   SDL_StartTextInput();
-  if (options.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) backend->audio_.Open(48000);
+  if (options.audio) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Log::Warning(std::string("No audio: ") + SDL_GetError());
+    else if (!backend->audio_.Open(48000)) Log::Warning("No audio device: " + backend->audio_.Error());
+  }
   return backend;
 }
 
