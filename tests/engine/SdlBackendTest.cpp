@@ -27,6 +27,9 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "No X display (DISPLAY unset; run under Xvfb): window test skipped";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Held for the whole run (never quit) so the system libraries SDL loads stay loaded and
+    // their allocations stay nameable for the leak checker (see SdlWindowTest.cpp).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL video unavailable: " << SDL_GetError();
     SdlBackend::Options options;
     options.width = 320;
     options.height = 200;
