@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "progress/keys/DiscoveryRules.h"
+#include "world/AddedMaterials.h"
+#include "world/MaterialClasses.h"
 #include "world/MaterialCodes.h"
 
 namespace Kestrum2D {
@@ -25,6 +27,24 @@ SandWorld::SandWorld() : w_(W), h_(H), n_(W * H) {
   moved.assign(n, 0);
   visited.assign(n, 0);
   queue.assign(n, 0);
+}
+
+bool SandWorld::FixedRule(int code) { return MaterialClasses::FixedRule(code); }
+bool SandWorld::PowderRule(int code) { return MaterialClasses::PowderRule(code); }
+bool SandWorld::LiquidRule(int code) { return MaterialClasses::LiquidRule(code); }
+bool SandWorld::AddedLiquidRule(int code) { return MaterialClasses::AddedLiquidRule(code); }
+bool SandWorld::AddedGasRule(int code) { return MaterialClasses::AddedGasRule(code); }
+
+std::string SandWorld::KindName(Element kind) {
+  static constexpr const char* kCore[] = {
+      "Empty", "Sand", "Water", "Stone", "Wood", "Fire", "Lava", "Oil", "Copper", "Steam", "Gas",
+      "LiquidSample", "Mineral", "Ash", "Ice", "Snow", "Soil", "Seed", "Plant", "Acid", "Gunpowder",
+      "Smoke", "Spark", "Salt", "Glass", "Fuse", "Coal", "Battery", "Lamp", "Switch", "Explosive",
+      "Firework", "Ember"};
+  const int code = Code(kind);
+  if (code >= 0 && code < static_cast<int>(std::size(kCore))) return kCore[code];
+  if (const AddedMaterial* added = AddedMaterials::ByCode(code)) return added->Name;
+  return std::to_string(code);
 }
 
 void SandWorld::Set(int x, int y, int e, int age) {

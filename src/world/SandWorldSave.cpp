@@ -37,7 +37,7 @@ void SandWorld::Restore(const Snapshot* s) {
     throw InvalidDataError("Invalid save");
   if ((s->temperature && s->temperature->size() != n) || (s->corrosion && s->corrosion->size() != n))
     throw InvalidDataError("Invalid heat or corrosion field");
-  const int limit = s->version == 2 ? AddedMaterials::LastByteCode : AddedMaterials::Last();
+  const int limit = s->version == 2 ? AddedMaterials::LastByteCode : AddedMaterials::Last;
   if (std::any_of(s->cells.begin(), s->cells.end(), [limit](std::uint16_t c) { return c > limit; }))
     throw InvalidDataError("Invalid material");
   // Circuit devices and firework particles are restored into new layers here, before anything
