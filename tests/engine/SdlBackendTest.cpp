@@ -83,6 +83,21 @@ TEST_F(SdlBackendTest, OpensAWindowAndPresentsAFrameThatReadsBackTheSame) {
   EXPECT_GT(backend->CurrentDisplayMode().width, 0);
 }
 
+TEST_F(SdlBackendTest, ResizedWindowChangesTheScreenSize) {
+  backend->SetWindowSize(400, 300);
+  for (int i = 0; i < 50 && backend->ScreenWidth() != 400; ++i) {
+    Poll();
+    SDL_Delay(10);
+  }
+  EXPECT_EQ(backend->ScreenWidth(), 400);
+  EXPECT_EQ(backend->ScreenHeight(), 300);
+  backend->Present(Image(400, 300, {9, 99, 199, 255}));
+  Image shown;
+  ASSERT_TRUE(backend->Window().ReadBack(shown));
+  EXPECT_EQ(shown.width, 400);
+  EXPECT_EQ(shown.At(399, 299), (Rgba8{9, 99, 199, 255}));
+}
+
 TEST_F(SdlBackendTest, SyntheticEventsArriveAsInput) {
   const unsigned id = backend->Window().WindowId();
   SDL_Event e{};
