@@ -61,32 +61,6 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
   d.a = To8(255.0f * a + d.a * ia);
 }
 
-struct Sample {
-  float r = 1, g = 1, b = 1, a = 1;
-};
-
-Sample SampleImage(const Image& img, bool bilinear, float u, float v) {
-  const int w = img.width, h = img.height;
-  if (w <= 0 || h <= 0) return {};
-  auto texel = [&](int x, int y) -> const Rgba8& {
-    return img.pixels[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
-  };
-  if (!bilinear) {
-    const Rgba8& t = texel(static_cast<int>(std::floor(u * w)), static_cast<int>(std::floor(v * h)));
-    return {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f};
-  }
-  const float fx = u * w - 0.5f, fy = v * h - 0.5f;
-  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-  const float tx = fx - x0, ty = fy - y0;
-  const Rgba8 &p00 = texel(x0, y0), &p10 = texel(x0 + 1, y0), &p01 = texel(x0, y0 + 1), &p11 = texel(x0 + 1, y0 + 1);
-  auto mix = [&](uint8_t a00, uint8_t a10, uint8_t a01, uint8_t a11) {
-    const float top = a00 + (a10 - a00) * tx, bot = a01 + (a11 - a01) * tx;
-    return (top + (bot - top) * ty) / 255.0f;
-  };
-  return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
-          mix(p00.a, p10.a, p01.a, p11.a)};
-}
-
 float SampleCoverage(const Glyph& g, float fx, float fy) {
   // fx, fy in bitmap pixels from the top left.
   const float sx = fx - 0.5f, sy = fy - 0.5f;
@@ -150,7 +124,7 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   return box;
 }
 
-void GuiCanvas::DrawRect(const Rect& r, const CanvasTexture& texture, const Rect& uv, PaintColor tint, bool alphaBlend,
+void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                          const EdgeWidths& borders, const CornerRadii& radii) {
   if (!target_ || !(r.width > 0) || !(r.height > 0)) return;
   if (alphaBlend && tint.a <= 0) return;
@@ -167,8 +141,7 @@ void GuiCanvas::DrawRect(const Rect& r, const CanvasTexture& texture, const Rect
                        std::max(0.0f, rad.bottomLeft - std::max(bw.left, bw.bottom))};
   innerRad = Clamped(innerRad, innerW, innerH);
 
-  const Image* img = texture.image;
-  const bool plain = img == nullptr || img->width <= 0 || img->height <= 0;
+  const bool plain = texture == nullptr || texture->Width() <= 0 || texture->Height() <= 0;
   const PixelBox clipBox = ClipBox();
   if (clipBox.Empty()) return;
 
@@ -177,7 +150,7 @@ void GuiCanvas::DrawRect(const Rect& r, const CanvasTexture& texture, const Rect
     if (c <= 0) return;
     float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
     if (!plain) {
-      const Sample s = SampleImage(*img, texture.bilinear, uv.x + uv.width * fx, uv.y + uv.height * (1.0f - fy));
+      const Color s = texture->Sample(uv.x + uv.width * fx, uv.y + uv.height * (1.0f - fy));
       sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
     }
     Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
@@ -295,7 +268,7 @@ void GuiCanvas::DrawRect(const Rect& r, const CanvasTexture& texture, const Rect
   }
 }
 
-void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, PaintColor color) {
+void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color color) {
   if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0) return;
   const PixelBox box = ClipBox();
   const int x0 = std::max(box.x0, pixelX), x1 = std::min(box.x1, pixelX + glyph.width);
@@ -319,7 +292,7 @@ void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, PaintCol
   }
 }
 
-void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, PaintColor color) {
+void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Color color) {
   if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0))
     return;
   const PixelBox clipBox = ClipBox();

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/Image.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/gui/Matrix2D.h"
 #include "engine/gui/Rect.h"
 
@@ -24,16 +26,6 @@ struct EdgeWidths {
   constexpr bool IsZero() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
 };
 
-// A straight (not premultiplied) colour with channels 0..1.
-struct PaintColor {
-  float r = 1, g = 1, b = 1, a = 1;
-};
-
-// Pixels to stretch over a rect; a null image is plain white. Row 0 of the image is its bottom.
-struct CanvasTexture {
-  const Image* image = nullptr;
-  bool bilinear = true;
-};
 
 // Software rasteriser of the GUI: anti-aliased rounded rects with per-corner radii and per-edge
 // borders, textured or plain, and glyph coverage, into an RGBA8 image. Coordinates given to it
@@ -52,16 +44,17 @@ class GuiCanvas {
   void ClearClip() { hasClip_ = false; }
 
   // Radii are clamped to half the rect's short side. With borders, the outline between the rect
-  // and the rect inset by each edge's width is drawn. uv is in texture space, v = 0 at the rect's
-  // bottom. Without alpha blending the colour is written opaque (edges still anti-aliased).
-  void DrawRect(const Rect& r, const CanvasTexture& texture, const Rect& uv, PaintColor tint, bool alphaBlend,
+  // and the rect inset by each edge's width is drawn. The texture (null: plain white) is sampled
+  // with its own filter over uv, v = 0 at the rect's bottom; the colour (straight alpha) tints it.
+  // Without alpha blending the colour is written opaque (edges still anti-aliased).
+  void DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                 const EdgeWidths& borders, const CornerRadii& radii);
 
   // A glyph whose bitmap top left lands at the given pixel (y down) when the transform has no
   // rotation. Used for crisp text.
-  void DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, PaintColor color);
+  void DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color color);
   // A glyph mapped through the transform: its bitmap covers the GUI rect `where`.
-  void DrawGlyphTransformed(const Glyph& glyph, const Rect& where, PaintColor color);
+  void DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Color color);
 
   // The pixel box (y down) that drawing can touch: the target, cut by the clip when the
   // transform keeps axes; x0 <= x < x1, y0 <= y < y1.
