@@ -90,3 +90,18 @@ TEST(AddedMaterials, QuotedDescriptions) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+TEST(AddedMaterials, EveryRowHasAShortDescription) {
+  for (const AddedMaterial& m : AddedMaterials::All()) {
+    SCOPED_TRACE(m.Name);
+    ASSERT_FALSE(m.Description.empty());
+    EXPECT_EQ(m.Description.back(), '.');
+    EXPECT_LT(m.Description.size(), 200u);
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
