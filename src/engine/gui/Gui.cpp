@@ -13,7 +13,12 @@ namespace {
 
 Gui* g_current = nullptr;
 
-constexpr Rect kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
+// The common part of two rects; zero-sized when they do not meet.
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
 
 int PixelSizeFor(const GuiStyle& style, const GuiSkin& skin, float scale) {
   const int points = style.fontSize > 0 ? style.fontSize : (skin.fontSize > 0 ? skin.fontSize : 13);
@@ -52,7 +57,7 @@ Placement Place(const Rect& r, std::string_view text, const GuiStyle& style, con
   return pl;
 }
 
-Vector2 Measure(const GuiStyle& style, const GuiSkin& skin, std::string_view text, float scale, bool wrap,
+Vec2 Measure(const GuiStyle& style, const GuiSkin& skin, std::string_view text, float scale, bool wrap,
                 float width) {
   Font* font = FontFor(style, skin);
   if (!font) return {style.padding.horizontal(), style.padding.vertical()};
@@ -75,7 +80,7 @@ const GuiStyle& GuiStyle::None() {
   return none;
 }
 
-Vector2 GuiStyle::CalcSize(std::string_view text) const {
+Vec2 GuiStyle::CalcSize(std::string_view text) const {
   if (Gui* gui = Gui::Current()) return gui->CalcSize(*this, text);
   return Measure(*this, GuiSkin::Default(), text, 1.0f, false, 0);
 }
@@ -237,40 +242,41 @@ void Gui::RunFrame(std::span<const GuiEvent> events) {
   Dispatch(repaint);
 }
 
-Vector2 Gui::EventPosition() const { return matrix.Inverse().MultiplyPoint(event_.pixelPosition) - offset_; }
+Vec2 Gui::EventPosition() const { return matrix.Inverse().MultiplyPoint(event_.pixelPosition) - offset_; }
 
 void Gui::UseEvent() {
   if (event_.type != GuiEventType::Repaint && event_.type != GuiEventType::Layout) event_.type = GuiEventType::Used;
 }
 
-void Gui::RotateAroundPivot(float degrees, Vector2 pivot) {
-  const Vector2 g = ToAbs(pivot);
+void Gui::RotateAroundPivot(float degrees, Vec2 pivot) {
+  const Vec2 g = ToAbs(pivot);
   matrix = matrix * Matrix2D::Translate(g) * Matrix2D::Rotate(degrees) * Matrix2D::Translate({-g.x, -g.y});
 }
 
-void Gui::ScaleAroundPivot(Vector2 scale, Vector2 pivot) {
-  const Vector2 g = ToAbs(pivot);
+void Gui::ScaleAroundPivot(Vec2 scale, Vec2 pivot) {
+  const Vec2 g = ToAbs(pivot);
   matrix = matrix * Matrix2D::Translate(g) * Matrix2D::Scale(scale) * Matrix2D::Translate({-g.x, -g.y});
 }
 
-Vector2 Gui::GuiToScreenPoint(Vector2 local) const {
-  const Vector2 px = matrix.MultiplyPoint(ToAbs(local));
+Vec2 Gui::GuiToScreenPoint(Vec2 local) const {
+  const Vec2 px = matrix.MultiplyPoint(ToAbs(local));
   const float h = target_ ? static_cast<float>(target_->height) : 0.0f;
   return {px.x, h - px.y};
 }
 
 Rect Gui::GuiToScreenRect(const Rect& local) const {
-  const Vector2 a = GuiToScreenPoint(local.position());
-  const Vector2 b = GuiToScreenPoint({local.xMax(), local.yMax()});
-  return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  const Vec2 a = GuiToScreenPoint(local.Position());
+  const Vec2 b = GuiToScreenPoint({local.xMax(), local.yMax()});
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return Rect(x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0);
 }
 
-Vector2 Gui::ScreenToGuiPoint(Vector2 screen) const {
+Vec2 Gui::ScreenToGuiPoint(Vec2 screen) const {
   const float h = target_ ? static_cast<float>(target_->height) : 0.0f;
   return matrix.Inverse().MultiplyPoint({screen.x, h - screen.y}) - offset_;
 }
 
-bool Gui::HitVisible(const Rect& local, Vector2 p) const {
+bool Gui::HitVisible(const Rect& local, Vec2 p) const {
   if (!local.Contains(p)) return false;
   return !hasClip_ || clip_.Contains(ToAbs(p));
 }
@@ -282,7 +288,7 @@ float Gui::TextScale() const { return ScaleOf(matrix); }
 void Gui::DrawTexture(const Rect& r, const Texture2D* texture, ScaleMode mode, bool alphaBlend, float imageAspect,
                       Color tint, const EdgeWidths& borders, const CornerRadii& radii) {
   if (!IsRepaint() || !target_ || !texture) return;
-  Rect drawn(ToAbs(r.position()).x, ToAbs(r.position()).y, r.width, r.height);
+  Rect drawn(ToAbs(r.Position()).x, ToAbs(r.Position()).y, r.width, r.height);
   Rect uv(0, 0, 1, 1);
   const float aspect =
       imageAspect > 0 ? imageAspect
@@ -314,7 +320,7 @@ void Gui::DrawTexture(const Rect& r, const Texture2D* texture, ScaleMode mode, b
 
 void Gui::DrawTextureWithTexCoords(const Rect& r, const Texture2D* texture, const Rect& uv, bool alphaBlend) {
   if (!IsRepaint() || !target_ || !texture) return;
-  const Vector2 a = ToAbs(r.position());
+  const Vec2 a = ToAbs(r.Position());
   SyncCanvas();
   const Texture2D* source = texture == WhiteTexture() ? nullptr : texture;
   canvas_.DrawRect(Rect(a.x, a.y, r.width, r.height), source, uv, color, alphaBlend, {}, {});
@@ -339,18 +345,18 @@ void Gui::DrawStyledText(const Rect& local, std::string_view text, const GuiStyl
   const bool savedHasClip = hasClip_;
   const Rect savedClip = clip_;
   if (style.clipping == TextClipping::Clip) {
-    const Vector2 a = ToAbs(local.position());
+    const Vec2 a = ToAbs(local.Position());
     const Rect absRect(a.x, a.y, local.width, local.height);
-    clip_ = hasClip_ ? clip_.Intersect(absRect) : absRect;
+    clip_ = hasClip_ ? Intersect(clip_, absRect) : absRect;
     hasClip_ = true;
   }
   SyncCanvas();
   const Color ink = textColor * color;
-  const Vector2 originAbs = ToAbs(content.position());
+  const Vec2 originAbs = ToAbs(content.Position());
   const auto& cps = layout.CodePoints();
   const auto& lines = layout.Lines();
   if (matrix.IsAxisAligned() && matrix.a > 0 && matrix.d > 0) {
-    const Vector2 originPx = matrix.MultiplyPoint(originAbs);
+    const Vec2 originPx = matrix.MultiplyPoint(originAbs);
     const float baseY = std::round(originPx.y + pl.offY);
     for (size_t li = 0; li < lines.size(); ++li) {
       const float lineX = std::round(originPx.x + pl.lineX[li] - scrollX);
@@ -399,7 +405,7 @@ void Gui::Box(const Rect& r, std::string_view text, const GuiStyle& style) {
   if (!text.empty()) DrawStyledText(r, text, style, style.normal.textColor, 0, nullptr);
 }
 
-Vector2 Gui::CalcSize(const GuiStyle& style, std::string_view text) const {
+Vec2 Gui::CalcSize(const GuiStyle& style, std::string_view text) const {
   return Measure(style, skin, text, TextScale(), false, 0);
 }
 
@@ -445,38 +451,54 @@ void Gui::ClearKeyboardFocus() {
 
 bool Gui::HandleEditKey(const GuiEvent& e, std::string& clipboard) {
   const bool command = e.control || e.command;
-  const int key = e.keyCode;
-  auto isKey = [&](int code) { return key != 0 && key == code; };
-  auto isLetter = [&](int code) { return key != 0 && (key == code || key == code - 'a' + 'A'); };
-  if (command && isLetter(keys.keyA)) {
-    editor_.SelectAll();
-  } else if (command && isLetter(keys.keyC)) {
-    if (editor_.HasSelection()) clipboard = editor_.SelectedText();
-  } else if (command && isLetter(keys.keyX)) {
-    if (editor_.HasSelection()) {
-      clipboard = editor_.SelectedText();
-      editor_.DeleteSelection();
-    }
-  } else if (command && isLetter(keys.keyV)) {
-    editor_.InsertUtf8(getClipboard ? getClipboard() : internalClipboard_);
-  } else if (isKey(keys.backspace)) {
-    editor_.Backspace();
-  } else if (isKey(keys.del)) {
-    editor_.Delete();
-  } else if (isKey(keys.left)) {
-    command ? editor_.MoveWordLeft(e.shift) : editor_.MoveLeft(e.shift);
-  } else if (isKey(keys.right)) {
-    command ? editor_.MoveWordRight(e.shift) : editor_.MoveRight(e.shift);
-  } else if (isKey(keys.home)) {
-    editor_.MoveHome(e.shift);
-  } else if (isKey(keys.end)) {
-    editor_.MoveEnd(e.shift);
-  } else if (e.character >= 0x20 && e.character != 0x7F && !command) {
-    editor_.Insert(std::u32string(1, e.character));
-  } else {
-    return false;
+  switch (e.keyCode) {
+    case Key::A:
+      if (!command) break;
+      editor_.SelectAll();
+      return true;
+    case Key::C:
+      if (!command) break;
+      if (editor_.HasSelection()) clipboard = editor_.SelectedText();
+      return true;
+    case Key::X:
+      if (!command) break;
+      if (editor_.HasSelection()) {
+        clipboard = editor_.SelectedText();
+        editor_.DeleteSelection();
+      }
+      return true;
+    case Key::V:
+      if (!command) break;
+      editor_.InsertUtf8(getClipboard ? getClipboard() : internalClipboard_);
+      return true;
+    case Key::Backspace:
+      editor_.Backspace();
+      return true;
+    case Key::Delete:
+      editor_.Delete();
+      return true;
+    case Key::LeftArrow:
+      command ? editor_.MoveWordLeft(e.shift) : editor_.MoveLeft(e.shift);
+      return true;
+    case Key::RightArrow:
+      command ? editor_.MoveWordRight(e.shift) : editor_.MoveRight(e.shift);
+      return true;
+    case Key::Home:
+    case Key::UpArrow:
+      editor_.MoveHome(e.shift);
+      return true;
+    case Key::End:
+    case Key::DownArrow:
+      editor_.MoveEnd(e.shift);
+      return true;
+    default:
+      break;
   }
-  return true;
+  if (e.character >= 0x20 && e.character != 0x7F && !command) {
+    editor_.Insert(std::u32string(1, e.character));
+    return true;
+  }
+  return false;
 }
 
 std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, const GuiStyle& style) {
@@ -507,7 +529,7 @@ std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, 
   auto indexAt = [&]() -> size_t {
     const float scale = TextScale();
     Placement pl = Place(r, editor_.Text(), style, skin, scale, false);
-    const Vector2 p = EventPosition();
+    const Vec2 p = EventPosition();
     const float x = (p.x - r.x - style.padding.left) * scale + editScroll_ - (pl.lineX.empty() ? 0 : pl.lineX[0]);
     return pl.layout->IndexAt(x, 0);
   };
@@ -572,11 +594,11 @@ std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, 
         const float lineX = pl.lineX.empty() ? 0 : pl.lineX[0];
         const float x0 = r.x + style.padding.left, y0 = r.y + style.padding.top + pl.offY / scale;
         const float lh = layout->LineHeight() / scale;
-        const Vector2 absClip = ToAbs(r.position());
+        const Vec2 absClip = ToAbs(r.Position());
         const bool savedHas = hasClip_;
         const Rect savedClip = clip_;
         const Rect fieldAbs(absClip.x, absClip.y, r.width, r.height);
-        clip_ = hasClip_ ? clip_.Intersect(fieldAbs) : fieldAbs;
+        clip_ = hasClip_ ? Intersect(clip_, fieldAbs) : fieldAbs;
         hasClip_ = true;
         if (editor_.HasSelection()) {
           const float a = (layout->PenX(editor_.SelectionBegin()) + lineX - editScroll_) / scale;
@@ -606,9 +628,9 @@ void Gui::BeginGroup(const Rect& r) {
   g.clip = clip_;
   g.hasClip = hasClip_;
   groups_.push_back(g);
-  const Vector2 a = ToAbs(r.position());
+  const Vec2 a = ToAbs(r.Position());
   const Rect absRect(a.x, a.y, r.width, r.height);
-  clip_ = hasClip_ ? clip_.Intersect(absRect) : absRect;
+  clip_ = hasClip_ ? Intersect(clip_, absRect) : absRect;
   hasClip_ = true;
   offset_ = a;
 }
@@ -622,7 +644,7 @@ void Gui::EndGroup() {
   hasClip_ = g.hasClip;
 }
 
-Vector2 Gui::BeginScrollView(const Rect& position, Vector2 scroll, const Rect& view, bool alwaysShowHorizontal,
+Vec2 Gui::BeginScrollView(const Rect& position, Vec2 scroll, const Rect& view, bool alwaysShowHorizontal,
                              bool alwaysShowVertical, const GuiStyle& horizontalScrollbar,
                              const GuiStyle& verticalScrollbar) {
   (void)alwaysShowHorizontal;
@@ -634,13 +656,13 @@ Vector2 Gui::BeginScrollView(const Rect& position, Vector2 scroll, const Rect& v
       !verticalScrollbar.name.empty() && (alwaysShowVertical || view.height > position.height);
   const float barW = showV ? (verticalScrollbar.fixedWidth > 0 ? verticalScrollbar.fixedWidth : 8.0f) : 0.0f;
   const Rect viewport(position.x, position.y, std::max(0.0f, position.width - barW), position.height);
-  const Vector2 maxScroll(std::max(0.0f, view.width - viewport.width), std::max(0.0f, view.height - viewport.height));
+  const Vec2 maxScroll(std::max(0.0f, view.width - viewport.width), std::max(0.0f, view.height - viewport.height));
   if (st.frame == frame_ || st.frame == frame_ - 1) scroll += st.pending;
   st.pending = {};
-  auto clampScroll = [&](Vector2 s) {
+  auto clampScroll = [&](Vec2 s) {
     if (!std::isfinite(s.x)) s.x = 0;
     if (!std::isfinite(s.y)) s.y = 0;
-    return Vector2(std::clamp(s.x, 0.0f, maxScroll.x), std::clamp(s.y, 0.0f, maxScroll.y));
+    return Vec2(std::clamp(s.x, 0.0f, maxScroll.x), std::clamp(s.y, 0.0f, maxScroll.y));
   };
   scroll = clampScroll(scroll);
 
@@ -650,7 +672,7 @@ Vector2 Gui::BeginScrollView(const Rect& position, Vector2 scroll, const Rect& v
                                     std::min(position.height, std::max(barW * 2, 16.0f)), position.height);
     const float track = bar.height - thumbH;
     auto thumbY = [&] { return bar.y + (maxScroll.y > 0 ? scroll.y / maxScroll.y * track : 0.0f); };
-    const Vector2 p = EventPosition();
+    const Vec2 p = EventPosition();
     switch (event_.type) {
       case GuiEventType::MouseDown:
         if (enabled && event_.button == 0 && hotControl_ == 0 && HitVisible(bar, p)) {
@@ -698,13 +720,13 @@ Vector2 Gui::BeginScrollView(const Rect& position, Vector2 scroll, const Rect& v
   g.hasClip = hasClip_;
   g.isScroll = true;
   g.scrollId = id;
-  const Vector2 a = ToAbs(viewport.position());
+  const Vec2 a = ToAbs(viewport.Position());
   g.viewport = Rect(a.x, a.y, viewport.width, viewport.height);
   g.maxScroll = maxScroll;
   groups_.push_back(g);
-  clip_ = hasClip_ ? clip_.Intersect(g.viewport) : g.viewport;
+  clip_ = hasClip_ ? Intersect(clip_, g.viewport) : g.viewport;
   hasClip_ = true;
-  offset_ = a - view.position() - scroll;
+  offset_ = a - view.Position() - scroll;
   return scroll;
 }
 
@@ -713,12 +735,12 @@ void Gui::EndScrollView() {
   const Group g = groups_.back();
   EndGroup();
   if (!g.isScroll || !inEvent_ || event_.type != GuiEventType::ScrollWheel || !enabled) return;
-  const Vector2 absP = matrix.Inverse().MultiplyPoint(event_.pixelPosition);
+  const Vec2 absP = matrix.Inverse().MultiplyPoint(event_.pixelPosition);
   if (!g.viewport.Contains(absP) || (hasClip_ && !clip_.Contains(absP))) return;
   ScrollState& st = scrolls_[g.scrollId];
-  const Vector2 target(std::clamp(st.last.x + event_.delta.x * wheelStep, 0.0f, g.maxScroll.x),
+  const Vec2 target(std::clamp(st.last.x + event_.delta.x * wheelStep, 0.0f, g.maxScroll.x),
                        std::clamp(st.last.y + event_.delta.y * wheelStep, 0.0f, g.maxScroll.y));
-  const Vector2 moved = target - st.last;
+  const Vec2 moved = target - st.last;
   if (moved.x == 0 && moved.y == 0) return;  // at its end: an outer view may scroll instead
   st.pending += moved;
   UseEvent();

@@ -15,8 +15,9 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/Matrix2D.h"
-#include "engine/gui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/gui/TextEditor.h"
+#include "engine/input/Key.h"
 
 namespace Engine {
 
@@ -68,17 +69,17 @@ class Gui {
   GuiEventType EventType() const { return event_.type; }
   bool IsRepaint() const { return inEvent_ && event_.type == GuiEventType::Repaint; }
   // The event's pointer in local GUI points (inverse matrix, minus group and scroll offsets).
-  Vector2 EventPosition() const;
+  Vec2 EventPosition() const;
   void UseEvent();
 
-  void RotateAroundPivot(float degrees, Vector2 pivot);
-  void ScaleAroundPivot(Vector2 scale, Vector2 pivot);
+  void RotateAroundPivot(float degrees, Vec2 pivot);
+  void ScaleAroundPivot(Vec2 scale, Vec2 pivot);
   // Local GUI points to screen pixels (y up), and back.
-  Vector2 GuiToScreenPoint(Vector2 local) const;
+  Vec2 GuiToScreenPoint(Vec2 local) const;
   Rect GuiToScreenRect(const Rect& local) const;
-  Vector2 ScreenToGuiPoint(Vector2 screen) const;
+  Vec2 ScreenToGuiPoint(Vec2 screen) const;
   // The offset added to local points by the open groups and scroll views.
-  Vector2 GroupOffset() const { return offset_; }
+  Vec2 GroupOffset() const { return offset_; }
 
   // --- drawing (only during repaint events) ---
   void DrawTexture(const Rect& r, const Texture2D* texture, ScaleMode mode = ScaleMode::StretchToFill,
@@ -90,7 +91,7 @@ class Gui {
   void Label(const Rect& r, std::string_view text, const GuiStyle& style);
   // The style's background and text, in its normal state.
   void Box(const Rect& r, std::string_view text, const GuiStyle& style);
-  Vector2 CalcSize(const GuiStyle& style, std::string_view text) const;
+  Vec2 CalcSize(const GuiStyle& style, std::string_view text) const;
   float CalcHeight(const GuiStyle& style, std::string_view text, float width) const;
 
   // --- controls ---
@@ -117,21 +118,16 @@ class Gui {
   // A clipped view of content of view.size scrolled by scroll; returns the scroll clamped to
   // 0..max(0, content - viewport). A style with an empty name hides its bar. The wheel over the
   // viewport scrolls it (innermost view first); the vertical bar's thumb can be dragged.
-  Vector2 BeginScrollView(const Rect& position, Vector2 scroll, const Rect& view, bool alwaysShowHorizontal,
+  Vec2 BeginScrollView(const Rect& position, Vec2 scroll, const Rect& view, bool alwaysShowHorizontal,
                           bool alwaysShowVertical, const GuiStyle& horizontalScrollbar,
                           const GuiStyle& verticalScrollbar);
-  Vector2 BeginScrollView(const Rect& position, Vector2 scroll, const Rect& view) {
+  Vec2 BeginScrollView(const Rect& position, Vec2 scroll, const Rect& view) {
     return BeginScrollView(position, scroll, view, false, false, GuiStyle::None(), skin.verticalScrollbar);
   }
   void EndScrollView();
   // Points scrolled per unit of wheel delta.
   float wheelStep = 20.0f;
 
-  // Key codes the text field reacts to (the input's codes; set by the driver).
-  struct EditKeys {
-    int backspace = 8, del = 127, left = 276, right = 275, home = 278, end = 279, keyA = 'a', keyC = 'c', keyV = 'v',
-        keyX = 'x';
-  } keys;
 
  private:
   struct Client {
@@ -141,25 +137,25 @@ class Gui {
     int order;
   };
   struct Group {
-    Vector2 offset;
+    Vec2 offset;
     Rect clip;
     bool hasClip;
     bool isScroll = false;
     int scrollId = 0;
     Rect viewport;  // absolute
-    Vector2 maxScroll;
+    Vec2 maxScroll;
   };
   struct ScrollState {
-    Vector2 pending;  // wheel movement not yet returned
-    Vector2 last;     // the scroll returned last time
+    Vec2 pending;  // wheel movement not yet returned
+    Vec2 last;     // the scroll returned last time
     float dragOffset = 0;
     int frame = -1;
   };
 
   void RunClient(Client& c);
   void SyncCanvas();
-  bool HitVisible(const Rect& local, Vector2 p) const;
-  Vector2 ToAbs(Vector2 local) const { return local + offset_; }
+  bool HitVisible(const Rect& local, Vec2 p) const;
+  Vec2 ToAbs(Vec2 local) const { return local + offset_; }
   float TextScale() const;
   void DrawStyledText(const Rect& local, std::string_view text, const GuiStyle& style, Color textColor,
                       float scrollX, const TextLayout** layoutOut);
@@ -184,7 +180,7 @@ class Gui {
   float editScroll_ = 0;
   std::string internalClipboard_;
   std::vector<Group> groups_;
-  Vector2 offset_;
+  Vec2 offset_;
   bool hasClip_ = false;
   Rect clip_;
   std::map<int, ScrollState> scrolls_;

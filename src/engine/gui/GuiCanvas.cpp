@@ -96,7 +96,7 @@ void GuiCanvas::SetClip(const Rect& clip) {
 
 bool GuiCanvas::InsideClip(float px, float py) const {
   if (!hasClip_) return true;
-  const Vector2 g = inverse_.MultiplyPoint({px, py});
+  const Vec2 g = inverse_.MultiplyPoint({px, py});
   return g.x >= clip_.x && g.x < clip_.xMax() && g.y >= clip_.y && g.y < clip_.yMax();
 }
 
@@ -106,12 +106,12 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   box.x1 = target_->width;
   box.y1 = target_->height;
   if (!hasClip_) return box;
-  const Vector2 corners[4] = {transform_.MultiplyPoint({clip_.x, clip_.y}),
+  const Vec2 corners[4] = {transform_.MultiplyPoint({clip_.x, clip_.y}),
                               transform_.MultiplyPoint({clip_.xMax(), clip_.y}),
                               transform_.MultiplyPoint({clip_.x, clip_.yMax()}),
                               transform_.MultiplyPoint({clip_.xMax(), clip_.yMax()})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (const Vector2& p : corners) {
+  for (const Vec2& p : corners) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
@@ -239,10 +239,10 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   }
 
   // General transform: map each pixel centre back into the rect's own space.
-  const Vector2 corners[4] = {transform_.MultiplyPoint({r.x, r.y}), transform_.MultiplyPoint({r.xMax(), r.y}),
+  const Vec2 corners[4] = {transform_.MultiplyPoint({r.x, r.y}), transform_.MultiplyPoint({r.xMax(), r.y}),
                               transform_.MultiplyPoint({r.x, r.yMax()}), transform_.MultiplyPoint({r.xMax(), r.yMax()})};
   float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
-  for (const Vector2& p : corners) {
+  for (const Vec2& p : corners) {
     bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
     by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
   }
@@ -257,7 +257,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   for (int iy = iy0; iy < iy1; ++iy) {
     Rgba8* row = &PixelAt(0, iy);
     for (int ix = ix0; ix < ix1; ++ix) {
-      const Vector2 g = inverse_.MultiplyPoint({ix + 0.5f, iy + 0.5f});
+      const Vec2 g = inverse_.MultiplyPoint({ix + 0.5f, iy + 0.5f});
       if (hasClip_ && !(g.x >= clip_.x && g.x < clip_.xMax() && g.y >= clip_.y && g.y < clip_.yMax())) continue;
       const float lx = g.x - r.x, ly = g.y - r.y;
       float c = Coverage(outer, lx, ly, distScale);
@@ -296,12 +296,12 @@ void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Colo
   if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0))
     return;
   const PixelBox clipBox = ClipBox();
-  const Vector2 corners[4] = {transform_.MultiplyPoint({where.x, where.y}),
+  const Vec2 corners[4] = {transform_.MultiplyPoint({where.x, where.y}),
                               transform_.MultiplyPoint({where.xMax(), where.y}),
                               transform_.MultiplyPoint({where.x, where.yMax()}),
                               transform_.MultiplyPoint({where.xMax(), where.yMax()})};
   float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
-  for (const Vector2& p : corners) {
+  for (const Vec2& p : corners) {
     bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
     by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
   }
@@ -315,7 +315,7 @@ void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Colo
     for (int ix = ix0; ix < ix1; ++ix) {
       const float px = ix + 0.5f, py = iy + 0.5f;
       if (!InsideClip(px, py)) continue;
-      const Vector2 g = inverse_.MultiplyPoint({px, py});
+      const Vec2 g = inverse_.MultiplyPoint({px, py});
       const float c = SampleCoverage(glyph, (g.x - where.x) * kx, (g.y - where.y) * ky);
       if (c > 0) Blend(row[ix], color.r, color.g, color.b, color.a * c);
     }

@@ -6,7 +6,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/Matrix2D.h"
-#include "engine/gui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace Engine {
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/gui/Vector2.h"
+#include "engine/input/Key.h"
+
+#include "engine/core/Vec2.h"
 
 namespace Engine {
 
@@ -11,10 +13,10 @@ enum class GuiEventType { MouseDown, MouseUp, MouseDrag, ScrollWheel, KeyDown, R
 // maps it to local points for each control. Wheel delta: y > 0 scrolls content towards its end.
 struct GuiEvent {
   GuiEventType type = GuiEventType::Repaint;
-  Vector2 pixelPosition;
+  Vec2 pixelPosition;
   int button = 0;
-  Vector2 delta;
-  int keyCode = 0;          // the input's key code; 0 for a typed character alone
+  Vec2 delta;
+  Key keyCode = Key::None;  // Key::None for a typed character alone
   char32_t character = 0;   // typed text, 0 for keys without one
   bool shift = false, control = false, alt = false, command = false;
 

@@ -6,7 +6,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/GuiCanvas.h"
-#include "engine/gui/Vector2.h"
+#include "engine/core/Vec2.h"
 
 namespace Engine {
 
@@ -46,7 +46,7 @@ struct GuiStyle {
   GuiStyleState normal, hover, active, focused;
 
   // The size of text on one line (no wrapping), padding included, at the current GUI scale.
-  Vector2 CalcSize(std::string_view text) const;
+  Vec2 CalcSize(std::string_view text) const;
   // The height of text wrapped (when wordWrap) to width, padding included.
   float CalcHeight(std::string_view text, float width) const;
 

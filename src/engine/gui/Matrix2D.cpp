@@ -11,7 +11,7 @@ Matrix2D Matrix2D::Rotate(float degrees) {
   return {cs, sn, -sn, cs, 0, 0};
 }
 
-Matrix2D Matrix2D::TRS(Vector2 translation, float degrees, Vector2 scale) {
+Matrix2D Matrix2D::TRS(Vec2 translation, float degrees, Vec2 scale) {
   return Translate(translation) * Rotate(degrees) * Scale(scale);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/gui/Vector2.h"
+#include "engine/core/Vec2.h"
 
 namespace Engine {
 
@@ -9,15 +9,15 @@ struct Matrix2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static Matrix2D Identity() { return {}; }
-  static Matrix2D Translate(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
-  static Matrix2D Scale(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+  static Matrix2D Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+  static Matrix2D Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
   static Matrix2D Rotate(float degrees);
   // Translation, then rotation, then scale, applied to a point in the reverse order (scale first).
-  static Matrix2D TRS(Vector2 translation, float degrees, Vector2 scale);
+  static Matrix2D TRS(Vec2 translation, float degrees, Vec2 scale);
 
   Matrix2D operator*(const Matrix2D& o) const;  // this after o
-  Vector2 MultiplyPoint(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  Vector2 MultiplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  Vec2 MultiplyPoint(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Vec2 MultiplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   float Determinant() const { return a * d - b * c; }
   // The inverse; the identity when the matrix is singular.
   Matrix2D Inverse() const;
