@@ -61,6 +61,16 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
   d.a = To8(255.0f * a + d.a * ia);
 }
 
+// dst = (src + dst * inverseAlpha) / 255 over n RGBA pixels; src holds colour * alpha + 128.
+void BlendRun(uint8_t* p, int n, const uint32_t src[4], uint32_t inverseAlpha) {
+  for (int i = 0; i < n; ++i, p += 4) {
+    for (int c = 0; c < 4; ++c) {
+      const uint32_t v = src[c] + p[c] * inverseAlpha;
+      p[c] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
+  }
+}
+
 float SampleCoverage(const Glyph& g, float fx, float fy) {
   // fx, fy in bitmap pixels from the top left.
   const float sx = fx - 0.5f, sy = fy - 0.5f;
@@ -189,6 +199,8 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     const int fr = To8(tint.r * 255.0f), fg = To8(tint.g * 255.0f), fb = To8(tint.b * 255.0f);
     const int fa = alphaBlend ? To8(tint.a * 255.0f) : 255;
     const int ifa = 255 - fa;
+    const uint32_t src[4] = {static_cast<uint32_t>(fr * fa + 128), static_cast<uint32_t>(fg * fa + 128),
+                             static_cast<uint32_t>(fb * fa + 128), static_cast<uint32_t>(255 * fa + 128)};
     for (int iy = iy0; iy < iy1; ++iy) {
       const float yc = iy + 0.5f;
       float fyRaw = (yc - Y0) * invH;
@@ -214,13 +226,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
         if (full && plain && !hasHole) {
           // Whole run at full coverage.
           const int end = std::min(runB, ix1);
-          for (int k = ix; k < end; ++k) {
-            Rgba8& d = row[k];
-            d.r = static_cast<uint8_t>((fr * fa + d.r * ifa + 127) / 255);
-            d.g = static_cast<uint8_t>((fg * fa + d.g * ifa + 127) / 255);
-            d.b = static_cast<uint8_t>((fb * fa + d.b * ifa + 127) / 255);
-            d.a = static_cast<uint8_t>((255 * fa + d.a * ifa + 127) / 255);
-          }
+          BlendRun(reinterpret_cast<uint8_t*>(row + ix), end - ix, src, static_cast<uint32_t>(ifa));
           ix = end - 1;
           continue;
         }
