@@ -80,13 +80,13 @@ static_assert(std::size(kAuthored) == 17);  // the 18th row: any other kind, nev
 
 template <std::size_t N>
 bool InSet(const Element (&set)[N], int kind) {
-  return std::find(std::begin(set), std::end(set), static_cast<Element>(kind)) != std::end(set) && kind >= 0 &&
-         kind < 65536;
+  if (kind < 0 || kind > 65535) return false;
+  return std::find(std::begin(set), std::end(set), static_cast<Element>(kind)) != std::end(set);
 }
 
 int KindOf(int code) { return static_cast<int>(SandTables::KindOf(static_cast<std::uint16_t>(code))); }
 
-bool IsKind(int kind, Element e) { return kind == static_cast<int>(e); }
+bool IsKind(int kind, Element e) { return kind == Code(e); }
 
 // Collects the self-check's problems: counts all, keeps the first 20 lines.
 struct Problems {
@@ -162,9 +162,7 @@ bool ContactRules::ContactRuleInert(std::int32_t a, std::int32_t b) {
 }
 
 bool ContactRules::ConductiveRule(std::int32_t code) {
-  if (code == static_cast<int>(Empty) || code == static_cast<int>(Battery) || code == static_cast<int>(Lamp) ||
-      code == static_cast<int>(Switch))
-    return false;
+  if (code == Code(Empty) || code == Code(Battery) || code == Code(Lamp) || code == Code(Switch)) return false;
   if (code < 0 || code >= MaterialCodes::Count) return false;
   return HasAny(InteractionCatalog::Get(InteractionCatalog::ToItemId(code)).Traits, MatterTrait::Electric);
 }

@@ -26,6 +26,7 @@ int Life(int species) { return IC::LifeItem(species); }
 
 TEST(InteractionLedger, IdsOfCodesAndSpecies) {
   EXPECT_EQ(IC::Total(), 441);
+  EXPECT_EQ(IC::Ledger().size(), 6u);
   struct Case {
     int code, item;
   };
