@@ -45,10 +45,19 @@ TEST(GuiDriver, OneEventPerInputOccurrenceInScreenPixelsYDown) {
   EXPECT_TRUE(GuiDriver::EventsFrom(input, 100, Vec2(40, 70)).empty());
 }
 
+struct Counts {
+  int repaints = 0, events = 0, taps = 0;
+};
+
+// Counts into the test's record: the app destroys its objects when it shuts down.
 class Panel : public Component {
  public:
-  int repaints = 0, events = 0, taps = 0;
+  explicit Panel(Counts& c) : counts(c) {}
+  Counts& counts;
   void OnGUI() override {
+    int& repaints = counts.repaints;
+    int& events = counts.events;
+    int& taps = counts.taps;
     Gui* gui = Gui::Current();
     ASSERT_NE(gui, nullptr);
     ++events;
@@ -69,14 +78,13 @@ TEST(GuiDriver, RunsTheAppsComponentsPerEventAndDrawsIntoTheFrame) {
   // A tap at GUI point (30, 20): pixel (60, 40), screen y up 100 - 40.
   backend.Click(2, {60, 60});
   App app(backend);
-  Panel* panel = nullptr;
-  app.SetFirstScene([&](App& a) { panel = &a.Create<Panel>("panel"); });
+  Counts counts;
+  app.SetFirstScene([&](App& a) { a.Create<Panel>("panel", counts); });
   GuiDriver driver(app);
   app.Run();
-  ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->repaints, 4);
-  EXPECT_EQ(panel->events, 6);  // four repaints, the press and the release
-  EXPECT_EQ(panel->taps, 1);
+  EXPECT_EQ(counts.repaints, 4);
+  EXPECT_EQ(counts.events, 6);  // four repaints, the press and the release
+  EXPECT_EQ(counts.taps, 1);
   const Image& shown = backend.LastFrame();
   EXPECT_EQ(shown.At(60, 100 - 1 - 40), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(shown.At(5, 5).r, 0);
