@@ -114,3 +114,18 @@ TEST(Graphics, ReleaseIsDeferredToTheEndOfTheFrameWhileRunning) {
   EXPECT_FALSE(b->IsCreated());
   Graphics::SetDeferReleases(false);
 }
+
+TEST(Graphics, PointBlitMatchesPointSamplingAtEveryPixel) {
+  // Odd sizes both ways, up and down, against the sampler itself.
+  Texture2D src = Ramp(7, 5);
+  src.SetFilter(FilterMode::Point);
+  for (auto [w, h] : {std::pair{13, 3}, std::pair{3, 11}, std::pair{5, 5}, std::pair{1, 1}}) {
+    Texture2D dst(w, h);
+    Graphics::Blit(src, dst);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float u = (x + 0.5f) / static_cast<float>(w), v = (y + 0.5f) / static_cast<float>(h);
+        ASSERT_EQ(dst.GetPixel(x, y), src.SampleRgba8(u, v)) << w << "x" << h << " at " << x << "," << y;
+      }
+  }
+}

@@ -1,6 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -47,11 +48,30 @@ void Graphics::Blit(const Texture2D& src, Texture2D& dst) {
     return;
   }
   Image out(w, h);
-  for (int y = 0; y < h; ++y) {
-    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-    for (int x = 0; x < w; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
-      out.At(x, y) = src.Sample(u, v).ToRgba8();
+  if (src.Filter() == FilterMode::Point && src.Width() > 0 && src.Height() > 0) {
+    // The texel under each pixel centre, worked out once per column and row (same as SamplePoint).
+    auto indices = [](int n, int size) {
+      std::vector<int> idx(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        idx[static_cast<size_t>(i)] =
+            static_cast<int>(std::clamp(std::floor(t * static_cast<float>(size)), 0.0f, static_cast<float>(size - 1)));
+      }
+      return idx;
+    };
+    const std::vector<int> xs = indices(w, src.Width()), ys = indices(h, src.Height());
+    for (int y = 0; y < h; ++y) {
+      const Rgba8* row = src.Row(ys[static_cast<size_t>(y)]);
+      Rgba8* to = &out.At(0, y);
+      for (int x = 0; x < w; ++x) to[x] = row[xs[static_cast<size_t>(x)]];
+    }
+  } else {
+    for (int y = 0; y < h; ++y) {
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+      for (int x = 0; x < w; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+        out.At(x, y) = src.Sample(u, v).ToRgba8();
+      }
     }
   }
   dst.SetPixels(out.pixels);
