@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,10 +18,10 @@ struct Image {
   std::vector<Rgba8> pixels;
 
   Image() = default;
-  Image(int w, int h, Rgba8 fill = {}) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+  Image(int w, int h, Rgba8 fill = {}) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
 
-  Rgba8& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  const Rgba8& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  Rgba8& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  const Rgba8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Image.h"
+
+namespace Engine {
+
+// A colour with float channels, nominally 0..1, as display values (no sRGB conversion).
+struct Color {
+  float r = 0, g = 0, b = 0, a = 0;
+
+  constexpr Color() = default;
+  constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+
+  friend bool operator==(const Color&, const Color&) = default;
+
+  // Each channel clamped to 0..1, times 255, rounded half to even.
+  Rgba8 ToRgba8() const;
+  static Color FromRgba8(Rgba8 c);
+  // Hue, saturation and value in 0..1 (hue wraps); alpha 1.
+  static Color FromHsv(float h, float s, float v);
+  static Color Lerp(const Color& a, const Color& b, float t);
+
+  Color operator*(float k) const { return {r * k, g * k, b * k, a * k}; }
+  Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+  Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+};
+
+}  // namespace Engine

@@ -1,0 +1,164 @@
+#include "engine/graphics/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+
+Image CheckedImage(int width, int height) {
+  if (width < 0 || height < 0) throw std::invalid_argument("Texture size must not be negative");
+  return Image(width, height);
+}
+
+Color Texel(const Image& img, int x, int y) {
+  x = std::clamp(x, 0, img.width - 1);
+  y = std::clamp(y, 0, img.height - 1);
+  return Color::FromRgba8(img.At(x, y));
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
+    : image_(CheckedImage(width, height)), format_(format), mipmaps_(mipmaps) {
+  if (format_ == TextureFormat::RGB24) Fill({0, 0, 0, 255});
+  if (mipmaps_) BuildMips();
+}
+
+Texture2D::Texture2D(Image image, bool mipmaps) : image_(std::move(image)), mipmaps_(mipmaps) {
+  if (image_.width < 0 || image_.height < 0 ||
+      image_.pixels.size() != static_cast<size_t>(image_.width) * image_.height)
+    throw std::invalid_argument("Image size does not match its pixels");
+  if (mipmaps_) BuildMips();
+}
+
+Rgba8 Texture2D::GetPixel(int x, int y) const {
+  if (image_.pixels.empty()) return {};
+  x = std::clamp(x, 0, image_.width - 1);
+  y = std::clamp(y, 0, image_.height - 1);
+  return image_.At(x, y);
+}
+
+void Texture2D::SetPixel(int x, int y, Rgba8 c) {
+  if (image_.Contains(x, y)) image_.At(x, y) = Stored(c);
+}
+
+void Texture2D::SetPixels(std::span<const Rgba8> pixels) {
+  if (pixels.size() != image_.pixels.size())
+    throw std::invalid_argument("Pixel count does not match the texture size");
+  std::transform(pixels.begin(), pixels.end(), image_.pixels.begin(), [this](Rgba8 c) { return Stored(c); });
+}
+
+void Texture2D::SetPixels(int x, int y, int w, int h, std::span<const Rgba8> pixels) {
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > image_.width || y + h > image_.height)
+    throw std::invalid_argument("Pixel block lies outside the texture");
+  if (pixels.size() != static_cast<size_t>(w) * h)
+    throw std::invalid_argument("Pixel count does not match the block size");
+  for (int row = 0; row < h; ++row) {
+    const Rgba8* src = pixels.data() + static_cast<size_t>(row) * w;
+    Rgba8* dst = Row(y + row) + x;
+    for (int i = 0; i < w; ++i) dst[i] = Stored(src[i]);
+  }
+}
+
+void Texture2D::SetRows(int firstRow, int rowCount, std::span<const Rgba8> pixels) {
+  SetPixels(0, firstRow, image_.width, rowCount, pixels);
+}
+
+void Texture2D::Fill(Rgba8 c) { std::fill(image_.pixels.begin(), image_.pixels.end(), Stored(c)); }
+
+Color Texture2D::SamplePoint(float u, float v) const {
+  if (image_.pixels.empty()) return {};
+  const float fx = std::floor(u * static_cast<float>(image_.width));
+  const float fy = std::floor(v * static_cast<float>(image_.height));
+  // Clamp in float first so huge or NaN coordinates stay defined.
+  const int x = std::isnan(fx) ? 0 : static_cast<int>(std::clamp(fx, 0.0f, static_cast<float>(image_.width - 1)));
+  const int y = std::isnan(fy) ? 0 : static_cast<int>(std::clamp(fy, 0.0f, static_cast<float>(image_.height - 1)));
+  return Color::FromRgba8(image_.At(x, y));
+}
+
+Color Texture2D::BilinearOn(const Image& img, float u, float v) {
+  if (img.pixels.empty()) return {};
+  float x = u * static_cast<float>(img.width) - 0.5f;
+  float y = v * static_cast<float>(img.height) - 0.5f;
+  if (std::isnan(x)) x = 0;
+  if (std::isnan(y)) y = 0;
+  x = std::clamp(x, -1.0f, static_cast<float>(img.width));
+  y = std::clamp(y, -1.0f, static_cast<float>(img.height));
+  const float x0f = std::floor(x), y0f = std::floor(y);
+  const float fx = x - x0f, fy = y - y0f;
+  const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+  const Color c00 = Texel(img, x0, y0), c10 = Texel(img, x0 + 1, y0);
+  const Color c01 = Texel(img, x0, y0 + 1), c11 = Texel(img, x0 + 1, y0 + 1);
+  return Color::Lerp(Color::Lerp(c00, c10, fx), Color::Lerp(c01, c11, fx), fy);
+}
+
+Color Texture2D::SampleBilinear(float u, float v) const { return BilinearOn(image_, u, v); }
+
+Color Texture2D::SampleLevel(float u, float v, float lod) const {
+  switch (filter_) {
+    case FilterMode::Point: return SamplePoint(u, v);
+    case FilterMode::Bilinear: return SampleBilinear(u, v);
+    case FilterMode::Trilinear: break;
+  }
+  const int last = MipCount() - 1;
+  if (!(lod > 0.0f) || last == 0) return SampleBilinear(u, v);
+  if (lod >= static_cast<float>(last)) return BilinearOn(MipLevel(last), u, v);
+  const int lo = static_cast<int>(std::floor(lod));
+  const float t = lod - static_cast<float>(lo);
+  return Color::Lerp(BilinearOn(MipLevel(lo), u, v), BilinearOn(MipLevel(lo + 1), u, v), t);
+}
+
+Color Texture2D::Sample(float u, float v) const { return SampleLevel(u, v, 0.0f); }
+
+const Image& Texture2D::MipLevel(int level) const {
+  if (level <= 0 || mips_.empty()) return image_;
+  return mips_[std::min<size_t>(static_cast<size_t>(level), mips_.size()) - 1];
+}
+
+void Texture2D::BuildMips() {
+  mips_.clear();
+  if (!mipmaps_ || image_.pixels.empty()) return;
+  const Image* prev = &image_;
+  while (prev->width > 1 || prev->height > 1) {
+    Image next(std::max(1, prev->width / 2), std::max(1, prev->height / 2));
+    for (int y = 0; y < next.height; ++y) {
+      for (int x = 0; x < next.width; ++x) {
+        // 2 x 2 box; on an odd edge the last row or column is reused.
+        const int x0 = std::min(2 * x, prev->width - 1), x1 = std::min(2 * x + 1, prev->width - 1);
+        const int y0 = std::min(2 * y, prev->height - 1), y1 = std::min(2 * y + 1, prev->height - 1);
+        const Rgba8 a = prev->At(x0, y0), b = prev->At(x1, y0), c = prev->At(x0, y1), d = prev->At(x1, y1);
+        auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+        next.At(x, y) = {avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
+                         avg(a.a, b.a, c.a, d.a)};
+      }
+    }
+    mips_.push_back(std::move(next));
+    prev = &mips_.back();
+  }
+}
+
+void Texture2D::Apply(bool updateMipmaps) {
+  if (!alive_) return;
+  ++updateCount_;
+  if (mipmaps_ && updateMipmaps) BuildMips();
+}
+
+bool Texture2D::Reinitialize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  image_ = Image(width, height);
+  if (format_ == TextureFormat::RGB24) Fill({0, 0, 0, 255});
+  BuildMips();
+  alive_ = true;
+  return true;
+}
+
+void Texture2D::Destroy() {
+  alive_ = false;
+  image_ = Image();
+  mips_.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Image.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/GraphicsObject.h"
+
+namespace Engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+// Only clamp-to-edge exists; the enum keeps call sites explicit.
+enum class WrapMode { Clamp };
+// RGB24 keeps four bytes a pixel but forces alpha to 255 on every write.
+enum class TextureFormat { RGBA32, RGB24 };
+
+// A 2D texture in software: RGBA8 pixels on the CPU (an Engine::Image, row 0 at the bottom).
+// The CPU buffer is what gets sampled; Apply() stands for the upload: it counts uploads and
+// rebuilds the mip chain. Out-of-range pixel coordinates clamp to the edge (clamp wrap).
+class Texture2D : public GraphicsObject {
+ public:
+  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
+  explicit Texture2D(Image image, bool mipmaps = false);
+  ~Texture2D() override = default;
+
+  int Width() const { return image_.width; }
+  int Height() const { return image_.height; }
+  TextureFormat Format() const { return format_; }
+  bool HasMipmaps() const { return mipmaps_; }
+  int MipCount() const { return static_cast<int>(mips_.size()) + 1; }
+
+  FilterMode Filter() const { return filter_; }
+  void SetFilter(FilterMode f) { filter_ = f; }
+  WrapMode Wrap() const { return WrapMode::Clamp; }
+  void SetWrap(WrapMode) {}
+
+  // Pixel access; coordinates outside the texture clamp to the nearest edge pixel.
+  Rgba8 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Rgba8 c);  // ignored outside the texture
+  std::vector<Rgba8> GetPixels() const { return image_.pixels; }
+  // The whole picture; throws std::invalid_argument when the count is not width * height.
+  void SetPixels(std::span<const Rgba8> pixels);
+  // A block of w x h pixels at (x, y), row by row; throws when it does not fit.
+  void SetPixels(int x, int y, int w, int h, std::span<const Rgba8> pixels);
+  // Rows firstRow .. firstRow + rowCount - 1 from pixels (rowCount * width entries).
+  void SetRows(int firstRow, int rowCount, std::span<const Rgba8> pixels);
+  void Fill(Rgba8 c);
+
+  // Direct access to the CPU buffer (zero copy). Writers call Apply() when done.
+  Image& GetImage() { return image_; }
+  const Image& GetImage() const { return image_; }
+  std::span<Rgba8> Pixels() { return image_.pixels; }
+  std::span<const Rgba8> Pixels() const { return image_.pixels; }
+  Rgba8* Row(int y) { return image_.pixels.data() + static_cast<size_t>(y) * image_.width; }
+  const Rgba8* Row(int y) const { return image_.pixels.data() + static_cast<size_t>(y) * image_.width; }
+
+  // Sampling by uv (0..1 over the texture, origin bottom left) with the texture's filter.
+  // Bilinear puts texel centres at (i + 0.5) / width. Trilinear blends the two mip levels at lod.
+  Color Sample(float u, float v) const;
+  Color SampleLevel(float u, float v, float lod) const;
+  Color SamplePoint(float u, float v) const;
+  Color SampleBilinear(float u, float v) const;
+  Rgba8 SampleRgba8(float u, float v) const { return Sample(u, v).ToRgba8(); }
+  // A mip level's picture (level 0 is the texture itself); the chain is rebuilt by Apply().
+  const Image& MipLevel(int level) const;
+
+  // The upload: counts it and, when the texture has mipmaps and updateMipmaps, rebuilds them.
+  void Apply(bool updateMipmaps = true);
+  int UpdateCount() const { return updateCount_; }
+
+  // New size; pixels become transparent black. Returns false on a non-positive size.
+  bool Reinitialize(int width, int height);
+
+  // Frees the pixels; the texture then reads as 0 x 0 and IsAlive() is false.
+  void Destroy() override;
+  bool IsAlive() const override { return alive_; }
+
+ protected:
+  Rgba8 Stored(Rgba8 c) const {
+    if (format_ == TextureFormat::RGB24) c.a = 255;
+    return c;
+  }
+  Image image_;
+
+ private:
+  static Color BilinearOn(const Image& img, float u, float v);
+  void BuildMips();
+
+  TextureFormat format_ = TextureFormat::RGBA32;
+  FilterMode filter_ = FilterMode::Bilinear;
+  bool mipmaps_ = false;
+  bool alive_ = true;
+  int updateCount_ = 0;
+  std::vector<Image> mips_;  // levels 1..n-1
+};
+
+}  // namespace Engine

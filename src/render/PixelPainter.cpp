@@ -1,0 +1,296 @@
+#include "render/PixelPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Numbers.h"
+
+namespace Kestrum2D {
+
+namespace {
+
+constexpr int SlotCapacity = 32;
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// ceil for raster coordinates, kept inside int range.
+int CeilToInt(float v) {
+  constexpr float limit = 1.0e9f;
+  if (v < -limit) v = -limit;
+  if (v > limit) v = limit;
+  return static_cast<int>(std::ceil(v));
+}
+
+uint8_t ShadedChannel(float channel, float k) {
+  return static_cast<uint8_t>(Engine::RoundHalfEven(Clamp01(channel * k) * 255.0f));
+}
+
+void EnsureSize(std::vector<float>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+void EnsureSize(std::vector<int>& v, size_t n, int fill) {
+  if (v.size() < n) v.resize(n, fill);
+}
+
+}  // namespace
+
+PixelPainter::PixelPainter(int w, int h, int coordinateScale) {
+  CoordinateScale = coordinateScale < 2 ? 1 : (coordinateScale > 3 ? 3 : coordinateScale);
+  Width = std::max(0, w) * CoordinateScale;
+  Height = std::max(0, h) * CoordinateScale;
+  const size_t n = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+  Pixels.assign(n, Engine::Rgba8{});
+  Owners.assign(n, 0);
+  OwnedRowStart.assign(static_cast<size_t>(Height), Width);
+  OwnedRowEnd.assign(static_cast<size_t>(Height), -1);
+  OwnerIds.assign(SlotCapacity, 0);
+  OwnerX0.assign(SlotCapacity, INT_MAX);
+  OwnerY0.assign(SlotCapacity, INT_MAX);
+  OwnerX1.assign(SlotCapacity, -1);
+  OwnerY1.assign(SlotCapacity, -1);
+  scratch.hits.resize(64);
+  scratch.edgeNext.resize(64);
+  scratch.active.resize(64);
+  scratch.horizontalShade.resize(static_cast<size_t>(Width));
+  scratch.bucket.assign(static_cast<size_t>(Height) + 1, -1);
+  Clear();
+}
+
+void PixelPainter::Poly(std::span<const Vec2> v, int start, int n, ColorF color, bool edge) {
+  if (n < 3 || start < 0 || static_cast<size_t>(start) + static_cast<size_t>(n) > v.size()) return;
+  RasterJob job;
+  job.points = v.data() + start;
+  job.count = n;
+  job.color = color;
+  job.owner = Owner;
+  job.clip = Clip ? &Clip : nullptr;
+  job.strength = ShadeStrength;
+  job.edge = edge;
+  job.track = Owner > 0;
+  Box box = Raster(job, scratch);
+  if (!box.Empty()) WidenSlot(Owner, box);
+}
+
+void PixelPainter::Poly(std::span<const Vec2> v, ColorF color, bool edge) {
+  Poly(v, 0, static_cast<int>(v.size()), color, edge);
+}
+
+void PixelPainter::Line(Vec2 a, Vec2 b, float width, ColorF c) {
+  float nx = -(b.y - a.y), ny = b.x - a.x;
+  float len = std::sqrt(nx * nx + ny * ny);
+  // A zero-length segment gives a zero normal and a degenerate quad that draws nothing.
+  float k = len > 1e-5f && std::isfinite(len) ? width * 0.5f / len : 0.0f;
+  Vec2 d{nx * k, ny * k};
+  const Vec2 quad[4] = {{a.x + d.x, a.y + d.y}, {b.x + d.x, b.y + d.y}, {b.x - d.x, b.y - d.y}, {a.x - d.x, a.y - d.y}};
+  Poly(quad, c, false);
+}
+
+void PixelPainter::Clear() {
+  for (int s = 0; s < OwnerCount; ++s) {
+    int x0 = std::max(0, OwnerX0[s]), x1 = std::min(Width - 1, OwnerX1[s]);
+    int y0 = std::max(0, OwnerY0[s]), y1 = std::min(Height - 1, OwnerY1[s]);
+    if (x1 < x0 || y1 < y0) continue;
+    for (int y = y0; y <= y1; ++y) {
+      size_t row = static_cast<size_t>(y) * Width;
+      std::fill(Pixels.begin() + static_cast<ptrdiff_t>(row + x0), Pixels.begin() + static_cast<ptrdiff_t>(row + x1 + 1), Engine::Rgba8{});
+      std::fill(Owners.begin() + static_cast<ptrdiff_t>(row + x0), Owners.begin() + static_cast<ptrdiff_t>(row + x1 + 1), 0);
+    }
+  }
+  OwnerCount = 0;
+  lastOwner = INT_MIN;
+  lastSlot = -1;
+  std::fill(OwnedRowStart.begin(), OwnedRowStart.end(), Width);
+  std::fill(OwnedRowEnd.begin(), OwnedRowEnd.end(), -1);
+}
+
+int PixelPainter::SlotOf(int owner) {
+  if (owner == lastOwner) return lastSlot;
+  for (int s = 0; s < OwnerCount; ++s) {
+    if (OwnerIds[s] == owner) {
+      lastOwner = owner;
+      lastSlot = s;
+      return s;
+    }
+  }
+  return -1;
+}
+
+int PixelPainter::SlotFor(int owner) {
+  int s = SlotOf(owner);
+  if (s >= 0) return s;
+  if (OwnerCount == static_cast<int>(OwnerIds.size())) GrowSlots();
+  s = OwnerCount++;
+  OwnerIds[s] = owner;
+  OwnerX0[s] = INT_MAX;
+  OwnerY0[s] = INT_MAX;
+  OwnerX1[s] = -1;
+  OwnerY1[s] = -1;
+  lastOwner = owner;
+  lastSlot = s;
+  return s;
+}
+
+void PixelPainter::GrowSlots() {
+  size_t n = std::max<size_t>(SlotCapacity, OwnerIds.size() * 2);
+  OwnerIds.resize(n, 0);
+  OwnerX0.resize(n, INT_MAX);
+  OwnerY0.resize(n, INT_MAX);
+  OwnerX1.resize(n, -1);
+  OwnerY1.resize(n, -1);
+}
+
+void PixelPainter::WidenSlot(int owner, const Box& box) {
+  int s = SlotFor(owner);
+  OwnerX0[s] = std::min(OwnerX0[s], box.x0);
+  OwnerY0[s] = std::min(OwnerY0[s], box.y0);
+  OwnerX1[s] = std::max(OwnerX1[s], box.x1);
+  OwnerY1[s] = std::max(OwnerY1[s], box.y1);
+}
+
+Engine::Image PixelPainter::ToImage() const {
+  Engine::Image image;
+  image.width = Width;
+  image.height = Height;
+  image.pixels = Pixels;
+  return image;
+}
+
+uint8_t PixelPainter::Channel(float value) {
+  return static_cast<uint8_t>(Engine::RoundHalfEven(Clamp01(value) * 255.0f));
+}
+
+bool PixelPainter::Inside(std::span<const Vec2> v, float x, float y) {
+  bool inside = false;
+  const size_t n = v.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    if ((y < v[j].y) != (y < v[i].y) && x < v[i].x + (y - v[i].y) * (v[j].x - v[i].x) / (v[j].y - v[i].y)) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) {
+  Box drawn;
+  const int n = job.count;
+  const Vec2* v = job.points;
+  if (n < 3 || !v || Width <= 0 || Height <= 0) return drawn;
+  const float s = static_cast<float>(CoordinateScale);
+
+  float minX = static_cast<float>(Width), minY = static_cast<float>(Height), maxX = 0, maxY = 0;
+  for (int i = 0; i < n; ++i) {
+    float x = v[i].x * s, y = v[i].y * s;
+    // Points that are not numbers have no place on the canvas.
+    if (!std::isfinite(x) || !std::isfinite(y)) return drawn;
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+  }
+  const int firstRow = std::max({0, CeilToInt(minY - 0.5f), job.firstRow});
+  const int lastRow = std::min({Height - 1, CeilToInt(maxY - 0.5f) - 1, job.lastRow});
+  if (lastRow < firstRow) return drawn;
+
+  // Horizontal profile over the polygon's columns.
+  EnsureSize(sc.horizontalShade, static_cast<size_t>(Width));
+  const float spanX = std::max(maxX - minX, 1.0f);
+  const int c0 = std::max(0, CeilToInt(minX - 0.5f));
+  const int c1 = std::min(Width - 1, CeilToInt(maxX - 0.5f) - 1);
+  for (int c = c0; c <= c1; ++c) {
+    sc.horizontalShade[static_cast<size_t>(c)] = std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
+  }
+
+  // Edge table: edge i runs from point i-1 to point i, bucketed by the row before its lowest end.
+  EnsureSize(sc.hits, static_cast<size_t>(n));
+  EnsureSize(sc.edgeNext, static_cast<size_t>(n), -1);
+  EnsureSize(sc.active, static_cast<size_t>(n), -1);
+  EnsureSize(sc.bucket, static_cast<size_t>(Height) + 1, -1);
+  const int rows = lastRow - firstRow + 1;
+  for (int i = 0; i < n; ++i) {
+    const Vec2& p = v[i == 0 ? n - 1 : i - 1];
+    const Vec2& q = v[i];
+    if (p.y == q.y) continue;
+    int row = CeilToInt(std::min(p.y, q.y) * s - 0.5f) - 1;
+    int b = std::max(0, row - firstRow);
+    if (b >= rows) continue;
+    sc.edgeNext[static_cast<size_t>(i)] = sc.bucket[static_cast<size_t>(b)];
+    sc.bucket[static_cast<size_t>(b)] = i;
+  }
+
+  const float spanY = std::max(maxY - minY, 1.0f);
+  const uint8_t alpha = Channel(job.color.a);
+  const bool flat = job.strength == 1.0f;
+  const float t = Clamp01(job.strength);
+  int activeCount = 0;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    int& head = sc.bucket[static_cast<size_t>(r - firstRow)];
+    for (int e = head; e >= 0; e = sc.edgeNext[static_cast<size_t>(e)]) sc.active[static_cast<size_t>(activeCount++)] = e;
+    head = -1;
+
+    const float ys = (static_cast<float>(r) + 0.5f) / s;
+    int hitCount = 0;
+    for (int k = 0; k < activeCount;) {
+      int i = sc.active[static_cast<size_t>(k)];
+      const Vec2& p = v[i == 0 ? n - 1 : i - 1];
+      const Vec2& q = v[i];
+      bool pAbove = p.y > ys, qAbove = q.y > ys;
+      if (pAbove != qAbove) {
+        sc.hits[static_cast<size_t>(hitCount++)] = (q.x + (ys - q.y) * (p.x - q.x) / (p.y - q.y)) * s;
+        ++k;
+      } else if (pAbove) {
+        ++k;
+      } else {
+        sc.active[static_cast<size_t>(k)] = sc.active[static_cast<size_t>(--activeCount)];
+      }
+    }
+    if (hitCount < 2) continue;
+    for (int a = 1; a < hitCount; ++a) {
+      float x = sc.hits[static_cast<size_t>(a)];
+      int b = a - 1;
+      while (b >= 0 && sc.hits[static_cast<size_t>(b)] > x) {
+        sc.hits[static_cast<size_t>(b) + 1] = sc.hits[static_cast<size_t>(b)];
+        --b;
+      }
+      sc.hits[static_cast<size_t>(b + 1)] = x;
+    }
+
+    const float vf = (static_cast<float>(r) - minY) / spanY;
+    float edgeFactor = 1.0f;
+    if (job.edge) {
+      if (vf > 0.95f) edgeFactor = 1.07f;
+      else if (vf < 0.055f) edgeFactor = 0.82f;
+    }
+    const size_t rowBase = static_cast<size_t>(r) * Width;
+    for (int h = 0; h + 1 < hitCount; h += 2) {
+      const int x0 = std::max(0, CeilToInt(sc.hits[static_cast<size_t>(h)] - 0.5f));
+      const int x1 = std::min(Width - 1, CeilToInt(sc.hits[static_cast<size_t>(h) + 1] - 0.5f) - 1);
+      if (x1 < x0) continue;
+      if (job.track) {
+        OwnedRowStart[static_cast<size_t>(r)] = std::min(OwnedRowStart[static_cast<size_t>(r)], x0);
+        OwnedRowEnd[static_cast<size_t>(r)] = std::max(OwnedRowEnd[static_cast<size_t>(r)], x1);
+      }
+      drawn.x0 = std::min(drawn.x0, x0);
+      drawn.x1 = std::max(drawn.x1, x1);
+      drawn.y0 = std::min(drawn.y0, r);
+      drawn.y1 = std::max(drawn.y1, r);
+      // The dither phase follows the column, whether or not the pixel is drawn.
+      int j = (17 * r + 31 * x0) % 19;
+      for (int c = x0; c <= x1; ++c, j = j >= 7 ? j - 7 : j + 12) {
+        const size_t idx = rowBase + static_cast<size_t>(c);
+        if (job.coverage && job.coverage[idx] == job.stamp) continue;
+        if (job.clip && !(*job.clip)(c / CoordinateScale, r / CoordinateScale)) continue;
+        float k = 0.64f + 0.21f * sc.horizontalShade[static_cast<size_t>(c)] + 0.2f * vf +
+                  (static_cast<float>(j) / 19.0f) * 0.055f;
+        k *= edgeFactor;
+        if (!flat) k = t * (k - 1.0f) + 1.0f;
+        Pixels[idx] = Engine::Rgba8{ShadedChannel(job.color.r, k), ShadedChannel(job.color.g, k),
+                                    ShadedChannel(job.color.b, k), alpha};
+        Owners[idx] = job.owner;
+        if (job.coverage) job.coverage[idx] = job.stamp;
+      }
+    }
+  }
+  return drawn;
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,130 @@
+#pragma once
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Image.h"
+
+namespace Kestrum2D {
+
+// A point in painter base units.
+struct Vec2 {
+  float x = 0, y = 0;
+};
+
+// A colour as floats 0..1.
+struct ColorF {
+  float r = 0, g = 0, b = 0, a = 1;
+};
+
+// CPU polygon filler. Keeps an RGBA canvas, the owner id of the polygon that last wrote each
+// pixel, per-owner boxes and per-row painted spans. Pixel (x, y) is element y * Width + x, row 0
+// at the bottom. Vertices are given in base units and scaled by CoordinateScale.
+class PixelPainter {
+ public:
+  // Per-pixel mask in base units: false leaves the pixel alone.
+  using ClipFn = std::function<bool(int x, int y)>;
+
+  // A recorded polygon.
+  struct Contour {
+    int start = 0;
+    int count = 0;
+    ColorF color;
+    int owner = 0;
+    bool edge = false;
+    float shadeStrength = 1;
+    ClipFn clip;
+  };
+
+  // Working buffers of one raster call; a band of a parallel raster owns its own.
+  struct RasterScratch {
+    std::vector<float> hits;
+    std::vector<float> horizontalShade;
+    std::vector<int> edgeNext;
+    std::vector<int> active;
+    std::vector<int> bucket;
+  };
+
+  // Inclusive pixel box; empty when x1 < x0.
+  struct Box {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    bool Empty() const { return x1 < x0 || y1 < y0; }
+  };
+
+  // One polygon for the raster. Rows outside firstRow..lastRow are not drawn (the shading still
+  // follows the whole polygon's box). With coverage set, pixels already holding the stamp are
+  // skipped and drawn pixels take it.
+  struct RasterJob {
+    const Vec2* points = nullptr;
+    int count = 0;
+    ColorF color;
+    int owner = 0;
+    const ClipFn* clip = nullptr;
+    float strength = 1;
+    bool edge = false;
+    bool track = false;
+    int firstRow = 0;
+    int lastRow = INT_MAX;
+    int32_t* coverage = nullptr;
+    int32_t stamp = 0;
+  };
+
+  PixelPainter(int w, int h, int coordinateScale = 1);
+
+  int Width = 0;
+  int Height = 0;
+  int CoordinateScale = 1;
+  std::vector<Engine::Rgba8> Pixels;
+  std::vector<int32_t> Owners;
+  std::vector<int32_t> OwnedRowStart;
+  std::vector<int32_t> OwnedRowEnd;
+
+  int OwnerCount = 0;
+  std::vector<int32_t> OwnerIds, OwnerX0, OwnerX1, OwnerY0, OwnerY1;
+
+  // Pen.
+  int Owner = 0;
+  float ShadeStrength = 1;
+  ClipFn Clip;
+
+  float DeferredShadeScale = 1;
+  float ReplayShadeScale = 1;
+
+  // Fills the closed polygon v[start] .. v[start + n - 1] with the pen; edge darkens the bottom
+  // row and brightens the top row.
+  void Poly(std::span<const Vec2> v, int start, int n, ColorF color, bool edge);
+  void Poly(std::span<const Vec2> v, ColorF color, bool edge);
+  // A segment of the given width as a quad, without edge shading.
+  void Line(Vec2 a, Vec2 b, float width, ColorF c);
+
+  // Wipes every owner box and resets the slots and row spans.
+  void Clear();
+
+  int SlotOf(int owner);
+  int SlotFor(int owner);
+
+  // The canvas as an image (same layout: row 0 at the bottom).
+  Engine::Image ToImage() const;
+
+  static uint8_t Channel(float value);
+  // Even-odd point-in-polygon test.
+  static bool Inside(std::span<const Vec2> v, float x, float y);
+
+  // Draws one polygon into this painter's pixels with the given scratch and returns the box of
+  // its spans (empty when none). Registers no slot. Used by Poly and by banded rasters.
+  Box Raster(const RasterJob& job, RasterScratch& scratch);
+
+  // Widens the box of the owner's slot.
+  void WidenSlot(int owner, const Box& box);
+
+ private:
+  void GrowSlots();
+
+  RasterScratch scratch;
+  int lastOwner = INT_MIN;
+  int lastSlot = -1;
+};
+
+}  // namespace Kestrum2D

@@ -1,0 +1,142 @@
+#include "engine/graphics/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+using Engine::Color;
+using Engine::FilterMode;
+using Engine::Image;
+using Engine::Rgba8;
+using Engine::Texture2D;
+using Engine::TextureFormat;
+
+namespace {
+
+// 2 x 2: bottom row red, green; top row blue, white.
+Texture2D Quad(FilterMode filter) {
+  Image img(2, 2);
+  img.At(0, 0) = {255, 0, 0, 255};
+  img.At(1, 0) = {0, 255, 0, 255};
+  img.At(0, 1) = {0, 0, 255, 255};
+  img.At(1, 1) = {255, 255, 255, 255};
+  Texture2D t(std::move(img));
+  t.SetFilter(filter);
+  return t;
+}
+
+void ExpectNear(Color a, Color b) {
+  EXPECT_NEAR(a.r, b.r, 1e-5f);
+  EXPECT_NEAR(a.g, b.g, 1e-5f);
+  EXPECT_NEAR(a.b, b.b, 1e-5f);
+  EXPECT_NEAR(a.a, b.a, 1e-5f);
+}
+
+}  // namespace
+
+TEST(Texture2D, PixelAccessClampsAndRowZeroIsBottom) {
+  Texture2D t = Quad(FilterMode::Point);
+  EXPECT_EQ(t.GetPixel(0, 0), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(t.GetPixel(0, 1), (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(t.GetPixel(-5, 9), (Rgba8{0, 0, 255, 255}));   // clamped to top left
+  EXPECT_EQ(t.GetPixel(7, -1), (Rgba8{0, 255, 0, 255}));   // clamped to bottom right
+  t.SetPixel(1, 1, {1, 2, 3, 4});
+  t.SetPixel(2, 1, {9, 9, 9, 9});  // outside: ignored
+  EXPECT_EQ(t.GetPixels()[3], (Rgba8{1, 2, 3, 4}));
+  EXPECT_EQ(t.GetPixels().size(), 4u);
+}
+
+TEST(Texture2D, SetPixelsBlocksAndRows) {
+  Texture2D t(3, 3);
+  t.SetRows(1, 1, std::vector<Rgba8>(3, {7, 7, 7, 7}));
+  EXPECT_EQ(t.GetPixel(0, 1), (Rgba8{7, 7, 7, 7}));
+  EXPECT_EQ(t.GetPixel(0, 0), (Rgba8{}));
+  t.SetPixels(1, 1, 2, 2, std::vector<Rgba8>{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}});
+  EXPECT_EQ(t.GetPixel(1, 1).r, 1);
+  EXPECT_EQ(t.GetPixel(2, 1).r, 2);
+  EXPECT_EQ(t.GetPixel(1, 2).r, 3);
+  EXPECT_EQ(t.GetPixel(2, 2).r, 4);
+  EXPECT_EQ(t.GetPixel(0, 1).r, 7);
+  EXPECT_THROW(t.SetPixels(std::vector<Rgba8>(8)), std::invalid_argument);
+  EXPECT_THROW(t.SetPixels(2, 2, 2, 1, std::vector<Rgba8>(2)), std::invalid_argument);
+  EXPECT_THROW(t.SetRows(2, 2, std::vector<Rgba8>(6)), std::invalid_argument);
+  EXPECT_THROW(Texture2D(-1, 2), std::invalid_argument);
+}
+
+TEST(Texture2D, Rgb24ForcesOpaqueAlpha) {
+  Texture2D t(2, 1, TextureFormat::RGB24);
+  EXPECT_EQ(t.GetPixel(0, 0), (Rgba8{0, 0, 0, 255}));
+  t.SetPixel(1, 0, {10, 20, 30, 40});
+  EXPECT_EQ(t.GetPixel(1, 0), (Rgba8{10, 20, 30, 255}));
+}
+
+TEST(Texture2D, PointSamplingPicksTheTexelUnderUv) {
+  Texture2D t = Quad(FilterMode::Point);
+  struct Case { float u, v; Rgba8 expect; } cases[] = {
+      {0.1f, 0.1f, {255, 0, 0, 255}},  {0.9f, 0.1f, {0, 255, 0, 255}},   {0.1f, 0.9f, {0, 0, 255, 255}},
+      {0.5f, 0.5f, {255, 255, 255, 255}}, {1.0f, 1.0f, {255, 255, 255, 255}}, {-3.f, 0.2f, {255, 0, 0, 255}},
+      {40.f, -2.f, {0, 255, 0, 255}},  {NAN, 0.1f, {255, 0, 0, 255}}};
+  for (const auto& c : cases) EXPECT_EQ(t.SampleRgba8(c.u, c.v), c.expect) << c.u << "," << c.v;
+}
+
+TEST(Texture2D, BilinearBlendsTexelCentresAndClampsAtEdges) {
+  Texture2D t = Quad(FilterMode::Bilinear);
+  // Texel centres are exact.
+  ExpectNear(t.Sample(0.25f, 0.25f), {1, 0, 0, 1});
+  ExpectNear(t.Sample(0.75f, 0.75f), {1, 1, 1, 1});
+  // Middle of the texture: the mean of the four texels.
+  ExpectNear(t.Sample(0.5f, 0.5f), {0.5f, 0.5f, 0.5f, 1});
+  // Halfway between red and green along the bottom row.
+  ExpectNear(t.Sample(0.5f, 0.25f), {0.5f, 0.5f, 0, 1});
+  // Outside the centres the edge texel holds (clamp wrap).
+  ExpectNear(t.Sample(0.0f, 0.0f), {1, 0, 0, 1});
+  ExpectNear(t.Sample(-1.0f, 0.25f), {1, 0, 0, 1});
+  ExpectNear(t.Sample(2.0f, 0.25f), {0, 1, 0, 1});
+  // A quarter of the way from red to green.
+  ExpectNear(t.Sample(0.375f, 0.25f), {0.75f, 0.25f, 0, 1});
+}
+
+TEST(Texture2D, ApplyCountsUploadsAndRebuildsMipmaps) {
+  Texture2D t(4, 2, TextureFormat::RGBA32, true);
+  t.SetFilter(FilterMode::Trilinear);
+  EXPECT_EQ(t.MipCount(), 3);  // 4x2, 2x1, 1x1
+  t.Fill({200, 100, 0, 255});
+  t.SetPixel(0, 0, {0, 0, 0, 255});
+  EXPECT_EQ(t.UpdateCount(), 0);
+  EXPECT_EQ(t.MipLevel(1).At(0, 0), (Rgba8{}));  // stale until the upload
+  t.Apply();
+  EXPECT_EQ(t.UpdateCount(), 1);
+  EXPECT_EQ(t.MipLevel(1).width, 2);
+  EXPECT_EQ(t.MipLevel(1).At(0, 0), (Rgba8{150, 75, 0, 255}));
+  EXPECT_EQ(t.MipLevel(1).At(1, 0), (Rgba8{200, 100, 0, 255}));
+  EXPECT_EQ(t.MipLevel(2).At(0, 0), (Rgba8{175, 88, 0, 255}));
+  // Trilinear halfway between level 1 and 2 at the left texel of level 1.
+  const Color c = t.SampleLevel(0.25f, 0.5f, 1.5f);
+  EXPECT_NEAR(c.r, (150.f + 175.f) / 2 / 255.f, 1e-5f);
+  // Apply without mipmaps counts but keeps the old chain.
+  t.Fill({0, 0, 0, 255});
+  t.Apply(false);
+  EXPECT_EQ(t.UpdateCount(), 2);
+  EXPECT_EQ(t.MipLevel(2).At(0, 0).r, 175);
+}
+
+TEST(Texture2D, DestroyFreesPixels) {
+  Texture2D t = Quad(FilterMode::Point);
+  t.Destroy();
+  EXPECT_FALSE(t.IsAlive());
+  EXPECT_EQ(t.Width(), 0);
+  EXPECT_EQ(t.GetPixel(0, 0), (Rgba8{}));
+  EXPECT_EQ(t.SampleRgba8(0.5f, 0.5f), (Rgba8{}));
+  t.Apply();
+  EXPECT_EQ(t.UpdateCount(), 0);
+}
+
+TEST(Color, ByteConversionRoundsHalfToEvenAndClamps) {
+  EXPECT_EQ((Color{0.5f, 1.5f, -1.f, 0.25f}.ToRgba8()), (Rgba8{128, 255, 0, 64}));
+  EXPECT_EQ((Color{NAN, 1, 1, 1}.ToRgba8()), (Rgba8{0, 255, 255, 255}));
+  EXPECT_EQ(Color::FromRgba8({51, 102, 0, 255}).ToRgba8(), (Rgba8{51, 102, 0, 255}));
+  ExpectNear(Color::FromHsv(0.0f, 1, 1), {1, 0, 0, 1});
+  ExpectNear(Color::FromHsv(1.0f / 3, 1, 1), {0, 1, 0, 1});
+  ExpectNear(Color::FromHsv(1.5f, 0.5f, 1), {0.5f, 1, 1, 1});  // hue wraps to 0.5
+}
