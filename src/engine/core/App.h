@@ -1,0 +1,240 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/backend/Backend.h"
+#include "engine/core/Component.h"
+#include "engine/core/Image.h"
+#include "engine/core/Routine.h"
+#include "engine/input/Input.h"
+
+namespace Engine {
+
+// Start-up runs: the setup function, the Registration hooks, the BeforeFirstScene hooks, the first
+// scene (its objects are created and get Awake), the AfterFirstScene hooks; then the frames.
+enum class StartupStage { Registration, BeforeFirstScene, AfterFirstScene };
+
+// Engine layers hook into the frame here. BeginFrame: after the input is sampled and the clocks
+// advanced, before Start and Update. Render: after LateUpdate, before the GUI. EndOfFrame: after
+// the end-of-frame routines, just before the framebuffer is presented.
+enum class FramePhase { BeginFrame, Render, EndOfFrame };
+
+struct AppOptions {
+  std::vector<std::string> commandLine;       // argv, program name first
+  std::filesystem::path dataPath;             // the application's own folder
+  std::filesystem::path persistentDataPath;   // where the app may keep files between runs
+  bool developmentBuild = false;
+};
+
+// The application shell: owns the objects, runs their callbacks and routines frame by frame on a
+// backend, keeps the clocks and the framebuffer that the backend presents.
+//
+// Frame order: poll input and host events; clocks; focus, pause and host messages; BeginFrame
+// hooks; Start of new components; Update; routines waiting for frames or seconds; LateUpdate;
+// Render hooks; the GUI (the GUI driver, or one OnGUI pass without one); OnEndOfFrame; routines
+// waiting for the end of the frame; EndOfFrame hooks; screenshots; present; deferred destroys;
+// frame pacing.
+class App {
+ public:
+  explicit App(Backend& backend, AppOptions options = {});
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The app being run (the most recently constructed live one), or nullptr.
+  static App* Current();
+
+  // --- Set-up (before Startup) ---
+  void OnStartup(StartupStage stage, std::function<void(App&)> hook);
+  void SetFirstScene(std::function<void(App&)> build);
+
+  // --- Engine-layer hooks ---
+  int AddFrameHook(FramePhase phase, std::function<void(App&)> hook);
+  void RemoveFrameHook(int id);
+  // The GUI layer installs a driver; each frame it turns the frame's input into GUI events and
+  // calls DispatchGui() once per event. Without a driver the app dispatches one pass a frame.
+  void SetGuiDriver(std::function<void(App&)> driver);
+  // Calls OnGUI of every enabled, started component in creation order.
+  void DispatchGui();
+
+  // --- Running ---
+  void Startup();
+  // Runs one frame; false once the app has quit (the quitting frame itself is still run whole).
+  bool RunFrame();
+  void Shutdown();
+  // Startup, frames until quit, Shutdown. Returns 0.
+  int Run();
+  // Asks the app to quit after the current frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // --- Objects ---
+  template <class T, class... Args>
+  T& Create(std::string name, Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto object = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *object;
+    Adopt(std::move(object), std::move(name), false, false);
+    return ref;
+  }
+  // A hidden object that survives ClearScene (services runners, readouts).
+  template <class T, class... Args>
+  T& CreatePersistent(std::string name, Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto object = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *object;
+    Adopt(std::move(object), std::move(name), true, true);
+    return ref;
+  }
+  // Destroys at the end of the frame: OnDestroy, routines stopped.
+  void Destroy(Component& object);
+  // Destroys every object that is not persistent (at the end of the frame).
+  void ClearScene();
+  // First live object with this name, hidden ones included.
+  Component* Find(std::string_view name) const;
+  template <class T>
+  T* FindObject() const {
+    for (auto& o : objects_)
+      if (!o->destroyed_)
+        if (auto* t = dynamic_cast<T*>(o.get())) return t;
+    return nullptr;
+  }
+  // Live objects that are not hidden, in creation order.
+  std::vector<Component*> Objects() const;
+
+  // --- Routines ---
+  RoutineId StartRoutine(Routine routine, Component* owner = nullptr);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(Component* owner);
+  bool RoutineRunning(RoutineId id) const;
+
+  // --- Host messages ---
+  // Calls the handler `message` of every object named `target` (every object when empty).
+  // False, with a warning, when nothing handled it.
+  bool SendHostMessage(const std::string& target, const std::string& message, const std::string& argument = "");
+
+  // --- Time ---
+  // Scaled time: the sum of DeltaTime(). DeltaTime() is the unscaled delta clamped to
+  // MaximumDeltaTime(), times TimeScale().
+  double Time() const { return time_; }
+  double DeltaTime() const { return deltaTime_; }
+  // Unscaled time: the backend clock at the start of this frame, from start-up.
+  double UnscaledTime() const { return unscaledTime_; }
+  double UnscaledDeltaTime() const { return unscaledDelta_; }
+  // The backend clock now, from start-up.
+  double RealtimeSinceStartup() const;
+  // 0 during start-up, then the number of the current frame (the first frame is 1).
+  long long FrameCount() const { return frameCount_; }
+  double TimeScale() const { return timeScale_; }
+  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  double MaximumDeltaTime() const { return maxDelta_; }
+  void SetMaximumDeltaTime(double seconds) { maxDelta_ = seconds; }
+
+  // --- Frame rate ---
+  // Frames a second to aim for when vsync is off; -1 (the default) for as fast as the platform goes.
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  // 0 turns vsync off; 1 (the default) waits for each display refresh.
+  void SetVSyncCount(int count);
+  int VSyncCount() const { return vsyncCount_; }
+
+  // --- Command line and platform ---
+  const std::vector<std::string>& CommandLine() const { return options_.commandLine; }
+  // Exact, case-sensitive whole-argument match.
+  bool HasArgument(std::string_view flag) const;
+  Platform GetPlatform() const { return backend_.GetPlatform(); }
+  bool IsPhone() const { return GetPlatform() == Platform::Phone; }
+  bool IsBrowser() const { return GetPlatform() == Platform::Browser; }
+  bool IsDesktop() const { return GetPlatform() == Platform::Desktop; }
+  bool IsBatchMode() const { return backend_.IsBatchMode(); }
+  bool IsDevelopmentBuild() const { return options_.developmentBuild; }
+  const std::filesystem::path& DataPath() const { return options_.dataPath; }
+  const std::filesystem::path& PersistentDataPath() const { return options_.persistentDataPath; }
+  bool Focused() const { return focused_; }
+  bool Paused() const { return paused_; }
+
+  // --- Screen and frame ---
+  int ScreenWidth() const { return backend_.ScreenWidth(); }
+  int ScreenHeight() const { return backend_.ScreenHeight(); }
+  // The frame being drawn: sized to the screen and cleared to the clear colour at frame start.
+  Image& Framebuffer() { return framebuffer_; }
+  const Image& Framebuffer() const { return framebuffer_; }
+  void SetClearColor(Rgba8 colour) { clearColor_ = colour; }
+  Rgba8 ClearColor() const { return clearColor_; }
+  // Writes this frame as a PNG once it is finished (after the EndOfFrame hooks). Failures are
+  // logged as warnings.
+  void CaptureScreenshot(std::filesystem::path file);
+
+  Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
+  Backend& GetBackend() { return backend_; }
+
+ private:
+  struct RoutineEntry {
+    RoutineId id;
+    Routine::Handle root;
+    Component* owner;
+    bool cancelled = false;
+    bool finished = false;
+  };
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void(App&)> fn;
+  };
+  enum class Pass { Frames, EndOfFrame };
+
+  void Adopt(std::unique_ptr<Component> object, std::string name, bool hidden, bool persistent);
+  void RunStage(StartupStage stage);
+  void RunHooks(FramePhase phase);
+  void RunRoutinePass(Pass pass);
+  void Settle(size_t index);
+  void Stamp(Routine::Handle leaf);
+  bool Due(Routine::Handle leaf, Pass pass) const;
+  void PurgeRoutines();
+  void DestroyNow(Component& object);
+  void FlushDestroyed();
+  void WriteScreenshots();
+  template <class F>
+  void Guard(const char* callback, const Component* object, F&& f);
+
+  Backend& backend_;
+  AppOptions options_;
+  Input input_;
+  Image framebuffer_;
+  Rgba8 clearColor_{0, 0, 0, 255};
+
+  std::vector<std::unique_ptr<Component>> objects_;
+  std::vector<std::pair<StartupStage, std::function<void(App&)>>> startupHooks_;
+  std::function<void(App&)> firstScene_;
+  std::vector<Hook> frameHooks_;
+  int nextHookId_ = 1;
+  std::function<void(App&)> guiDriver_;
+
+  std::vector<RoutineEntry> routines_;
+  RoutineId nextRoutineId_ = 1;
+  bool inEndOfFramePass_ = false;
+
+  std::vector<std::filesystem::path> screenshots_;
+
+  bool started_ = false;
+  bool shutDown_ = false;
+  bool quitRequested_ = false;
+  bool focused_ = true;
+  bool paused_ = false;
+  bool destroyPending_ = false;
+
+  double startTime_ = 0;
+  double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0;
+  double timeScale_ = 1, maxDelta_ = 1.0 / 3.0;
+  long long frameCount_ = 0;
+  int targetFrameRate_ = -1;
+  int vsyncCount_ = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,167 @@
+#include "engine/storage/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace Engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(int error, const std::string& what, const fs::path& path) {
+  std::string message = what + " " + path.string() + ": " + std::strerror(error);
+  if (error == EACCES || error == EPERM || error == EROFS) throw AccessDeniedError(message);
+  if (error == ENOENT || error == ENOTDIR) throw FileNotFoundError(message);
+  throw IoError(message);
+}
+
+[[noreturn]] void Fail(const std::error_code& ec, const std::string& what, const fs::path& path) {
+  Fail(ec.value() ? ec.value() : EIO, what, path);
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+bool Files::Exists(const Path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
+bool Files::DirectoryExists(const Path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
+}
+
+std::vector<uint8_t> Files::ReadAllBytes(const Path& file) {
+  Fd f;
+  f.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) Fail(errno, "Cannot open", file);
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) Fail(errno, "Cannot read", file);
+  if (S_ISDIR(st.st_mode)) Fail(EISDIR, "Cannot read", file);
+  std::vector<uint8_t> bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buffer[65536];
+  while (true) {
+    ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, "Cannot read", file);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
+std::string Files::ReadAllText(const Path& file) {
+  auto bytes = ReadAllBytes(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size) {
+  Fd f;
+  f.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (f.fd < 0) Fail(errno, "Cannot write", file);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(f.fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, "Cannot write", file);
+    }
+    done += static_cast<size_t>(n);
+  }
+  int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) Fail(errno, "Cannot write", file);
+}
+
+void Files::WriteAllBytes(const Path& file, const std::vector<uint8_t>& bytes) {
+  WriteRaw(file, bytes.data(), bytes.size());
+}
+
+void Files::WriteAllText(const Path& file, const std::string& text) {
+  WriteRaw(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void Files::Copy(const Path& from, const Path& to, bool overwrite) {
+  if (!overwrite && fs::exists(fs::symlink_status(to))) Fail(EEXIST, "Cannot copy onto", to);
+  auto bytes = ReadAllBytes(from);
+  WriteAllBytes(to, bytes);
+}
+
+void Files::Move(const Path& from, const Path& to, bool overwrite) {
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0) Fail(errno, "Cannot move", from);
+  if (!overwrite && ::lstat(to.c_str(), &st) == 0) Fail(EEXIST, "Cannot move onto", to);
+  if (::rename(from.c_str(), to.c_str()) == 0) return;
+  if (errno != EXDEV) Fail(errno, "Cannot move " + from.string() + " to", to);
+  Copy(from, to, true);
+  Delete(from);
+}
+
+void Files::Delete(const Path& file) {
+  if (::unlink(file.c_str()) == 0 || errno == ENOENT) return;
+  Fail(errno, "Cannot delete", file);
+}
+
+void Files::CreateDirectories(const Path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) Fail(ec, "Cannot create folder", folder);
+  if (!fs::is_directory(folder, ec)) Fail(ENOTDIR, "Cannot create folder", folder);
+}
+
+void Files::DeleteDirectory(const Path& folder, bool recursive) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(folder, ec))) return;
+  if (recursive) fs::remove_all(folder, ec);
+  else fs::remove(folder, ec);
+  if (ec) Fail(ec, "Cannot delete folder", folder);
+}
+
+static std::vector<std::string> List(const fs::path& folder, bool directories) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) Fail(ec, "Cannot list", folder);
+  std::vector<std::string> names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) Fail(ec, "Cannot list", folder);
+    std::error_code typeError;
+    bool isDir = it->is_directory(typeError);
+    bool isFile = it->is_regular_file(typeError);
+    if (directories ? isDir : isFile) names.push_back(it->path().filename().string());
+  }
+  if (ec) Fail(ec, "Cannot list", folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Files::ListFiles(const Path& folder) { return List(folder, false); }
+std::vector<std::string> Files::ListDirectories(const Path& folder) { return List(folder, true); }
+
+uint64_t Files::FileSize(const Path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) Fail(errno, "Cannot read", file);
+  return static_cast<uint64_t>(st.st_size);
+}
+
+double Files::LastWriteTimeUtc(const Path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) Fail(errno, "Cannot read", file);
+  return double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) * 1e-9;
+}
+
+}  // namespace Engine

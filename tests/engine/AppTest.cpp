@@ -1,0 +1,237 @@
+#include "engine/core/App.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& s) { g_trace->push_back(s); }
+
+class Recorder : public Component {
+ public:
+  void Awake() override { Trace(Name() + ".Awake"); }
+  Routine Start() override {
+    Trace(Name() + ".Start");
+    return StartBody();
+  }
+  void Update() override { Trace(Name() + ".Update"); }
+  void LateUpdate() override { Trace(Name() + ".LateUpdate"); }
+  void OnGUI() override { Trace(Name() + ".OnGUI"); }
+  void OnEndOfFrame() override { Trace(Name() + ".EndOfFrame"); }
+  void OnApplicationFocus(bool f) override { Trace(Name() + ".Focus " + (f ? "1" : "0")); }
+  void OnApplicationPause(bool p) override { Trace(Name() + ".Pause " + (p ? "1" : "0")); }
+  void OnApplicationQuit() override { Trace(Name() + ".Quit"); }
+  void OnDestroy() override { Trace(Name() + ".Destroy"); }
+
+ private:
+  Routine StartBody() {
+    Trace(Name() + ".routine begins");
+    co_await NextFrame();
+    Trace(Name() + ".routine frame " + std::to_string(GetApp().FrameCount()));
+    co_await EndOfFrame();
+    Trace(Name() + ".routine end of frame " + std::to_string(GetApp().FrameCount()));
+  }
+};
+
+struct Fixture : ::testing::Test {
+  std::vector<std::string> trace;
+  HeadlessBackend backend;
+  void SetUp() override { g_trace = &trace; }
+  void TearDown() override { g_trace = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(Fixture, StartupAndFrameOrder) {
+  App app(backend);
+  app.OnStartup(StartupStage::AfterFirstScene, [](App&) { Trace("hook after scene"); });
+  app.OnStartup(StartupStage::Registration, [](App&) { Trace("hook registration"); });
+  app.OnStartup(StartupStage::BeforeFirstScene, [](App&) { Trace("hook before scene"); });
+  app.SetFirstScene([](App& a) {
+    Trace("scene");
+    a.Create<Recorder>("A");
+    a.CreatePersistent<Recorder>("B");
+  });
+  app.AddFrameHook(FramePhase::BeginFrame, [](App&) { Trace("begin frame"); });
+  app.AddFrameHook(FramePhase::Render, [](App&) { Trace("render"); });
+  app.AddFrameHook(FramePhase::EndOfFrame, [](App&) { Trace("end of frame hook"); });
+
+  app.Startup();
+  EXPECT_EQ(trace, (std::vector<std::string>{"hook registration", "hook before scene", "scene", "A.Awake", "B.Awake",
+                                             "hook after scene"}));
+  trace.clear();
+  app.RunFrame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"begin frame", "A.Start", "A.routine begins", "B.Start",
+                                             "B.routine begins", "A.Update", "B.Update", "A.LateUpdate",
+                                             "B.LateUpdate", "render", "A.OnGUI", "B.OnGUI", "A.EndOfFrame",
+                                             "B.EndOfFrame", "end of frame hook"}));
+  trace.clear();
+  app.RunFrame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"begin frame", "A.Update", "B.Update", "A.routine frame 2",
+                                             "B.routine frame 2", "A.LateUpdate", "B.LateUpdate", "render",
+                                             "A.OnGUI", "B.OnGUI", "A.EndOfFrame", "B.EndOfFrame",
+                                             "A.routine end of frame 2", "B.routine end of frame 2",
+                                             "end of frame hook"}));
+  trace.clear();
+  app.Shutdown();
+  EXPECT_EQ(trace, (std::vector<std::string>{"A.Quit", "B.Quit", "B.Destroy", "A.Destroy"}));
+}
+
+TEST_F(Fixture, FocusPauseAndGuiDriver) {
+  App app(backend);
+  app.SetFirstScene([](App& a) { a.Create<Recorder>("A"); });
+  app.SetGuiDriver([](App& a) {
+    Trace("repaint");
+    a.DispatchGui();
+    Trace("mouse down");
+    a.DispatchGui();
+  });
+  backend.SetFocus(2, false);
+  backend.SetPaused(2, true);
+  app.Startup();
+  app.RunFrame();
+  trace.clear();
+  app.RunFrame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"A.Focus 0", "A.Pause 1", "A.Update", "A.routine frame 2", "A.LateUpdate",
+                                             "repaint", "A.OnGUI", "mouse down", "A.OnGUI", "A.EndOfFrame",
+                                             "A.routine end of frame 2"}));
+  EXPECT_FALSE(app.Focused());
+  EXPECT_TRUE(app.Paused());
+}
+
+TEST_F(Fixture, ExceptionInCallbackIsLoggedAndLoopGoesOn) {
+  struct Thrower : Component {
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      throw std::runtime_error("boom");
+    }
+    void OnGUI() override { throw 42; }
+  };
+  LogCapture log;
+  App app(backend);
+  Thrower* t = nullptr;
+  Recorder* r = nullptr;
+  app.SetFirstScene([&](App& a) {
+    t = &a.Create<Thrower>("Thrower");
+    r = &a.Create<Recorder>("After");
+  });
+  app.Startup();
+  app.RunFrame();
+  app.RunFrame();
+  EXPECT_EQ(t->updates, 2);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "After.Update"), 2);  // later objects still run
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "Exception in Update of Thrower: boom"));
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "Exception in OnGUI of Thrower: unknown error"));
+  EXPECT_EQ(log.Count(LogLevel::Exception), 4);
+}
+
+TEST_F(Fixture, HostMessageReachesItsHandler) {
+  struct Main : Component {
+    std::vector<std::string> got;
+    void Awake() override {
+      OnHostMessage("SetReducedMotion", [this](const std::string& v) { got.push_back("motion " + v); });
+      OnHostMessage("SaveFromHost", [this](const std::string&) { got.push_back("save"); });
+    }
+  };
+  LogCapture log;
+  App app(backend);
+  Main* m = nullptr;
+  app.SetFirstScene([&](App& a) { m = &a.Create<Main>("Lumbra"); });
+  app.Startup();
+  backend.SendHostMessage(1, "Lumbra", "SetReducedMotion", "1");
+  backend.SendHostMessage(1, "Lumbra", "SaveFromHost");
+  backend.SendHostMessage(1, "Lumbra", "Unknown");
+  backend.SendHostMessage(1, "Other", "SaveFromHost");
+  app.RunFrame();
+  EXPECT_TRUE(app.SendHostMessage("Lumbra", "SetReducedMotion", "true"));
+  EXPECT_EQ(m->got, (std::vector<std::string>{"motion 1", "save", "motion true"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unknown"));
+}
+
+TEST_F(Fixture, DestroyAndClearSceneKeepPersistentObjects) {
+  App app(backend);
+  app.SetFirstScene([](App& a) {
+    a.Create<Recorder>("Scene");
+    a.CreatePersistent<Recorder>("Runner");
+  });
+  app.Startup();
+  app.RunFrame();
+  EXPECT_EQ(app.Objects().size(), 1u);  // the persistent one is hidden
+  EXPECT_NE(app.Find("Runner"), nullptr);
+  trace.clear();
+  app.ClearScene();
+  EXPECT_EQ(app.Find("Scene"), nullptr);
+  app.RunFrame();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "Scene.Update"), 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "Scene.Destroy"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "Runner.Update"), 1);
+  EXPECT_NE(app.FindObject<Recorder>(), nullptr);
+}
+
+TEST_F(Fixture, ClocksAndFrameCount) {
+  backend.SetFrameTime(0.1);
+  App app(backend);
+  app.Startup();
+  EXPECT_EQ(app.FrameCount(), 0);
+  app.RunFrame();
+  EXPECT_EQ(app.FrameCount(), 1);
+  EXPECT_DOUBLE_EQ(app.UnscaledDeltaTime(), 0.1);
+  app.SetTimeScale(0.5);
+  app.RunFrame();
+  app.RunFrame();
+  EXPECT_DOUBLE_EQ(app.UnscaledTime(), 0.3);
+  EXPECT_DOUBLE_EQ(app.Time(), 0.2);
+  EXPECT_DOUBLE_EQ(app.DeltaTime(), 0.05);
+  EXPECT_DOUBLE_EQ(app.RealtimeSinceStartup(), 0.3);
+  backend.SetFrameTime(2.0);  // a long stall: scaled delta is clamped, unscaled is not
+  app.RunFrame();
+  EXPECT_DOUBLE_EQ(app.UnscaledDeltaTime(), 2.0);
+  EXPECT_DOUBLE_EQ(app.DeltaTime(), 0.5 / 3.0);
+}
+
+TEST_F(Fixture, RunsTheGivenFramesThenQuitsCleanly) {
+  HeadlessBackend::Options o;
+  o.frames = 5;
+  o.width = 32;
+  o.height = 16;
+  HeadlessBackend limited(o);
+  App app(limited);
+  app.SetClearColor({10, 20, 30, 255});
+  app.SetFirstScene([](App& a) { a.Create<Recorder>("A"); });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.FrameCount(), 5);
+  EXPECT_EQ(limited.FramesPresented(), 5);
+  EXPECT_EQ(limited.LastFrame().width, 32);
+  EXPECT_EQ(limited.LastFrame().At(31, 15), (Rgba8{10, 20, 30, 255}));
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.Update"), 5);
+  EXPECT_EQ(trace.back(), "A.Destroy");
+}
+
+TEST_F(Fixture, CommandLineAndPlatform) {
+  AppOptions options;
+  options.commandLine = {"quillory", "-vq-no-splash", "--headless"};
+  backend.SetPlatform(Platform::Phone);
+  App app(backend, options);
+  EXPECT_TRUE(app.HasArgument("-vq-no-splash"));
+  EXPECT_FALSE(app.HasArgument("-vq-no"));
+  EXPECT_FALSE(app.HasArgument("-VQ-NO-SPLASH"));
+  EXPECT_TRUE(app.IsPhone());
+  EXPECT_FALSE(app.IsDesktop());
+  EXPECT_TRUE(app.IsBatchMode());
+  EXPECT_EQ(App::Current(), &app);
+  app.SetVSyncCount(0);
+  app.SetTargetFrameRate(60);
+  EXPECT_FALSE(backend.VSync());
+  EXPECT_EQ(app.TargetFrameRate(), 60);
+}

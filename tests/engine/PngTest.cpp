@@ -1,0 +1,53 @@
+#include "engine/storage/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+using namespace Engine;
+
+namespace {
+Image Pattern(int w, int h) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.At(x, y) = {uint8_t(x * 37 + y), uint8_t(y * 91), uint8_t((x ^ y) * 13), uint8_t(x * 255 / (w - 1 ? w - 1 : 1))};
+  return img;
+}
+}  // namespace
+
+TEST(Png, RoundTripsEveryPixelExactly) {
+  for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {64, 65}}) {
+    Image img = Pattern(w, h);
+    Image back = Png::Decode(Png::Encode(img));
+    EXPECT_EQ(back.width, w);
+    EXPECT_EQ(back.height, h);
+    EXPECT_EQ(back.pixels, img.pixels) << w << "x" << h;
+  }
+}
+
+TEST(Png, TopRowOfTheFileIsTheImagesLastRow) {
+  Image img(2, 2, {0, 0, 0, 255});
+  img.At(0, 1) = {255, 0, 0, 255};  // top-left on screen
+  auto bytes = Png::Encode(img);
+  // Read with libpng directly: row 0 of the file must be the red one.
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()));
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rows(16);
+  ASSERT_TRUE(png_image_finish_read(&png, nullptr, rows.data(), 8, nullptr));
+  EXPECT_EQ(rows[0], 255);
+  EXPECT_EQ(rows[8], 0);
+}
+
+TEST(Png, BadDataIsAnErrorNotACrash) {
+  auto bytes = Png::Encode(Pattern(40, 30));
+  for (size_t keep : {size_t(0), size_t(7), size_t(8), size_t(20), size_t(33), bytes.size() / 2, bytes.size() - 13}) {
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(keep));
+    EXPECT_THROW(Png::Decode(cut), PngError) << "kept " << keep;
+  }
+  std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '!'};
+  EXPECT_THROW(Png::Decode(text), PngError);
+  EXPECT_THROW(Png::Encode(Image()), PngError);
+}
