@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/App.h"
+
 namespace Kestrum2D {
 namespace {
 
@@ -31,6 +34,30 @@ TEST(FramePacing, DisplayRatio) {
   EXPECT_EQ(BrowserPersistence::DisplayRatioFor(true, 800), 4);
   EXPECT_EQ(BrowserPersistence::DisplayRatioFor(true, 0), 1);  // unknown dpi
   EXPECT_EQ(BrowserPersistence::DisplayRatioFor(false, 480), 1);
+}
+
+TEST(FramePacing, PhoneTargetsTheBestDisplayMode) {
+  Engine::HeadlessBackend::Options options;
+  options.platform = Engine::Platform::Phone;
+  options.dpi = 480;
+  Engine::HeadlessBackend backend(options);
+  backend.SetDisplayModes({1080, 2400, 60, 1}, {{1080, 2400, 60, 1}, {1080, 2400, 144, 1}});
+  Engine::App app(backend);
+  FramePacing::Apply();
+  EXPECT_EQ(app.TargetFrameRate(), 120);
+  EXPECT_EQ(app.VSyncCount(), 0);
+  EXPECT_EQ(BrowserPersistence::DisplayRatio(), 3);
+  backend.SetDisplayModesFail(true);
+  EXPECT_EQ(FramePacing::MobileTarget(), 60);
+}
+
+TEST(FramePacing, DesktopKeepsSixty) {
+  Engine::HeadlessBackend backend;
+  backend.SetDisplayModes({1920, 1080, 144, 1}, {});
+  Engine::App app(backend);
+  FramePacing::Apply();
+  EXPECT_EQ(app.TargetFrameRate(), 60);
+  EXPECT_EQ(BrowserPersistence::DisplayRatio(), 1);
 }
 
 }  // namespace
