@@ -12,6 +12,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 
 namespace Engine {
 
@@ -170,6 +171,10 @@ class App {
   // logged as warnings.
   void CaptureScreenshot(std::filesystem::path file);
 
+  // The preferences store, kept as "preferences.json" under PersistentDataPath() (in memory
+  // only when that is empty). Saved by Save(), and on a clean quit when anything changed.
+  Preferences& Prefs();
+
   Input& GetInput() { return input_; }
   const Input& GetInput() const { return input_; }
   Backend& GetBackend() { return backend_; }
@@ -221,6 +226,7 @@ class App {
   bool inEndOfFramePass_ = false;
 
   std::vector<std::filesystem::path> screenshots_;
+  std::unique_ptr<Preferences> prefs_;
 
   bool started_ = false;
   bool shutDown_ = false;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/App.h"
 #include "engine/graphics/Material.h"
 
 namespace Engine {
@@ -138,6 +139,11 @@ void Graphics::EndOfFrame() {
     pending.swap(s.pending);
   }
   for (auto& obj : pending) obj->Destroy();
+}
+
+void Graphics::AttachTo(App& app) {
+  SetDeferReleases(true);
+  app.AddFrameHook(FramePhase::EndOfFrame, [](App&) { EndOfFrame(); });
 }
 
 Graphics::Counters& Graphics::Stats() { return GetState().counters; }

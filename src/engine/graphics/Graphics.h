@@ -6,6 +6,7 @@
 
 namespace Engine {
 
+class App;
 class Material;
 
 // Pixel operations between textures and the frame's graphics state: the active render target,
@@ -44,6 +45,9 @@ class Graphics {
   static int PendingReleases();
   // Frees everything released during the frame. The app shell calls it after the frame's end.
   static void EndOfFrame();
+
+  // Defers releases while the app runs and frees them in each frame's EndOfFrame phase.
+  static void AttachTo(App& app);
 
   struct Counters {
     long long blits = 0, copies = 0, readBacks = 0;
