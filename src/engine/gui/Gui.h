@@ -108,7 +108,10 @@ class Gui {
   void SetNextControlName(std::string name) { nextName_ = std::move(name); }
   std::string GetNameOfFocusedControl() const { return keyboardControl_ != 0 ? focusedName_ : std::string(); }
   // The next control with this name takes keyboard focus (when enabled).
-  void FocusControl(std::string name) { pendingFocus_ = std::move(name); }
+  void FocusControl(std::string name) {
+    pendingFocus_ = std::move(name);
+    pendingFocusAge_ = 0;
+  }
   void ClearKeyboardFocus();
   const TextEditor& FocusedEditor() const { return editor_; }
 
@@ -135,6 +138,7 @@ class Gui {
     std::function<void()> onGui;
     int depth;
     int order;
+    bool removed = false;
   };
   struct Group {
     Vec2 offset;
@@ -165,6 +169,9 @@ class Gui {
   Image* target_ = nullptr;
   GuiCanvas canvas_;
   std::vector<Client> clients_;
+  std::vector<Client> addedDuringEvent_;
+  bool dispatching_ = false;
+  int pendingFocusAge_ = 0;
   int nextClientId_ = 1;
   int clientOrder_ = 0;
   int frame_ = 0;
