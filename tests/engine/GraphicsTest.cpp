@@ -129,3 +129,30 @@ TEST(Graphics, PointBlitMatchesPointSamplingAtEveryPixel) {
       }
   }
 }
+
+TEST(Graphics, DrawTextureMapsAUvRectangleAndBlendsStraightAlpha) {
+  // 2 x 1 source: opaque red, half-transparent white.
+  Texture2D src(2, 1);
+  src.SetFilter(FilterMode::Point);
+  src.SetPixel(0, 0, {255, 0, 0, 255});
+  src.SetPixel(1, 0, {255, 255, 255, 128});
+  Texture2D target(4, 4);
+  Graphics::Clear(target, {0, 0, 0, 255});
+
+  // The right half of the source over the top-right 2 x 2 block, blended.
+  Graphics::DrawTexture(target, Engine::Rect(2, 2, 2, 2), src, Engine::Rect(0.5f, 0, 0.5f, 1));
+  EXPECT_EQ(target.GetPixel(3, 3), (Rgba8{128, 128, 128, 255}));
+  EXPECT_EQ(target.GetPixel(2, 2), (Rgba8{128, 128, 128, 255}));
+  EXPECT_EQ(target.GetPixel(1, 2), (Rgba8{0, 0, 0, 255}));  // outside the rectangle
+  EXPECT_EQ(target.GetPixel(2, 1), (Rgba8{0, 0, 0, 255}));
+
+  // The whole source over the bottom row without blending: red on the left, white on the right.
+  Graphics::DrawTexture(target, Engine::Rect(0, 0, 4, 1), src, Engine::Rect(0, 0, 1, 1), false);
+  EXPECT_EQ(target.GetPixel(1, 0), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(target.GetPixel(2, 0), (Rgba8{255, 255, 255, 128}));
+
+  // A rectangle partly outside the target draws only what lies inside.
+  Graphics::DrawTexture(target, Engine::Rect(-2, 3, 4, 5), src, Engine::Rect(0, 0, 0.5f, 1), false);
+  EXPECT_EQ(target.GetPixel(0, 3), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(target.GetPixel(2, 3), (Rgba8{128, 128, 128, 255}));
+}

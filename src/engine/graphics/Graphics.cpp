@@ -83,6 +83,38 @@ bool Graphics::Blit(const Texture2D* src, Texture2D& dst, Material& material, in
   return material.Render(src, dst, pass);
 }
 
+void Graphics::DrawTexture(Texture2D& target, Rect rect, const Texture2D& tex, Rect uv, bool alphaBlend) {
+  if (!(rect.width > 0) || !(rect.height > 0) || target.Width() == 0 || target.Height() == 0) return;
+  ++GetState().counters.blits;
+  // Pixels with centres in [rect.x, rect.xMax): from ceil(x - 0.5) up to, not including, ceil(xMax - 0.5).
+  auto span = [](float lo, float hi, int size) {
+    const int a = static_cast<int>(std::clamp(std::ceil(lo - 0.5f), 0.0f, static_cast<float>(size)));
+    const int b = static_cast<int>(std::clamp(std::ceil(hi - 0.5f), 0.0f, static_cast<float>(size)));
+    return std::pair{a, b};
+  };
+  const auto [x0, x1] = span(rect.x, rect.xMax(), target.Width());
+  const auto [y0, y1] = span(rect.y, rect.yMax(), target.Height());
+  for (int y = y0; y < y1; ++y) {
+    const float v = uv.y + (static_cast<float>(y) + 0.5f - rect.y) / rect.height * uv.height;
+    Rgba8* row = target.Row(y);
+    for (int x = x0; x < x1; ++x) {
+      const float u = uv.x + (static_cast<float>(x) + 0.5f - rect.x) / rect.width * uv.width;
+      const Color c = tex.Sample(u, v);
+      if (!alphaBlend) {
+        row[x] = c.ToRgba8();
+        continue;
+      }
+      const Color d = Color::FromRgba8(row[x]);
+      const float a = std::clamp(c.a, 0.0f, 1.0f);
+      row[x] = Color(c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a))
+                   .ToRgba8();
+    }
+  }
+  if (target.Format() == TextureFormat::RGB24)
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) target.Row(y)[x].a = 255;
+}
+
 bool Graphics::CopyTexture(const Texture2D& src, int srcX, int srcY, int w, int h, Texture2D& dst, int dstX,
                            int dstY) {
   if (!Fits(src, srcX, srcY, w, h) || !Fits(dst, dstX, dstY, w, h)) return false;
