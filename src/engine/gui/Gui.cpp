@@ -227,6 +227,7 @@ void Gui::Dispatch(const GuiEvent& event) {
   inEvent_ = true;
   dispatching_ = true;
   event_ = event;
+  lastPointer_ = event.pixelPosition;
   for (Client* c : order) {
     if (!c->removed) RunClient(*c);
   }
@@ -242,7 +243,7 @@ void Gui::Dispatch(const GuiEvent& event) {
   if (type == GuiEventType::MouseUp) hotControl_ = 0;
 }
 
-void Gui::RunFrame(std::span<const GuiEvent> events) {
+void Gui::RunFrame(std::span<const GuiEvent> events, std::optional<Vec2> pointer) {
   ++frame_;
   for (const GuiEvent& e : events) {
     if (e.type == GuiEventType::Repaint) continue;
@@ -250,10 +251,7 @@ void Gui::RunFrame(std::span<const GuiEvent> events) {
   }
   GuiEvent repaint;
   repaint.type = GuiEventType::Repaint;
-  if (!events.empty()) repaint.pixelPosition = events.back().pixelPosition;
-  for (const GuiEvent& e : events) {
-    if (e.type == GuiEventType::Repaint) repaint.pixelPosition = e.pixelPosition;
-  }
+  repaint.pixelPosition = pointer ? *pointer : lastPointer_;
   Dispatch(repaint);
 }
 

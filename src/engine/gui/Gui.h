@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,8 +51,9 @@ class Gui {
   size_t ClientCount() const { return clients_.size(); }
   // Runs every client for one event.
   void Dispatch(const GuiEvent& event);
-  // Runs the frame's events in order, then one repaint.
-  void RunFrame(std::span<const GuiEvent> events);
+  // Runs the frame's events in order, then one repaint with the pointer at `pointer` (pixels,
+  // y down; by default where the last event had it).
+  void RunFrame(std::span<const GuiEvent> events, std::optional<Vec2> pointer = std::nullopt);
   int FrameCount() const { return frame_; }
 
   // --- state (reset at each client call) ---
@@ -177,6 +179,7 @@ class Gui {
   int frame_ = 0;
   bool inEvent_ = false;
   GuiEvent event_;
+  Vec2 lastPointer_;
   int controlCounter_ = 0;
   int clientSlot_ = 0;
   int hotControl_ = 0;
