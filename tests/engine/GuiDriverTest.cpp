@@ -61,7 +61,12 @@ class Panel : public Component {
     Gui* gui = Gui::Current();
     ASSERT_NE(gui, nullptr);
     ++events;
-    if (gui->IsRepaint()) ++repaints;
+    gui->matrix = Matrix2D::Scale({2, 2});
+    if (gui->IsRepaint()) {
+      ++repaints;
+      // Every repaint knows where the pointer is, in local points.
+      EXPECT_EQ(gui->EventPosition(), Vec2(30, 20));
+    }
     gui->matrix = Matrix2D::Scale({2, 2});
     taps += gui->InvisibleButton(Rect(10, 10, 40, 20));
     gui->DrawTexture(Rect(10, 10, 40, 20), Gui::WhiteTexture(), ScaleMode::StretchToFill, true, 0, {1, 0, 0, 1}, {},
@@ -76,6 +81,7 @@ TEST(GuiDriver, RunsTheAppsComponentsPerEventAndDrawsIntoTheFrame) {
   options.frames = 4;
   HeadlessBackend backend(options);
   // A tap at GUI point (30, 20): pixel (60, 40), screen y up 100 - 40.
+  backend.MovePointer(1, {60, 60});
   backend.Click(2, {60, 60});
   App app(backend);
   Counts counts;

@@ -94,7 +94,8 @@ void GuiDriver::Frame() {
   const Input& input = app_.GetInput();
   const auto events = EventsFrom(input, app_.Framebuffer().height, previousPointer_);
   previousPointer_ = input.MousePosition();
-  gui_.RunFrame(events);
+  const Vec2 mouse = input.MousePosition();
+  gui_.RunFrame(events, Vec2(mouse.x, static_cast<float>(app_.Framebuffer().height) - mouse.y));
 }
 
 }  // namespace Engine
