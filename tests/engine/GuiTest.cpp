@@ -343,6 +343,21 @@ TEST_F(GuiTest, TextFieldEditsWithFocusByClickAndName) {
   EXPECT_EQ(gui.GetNameOfFocusedControl(), "");
 }
 
+TEST_F(GuiTest, NamedFieldKeepsFocusWhenControlsBeforeItChange) {
+  std::string text;
+  body = [&] {
+    // One button per letter typed, drawn before the field (a filtered item row, say).
+    for (size_t i = 0; i < text.size(); ++i) gui.InvisibleButton(Rect(0, 50, 10, 10));
+    gui.SetNextControlName("search");
+    text = gui.TextField(Rect(0, 0, 100, 20), text, 64);
+  };
+  Tap(5, 5);
+  for (char32_t c : std::u32string(U"lava"))
+    gui.Dispatch(Char(c));
+  EXPECT_EQ(text, "lava");
+  EXPECT_EQ(gui.GetNameOfFocusedControl(), "search");
+}
+
 TEST_F(GuiTest, DisabledTextFieldTakesNoFocus) {
   std::string text;
   body = [&] {

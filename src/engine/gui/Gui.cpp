@@ -533,8 +533,10 @@ std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, 
     pendingFocus_.clear();
     focus();
   }
-  bool focused = keyboardControl_ == id;
+  // A named field keeps its focus by name, so controls drawn before it may come and go.
+  bool focused = keyboardControl_ != 0 && (name.empty() ? keyboardControl_ == id : focusedName_ == name);
   if (focused) {
+    keyboardControl_ = id;
     editor_.SetMaxLength(limit);
     if (editor_.Text() != text) editor_.SetText(text);
   }
