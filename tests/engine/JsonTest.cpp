@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/Rect.h"
+
 using namespace Engine;
 
 namespace {
@@ -142,4 +144,24 @@ TEST(Json, MalformedTextRaisesAndLeavesTheTargetUntouched) {
     EXPECT_EQ(target.name, "kept") << c.text;
     EXPECT_EQ(target.version, 99) << c.text;
   }
+}
+
+namespace {
+struct View {
+  Engine::Vec2 center{160, 150};
+  Engine::Rect field{12, 106, 426, 399.375f};
+  std::vector<bool> flags{true, false};
+  ENGINE_JSON_FIELDS(center, field, flags)
+};
+}  // namespace
+
+TEST(Json, EngineValueTypesAndFlagArrays) {
+  View v;
+  EXPECT_EQ(Json::Write(v),
+            R"({"center":{"x":160.0,"y":150.0},"field":{"x":12.0,"y":106.0,"width":426.0,"height":399.375},)"
+            R"("flags":[true,false]})");
+  View back = Json::Read<View>(R"({"center":{"y":2},"flags":[false,false,true]})");
+  EXPECT_EQ(back.center, (Engine::Vec2{160, 2}));
+  EXPECT_EQ(back.flags, (std::vector<bool>{false, false, true}));
+  EXPECT_THROW(Json::Read<View>(R"({"flags":[1]})"), JsonError);
 }

@@ -162,6 +162,9 @@ class App {
   // --- Screen and frame ---
   int ScreenWidth() const { return backend_.ScreenWidth(); }
   int ScreenHeight() const { return backend_.ScreenHeight(); }
+  // Safe area in screen pixels (origin bottom left, y up); dots per inch, 0 when unknown.
+  Rect SafeArea() const { return backend_.SafeArea(); }
+  float Dpi() const { return backend_.Dpi(); }
   // The frame being drawn: sized to the screen and cleared to the clear colour at frame start.
   Image& Framebuffer() { return framebuffer_; }
   const Image& Framebuffer() const { return framebuffer_; }

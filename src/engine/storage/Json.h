@@ -20,7 +20,8 @@
 //     std::vector<int> stars;
 //     ENGINE_JSON_FIELDS(version, stars)
 //   };
-// Keys are the field names. To use other keys, write the member by hand:
+// Keys are the field names. Records are namespace-scope classes (a member template cannot live
+// in a class local to a function). To use other keys, write the member by hand:
 //   template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
 //     visit("v", self.version);
 //   }
@@ -179,6 +180,28 @@ struct JsonCodec<std::vector<T>> {
     std::vector<T> out(j.size());
     for (size_t i = 0; i < j.size(); ++i)
       JsonDetail::Within("[" + std::to_string(i) + "]", [&] { JsonCodec<T>::Read(j[i], out[i]); });
+    v = std::move(out);
+  }
+};
+
+template <>
+struct JsonCodec<std::vector<bool>> {
+  static void Write(JsonValue& j, const std::vector<bool>& v) {
+    j = JsonValue::array();
+    for (bool b : v) j.push_back(b);
+  }
+  static void Read(const JsonValue& j, std::vector<bool>& v) {
+    if (j.is_null()) {
+      v.clear();
+      return;
+    }
+    if (!j.is_array()) JsonDetail::Fail(std::string(": expected an array, found ") + j.type_name());
+    std::vector<bool> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool b = false;
+      JsonDetail::Within("[" + std::to_string(i) + "]", [&] { JsonCodec<bool>::Read(j[i], b); });
+      out[i] = b;
+    }
     v = std::move(out);
   }
 };

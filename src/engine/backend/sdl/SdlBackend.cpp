@@ -157,7 +157,21 @@ void SdlBackend::PollEvents(Input& input, FrameEvents& events) {
   while (SDL_PollEvent(&e)) HandleEvent(e, input, events);
 }
 
-void SdlBackend::Present(const Image& frame) { window_.Present(frame); }
+void SdlBackend::Present(const Image& frame) {
+  if (window_.Vsync() && !window_.VsyncEffective()) {
+    // Vsync asked for but the renderer cannot wait for the display: keep to its refresh rate
+    // instead of spinning.
+    const SdlWindow::DisplayMode mode = window_.CurrentMode();
+    const double hz = mode.refreshNumerator > 0 ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator : 60.0;
+    double now = Now();
+    if (now < nextPresent_) {
+      SleepUntil(nextPresent_);
+      now = nextPresent_;
+    }
+    nextPresent_ = now + 1.0 / hz;
+  }
+  window_.Present(frame);
+}
 
 double SdlBackend::Now() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /

@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
   SdlWindow window_;
   SdlAudio audio_;
   uint64_t startCounter_ = 0;
+  double nextPresent_ = 0;  // pacing when vsync cannot be had
   bool ownsSdl_ = false;
 };
 

@@ -114,6 +114,11 @@ void SdlWindow::SetVsync(bool on) {
   if (renderer_) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
 }
 
+bool SdlWindow::VsyncEffective() const {
+  SDL_RendererInfo info{};
+  return renderer_ && vsync_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 float SdlWindow::Dpi() const {
   if (!window_) return 0;
   float ddpi = 0;

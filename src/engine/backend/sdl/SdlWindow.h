@@ -40,6 +40,8 @@ class SdlWindow {
   int PixelHeight() const;
   void SetVsync(bool on);
   bool Vsync() const { return vsync_; }
+  // Whether the renderer really waits for the display (software renderers do not).
+  bool VsyncEffective() const;
   // Dots per inch of the window's display, 0 when unknown.
   float Dpi() const;
   DisplayMode CurrentMode() const;
