@@ -127,6 +127,10 @@ class MaterialCanvas {
   std::shared_ptr<Engine::Texture2D> data, fluid, palette;
   std::shared_ptr<Engine::Material> material, glowMaterial;
   std::shared_ptr<Engine::RenderTarget> image, raw, glowA, glowB;
+  // The unblurred light of the cells, refreshed where cells changed.
+  std::shared_ptr<Engine::RenderTarget> glowLight;
+  bool glowLightValid = false;
+  int lightLo = 0, lightHi = -1;  // cell rows whose data changed since the light was refreshed
   std::vector<std::shared_ptr<Engine::Texture2D>> bands;
   std::shared_ptr<Engine::RenderTarget> viewRaw, viewImage;
   const Engine::Shader* glowShader = nullptr;

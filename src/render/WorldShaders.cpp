@@ -64,16 +64,17 @@ Window WindowOf(const Engine::Material& m) {
   return {w.x, w.y, w.z, w.w};
 }
 
-// Runs rows 0..h-1 in bands on the pool (serially when already inside a work item).
+// Runs rows 0..h-1 in bands on the pool. Small jobs (fewer than about 40,000 pixel visits)
+// and calls from inside a work item run on the calling thread: waking the pool costs more.
 template <class F>
-void ForRows(int h, F&& rowFn) {
+void ForRows(int h, long long work, F&& rowFn) {
   if (h <= 0) return;
   const int bands = std::min(h, std::max(1, Workers::Count() * 4));
   auto band = [&](int b) {
     int y0 = h * b / bands, y1 = h * (b + 1) / bands;
     for (int y = y0; y < y1; ++y) rowFn(y);
   };
-  if (Workers::InsideWorkItem()) {
+  if (Workers::InsideWorkItem() || work < 40000) {
     for (int b = 0; b < bands; ++b) band(b);
   } else {
     Workers::For(bands, band);
@@ -496,7 +497,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     rowV[static_cast<size_t>(y)] = cellV;
     skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
   }
-  ForRows(th, [&](int y) {
+  ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const float v = rowV[static_cast<size_t>(y)];
@@ -554,7 +555,17 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   const Rgb lamp{255, 230, 140}, hot{255, 96, 36};
   const int W = data->Width(), H = data->Height();
   const Rgba8* cells = data->Pixels().data();
-  ForRows(gh, [&](int y) {
+  // "_Rows" (first, last) limits the refresh to those target rows; the others keep their light.
+  int first = 0, last = gh - 1;
+  if (ctx.material.HasProperty("_Rows")) {
+    const auto rows = ctx.material.GetVector("_Rows");
+    first = std::max(0, static_cast<int>(rows.x));
+    last = std::min(gh - 1, static_cast<int>(rows.y));
+  }
+  if (last < first) return;
+  const int count = last - first + 1;
+  ForRows(count, static_cast<long long>(W) * H * count / gh, [&](int row) {
+    const int y = first + row;
     const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
     Rgba8* out = dst.Row(y);
     for (int x = 0; x < gw; ++x) {
@@ -589,21 +600,21 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
     if (src) Engine::Graphics::Blit(*src, dst);
     return;
   }
-  static const int weights[5] = {1, 4, 6, 4, 1};
+  static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
   const Rgba8* in = src->Pixels().data();
-  ForRows(h, [&](int y) {
+  ForRows(h, static_cast<long long>(w) * h * 8, [&](int y) {
     Rgba8* out = dst.Row(y);
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
-      for (int k = -2; k <= 2; ++k) {
-        int sx = across ? std::clamp(x + 2 * k, 0, w - 1) : x;
-        int sy = across ? y : std::clamp(y + 2 * k, 0, h - 1);
+      for (int k = -4; k <= 4; ++k) {
+        int sx = across ? std::clamp(x + k, 0, w - 1) : x;
+        int sy = across ? y : std::clamp(y + k, 0, h - 1);
         const Rgba8 p = in[static_cast<size_t>(sy) * w + sx];
-        r += p.r * weights[k + 2];
-        g += p.g * weights[k + 2];
-        b += p.b * weights[k + 2];
+        r += p.r * weights[k + 4];
+        g += p.g * weights[k + 4];
+        b += p.b * weights[k + 4];
       }
-      out[x] = Rgba8{static_cast<uint8_t>(r / 16), static_cast<uint8_t>(g / 16), static_cast<uint8_t>(b / 16), 255};
+      out[x] = Rgba8{static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(b >> 8), 255};
     }
   });
 }
@@ -638,7 +649,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return out;
   };
   const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
-  ForRows(h, [&](int y) {
+  ForRows(h, static_cast<long long>(w) * h, [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
