@@ -102,6 +102,8 @@ class MaterialCanvas {
   const Engine::Texture2D* DataTexture() const { return data.get(); }
   const Engine::Texture2D* FluidTexture() const { return fluid.get(); }
   const Engine::Texture2D* PaletteTexture() const { return palette.get(); }
+  // The blurred glow of the last redraw with glow.
+  const Engine::Texture2D* GlowTexture() const { return glowA.get(); }
   Engine::Material* ViewMaterial() { return material.get(); }
   Engine::Material* GlowMaterial() { return glowMaterial.get(); }
   float Clock() const { return clock; }
