@@ -47,6 +47,7 @@ TEST(GuiDriver, OneEventPerInputOccurrenceInScreenPixelsYDown) {
 
 struct Counts {
   int repaints = 0, events = 0, taps = 0;
+  Vec2 repaintPointer;
 };
 
 // Counts into the test's record: the app destroys its objects when it shuts down.
@@ -61,7 +62,11 @@ class Panel : public Component {
     Gui* gui = Gui::Current();
     ASSERT_NE(gui, nullptr);
     ++events;
-    if (gui->IsRepaint()) ++repaints;
+    gui->matrix = Matrix2D::Scale({2, 2});
+    if (gui->IsRepaint()) {
+      ++repaints;
+      counts.repaintPointer = gui->EventPosition();
+    }
     gui->matrix = Matrix2D::Scale({2, 2});
     taps += gui->InvisibleButton(Rect(10, 10, 40, 20));
     gui->DrawTexture(Rect(10, 10, 40, 20), Gui::WhiteTexture(), ScaleMode::StretchToFill, true, 0, {1, 0, 0, 1}, {},
@@ -76,6 +81,7 @@ TEST(GuiDriver, RunsTheAppsComponentsPerEventAndDrawsIntoTheFrame) {
   options.frames = 4;
   HeadlessBackend backend(options);
   // A tap at GUI point (30, 20): pixel (60, 40), screen y up 100 - 40.
+  backend.MovePointer(1, {60, 60});
   backend.Click(2, {60, 60});
   App app(backend);
   Counts counts;
@@ -85,9 +91,28 @@ TEST(GuiDriver, RunsTheAppsComponentsPerEventAndDrawsIntoTheFrame) {
   EXPECT_EQ(counts.repaints, 4);
   EXPECT_EQ(counts.events, 6);  // four repaints, the press and the release
   EXPECT_EQ(counts.taps, 1);
+  EXPECT_EQ(counts.repaintPointer, Vec2(30, 20));  // repaints know the pointer, in local points
   const Image& shown = backend.LastFrame();
   EXPECT_EQ(shown.At(60, 100 - 1 - 40), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(shown.At(5, 5).r, 0);
+}
+
+TEST(GuiDriver, AttachesOnceToTheApp) {
+  HeadlessBackend::Options options;
+  options.frames = 2;
+  HeadlessBackend backend(options);
+  Counts counts;
+  {
+    App app(backend);
+    app.SetFirstScene([&](App& a) { a.Create<Panel>("panel", counts); });
+    GuiDriver& driver = GuiDriver::AttachTo(app);
+    EXPECT_EQ(&GuiDriver::AttachTo(app), &driver);
+    EXPECT_EQ(GuiDriver::Main(), &driver);
+    app.Run();
+  }
+  GuiDriver::Detach();
+  EXPECT_EQ(GuiDriver::Main(), nullptr);
+  EXPECT_EQ(counts.repaints, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/text/Font.h"
 
 namespace Engine {
@@ -262,6 +263,29 @@ TEST_F(GuiTest, DepthOrdersClientsForInputAndDrawing) {
   EXPECT_EQ(frame.At(5, 99 - 5), (Rgba8{0, 0, 255, 255}));  // the front client drew last
 }
 
+TEST_F(GuiTest, ClientsJoinAndLeaveSafelyAndThrowingOnesAreLogged) {
+  int calls = 0, added = 0;
+  int self = 0;
+  body = [&] {
+    ++calls;
+    if (calls == 1) {
+      gui.AddClient([&] { ++added; });
+      self = gui.AddClient([&] { throw std::runtime_error("broken panel"); });
+    }
+  };
+  LogCapture log;
+  gui.RunFrame({});  // the new clients join after this event
+  EXPECT_EQ(added, 0);
+  gui.RunFrame({});
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(calls, 2);  // the throwing client did not stop the others
+  bool logged = false;
+  for (const auto& line : log.Lines()) logged |= line.text.find("broken panel") != std::string::npos;
+  EXPECT_TRUE(logged);
+  gui.RemoveClient(self);
+  EXPECT_EQ(gui.ClientCount(), 2u);
+}
+
 TEST_F(GuiTest, TextFieldEditsWithFocusByClickAndName) {
   std::string text = "sand";
   int other = 0;
@@ -317,6 +341,21 @@ TEST_F(GuiTest, TextFieldEditsWithFocusByClickAndName) {
   gui.RunFrame({});
   gui.ClearKeyboardFocus();
   EXPECT_EQ(gui.GetNameOfFocusedControl(), "");
+}
+
+TEST_F(GuiTest, NamedFieldKeepsFocusWhenControlsBeforeItChange) {
+  std::string text;
+  body = [&] {
+    // One button per letter typed, drawn before the field (a filtered item row, say).
+    for (size_t i = 0; i < text.size(); ++i) gui.InvisibleButton(Rect(0, 50, 10, 10));
+    gui.SetNextControlName("search");
+    text = gui.TextField(Rect(0, 0, 100, 20), text, 64);
+  };
+  Tap(5, 5);
+  for (char32_t c : std::u32string(U"lava"))
+    gui.Dispatch(Char(c));
+  EXPECT_EQ(text, "lava");
+  EXPECT_EQ(gui.GetNameOfFocusedControl(), "search");
 }
 
 TEST_F(GuiTest, DisabledTextFieldTakesNoFocus) {
@@ -416,6 +455,29 @@ TEST_F(GuiTextTest, CalcHeightAgreesWithWrappedDrawing) {
   style.clipping = TextClipping::Clip;
   const Rect clipped = Ink(Rect(10, 10, 120, 20), text, style, 1);
   EXPECT_LE(clipped.yMax(), 30);
+}
+
+TEST_F(GuiTextTest, RotatedLabelsTurnWithTheMatrix) {
+  GuiStyle style = gui.skin.label;
+  style.fontSize = 20;
+  style.wordWrap = false;
+  style.normal.textColor = {1, 1, 1, 1};
+  const Rect flat = Ink(Rect(100, 100, 200, 40), "Rotated text", style, 1);
+  frame = Image(400, 300);
+  body = [&] {
+    gui.RotateAroundPivot(90, {100, 100});
+    gui.Label(Rect(100, 100, 200, 40), "Rotated text", style);
+  };
+  gui.RunFrame({});
+  int x0 = 400, y0 = 300, x1 = 0, y1 = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (frame.At(x, 299 - y).a > 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+  // A quarter turn clockwise about the rect's corner: width becomes height, below the pivot.
+  EXPECT_NEAR(y1 - y0, flat.width, 2);
+  EXPECT_NEAR(x1 - x0, flat.height, 2);
+  EXPECT_GE(y0, 99);
+  EXPECT_LE(x1, 101);
 }
 
 TEST_F(GuiTextTest, TextIsRasterisedAtSizeTimesScale) {

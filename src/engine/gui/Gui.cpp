@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
@@ -157,12 +158,17 @@ Texture2D* Gui::WhiteTexture() {
 
 int Gui::AddClient(std::function<void()> onGui, int clientDepth) {
   const int id = nextClientId_++;
-  clients_.push_back({id, std::move(onGui), clientDepth, clientOrder_++});
+  Client c{id, std::move(onGui), clientDepth, clientOrder_++};
+  // Clients added during an event join from the next one.
+  (dispatching_ ? addedDuringEvent_ : clients_).push_back(std::move(c));
   return id;
 }
 
 void Gui::RemoveClient(int id) {
-  std::erase_if(clients_, [&](const Client& c) { return c.id == id; });
+  for (auto& c : clients_)
+    if (c.id == id) c.removed = true;
+  std::erase_if(addedDuringEvent_, [&](const Client& c) { return c.id == id; });
+  if (!dispatching_) std::erase_if(clients_, [](const Client& c) { return c.removed; });
 }
 
 void Gui::SyncCanvas() {
@@ -197,7 +203,13 @@ void Gui::RunClient(Client& c) {
     }
   } restore{this, g_current};
   g_current = this;
-  c.onGui();
+  try {
+    c.onGui();
+  } catch (const std::exception& e) {
+    Log::Exception("OnGUI", e);
+  } catch (...) {
+    Log::Error("OnGUI: unknown exception");
+  }
   c.depth = depth;
 }
 
@@ -213,21 +225,25 @@ void Gui::Dispatch(const GuiEvent& event) {
   const GuiEventType type = event.type;
   if (type == GuiEventType::MouseDown) pressKeptFocus_ = false;
   inEvent_ = true;
+  dispatching_ = true;
   event_ = event;
-  struct EndEvent {
-    Gui* gui;
-    ~EndEvent() { gui->inEvent_ = false; }
-  } end{this};
+  lastPointer_ = event.pixelPosition;
   for (Client* c : order) {
-    // Removed clients cannot be dropped mid-event; the pointers stay valid as nothing is added.
-    RunClient(*c);
+    if (!c->removed) RunClient(*c);
   }
+  inEvent_ = false;
+  dispatching_ = false;
+  std::erase_if(clients_, [](const Client& c) { return c.removed; });
+  for (auto& c : addedDuringEvent_) clients_.push_back(std::move(c));
+  addedDuringEvent_.clear();
+  // A focus request that no control of that name took within two events lapses.
+  if (!pendingFocus_.empty() && ++pendingFocusAge_ > 2) pendingFocus_.clear();
   // A press that no focused field kept takes the focus away; a release ends any press.
   if (type == GuiEventType::MouseDown && !pressKeptFocus_) ClearKeyboardFocus();
   if (type == GuiEventType::MouseUp) hotControl_ = 0;
 }
 
-void Gui::RunFrame(std::span<const GuiEvent> events) {
+void Gui::RunFrame(std::span<const GuiEvent> events, std::optional<Vec2> pointer) {
   ++frame_;
   for (const GuiEvent& e : events) {
     if (e.type == GuiEventType::Repaint) continue;
@@ -235,10 +251,7 @@ void Gui::RunFrame(std::span<const GuiEvent> events) {
   }
   GuiEvent repaint;
   repaint.type = GuiEventType::Repaint;
-  if (!events.empty()) repaint.pixelPosition = events.back().pixelPosition;
-  for (const GuiEvent& e : events) {
-    if (e.type == GuiEventType::Repaint) repaint.pixelPosition = e.pixelPosition;
-  }
+  repaint.pixelPosition = pointer ? *pointer : lastPointer_;
   Dispatch(repaint);
 }
 
@@ -520,8 +533,10 @@ std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, 
     pendingFocus_.clear();
     focus();
   }
-  bool focused = keyboardControl_ == id;
+  // A named field keeps its focus by name, so controls drawn before it may come and go.
+  bool focused = keyboardControl_ != 0 && (name.empty() ? keyboardControl_ == id : focusedName_ == name);
   if (focused) {
+    keyboardControl_ = id;
     editor_.SetMaxLength(limit);
     if (editor_.Text() != text) editor_.SetText(text);
   }

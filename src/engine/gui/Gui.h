@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,8 +51,9 @@ class Gui {
   size_t ClientCount() const { return clients_.size(); }
   // Runs every client for one event.
   void Dispatch(const GuiEvent& event);
-  // Runs the frame's events in order, then one repaint.
-  void RunFrame(std::span<const GuiEvent> events);
+  // Runs the frame's events in order, then one repaint with the pointer at `pointer` (pixels,
+  // y down; by default where the last event had it).
+  void RunFrame(std::span<const GuiEvent> events, std::optional<Vec2> pointer = std::nullopt);
   int FrameCount() const { return frame_; }
 
   // --- state (reset at each client call) ---
@@ -108,7 +110,10 @@ class Gui {
   void SetNextControlName(std::string name) { nextName_ = std::move(name); }
   std::string GetNameOfFocusedControl() const { return keyboardControl_ != 0 ? focusedName_ : std::string(); }
   // The next control with this name takes keyboard focus (when enabled).
-  void FocusControl(std::string name) { pendingFocus_ = std::move(name); }
+  void FocusControl(std::string name) {
+    pendingFocus_ = std::move(name);
+    pendingFocusAge_ = 0;
+  }
   void ClearKeyboardFocus();
   const TextEditor& FocusedEditor() const { return editor_; }
 
@@ -135,6 +140,7 @@ class Gui {
     std::function<void()> onGui;
     int depth;
     int order;
+    bool removed = false;
   };
   struct Group {
     Vec2 offset;
@@ -165,11 +171,15 @@ class Gui {
   Image* target_ = nullptr;
   GuiCanvas canvas_;
   std::vector<Client> clients_;
+  std::vector<Client> addedDuringEvent_;
+  bool dispatching_ = false;
+  int pendingFocusAge_ = 0;
   int nextClientId_ = 1;
   int clientOrder_ = 0;
   int frame_ = 0;
   bool inEvent_ = false;
   GuiEvent event_;
+  Vec2 lastPointer_;
   int controlCounter_ = 0;
   int clientSlot_ = 0;
   int hotControl_ = 0;

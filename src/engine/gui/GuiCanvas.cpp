@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/text/Font.h"
@@ -61,13 +62,25 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
   d.a = To8(255.0f * a + d.a * ia);
 }
 
-// dst = (src + dst * inverseAlpha) / 255 over n RGBA pixels; src holds colour * alpha + 128.
-void BlendRun(uint8_t* p, int n, const uint32_t src[4], uint32_t inverseAlpha) {
-  for (int i = 0; i < n; ++i, p += 4) {
-    for (int c = 0; c < 4; ++c) {
-      const uint32_t v = src[c] + p[c] * inverseAlpha;
-      p[c] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
-    }
+// Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
+// dst = (src * a + dst * (255 - a)) / 255, rounded. The four channels of a pixel are spread into
+// the 16-bit lanes of one 64-bit word, so one multiply blends them all.
+void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
+  static_assert(sizeof(Rgba8) == 4);
+  constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+  auto spread = [](uint32_t p) { return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes; };
+  uint32_t packed;
+  const Rgba8 src{colour.r, colour.g, colour.b, 255};
+  std::memcpy(&packed, &src, 4);
+  const uint64_t add = spread(packed) * a + 0x0080008000800080ull;
+  const uint64_t ia = 255 - a;
+  for (int i = 0; i < n; ++i) {
+    uint32_t p;
+    std::memcpy(&p, pixels + i, 4);
+    uint64_t x = spread(p) * ia + add;
+    x = ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+    p = static_cast<uint32_t>(x | (x >> 24));
+    std::memcpy(static_cast<void*>(pixels + i), &p, 4);
   }
 }
 
@@ -198,9 +211,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     // Integer fast path for full-coverage runs of a plain fill.
     const int fr = To8(tint.r * 255.0f), fg = To8(tint.g * 255.0f), fb = To8(tint.b * 255.0f);
     const int fa = alphaBlend ? To8(tint.a * 255.0f) : 255;
-    const int ifa = 255 - fa;
-    const uint32_t src[4] = {static_cast<uint32_t>(fr * fa + 128), static_cast<uint32_t>(fg * fa + 128),
-                             static_cast<uint32_t>(fb * fa + 128), static_cast<uint32_t>(255 * fa + 128)};
+    const Rgba8 runColour{static_cast<uint8_t>(fr), static_cast<uint8_t>(fg), static_cast<uint8_t>(fb), 255};
     for (int iy = iy0; iy < iy1; ++iy) {
       const float yc = iy + 0.5f;
       float fyRaw = (yc - Y0) * invH;
@@ -226,7 +237,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
         if (full && plain && !hasHole) {
           // Whole run at full coverage.
           const int end = std::min(runB, ix1);
-          BlendRun(reinterpret_cast<uint8_t*>(row + ix), end - ix, src, static_cast<uint32_t>(ifa));
+          BlendRun(row + ix, end - ix, runColour, static_cast<uint32_t>(fa));
           ix = end - 1;
           continue;
         }

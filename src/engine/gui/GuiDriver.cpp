@@ -1,6 +1,10 @@
 #include "engine/gui/GuiDriver.h"
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/core/App.h"
+#include "engine/text/Font.h"
 #include "engine/input/Input.h"
 #include "engine/text/Utf8.h"
 
@@ -24,6 +28,11 @@ bool IsModifier(Key k) {
   }
 }
 
+std::unique_ptr<GuiDriver>& Attached() {
+  static std::unique_ptr<GuiDriver> driver;
+  return driver;
+}
+
 }  // namespace
 
 GuiDriver::GuiDriver(App& app) : app_(app) {
@@ -33,7 +42,34 @@ GuiDriver::GuiDriver(App& app) : app_(app) {
   app_.SetGuiDriver([this](App&) { Frame(); });
 }
 
-GuiDriver::~GuiDriver() { app_.SetGuiDriver(nullptr); }
+GuiDriver::~GuiDriver() {
+  if (detachOnDestroy_) app_.SetGuiDriver(nullptr);
+}
+
+GuiDriver& GuiDriver::AttachTo(App& app) {
+  auto& attached = Attached();
+  if (attached && &attached->app_ == &app) return *attached;
+  if (attached) attached->detachOnDestroy_ = false;  // its app may be gone already
+  attached.reset();
+  std::error_code ec;
+  for (const auto& root : {app.DataPath() / "resources", app.DataPath().parent_path() / "resources"}) {
+    if (!app.DataPath().empty() && std::filesystem::is_directory(root, ec)) {
+      Font::SetResourceRoot(root.string());
+      break;
+    }
+  }
+  attached = std::make_unique<GuiDriver>(app);
+  attached->detachOnDestroy_ = false;  // lives past its app at process exit
+  return *attached;
+}
+
+GuiDriver* GuiDriver::Main() { return Attached().get(); }
+
+void GuiDriver::Detach() {
+  auto& attached = Attached();
+  if (attached) attached->detachOnDestroy_ = false;
+  attached.reset();
+}
 
 std::vector<GuiEvent> GuiDriver::EventsFrom(const Input& input, int screenHeight, std::optional<Vec2> previousPointer) {
   std::vector<GuiEvent> events;
@@ -94,7 +130,8 @@ void GuiDriver::Frame() {
   const Input& input = app_.GetInput();
   const auto events = EventsFrom(input, app_.Framebuffer().height, previousPointer_);
   previousPointer_ = input.MousePosition();
-  gui_.RunFrame(events);
+  const Vec2 mouse = input.MousePosition();
+  gui_.RunFrame(events, Vec2(mouse.x, static_cast<float>(app_.Framebuffer().height) - mouse.y));
 }
 
 }  // namespace Engine

@@ -19,6 +19,15 @@ class GuiDriver {
  public:
   explicit GuiDriver(App& app);
   ~GuiDriver();
+
+  // The process's driver for its one app, made on the first call and kept for the process; it
+  // also points font resources at the "resources" folder beside the program (or one level up,
+  // as in a build tree). A later call for another app replaces it.
+  static GuiDriver& AttachTo(App& app);
+  // The attached driver, or null.
+  static GuiDriver* Main();
+  // Drops the attached driver without touching its app (which may be gone).
+  static void Detach();
   GuiDriver(const GuiDriver&) = delete;
   GuiDriver& operator=(const GuiDriver&) = delete;
 
@@ -35,6 +44,7 @@ class GuiDriver {
 
   App& app_;
   Gui gui_;
+  bool detachOnDestroy_ = true;
   std::optional<Vec2> previousPointer_;
 };
 
