@@ -64,7 +64,9 @@ class MaterialCanvas {
   bool Heat = false, Garden = false, Sky = true, Glow = true;
   int Room = 0, SkyTheme = 0;
 
-  // Advances the clock by the frame time unless paused, syncs, and redraws when needed.
+  // Advances the clock by the frame time unless paused, syncs, and redraws when needed. Without
+  // a frame time the running app's frame delta is used.
+  void Draw(SandWorld& world, bool paused);
   void Draw(SandWorld& world, bool paused, float frameTime);
   void Draw(const Source& world, bool paused, float frameTime);
   // Brings the packed images and textures up to date; true when anything was uploaded.
