@@ -109,6 +109,7 @@ struct View {
   const Rgba8* data = nullptr;
   int W = 0, H = 0;
   const Engine::Image* fluid = nullptr;
+  const Engine::Image* fluidHalf = nullptr;
   const Engine::Image* fluidSoft = nullptr;
   MaterialLooks::Table looks;
   float clock = 0;
@@ -127,7 +128,8 @@ View ReadView(const Engine::ShaderContext& ctx) {
   v.H = data->Height();
   if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
     v.fluid = &fluid->GetImage();
-    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.fluidHalf = fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : v.fluidHalf;
   }
   const Engine::Texture2D* palette = m.GetTexture("_Palette");
   v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
@@ -384,9 +386,9 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
       if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
       break;
     case LookStyle::Gas: {
-      float a = 0.26f + 0.34f * Clamp01(static_cast<float>(cell.life) / 100.0f);
+      float a = 0.42f + 0.4f * Clamp01(static_cast<float>(cell.life) / 60.0f);
       if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
-      a *= 0.9f + 0.1f * Signed(pixHash);
+      a *= 0.92f + 0.08f * Signed(pixHash);
       c = Mix(behind(), base, a);
       break;
     }
@@ -462,11 +464,15 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
     const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
     if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
     if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
-    const float sw = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
-    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sw, fy * sw);
-    const float smoke = soft.b / 255.0f, steam = soft.a / 255.0f;
-    if (smoke > 0) c = Mix(c, {104, 104, 118}, Clamp01(0.9f * smoke));
-    if (steam > 0) c = Mix(c, {242, 247, 252}, Clamp01(0.85f * steam));
+    // Smoke and steam puff out: the larger of a half-size and a quarter-size blur.
+    const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
+    const float sq = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
+    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh);
+    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sq, fy * sq);
+    const float smoke = std::max(half.b * 1.4f, soft.b * 2.6f) / 255.0f;
+    const float steam = std::max(half.a * 1.4f, soft.a * 2.6f) / 255.0f;
+    if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
+    if (steam > 0) c = Mix(c, {244, 248, 253}, Clamp01(0.7f * steam));
   }
   return c;
 }
