@@ -9,6 +9,8 @@
 #include <map>
 #include <system_error>
 
+#include "engine/storage/Resources.h"
+
 namespace Engine {
 
 namespace {
@@ -30,7 +32,6 @@ std::shared_ptr<Library> SharedLibrary() {
 }
 
 struct Registry {
-  std::string resourceRoot;
   std::map<std::string, std::shared_ptr<Font>> byName;
   bool fallbackLoaded = false;
   std::shared_ptr<Font> fallback;
@@ -53,17 +54,11 @@ bool IsFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-// The file for a resource name: <root>/<name>[.otf|.ttf], then <folder>/<base>.otf|.ttf in the
-// system folders (searched recursively for the last ones).
+// The file for a resource name: under the resources folder (as given, or with ".otf" or
+// ".ttf"), else <base>.otf or <base>.ttf in the system font folders (the last ones searched
+// recursively).
 std::string Resolve(const std::string& name) {
-  const auto& root = TheRegistry().resourceRoot;
-  const char* const exts[] = {"", ".otf", ".ttf"};
-  if (!root.empty()) {
-    for (const char* ext : exts) {
-      std::filesystem::path p = std::filesystem::path(root) / (name + ext);
-      if (IsFile(p)) return p.string();
-    }
-  }
+  if (auto found = Resources::Find(name, {".otf", ".ttf"})) return found->string();
   const std::string base = std::filesystem::path(name).filename().string();
   if (base.empty()) return {};
   for (const char* folder : kSystemFontFolders) {
@@ -94,8 +89,6 @@ struct Font::Impl {
 };
 
 Font::~Font() = default;
-
-void Font::SetResourceRoot(const std::string& folder) { TheRegistry().resourceRoot = folder; }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   auto library = SharedLibrary();
@@ -132,8 +125,8 @@ std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
     font->name_ = resourceName;
     auto fallback = SymbolFallback();
     if (fallback && fallback->path_ != font->path_) font->fallback_ = fallback;
-    reg.byName[resourceName] = font;
   }
+  reg.byName[resourceName] = font;  // a missing font is remembered too
   return font;
 }
 
