@@ -33,8 +33,8 @@ std::shared_ptr<Library> SharedLibrary() {
 
 struct Registry {
   std::map<std::string, std::shared_ptr<Font>> byName;
-  bool fallbackLoaded = false;
-  std::shared_ptr<Font> fallback;
+  bool fallbackLoaded[2] = {false, false};
+  std::shared_ptr<Font> fallback[2];  // regular, bold
 };
 
 Registry& TheRegistry() {
@@ -107,14 +107,16 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   return font;
 }
 
-std::shared_ptr<Font> Font::SymbolFallback() {
+std::shared_ptr<Font> Font::SymbolFallback(bool bold) {
   auto& reg = TheRegistry();
-  if (!reg.fallbackLoaded) {
-    reg.fallbackLoaded = true;
-    reg.fallback = LoadFile(Resolve("Fonts/DejaVuSans"));
-    if (reg.fallback) reg.fallback->isFallback_ = true;
+  const int k = bold ? 1 : 0;
+  if (!reg.fallbackLoaded[k]) {
+    reg.fallbackLoaded[k] = true;
+    reg.fallback[k] = LoadFile(Resolve(bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans"));
+    if (!reg.fallback[k] && bold) reg.fallback[k] = SymbolFallback(false);
+    if (reg.fallback[k]) reg.fallback[k]->isFallback_ = true;
   }
-  return reg.fallback;
+  return reg.fallback[k];
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
@@ -123,7 +125,10 @@ std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
   auto font = LoadFile(Resolve(resourceName));
   if (font) {
     font->name_ = resourceName;
-    auto fallback = SymbolFallback();
+    // Heavier faces take their symbols from the bold fallback.
+    const std::string& n = font->path_;
+    const bool bold = n.find("Bold") != std::string::npos || n.find("Black") != std::string::npos;
+    auto fallback = SymbolFallback(bold);
     if (fallback && fallback->path_ != font->path_) font->fallback_ = fallback;
   }
   reg.byName[resourceName] = font;  // a missing font is remembered too

@@ -33,8 +33,9 @@ class Font {
   static std::shared_ptr<Font> Load(const std::string& resourceName);
   // Loads a font file directly (not cached). Null on failure.
   static std::shared_ptr<Font> LoadFile(const std::string& path);
-  // The symbol font used for code points a face lacks; null when none is installed.
-  static std::shared_ptr<Font> SymbolFallback();
+  // The symbol font used for code points a face lacks (DejaVu Sans, or its bold cut for bold
+  // faces); null when none is installed.
+  static std::shared_ptr<Font> SymbolFallback(bool bold = false);
 
   ~Font();
   Font(const Font&) = delete;
