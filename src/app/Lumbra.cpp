@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <stdexcept>
 
 #include "app/FramePacing.h"
 #include "app/SaveStore.h"
@@ -51,9 +52,14 @@ void Lumbra::Awake() {
   Preset(0);
   menu = true;
 
-  if (Files::Exists(ProgressPath())) {
+  // Read through the store so that a write cut short falls back to the previous bits.
+  if (SaveStore::Exists(ProgressPath())) {
     try {
-      progress = ParseProgress(Files::ReadAllText(ProgressPath()));
+      progress = SaveStore::Read<int>(ProgressPath(), [](const std::string& text) {
+        int value = 0;
+        if (!ParseProgress(text, value)) throw std::invalid_argument("Invalid progress");
+        return value;
+      });
     } catch (const std::exception&) {
       progress = 0;
     }
@@ -117,14 +123,21 @@ std::string Lumbra::ResumePath() const {
 }
 
 int Lumbra::ParseProgress(const std::string& text) {
+  int value = 0;
+  return ParseProgress(text, value) ? value : 0;
+}
+
+bool Lumbra::ParseProgress(const std::string& text, int& value) {
   size_t begin = 0, end = text.size();
   while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
   if (begin < end && text[begin] == '+') ++begin;
-  int value = 0;
-  auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, value);
-  if (error != std::errc() || stop != text.data() + end || begin == end) return 0;
-  return value;
+  if (begin == end) return false;
+  int parsed = 0;
+  auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, parsed);
+  if (error != std::errc() || stop != text.data() + end) return false;
+  value = parsed;
+  return true;
 }
 
 void Lumbra::SaveText(const std::string& path, const std::string& text) {

@@ -81,6 +81,7 @@ class Lumbra : public Engine::Component {
   void SaveText(const std::string& path, const std::string& text);
   // A whole decimal int32 (surrounding blanks allowed); anything else gives 0.
   static int ParseProgress(const std::string& text);
+  static bool ParseProgress(const std::string& text, int& value);
   std::string ProgressPath() const;
   std::string ResumePath() const;
   bool DiagnosticsEnabled() const;

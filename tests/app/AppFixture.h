@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,8 +25,10 @@ namespace Kestrum2D {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Unique per process: other builds may run the same tests at the same time.
     dir = std::filesystem::temp_directory_path() /
-          ("quillory-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("quillory-app-" + std::to_string(::getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "install" / "app");
     SandWorld::Configure(320, 300);

@@ -63,6 +63,16 @@ TEST_F(AppTest, ProgressFileRestoresTheGoalBits) {
   Put(UserData() / "mobile-progress.txt", "5");
   Start();
   EXPECT_EQ(lumbra->progress, 5);
+  // A write cut short between removing the file and moving the new one in keeps the bits.
+  Stop();
+  fs::rename(UserData() / "mobile-progress.txt", UserData() / "mobile-progress.txt.bak");
+  Start();
+  EXPECT_EQ(lumbra->progress, 5);
+  Stop();
+  Put(UserData() / "mobile-progress.txt", "abc");
+  fs::remove(UserData() / "mobile-progress.txt.bak");
+  Start();
+  EXPECT_EQ(lumbra->progress, 0);
 }
 
 TEST_F(AppTest, TitleSplashHoldsTheFrameAndATapCutsItShort) {
