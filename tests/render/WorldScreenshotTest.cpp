@@ -52,9 +52,12 @@ class WorldView : public Engine::Component {
     canvas->Draw(*world, false);
   }
 
+  // The cells shown: the whole grid unless a close-up was asked for.
+  float x0 = 0, y0 = 0, x1 = GridW, y1 = GridH;
+
   void LateUpdate() override {
     Engine::Image& frame = GetApp().Framebuffer();
-    canvas->RenderView(frame, 0, 0, frame.width, frame.height, 0, 0, GridW, GridH);
+    canvas->RenderView(frame, 0, 0, frame.width, frame.height, x0, y0, x1, y1);
   }
 };
 
@@ -63,14 +66,23 @@ struct WorldScreenshot : ::testing::Test {
   void TearDown() override { SandWorld::Configure(320, 300); }
 };
 
-Engine::Image RunAndCapture(const std::filesystem::path& file, int sky, int frames) {
+Engine::Image RunAndCapture(const std::filesystem::path& file, int sky, int frames, float zoom = 1) {
   Engine::HeadlessBackend::Options options;
   options.width = GridW * Zoom;
   options.height = GridH * Zoom;
   options.frames = frames;
   Engine::HeadlessBackend backend(options);
   Engine::App app(backend);
-  app.SetFirstScene([sky](Engine::App& a) { a.Create<WorldView>("World").sky = sky; });
+  app.SetFirstScene([sky, zoom](Engine::App& a) {
+    WorldView& view = a.Create<WorldView>("World");
+    view.sky = sky;
+    // A close-up of the lava pit and the burning tree.
+    const float hw = GridW / 2.0f / zoom, hh = GridH / 2.0f / zoom, cx = 240, cy = 40;
+    view.x0 = zoom > 1 ? cx - hw : 0;
+    view.x1 = zoom > 1 ? cx + hw : GridW;
+    view.y0 = zoom > 1 ? cy - hh : 0;
+    view.y1 = zoom > 1 ? cy + hh : GridH;
+  });
   app.Startup();
   for (int f = 1; f <= frames; ++f) {
     if (f == frames) app.CaptureScreenshot(file);
@@ -123,6 +135,21 @@ TEST_F(WorldScreenshot, DaySkyIsBright) {
   const auto sky = AtCell(shot, 160, 120);
   EXPECT_GT(sky.b, 200);
   EXPECT_GT(sky.r + sky.g + sky.b, 450);
+}
+
+TEST_F(WorldScreenshot, CloseUpKeepsCellsSquare) {
+  const std::filesystem::path file = std::filesystem::current_path() / "world-scene-closeup.png";
+  const Engine::Image shot = RunAndCapture(file, 0, 50, 4);
+  // At four times the zoom one cell is 16 frame pixels, and each of its 2 x 2 picture pixels a
+  // flat 8 x 8 block (the window starts on a cell edge).
+  int flat = 0, blocks = 0;
+  for (int by = 0; by < shot.height / 8; by += 3)
+    for (int bx = 0; bx < shot.width / 8; bx += 3) {
+      ++blocks;
+      const auto p = shot.At(bx * 8, by * 8);
+      flat += p == shot.At(bx * 8 + 7, by * 8 + 7) && p == shot.At(bx * 8 + 5, by * 8 + 2);
+    }
+  EXPECT_EQ(flat, blocks);
 }
 
 }  // namespace
