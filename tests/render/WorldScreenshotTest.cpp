@@ -8,58 +8,14 @@
 #include <memory>
 
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/App.h"
-#include "engine/core/Component.h"
 #include "engine/storage/Png.h"
-#include "render/MaterialCanvas.h"
-#include "world/Element.h"
-#include "world/SandWorld.h"
+#include "render/WorldScene.h"
 
 namespace Kestrum2D {
 namespace {
 
-constexpr int GridW = 320, GridH = 180, Zoom = 4;
-
-// Builds the scene, steps it every frame and draws it over the whole frame.
-class WorldView : public Engine::Component {
- public:
-  int sky = 0;
-  std::unique_ptr<SandWorld> world;
-  std::unique_ptr<MaterialCanvas> canvas;
-
-  void Awake() override {
-    world = std::make_unique<SandWorld>();
-    SandWorld& w = *world;
-    w.Rect(0, 0, GridW, 6, Element::Stone);
-    // A sand dune on the left.
-    for (int x = 4; x < 96; ++x) w.Rect(x, 6, 1, 34 - std::abs(x - 50) * 2 / 3, Element::Sand);
-    // A pool of water that runs into a lava pit through a gap.
-    w.Rect(104, 6, 4, 44, Element::Stone);
-    w.Rect(108, 6, 80, 34, Element::Water);
-    w.Rect(188, 20, 4, 30, Element::Stone);
-    w.Rect(192, 6, 60, 14, Element::Lava);
-    w.Rect(252, 6, 4, 30, Element::Stone);
-    // A burning tree trunk on the right.
-    w.Rect(272, 6, 10, 50, Element::Wood);
-    w.Rect(264, 56, 26, 6, Element::Plant);
-    w.Paint(277, 66, 6, Element::Fire);
-    canvas = std::make_unique<MaterialCanvas>();
-  }
-
-  void Update() override {
-    world->Step();
-    canvas->SkyTheme = sky;
-    canvas->Draw(*world, false);
-  }
-
-  // The cells shown: the whole grid unless a close-up was asked for.
-  float x0 = 0, y0 = 0, x1 = GridW, y1 = GridH;
-
-  void LateUpdate() override {
-    Engine::Image& frame = GetApp().Framebuffer();
-    canvas->RenderView(frame, 0, 0, frame.width, frame.height, x0, y0, x1, y1);
-  }
-};
+using Testing::WorldView;
+constexpr int GridW = Testing::SceneW, GridH = Testing::SceneH, Zoom = 4;
 
 struct WorldScreenshot : ::testing::Test {
   void SetUp() override { SandWorld::Configure(GridW, GridH); }
