@@ -1,4 +1,5 @@
 // The world scene in a real window (under Xvfb on CI): the window shows the frame the canvas drew.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,11 +10,19 @@
 #include "engine/storage/Png.h"
 #include "render/WorldScene.h"
 
+// The system's X11, D-Bus and GL driver libraries keep a few allocations until exit. SDL's video
+// stays initialised for the whole run so these libraries stay loaded and can be named.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX\nleak:libGL.so\nleak:_dri.so\nleak:libLLVM\n"
+         "leak:libEGL\nleak:libgallium\nleak:libxcb\n";
+}
+
 namespace Kestrum2D {
 namespace {
 
 TEST(WorldWindow, WindowShowsTheDrawnWorld) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: window test skipped (run under Xvfb)";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL video unavailable: " << SDL_GetError();
   Engine::SdlBackend::Options options;
   options.width = Testing::SceneW * 3;
   options.height = Testing::SceneH * 3;
