@@ -2,12 +2,8 @@
 
 namespace Kestrum2D {
 
-// Contact tables and contact resolution hook in here. Until they exist no material reacts with
-// its neighbours, no pair needs a contact step and nothing conducts charge.
-bool SandWorld::MayReact(int) { return false; }
-bool SandWorld::ContactInert(int, int) { return true; }
-bool SandWorld::Conductive(int) { return false; }
-
+// Contact resolution hooks in here. Until it exists a sampled contact changes nothing and
+// reports StableContact.
 int SandWorld::ResolveContact(int, int, int, int) { return 0; }
 
 bool SandWorld::Saturated(int x, int y) const {
