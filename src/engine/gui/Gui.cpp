@@ -514,7 +514,10 @@ bool Gui::HandleEditKey(const GuiEvent& e, std::string& clipboard) {
   return false;
 }
 
-std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, const GuiStyle& style) {
+std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, const GuiStyle& fieldStyle) {
+  // One line, whatever the style says.
+  GuiStyle style = fieldStyle;
+  style.wordWrap = false;
   const int id = GetControlId();
   std::string name = std::move(nextName_);
   nextName_.clear();

@@ -78,6 +78,8 @@ std::string Resolve(const std::string& name) {
   return {};
 }
 
+constexpr size_t kMaxCachedGlyphs = 32768;
+
 }  // namespace
 
 struct Font::Impl {
@@ -194,6 +196,8 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | static_cast<uint32_t>(codePoint);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  // Many sizes over a long run (shrink-to-fit, rescaled screens) must not grow without bound.
+  if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();
   return glyphs_.emplace(key, Rasterise(codePoint, pixelSize, !isFallback_)).first->second;
 }
 

@@ -44,7 +44,8 @@ class Font {
   const std::string& Name() const { return name_; }
   const std::string& Path() const { return path_; }
   // The glyph for a code point at a pixel size (clamped to 1..512); the fallback's when this face
-  // lacks it, else this face's missing-glyph box. The reference stays valid for the font's life.
+  // lacks it, else this face's missing-glyph box. The reference stays valid until the next call
+  // (a full cache is emptied on a miss).
   const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
   FontMetrics Metrics(int pixelSize);
   // Whether this face itself (not the fallback) has the code point.
