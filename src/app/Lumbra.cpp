@@ -267,31 +267,4 @@ void Lumbra::ReplaceCanvas() {
   view->Heat = heat;
 }
 
-void Lumbra::Preset(int p) {
-  SandWorld::Configure(320, 300);
-  world = std::make_unique<SandWorld>();
-  ClearCarried();
-  if (view && (view->Width() != world->Width() || view->Height() != world->Height())) ReplaceCanvas();
-  scene = p;
-  playback = 1;
-  zoom = 1;
-  floorAnchored = true;
-  // The scene's layout, tools and pause state are laid out here with the scene presets.
-}
-
-void Lumbra::StartBlankSandbox() {
-  Backup();
-  Preset(4);
-  menu = false;
-  paused = false;
-  selected = 1;
-  selectedLife = -1;
-  brush = 4;
-  gardenGuidePhase = 3;
-  phoneViewFrames = 4;
-  activeExperiment = -1;
-  sessionStarted = true;
-  Note("Choose an item below, then draw anywhere");
-}
-
 }  // namespace Kestrum2D

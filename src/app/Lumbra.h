@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "app/BodyPlacement.h"
+#include "app/TwoFingerPinch.h"
 #include "app/SavedWorld.h"
 #include "app/StepPlanner.h"
+#include "app/WorldView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 #include "render/MaterialCanvas.h"
@@ -15,6 +18,8 @@
 
 namespace Engine {
 class AudioVoice;
+class Gui;
+struct Image;
 }
 
 namespace Kestrum2D {
@@ -114,9 +119,69 @@ class Lumbra : public Engine::Component {
   bool HasSavedWorld() const;
   bool HasResume() const;
 
-  // --- Scenes (the starting state; the layouts join here) ---
+  // --- Scenes (LumbraScenes.cpp) ---
+  void StartScene(int p);
   void Preset(int p);
   void StartBlankSandbox();
+  void StartExperiment(int index);
+
+  // --- Input and gestures (LumbraInput.cpp) ---
+  Engine::Vec2 Gui(float x, float y) const;  // GUI point of a screen position
+  Engine::Vec2 Pointer() const;
+  void InputStep();
+  void PinchGesture();
+  void WheelZoom(Engine::Vec2 p);
+  void SuspendCanvasInput(bool blocked, bool released);
+  void CancelCanvasGesture();
+  void BeginRightPan(Engine::Vec2 p);
+  void ContinueRightPan(Engine::Vec2 p);
+  void PeriodicKeys();
+  void HomeKeys();
+  bool SceneKeys();
+  void KeyBindings();
+  void KeyboardCursor();
+  void ViewControlKeys();
+  void ChangeSpeed(int direction);
+  bool TryToggleCircuitKey();
+  bool SearchFocused() const;
+  bool CanvasBlocked() const;
+
+  // --- View (LumbraView.cpp, LumbraWorldUI.cpp) ---
+  void Layout();
+  bool CanvasPointerAllowed(Engine::Vec2 p) const;
+  void ZoomViewAt(float factor, Engine::Vec2 anchor);
+  void ZoomView(float factor);
+  void PanView(Engine::Vec2 delta);
+  void FitView();
+  void CloseView();
+  void SetViewMode(bool on);
+  void WorldUI();
+  void DrawWorld(Engine::Image& frame);
+  void InterfaceUI(Engine::Gui& gui);
+
+  // --- Painting and placing (LumbraPaint.cpp) ---
+  void BeginCanvasPointer(Engine::Vec2 p);
+  void ContinueCanvasPointer(Engine::Vec2 p, bool initial);
+  void EndCanvasPointer();
+  void Place(float x, float y, bool initial);
+  bool SpawnBody(const BodyPlacement& body);
+  bool PlaceDevice(int type, int x, int y);
+  int SelectedToken() const;
+  void SelectMaterial(int code);
+  void SelectToken(int token);
+  static std::string TokenName(int token);
+  void TogglePlayback();
+  void Undo();
+  static void ClearSandbox(SandWorld& grid);
+  static bool ValidToken(int token);
+  static int MigrateCollectionToken(int token, int version);
+
+  // --- Canvas refit (LumbraCanvas.cpp) ---
+  void AdaptCanvas(bool preset);
+  float SnapshotCanvasAspect(const SavedWorld& saved) const;
+  // The record refitted to the current canvas (itself before the first refit).
+  SavedWorld FitRecord(const SavedWorld& saved) const;
+  static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
   // --- Interface services ---
   void Note(const std::string& text);
@@ -173,10 +238,6 @@ class Lumbra : public Engine::Component {
   bool rightPanning = false;
   bool viewMode = false;
   bool keyboard = false;
-  float zoom = 1;
-  Engine::Vec2 center{160, 150};
-  bool overview = false;
-  bool floorAnchored = true;
   bool sessionStarted = false;
   int galleryPage = 0;
   bool captureReview = false;
@@ -194,6 +255,32 @@ class Lumbra : public Engine::Component {
   // Bodies, devices, particles and the playground of the last restored record, kept as read
   // until their layers own them (see SavedWorld).
   SavedWorld carried;
+
+  // View, gestures, drawer state and the canvas (input, view, painting, refit, scenes).
+  WorldView worldView;
+  TwoFingerPinch pinch;
+  Engine::Vec2 panLast, viewDragLast, down, lastPointer;
+  int tab = 0;
+  int category = 0;
+  int collection = 2;
+  int chemicalGroup = 0;
+  bool expanded = false;
+  bool periodicOpen = false;
+  int periodicPage = 0;
+  int periodicPageCount = 8;
+  bool experimentsOpen = false;
+  bool quickStartDismissed = false;
+  float scroll = 0;
+  float maxScroll = 0;
+  float catScroll = 0;
+  int homePage = 0;
+  bool campaignStrokeCharged = false;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  bool canvasExpanded = false;
+  bool canvasPlayground = false;
+  Engine::Vec2 gardenWater, gardenFire, gardenAcid;
+  float gardenStartedAt = 0;
 
  private:
   // A record checked and built into new world objects, not yet in place.

@@ -8,14 +8,17 @@ namespace Kestrum2D {
 // ----------------------------------------------------------------------------------- each frame
 
 void Lumbra::UpdateFrame() {
-  // Body scale and layout join here with the life world and the view.
+  // Body scale joins here with the life world.
+  Layout();
   if (SplashInput()) return;
   // The first-run check and the analytics tick join here.
   ReleaseTick();
-  // The canvas refit and the phone framing countdown join here with the view.
-  if (phoneViewFrames > 0) --phoneViewFrames;
+  AdaptCanvas(false);
+  // Campaign levels, playgrounds and the tutorial also hold the phone framing back here.
+  if (phoneViewFrames > 0 && --phoneViewFrames == 0 && scene == 4 && !menu) worldView.PhoneSandboxView();
   // Input: pointer, touches, wheel and keys are routed here (home keys while the menu is open,
   // the world's key bindings and the canvas pointer otherwise).
+  InputStep();
 
   bool simulate = !menu && !paused && modal.empty() && !HitStopHolds();
   if (!simulate) {
@@ -72,9 +75,11 @@ void Lumbra::OnGUIFrame() {
   // Nothing at all without a material canvas (or while a services overlay is up, which joins
   // here with the services).
   if (!view) return;
-  // Body scale, layout and the GUI matrix join here with the view.
+  // Body scale joins here with the life world.
+  Layout();
   if (SplashRunning()) return;  // the title splash is all that is drawn; it joins with the interface
   TrackTransitions();
+  WorldUI();
   // The world field fill, the home menu or the world interface, and the overlays (modal,
   // challenge entry, race menu, tuning sheet, age question) are drawn here by the interface.
 }

@@ -35,16 +35,24 @@ void Lumbra::Backup() { undo = Snapshot(); }
 
 // ------------------------------------------------------------------------------------ restore
 
-Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& s) const {
-  // A running campaign level ends here first, and the record is refitted to the screen here
-  // once the canvas refit exists; until then a world loads at its own size.
+Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& original) const {
+  // A running campaign level ends here first.
   const int oldW = SandWorld::W;
   const int oldH = SandWorld::H;
   PreparedWorld prepared;
+  SavedWorld fitted;
   try {
-    SandWorld::Configure(s.width, s.height);
+    SandWorld::Configure(original.width, original.height);
     prepared.world = std::make_unique<SandWorld>();
-    prepared.world->Restore(s);
+    prepared.world->Restore(original);
+    // A sound record is refitted to the screen; one that cannot be is refused here.
+    fitted = FitRecord(original);
+    if (fitted.width != original.width || fitted.height != original.height) {
+      SandWorld::Configure(fitted.width, fitted.height);
+      prepared.world = std::make_unique<SandWorld>();
+      prepared.world->Restore(fitted);
+    }
+    const SavedWorld& s = fitted;
     // The bodies are restored into a new life world here.
     if (s.hasPlayground) {
       // Playground runs are restored here with the game modes; this build has none to run.
@@ -59,6 +67,7 @@ Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& s) const {
   }
   SandWorld::Configure(oldW, oldH);
   // The grid's arrays now live in the new world; keep only the rest of the record.
+  const SavedWorld& s = fitted;
   SavedWorld& r = prepared.record;
   r.scene = s.scene;
   r.power = s.power;
@@ -85,9 +94,9 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   carried.devices = s.devices;
   carried.fireworks = s.fireworks;
 
-  overview = true;
-  zoom = 1;
-  center = {world->Width() / 2.0f, world->Height() / 2.0f};
+  worldView.overview = true;
+  worldView.zoom = 1;
+  worldView.center = {world->Width() / 2.0f, world->Height() / 2.0f};
   // Reaction and roar sound baselines take the new world's counters here.
 
   scene = s.scene;

@@ -168,8 +168,10 @@ TEST_F(AppTest, MaterialCanvasDrawsTheWorldOnlyOutsideTheMenu) {
   Start();
   ASSERT_NE(lumbra->view, nullptr);
   EXPECT_EQ(lumbra->view->Width(), 320);
+  Frames(1);  // the first frame fits the grid to the screen and draws it once
+  const int fitted = lumbra->view->Stats().redraws;
   Frames(10);  // home menu: the world is not drawn
-  EXPECT_EQ(lumbra->view->Stats().redraws, 0);
+  EXPECT_EQ(lumbra->view->Stats().redraws, fitted);
   lumbra->StartBlankSandbox();
   PaintSomething();
   Frames(10);

@@ -164,6 +164,7 @@ TEST_F(WorldSaveTest, BadRecordNeverReplacesTheRunningWorld) {
   std::int64_t running = Hash();
   int tick = lumbra->world->Tick;
   SavedWorld good = lumbra->Snapshot();
+  const int width = SandWorld::W, height = SandWorld::H;
 
   struct Bad {
     const char* name;
@@ -189,8 +190,8 @@ TEST_F(WorldSaveTest, BadRecordNeverReplacesTheRunningWorld) {
       EXPECT_STREQ(e.what(), b.message) << b.name;
     }
     EXPECT_EQ(Hash(), running) << b.name;
-    EXPECT_EQ(SandWorld::W, 320) << b.name;
-    EXPECT_EQ(SandWorld::H, 300) << b.name;
+    EXPECT_EQ(SandWorld::W, width) << b.name;
+    EXPECT_EQ(SandWorld::H, height) << b.name;
 
     // The same record on disk, main file and backup: the player is told, nothing changes.
     Put(ResumeFile(), s.ToJson());
@@ -234,22 +235,24 @@ TEST_F(WorldSaveTest, RestoreTakesSettingsFromTheRecordWithinTheirRanges) {
   EXPECT_EQ(lumbra->gardenGuidePhase, 3);
   EXPECT_TRUE(lumbra->paused);
   EXPECT_FALSE(lumbra->menu);
-  EXPECT_EQ(lumbra->zoom, 1);
-  EXPECT_EQ(lumbra->center.x, 160);
+  EXPECT_EQ(lumbra->worldView.zoom, 1);
+  EXPECT_EQ(lumbra->worldView.center.x, lumbra->world->Width() / 2.0f);
 }
 
-TEST_F(WorldSaveTest, WorldOfAnotherSizeLoadsAtItsSize) {
+TEST_F(WorldSaveTest, WorldOfAnotherSizeIsRefittedToTheScreen) {
   Start();
   Play(10);
-  SandWorld::Configure(960, 300);
+  const int width = SandWorld::W, height = SandWorld::H;
+  SandWorld::Configure(1600, 300);
   SandWorld wide;
-  wide.Paint(800, 100, 5, Element::Sand);
+  wide.Paint(1500, 100, 5, Element::Sand);
   SavedWorld s(wide.Save(4, false, 0));
   SandWorld::Configure(320, 300);
   lumbra->Restore(s);
-  EXPECT_EQ(lumbra->world->Width(), 960);
-  EXPECT_EQ(SandWorld::W, 960);
-  EXPECT_EQ(lumbra->world->Hash(), wide.Hash());
+  EXPECT_EQ(lumbra->world->Width(), width);
+  EXPECT_EQ(lumbra->world->Height(), height);
+  EXPECT_EQ(SandWorld::W, width);
+  EXPECT_EQ(lumbra->world->Count(Element::Sand), wide.Count(Element::Sand));
 }
 
 TEST_F(WorldSaveTest, AutosaveWritesNothingWithoutAWorldInPlay) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PinchGesture.h"
+#include "app/TwoFingerPinch.h"
 #include "app/Gestures.h"
 #include "world/SandWorld.h"
 
@@ -168,10 +168,10 @@ TEST_F(WorldViewTest, PinchKeepsThePointUnderTheFingers) {
   WorldView v = Desktop();
   v.ZoomViewAt(2, {640, 100});
   v.PanView({0, 120});
-  PinchGesture pinch;
+  TwoFingerPinch pinch;
   auto allowed = [](Vec2) { return true; };
   auto apply = [&](Vec2 a, Vec2 b) {
-    PinchGesture::Step s = pinch.Update(2, a, b, false, allowed);
+    TwoFingerPinch::Step s = pinch.Update(2, a, b, false, allowed);
     if (s.zoom) v.ZoomViewAt(s.factor, s.anchor);
     if (s.pan) v.PanView(s.delta);
   };
@@ -190,8 +190,8 @@ TEST_F(WorldViewTest, PinchKeepsThePointUnderTheFingers) {
 }
 
 TEST_F(WorldViewTest, PinchStartsOnlyOnTheCanvasAndIgnoresCloseFingers) {
-  PinchGesture pinch;
-  PinchGesture::Step s = pinch.Update(2, {0, 0}, {100, 0}, false, [](Vec2) { return false; });
+  TwoFingerPinch pinch;
+  TwoFingerPinch::Step s = pinch.Update(2, {0, 0}, {100, 0}, false, [](Vec2) { return false; });
   EXPECT_FALSE(pinch.pinching);
   EXPECT_FALSE(s.zoom);
 

@@ -9,7 +9,7 @@ namespace Kestrum2D {
 // what the view should do: zoom by the change of finger distance about the midpoint (only when
 // both distances exceed 8 points), then pan with the midpoint when it moved more than half a
 // point.
-class PinchGesture {
+class TwoFingerPinch {
  public:
   static constexpr float MinDistance = 8;
 

@@ -1,10 +1,10 @@
-#include "app/PinchGesture.h"
+#include "app/TwoFingerPinch.h"
 
 namespace Kestrum2D {
 
 using Engine::Vec2;
 
-PinchGesture::Step PinchGesture::Update(int touches, Vec2 a, Vec2 b, bool blocked,
+TwoFingerPinch::Step TwoFingerPinch::Update(int touches, Vec2 a, Vec2 b, bool blocked,
                                         const std::function<bool(Vec2)>& allowed) {
   Step step;
   if (touches < 2 || blocked) {

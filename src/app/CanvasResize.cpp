@@ -1,0 +1,166 @@
+#include "app/CanvasResize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Numbers.h"
+#include "life/tables/SpeciesTable.h"
+#include "world/WorldErrors.h"
+
+namespace Kestrum2D {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+int Round(float v) { return static_cast<int>(Engine::RoundHalfEven(v)); }
+
+// A number field of a saved object, or the fallback when it is absent or not a number.
+float Number(const json& object, const char* key, float fallback) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return fallback;
+  return it->get<float>();
+}
+
+void MoveNumber(json& object, const char* key, float value) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return;
+  if (it->is_number_float()) *it = value;
+  else *it = static_cast<std::int64_t>(std::floor(value));
+}
+
+bool Empty(const SavedWorld& s, int i) { return s.cells[static_cast<size_t>(i)] == 0; }
+
+}  // namespace
+
+CanvasResize::Size CanvasResize::Dimensions(float aspect, int occupied, int span) {
+  aspect = std::clamp(aspect, 0.2f, 6.0f);  // NaN falls to the low bound below
+  if (!(aspect >= 0.2f)) aspect = 0.2f;
+  float s = static_cast<float>(std::max(1, span));
+  float h = std::max(300.0f, 320.0f / aspect);
+  if (aspect * h * h * s < static_cast<float>(occupied)) h = std::sqrt(static_cast<float>(occupied) / (aspect * s)) + 1;
+  h = std::min(h, 2048.0f / (aspect * s));
+  Size size;
+  size.width = std::clamp(Round(aspect * h * s), MinWidth, MaxWidth);
+  size.height = std::clamp(Round(h), MinHeight, MaxHeight);
+  return size;
+}
+
+CanvasResize::Size CanvasResize::FitDimensions(const SavedWorld& saved, float aspect, int span) {
+  int occupied = 0;
+  for (std::uint16_t c : saved.cells) occupied += c != 0 ? 1 : 0;
+  Size size = Dimensions(aspect, occupied, span);
+  if (!saved.devices.is_array()) throw InvalidDataError("Invalid circuit");
+  for (const json& device : saved.devices) {
+    if (!device.is_object()) throw InvalidDataError("Invalid circuit");
+    float x = Number(device, "x", NAN), y = Number(device, "y", NAN);
+    if (!std::isfinite(x) || !std::isfinite(y)) throw InvalidDataError("Invalid circuit");
+    float e = std::ceil(std::fabs(x - static_cast<float>(saved.width) * 0.5f) + 9);
+    float needW = 2 * e, needH = y + 17;
+    if (static_cast<float>(size.width) >= needW && static_cast<float>(size.height) >= needH) continue;
+    float g = std::max(needW / static_cast<float>(size.width), needH / static_cast<float>(size.height));
+    // Grown by one factor both ways, but never past the grid's limits: a device that still has
+    // no room makes the reframe refuse the record.
+    g = std::min({g, static_cast<float>(MaxWidth) / static_cast<float>(size.width),
+                  static_cast<float>(MaxHeight) / static_cast<float>(size.height)});
+    size.width = std::min(MaxWidth, static_cast<int>(std::ceil(g * static_cast<float>(size.width))));
+    size.height = std::min(MaxHeight, static_cast<int>(std::ceil(g * static_cast<float>(size.height))));
+  }
+  return size;
+}
+
+void CanvasResize::Validate(const SavedWorld& s) {
+  bool ok = s.width >= MinWidth && s.width <= MaxWidth && s.height >= MinHeight && s.height <= MaxHeight;
+  size_t n = ok ? static_cast<size_t>(s.width) * static_cast<size_t>(s.height) : 0;
+  ok = ok && s.cells.size() == n && s.life.size() == n;
+  ok = ok && (!s.temperature || s.temperature->size() == n) && (!s.corrosion || s.corrosion->size() == n);
+  if (!ok) throw InvalidDataError("Invalid canvas save");
+}
+
+void CanvasResize::CopyCell(const SavedWorld& a, int from, SavedWorld& b, int to) {
+  auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+  b.cells[t] = a.cells[f];
+  (*b.corrosion)[t] = a.corrosion ? (*a.corrosion)[f] : 0;
+  b.life[t] = a.life[f];
+  (*b.temperature)[t] = a.temperature ? (*a.temperature)[f] : 20;
+}
+
+SavedWorld CanvasResize::Reframe(const SavedWorld& source, int width, int height, bool extendGround) {
+  Validate(source);
+  if (width == source.width && height == source.height) return source;
+  if (width < MinWidth || width > MaxWidth || height < MinHeight || height > MaxHeight)
+    throw InvalidDataError("Invalid canvas save");
+
+  SavedWorld out = source;
+  size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+  out.width = width;
+  out.height = height;
+  out.cells.assign(n, 0);
+  out.life.assign(n, 0);
+  out.corrosion = std::vector<std::uint8_t>(n, 0);
+  out.temperature = std::vector<std::int16_t>(n, 0);
+
+  const int sw = source.width, sh = source.height;
+  const int shift = Shift(sw, width);
+  std::vector<int> displaced;
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      int from = x + y * sw;
+      int nx = x + shift;
+      if (y < height && nx >= 0 && nx < width) CopyCell(source, from, out, nx + y * width);
+      else if (!Empty(source, from)) displaced.push_back(from);
+    }
+  int target = 0;
+  const int cellsOut = static_cast<int>(n);
+  for (int from : displaced) {
+    while (target < cellsOut && !Empty(out, target)) ++target;
+    if (target >= cellsOut) throw InvalidDataError("Canvas is too small for saved particles");
+    CopyCell(source, from, out, target);
+    ++target;
+  }
+
+  if (extendGround && width > sw) {
+    for (int y = 0; y < std::min(sh, 20) && y < height; ++y) {
+      int first = y * sw;
+      if (Empty(source, first)) break;
+      bool uniform = true;
+      for (int x = 1; x < sw && uniform; ++x) uniform = source.cells[static_cast<size_t>(first + x)] == source.cells[static_cast<size_t>(first)];
+      if (!uniform) break;
+      for (int x = 0; x < width; ++x)
+        if (Empty(out, x + y * width)) CopyCell(source, first, out, x + y * width);
+    }
+  }
+
+  const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+  const float fs = static_cast<float>(shift);
+  if (out.creatures.is_array()) {
+    for (json& body : out.creatures) {
+      if (!body.is_object()) throw InvalidDataError("Invalid canvas save");
+      int species = static_cast<int>(Number(body, "species", -1));
+      float tall = SpeciesTable::Valid(species) ? SpeciesTable::At(species).Height() : 0;
+      float top = std::max(0.0f, (fh - 1) - tall * Number(body, "growth", 1) * 1.4f);
+      MoveNumber(body, "x", std::clamp(Number(body, "x", 0) + fs, 1.0f, fw - 1));
+      MoveNumber(body, "homeX", std::clamp(Number(body, "homeX", 0) + fs, 1.0f, fw - 1));
+      MoveNumber(body, "y", std::clamp(Number(body, "y", 0), 0.0f, top));
+      MoveNumber(body, "homeY", std::clamp(Number(body, "homeY", 0), 0.0f, fh - 1));
+    }
+  }
+  if (!out.devices.is_array()) throw InvalidDataError("Invalid circuit");
+  for (json& device : out.devices) {
+    if (!device.is_object()) throw InvalidDataError("Invalid circuit");
+    float x = Number(device, "x", NAN) + fs, y = Number(device, "y", NAN);
+    if (!(x > 6 && x <= fw - 8 && y > 0 && y <= fh - 16))
+      throw InvalidDataError("Canvas resize would displace a circuit; more space is required");
+    MoveNumber(device, "x", x);
+  }
+  if (out.fireworks.is_array()) {
+    for (json& particle : out.fireworks) {
+      if (!particle.is_object()) throw InvalidDataError("Invalid canvas save");
+      MoveNumber(particle, "x", std::clamp(Number(particle, "x", 0) + fs, 0.0f, fw - 1));
+      MoveNumber(particle, "y", std::clamp(Number(particle, "y", 0), 0.0f, fh - 1));
+    }
+  }
+  return out;
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cmath>
+
+#include "app/FramePacing.h"
+#include "app/Lumbra.h"
+#include "engine/core/App.h"
+#include "engine/gui/GuiDriver.h"
+#include "render/MaterialCanvas.h"
+
+namespace Kestrum2D {
+
+using Engine::Rect;
+using Engine::Vec2;
+
+void Lumbra::Layout() {
+  Engine::App& app = GetApp();
+  // Campaign levels and playgrounds set the view's mode here with the game modes; the drawer's
+  // metrics join here with the interface.
+  worldView.captureReview = captureReview;
+  worldView.LayoutSurface(static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight()), app.SafeArea(),
+                     BrowserPersistence::DisplayRatio(), app.IsPhone());
+}
+
+bool Lumbra::CanvasPointerAllowed(Vec2 p) const {
+  if (menu || !modal.empty() || SearchFocused() || periodicOpen) return false;
+  const Rect& f = worldView.field;
+  if (!(p.x >= f.x && p.x < f.xMax() && p.y >= f.y && p.y < f.yMax())) return false;
+  if (p.y >= worldView.DrawerTop()) return false;
+  // The interface's cards, HUDs and panels refuse the pointer here once they are drawn.
+  return true;
+}
+
+void Lumbra::ZoomViewAt(float factor, Vec2 anchor) {
+  worldView.ZoomViewAt(factor, anchor);
+  CancelCanvasGesture();
+}
+
+void Lumbra::ZoomView(float factor) { ZoomViewAt(factor, worldView.ViewWorkspace().Center()); }
+
+void Lumbra::PanView(Vec2 delta) { worldView.PanView(delta); }
+
+void Lumbra::FitView() {
+  CancelCanvasGesture();
+  // Campaign levels and playgrounds frame their own bounds here with the game modes.
+  worldView.FitView();
+}
+
+void Lumbra::CloseView() {
+  CancelCanvasGesture();
+  ZoomView(WorldView::CloseZoom);
+}
+
+void Lumbra::SetViewMode(bool on) {
+  viewMode = on;
+  drawerGesture = stroke = viewDragging = rightPanning = previous = false;
+  if (Engine::GuiDriver* driver = Engine::GuiDriver::Main()) driver->GetGui().ClearKeyboardFocus();
+}
+
+void Lumbra::DrawWorld(Engine::Image& frame) {
+  if (!view || !world) return;
+  const float s = worldView.scale;
+  const Rect& f = worldView.field;
+  int x0 = static_cast<int>(std::floor((f.x * s) + worldView.offset.x));
+  int x1 = static_cast<int>(std::ceil((f.xMax() * s) + worldView.offset.x));
+  int top = static_cast<int>(std::floor(f.y * s + worldView.offset.y));
+  int bottom = static_cast<int>(std::ceil(f.yMax() * s + worldView.offset.y));
+  int h = frame.height;
+  float hx = worldView.HalfX(), hy = worldView.HalfY();
+  view->RenderView(frame, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
+                     worldView.center.x + hx, worldView.center.y + hy);
+}
+
+}  // namespace Kestrum2D

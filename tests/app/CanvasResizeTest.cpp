@@ -1,0 +1,186 @@
+#include "app/CanvasResize.h"
+
+#include <gtest/gtest.h>
+
+#include "world/WorldErrors.h"
+
+namespace Kestrum2D {
+namespace {
+
+using Size = CanvasResize::Size;
+using json = nlohmann::ordered_json;
+
+SavedWorld Blank(int w, int h) {
+  SavedWorld s;
+  s.width = w;
+  s.height = h;
+  s.cells.assign(static_cast<size_t>(w * h), 0);
+  s.life.assign(static_cast<size_t>(w * h), 0);
+  s.temperature = std::vector<std::int16_t>(static_cast<size_t>(w * h), 0);
+  s.corrosion = std::vector<std::uint8_t>(static_cast<size_t>(w * h), 0);
+  return s;
+}
+
+void Put(SavedWorld& s, int x, int y, int code, int life = 0, int temperature = 20) {
+  size_t i = static_cast<size_t>(x + y * s.width);
+  s.cells[i] = static_cast<std::uint16_t>(code);
+  s.life[i] = static_cast<std::uint16_t>(life);
+  (*s.temperature)[i] = static_cast<std::int16_t>(temperature);
+}
+
+int At(const SavedWorld& s, int x, int y) { return s.cells[static_cast<size_t>(x + y * s.width)]; }
+
+TEST(CanvasResize, SizesForScreenShapes) {
+  struct Case {
+    const char* screen;
+    float aspect;
+    int occupied, span;
+    Size size;
+  };
+  const Case cases[] = {
+      {"16:9 sandbox", 16.0f / 9, 5000, 3, {1600, 300}},
+      {"portrait room", 0.5f, 0, 1, {320, 640}},
+      {"4:3 sandbox", 4.0f / 3, 0, 3, {1200, 300}},
+      {"21:9 sandbox, capped width", 21.0f / 9, 0, 3, {2048, 293}},
+      {"phone portrait sandbox", 1080.0f / 2000, 0, 3, {960, 593}},
+      {"too wide an aspect is 6", 40, 0, 1, {1800, 300}},
+      {"too narrow an aspect is 0.2", 0.01f, 0, 1, {320, 1600}},
+      {"more material than cells makes it taller", 1, 200000, 1, {448, 448}},
+      {"square sandbox", 1, 0, 3, {960, 320}},
+      {"very wide, every bound at once", 6, 480000, 3, {2048, 120}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CanvasResize::Dimensions(c.aspect, c.occupied, c.span), c.size) << c.screen;
+  Size nan = CanvasResize::Dimensions(NAN, 0, 3);
+  EXPECT_GE(nan.width, CanvasResize::MinWidth);
+  EXPECT_LE(nan.height, CanvasResize::MaxHeight);
+}
+
+TEST(CanvasResize, DevicesGrowTheSizeWithinTheLimits) {
+  SavedWorld s = Blank(1600, 300);
+  s.devices = json::array({{{"type", 27}, {"x", 1595}, {"y", 20}, {"closed", false}, {"lit", false}}});
+  // e = ceil(|1595 - 800| + 9) = 804: a width of 1608 keeps it, both sides grown by one factor.
+  Size grown = CanvasResize::FitDimensions(s, 16.0f / 9, 3);
+  EXPECT_EQ(grown.width, 1608);
+  EXPECT_EQ(grown.height, 302);
+
+  // A device high up asks for far more than 2048 columns: the size stops at the limit.
+  SavedWorld tall = Blank(320, 2048);
+  tall.devices = json::array({{{"type", 28}, {"x", 160}, {"y", 2000}}});
+  Size capped = CanvasResize::FitDimensions(tall, 16.0f / 9, 3);
+  EXPECT_LE(capped.width, CanvasResize::MaxWidth);
+  EXPECT_LE(capped.height, CanvasResize::MaxHeight);
+  EXPECT_THROW(CanvasResize::Reframe(tall, capped.width, capped.height, false), InvalidDataError);
+
+  SavedWorld bad = Blank(320, 300);
+  bad.devices = json::array({nullptr});
+  EXPECT_THROW(CanvasResize::FitDimensions(bad, 1, 1), InvalidDataError);
+}
+
+TEST(CanvasResize, SameSizeKeepsTheRecordAndBadRecordsAreRefused) {
+  SavedWorld s = Blank(320, 300);
+  Put(s, 5, 5, 1);
+  SavedWorld same = CanvasResize::Reframe(s, 320, 300, true);
+  EXPECT_EQ(same.cells, s.cells);
+  EXPECT_EQ(same.width, 320);
+
+  SavedWorld shortCells = s;
+  shortCells.cells.pop_back();
+  EXPECT_THROW(CanvasResize::Reframe(shortCells, 640, 300, false), InvalidDataError);
+  SavedWorld badHeat = s;
+  badHeat.temperature->resize(3);
+  EXPECT_THROW(CanvasResize::Reframe(badHeat, 640, 300, false), InvalidDataError);
+  EXPECT_THROW(CanvasResize::Reframe(s, 4000, 300, false), InvalidDataError);
+}
+
+TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
+  SavedWorld s = Blank(1600, 300);
+  Put(s, 10, 0, 1, 7, 55);    // left edge, cut off
+  Put(s, 1590, 3, 2, 9, -5);  // right edge, cut off
+  Put(s, 800, 0, 3);          // middle, kept at x 480
+  s.creatures = json::array({{{"species", 1}, {"x", 10.0}, {"homeX", 1500.0}, {"y", 500.0}, {"homeY", 500.0}}});
+  s.fireworks = json::array({{{"x", 1599.0}, {"y", 900.0}, {"vx", 1.0}}});
+  SavedWorld r = CanvasResize::Reframe(s, 960, 300, false);
+  EXPECT_EQ(CanvasResize::Shift(1600, 960), -320);
+  EXPECT_EQ(At(r, 480, 0), 3);
+  // Displaced cells in scan order: first free cells from the bottom left.
+  EXPECT_EQ(At(r, 0, 0), 1);
+  EXPECT_EQ(r.life[0], 7);
+  EXPECT_EQ((*r.temperature)[0], 55);
+  EXPECT_EQ(At(r, 1, 0), 2);
+  EXPECT_EQ((*r.temperature)[1], -5);
+  EXPECT_EQ(r.creatures[0]["x"].get<float>(), 1);
+  EXPECT_EQ(r.creatures[0]["homeX"].get<float>(), 959);
+  EXPECT_LT(r.creatures[0]["y"].get<float>(), 300);
+  EXPECT_EQ(r.creatures[0]["homeY"].get<float>(), 299);
+  EXPECT_EQ(r.fireworks[0]["x"].get<float>(), 959);
+  EXPECT_EQ(r.fireworks[0]["y"].get<float>(), 299);
+  EXPECT_EQ(r.fireworks[0]["vx"].get<float>(), 1);
+  // The source is untouched.
+  EXPECT_EQ(At(s, 10, 0), 1);
+}
+
+TEST(CanvasResize, TallerKeepsRowsLowerMovesTheTopRows) {
+  SavedWorld s = Blank(320, 300);
+  Put(s, 100, 250, 1);
+  Put(s, 0, 0, 3);
+  SavedWorld taller = CanvasResize::Reframe(s, 320, 640, false);
+  EXPECT_EQ(At(taller, 100, 250), 1);
+  SavedWorld lower = CanvasResize::Reframe(s, 320, 200, false);
+  EXPECT_EQ(At(lower, 0, 0), 3);
+  EXPECT_EQ(At(lower, 1, 0), 1);  // the cut-off sand takes the first free cell
+  // A cell with no temperature array gets 20 degrees.
+  SavedWorld cold = s;
+  cold.temperature.reset();
+  cold.corrosion.reset();
+  SavedWorld wide = CanvasResize::Reframe(cold, 640, 300, false);
+  EXPECT_EQ((*wide.temperature)[static_cast<size_t>(160 + 0 * 640)], 20);
+  EXPECT_EQ((*wide.temperature)[0], 0);  // cells that received nothing hold 0
+}
+
+TEST(CanvasResize, TooLittleRoomIsRefusedAndNothingChanges) {
+  SavedWorld full = Blank(320, 300);
+  std::fill(full.cells.begin(), full.cells.end(), 1);
+  EXPECT_THROW(
+      {
+        try {
+          CanvasResize::Reframe(full, 320, 200, false);
+        } catch (const InvalidDataError& e) {
+          EXPECT_STREQ(e.what(), "Canvas is too small for saved particles");
+          throw;
+        }
+      },
+      InvalidDataError);
+  EXPECT_EQ(full.height, 300);
+}
+
+TEST(CanvasResize, PresetGroundReachesTheNewEdges) {
+  SavedWorld s = Blank(320, 300);
+  for (int x = 0; x < 320; ++x) {
+    Put(s, x, 0, 3);
+    Put(s, x, 1, 16);
+    Put(s, x, 2, x == 5 ? 1 : 16);  // a mixed row stops the extension
+    Put(s, x, 3, 16);
+  }
+  SavedWorld r = CanvasResize::Reframe(s, 960, 300, true);
+  EXPECT_EQ(At(r, 0, 0), 3);
+  EXPECT_EQ(At(r, 959, 1), 16);
+  EXPECT_EQ(At(r, 0, 2), 0);
+  EXPECT_EQ(At(r, 959, 3), 0);
+  SavedWorld plain = CanvasResize::Reframe(s, 960, 300, false);
+  EXPECT_EQ(At(plain, 0, 0), 0);
+}
+
+TEST(CanvasResize, DevicesMoveWithTheShiftOrRefuse) {
+  SavedWorld s = Blank(320, 300);
+  s.devices = json::array({{{"type", 27}, {"x", 45}, {"y", 35}, {"closed", false}, {"lit", false}}});
+  SavedWorld r = CanvasResize::Reframe(s, 960, 300, false);
+  EXPECT_EQ(r.devices[0]["x"].get<int>(), 365);
+  EXPECT_TRUE(r.devices[0]["x"].is_number_integer());
+  EXPECT_NO_THROW(CanvasResize::Reframe(s, 320, 140, false));  // y 35 <= 140 - 16
+  SavedWorld edge = Blank(320, 300);
+  edge.devices = json::array({{{"type", 27}, {"x", 10}, {"y", 35}}});
+  EXPECT_THROW(CanvasResize::Reframe(edge, 160, 300, false), InvalidDataError);
+}
+
+}  // namespace
+}  // namespace Kestrum2D

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AppFixture.h"
+#include "app/ScenePresets.h"
+#include "engine/input/Key.h"
+
+namespace Kestrum2D {
+namespace {
+
+using Engine::Key;
+using Engine::Vec2;
+
+// A 1280 x 720 desktop window in the blank sandbox, world paused so painted cells stay put.
+class CanvasInputTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    options.width = 1280;
+    options.height = 720;
+    Start();
+    lumbra->StartBlankSandbox();
+    lumbra->paused = true;
+    lumbra->brush = 1;
+    Frames(1);
+  }
+  int Next() const { return backend->FramesPolled() + 1; }
+  // The cell under a screen pixel (y up).
+  Vec2 CellAt(Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
+  int Sand() const { return lumbra->world->Count(Element::Sand); }
+};
+
+TEST_F(CanvasInputTest, TheWorldTakesTheWindowsShape) {
+  EXPECT_EQ(lumbra->world->Width(), 1600);
+  EXPECT_EQ(lumbra->world->Height(), 300);
+  EXPECT_EQ(SandWorld::W, 1600);
+  EXPECT_FALSE(lumbra->menu);
+  EXPECT_EQ(lumbra->notice, "Choose an item below, then draw anywhere");
+}
+
+TEST_F(CanvasInputTest, AFastDragPlacesOncePerCellAndAStillPointerNothing) {
+  Vec2 a{300, 400}, b{900, 400};
+  int f = Next();
+  backend->PressMouse(f, 0, a);
+  backend->MovePointer(f + 3, b);  // 600 px in one sample
+  Frames(3);
+  EXPECT_EQ(lumbra->paintActions, 2);  // the press paints once and counts twice
+  ASSERT_TRUE(lumbra->stroke);
+  Vec2 ca = CellAt(a), cb = CellAt(b);
+  Frames(1);
+  int cells = static_cast<int>(std::ceil(Vec2::Distance(ca, cb)));
+  EXPECT_GT(cells, 200);
+  EXPECT_EQ(lumbra->paintActions, 2 + cells);
+  // Every cell along the path holds sand: no gaps on a fast drag.
+  for (int x = static_cast<int>(ca.x) + 1; x < static_cast<int>(cb.x); ++x)
+    EXPECT_EQ(lumbra->world->CellAt(x, static_cast<int>(ca.y)), Code(Element::Sand)) << x;
+
+  const int sand = Sand(), actions = lumbra->paintActions;
+  Frames(30);  // held still
+  EXPECT_EQ(lumbra->paintActions, actions);
+  EXPECT_EQ(Sand(), sand);
+
+  backend->ReleaseMouse(Next(), 0, b);
+  Frames(2);
+  EXPECT_FALSE(lumbra->stroke);
+  // The press kept the world before the stroke: undo brings it back and a second undo returns.
+  lumbra->Undo();
+  EXPECT_EQ(Sand(), 0);
+  lumbra->Undo();
+  EXPECT_EQ(Sand(), sand);
+}
+
+TEST_F(CanvasInputTest, DigitKeysPickMaterialsAndBracketsSizeTheBrush) {
+  int f = Next();
+  backend->TapKey(f, Key::Alpha2);
+  backend->TapKey(f + 2, Key::RightBracket);
+  backend->TapKey(f + 4, Key::Alpha9);
+  Frames(1);
+  EXPECT_EQ(lumbra->selected, Code(Element::Water));
+  EXPECT_EQ(lumbra->notice, "Water");
+  Frames(2);
+  EXPECT_EQ(lumbra->brush, 2);
+  Frames(2);
+  EXPECT_EQ(lumbra->selected, 0);
+  lumbra->brush = 24;
+  backend->TapKey(Next(), Key::RightBracket);
+  Frames(1);
+  EXPECT_EQ(lumbra->brush, 24);
+}
+
+TEST_F(CanvasInputTest, WheelZoomKeepsTheColumnUnderThePointer) {
+  Vec2 p{400, 300};
+  float column = CellAt(p).x;
+  backend->MovePointer(Next(), p);
+  backend->Wheel(Next(), 1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1.12f);
+  EXPECT_NEAR(CellAt(p).x, column, 0.02);
+  // Resting on the floor: the bottom row stays at the bottom of the field.
+  EXPECT_NEAR(lumbra->worldView.Cell({0, lumbra->worldView.field.height}).y, 0, 1e-3);
+  backend->Wheel(Next(), 0.005f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1.12f);
+}
+
+TEST_F(CanvasInputTest, PinchZoomsAboutTheFingers) {
+  lumbra->worldView.ZoomViewAt(2, {600, 200});
+  lumbra->worldView.PanView({0, 100});
+  int f = Next();
+  backend->TouchDown(f, 1, {500, 360});
+  backend->TouchDown(f, 2, {700, 360});
+  backend->TouchMove(f + 1, 1, {450, 360});
+  backend->TouchMove(f + 1, 2, {750, 360});
+  Frames(1);
+  Vec2 mid = CellAt({600, 360});
+  float zoom = lumbra->worldView.zoom;
+  EXPECT_FALSE(lumbra->stroke);  // two fingers never paint
+  Frames(1);
+  EXPECT_NEAR(lumbra->worldView.zoom, zoom * 1.5f, 1e-3);
+  EXPECT_NEAR(CellAt({600, 360}).x, mid.x, 0.02);
+  EXPECT_NEAR(CellAt({600, 360}).y, mid.y, 0.02);
+  EXPECT_EQ(Sand(), 0);
+}
+
+TEST_F(CanvasInputTest, RightButtonPans) {
+  lumbra->worldView.ZoomViewAt(3, {600, 200});
+  Vec2 before = lumbra->worldView.center;
+  int f = Next();
+  backend->PressMouse(f, 1, {600, 300});
+  backend->MovePointer(f + 1, {500, 300});
+  backend->ReleaseMouse(f + 2, 1, {500, 300});
+  Frames(3);
+  EXPECT_GT(lumbra->worldView.center.x, before.x);  // dragging left shows the cells to the right
+  EXPECT_FALSE(lumbra->rightPanning);
+  EXPECT_EQ(Sand(), 0);
+}
+
+TEST_F(CanvasInputTest, FunctionKeysStartScenes) {
+  backend->TapKey(Next(), Key::F2);
+  Frames(1);
+  EXPECT_EQ(lumbra->scene, 1);
+  EXPECT_TRUE(lumbra->paused);
+  EXPECT_EQ(lumbra->selected, 0);
+  EXPECT_EQ(lumbra->notice, "Erase the middle divider, then press Play");
+  const int shift = (lumbra->world->Width() - 320) / 2;
+  EXPECT_EQ(lumbra->world->CellAt(157 + shift, 143), Code(Element::Stone));
+  EXPECT_EQ(lumbra->world->CellAt(157 + shift, 144), 0);
+  ASSERT_TRUE(lumbra->undo.has_value());
+
+  backend->TapKey(Next(), Key::Space);
+  Frames(1);
+  EXPECT_FALSE(lumbra->paused);
+  Frames(30);
+  EXPECT_GT(lumbra->world->Tick, 0);
+}
+
+TEST_F(CanvasInputTest, BackspaceClearsAndUndoRestores) {
+  lumbra->world->Rect(0, 0, 1600, 5, Element::Stone);
+  backend->TapKey(Next(), Key::Backspace);
+  Frames(1);
+  EXPECT_EQ(lumbra->world->Count(Element::Stone), 0);
+  EXPECT_EQ(lumbra->notice, "Cleared \u00b7 Undo restores your world");
+  backend->TapKey(Next(), Key::Z);
+  Frames(1);
+  EXPECT_EQ(lumbra->world->Count(Element::Stone), 8000);
+  EXPECT_EQ(lumbra->notice, "Previous world restored");
+}
+
+TEST_F(CanvasInputTest, SpeedKeys) {
+  backend->TapKey(Next(), Key::Slash);
+  Frames(1);
+  EXPECT_FLOAT_EQ(lumbra->playback, 2);
+  EXPECT_EQ(lumbra->notice, "Scene speed \u00b7 2\u00d7");
+  backend->TapKey(Next(), Key::Y);
+  Frames(1);
+  EXPECT_FLOAT_EQ(lumbra->playback, 1);
+}
+
+TEST_F(AppTest, EveryScenesLayoutAndHintAfterTheRefit) {
+  options.width = 1280;
+  options.height = 720;
+  Start();
+  for (int p = 0; p < ScenePresets::Count; ++p) {
+    lumbra->StartScene(p);
+    Frames(1);
+    EXPECT_EQ(lumbra->scene, p);
+    EXPECT_EQ(lumbra->notice, ScenePresets::Hint(p)) << p;
+    EXPECT_EQ(lumbra->world->Width(), 1600) << p;
+    EXPECT_EQ(lumbra->paused, ScenePresets::SetupOf(p).paused) << p;
+    EXPECT_FALSE(lumbra->menu);
+    EXPECT_EQ(lumbra->activeExperiment, -1);
+  }
+  // Fixed layouts keep their shape, moved to the middle of the wider grid; grounds reach the edges.
+  lumbra->StartScene(5);
+  EXPECT_EQ(lumbra->world->CellAt(20 + 640, 80), Code(Element::CalciumCarbide));
+  EXPECT_EQ(lumbra->world->CellAt(0, 0), Code(Element::Sand));
+  EXPECT_EQ(lumbra->world->CellAt(1599, 7), Code(Element::Sand));
+  lumbra->StartScene(0);
+  EXPECT_EQ(lumbra->world->CellAt(1599, 0), Code(Element::Soil));
+  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1.4f);
+  EXPECT_GT(lumbra->world->Count(Element::Acid), 0);
+}
+
+TEST_F(AppTest, AFailedRefitKeepsTheWorld) {
+  options.width = 1800;  // aspect 6: at most 2048 x 120 cells
+  options.height = 300;
+  Start();
+  Frames(1);
+  SandWorld::Configure(1600, 300);
+  lumbra->world = std::make_unique<SandWorld>();
+  lumbra->world->Rect(0, 0, 1600, 300, Element::Sand);
+  const std::int64_t hash = lumbra->world->Hash();
+  lumbra->AdaptCanvas(true);
+  EXPECT_EQ(lumbra->world->Width(), 1600);
+  EXPECT_EQ(lumbra->world->Hash(), hash);
+  EXPECT_EQ(SandWorld::W, 1600);
+  EXPECT_EQ(SandWorld::H, 300);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << Lines();
+  // Not tried again on every frame.
+  Frames(3);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << Lines();
+  EXPECT_EQ(lumbra->world->Hash(), hash);
+}
+
+TEST_F(AppTest, RefitFollowsTheWindowOnlyWhenItChanges) {
+  options.width = 1280;
+  options.height = 720;
+  Start();
+  lumbra->StartBlankSandbox();
+  Frames(1);
+  SandWorld* before = lumbra->world.get();
+  Frames(2);
+  EXPECT_EQ(lumbra->world.get(), before);
+  lumbra->world->Rect(700, 0, 200, 4, Element::Stone);
+  backend->SetScreenSize(720, 1280);  // turned to portrait
+  Frames(1);
+  EXPECT_NE(lumbra->world.get(), before);
+  EXPECT_LT(lumbra->world->Width(), 1600);
+  EXPECT_GT(lumbra->world->Height(), 300);
+  EXPECT_EQ(lumbra->world->Count(Element::Stone), 800);
+}
+
+TEST_F(AppTest, ReturnOnTheMenuEntersTheSandbox) {
+  options.width = 1280;
+  options.height = 720;
+  Start();
+  Frames(1);
+  ASSERT_TRUE(lumbra->menu);
+  backend->TapKey(backend->FramesPolled() + 1, Key::Return);
+  Frames(1);
+  EXPECT_FALSE(lumbra->menu);
+  EXPECT_EQ(lumbra->scene, ScenePresets::BlankSandbox);
+  EXPECT_FALSE(lumbra->paused);
+}
+
+}  // namespace
+}  // namespace Kestrum2D
