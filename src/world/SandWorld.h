@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "world/Element.h"
+#include "world/MaterialCodes.h"
 #include "world/SandContactTables.h"
 #include "world/SandTables.h"
 #include "world/Snapshot.h"
@@ -138,7 +139,14 @@ class SandWorld {
   // can never change anything on contact.
   static bool Conductive(int code) { return T().conductive[static_cast<std::uint16_t>(code)]; }
   static bool MayReact(int code) { return T().mayReact[static_cast<std::uint16_t>(code)]; }
-  static bool ContactInert(int a, int b) { return SandContactTables::Inert(a, b); }
+  static bool ContactInert(int a, int b) {
+    const auto ua = static_cast<unsigned>(static_cast<std::uint16_t>(a));
+    const auto ub = static_cast<unsigned>(static_cast<std::uint16_t>(b));
+    if (ua >= static_cast<unsigned>(StableCodes) || ub >= static_cast<unsigned>(StableCodes)) return false;
+    std::uint8_t& known = inertPairs_[ua * StableCodes + ub];
+    if (known == 0) known = SandContactTables::Inert(a, b) ? 1 : 2;
+    return known == 1;
+  }
 
   // --- Generator, reaction mark, bodies, discoveries -------------------------------------------
   // xorshift32 (13, 17, 5): the one source of randomness of the grid.
@@ -251,10 +259,12 @@ class SandWorld {
   }
   static void LoadTables();
 
+  static constexpr int StableCodes = MaterialCodes::Count;
   // Rows of the thermal stability table by code, built on the first question about a code.
-  static constexpr int StableCodes = 269;
   static inline const std::uint8_t* stableRows_[StableCodes] = {};
   static bool StableAtSlow(int code, int t);
+  // The contact tables' inert answers, kept next to the grid: 0 not asked yet, 1 inert, 2 not.
+  static inline std::uint8_t inertPairs_[StableCodes * StableCodes] = {};
 
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
