@@ -171,11 +171,7 @@ class SandWorld {
     const unsigned dx = static_cast<unsigned>(x & (ChunkSize - 1)) - 1u;
     const unsigned dy = static_cast<unsigned>(y & (ChunkSize - 1)) - 1u;
     if (dx < ChunkSize - 2u && dy < ChunkSize - 2u && !awake_.empty() && Inside(x, y)) {
-      const int c = (x >> ChunkShift) + (y >> ChunkShift) * chunkW_;
-      awake_[c] = 1;
-      touched_[c] = 1;
-      thermActive_[c] = 1;
-      changeStamp_[c] = changeEpoch_;
+      WakeChunk((x >> ChunkShift) + (y >> ChunkShift) * chunkW_);
       return;
     }
     WakeSlow(x, y);
@@ -291,6 +287,32 @@ class SandWorld {
   static std::string KindName(Element kind);
   void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);
   void WakeSlow(int x, int y);
+  // Wake(ax, ay) and Wake(bx, by) together, once when both blocks lie in one chunk.
+  void WakePair(int ax, int ay, int bx, int by) {
+    const unsigned adx = static_cast<unsigned>(ax & (ChunkSize - 1)) - 1u;
+    const unsigned ady = static_cast<unsigned>(ay & (ChunkSize - 1)) - 1u;
+    const unsigned bdx = static_cast<unsigned>(bx & (ChunkSize - 1)) - 1u;
+    const unsigned bdy = static_cast<unsigned>(by & (ChunkSize - 1)) - 1u;
+    if ((adx | ady | bdx | bdy) < ChunkSize - 2u && ((ax ^ bx) >> ChunkShift) == 0 && ((ay ^ by) >> ChunkShift) == 0 &&
+        !awake_.empty() && Inside(ax, ay)) {
+      WakeChunk((ax >> ChunkShift) + (ay >> ChunkShift) * chunkW_);
+      return;
+    }
+    Wake(ax, ay);
+    Wake(bx, by);
+  }
+  void WakeChunk(int c) {
+    // All base pointers first: a byte store may alias anything, and would force reloads.
+    std::uint8_t* const awake = awake_.data();
+    std::uint8_t* const touched = touched_.data();
+    std::uint8_t* const therm = thermActive_.data();
+    std::int32_t* const stamp = changeStamp_.data();
+    const std::int32_t epoch = changeEpoch_;
+    awake[c] = 1;
+    touched[c] = 1;
+    therm[c] = 1;
+    stamp[c] = epoch;
+  }
   bool MoveFrom(int i, int iy, int x, int y);
   void StepRules(int x, int y, int i, Element k);
   void Liquids(int x, int y, int i, Element e, int f);
