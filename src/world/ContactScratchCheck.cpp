@@ -1,7 +1,8 @@
 #include "world/ContactScratchCheck.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "world/MaterialCodes.h"
 #include "world/SandContactTables.h"
@@ -26,18 +27,19 @@ struct Picture {
   std::uint32_t seed = 0;
   std::int32_t counters[7] = {};
   std::size_t discovered = 0;
-  std::vector<std::int64_t> cells;
+  std::array<std::int64_t, (2 * Reach + 1) * (2 * Reach + 2)> cells{};
 
   explicit Picture(const SandWorld& w) {
     seed = w.seed;
     const std::int32_t c[7] = {w.Cooled, w.Burned, w.Explosions, w.Grown, w.Corroded, w.ReactionTick, w.ReactionType};
     std::copy(std::begin(c), std::end(c), counters);
     discovered = w.Discovered.size();
+    std::size_t n = 0;
     for (int y = CY - Reach; y <= CY + Reach; ++y)
       for (int x = CX - Reach; x <= CX + 1 + Reach; ++x) {
         const auto i = static_cast<std::size_t>(w.Id(x, y));
-        cells.push_back((static_cast<std::int64_t>(w.cells[i]) << 40) | (static_cast<std::int64_t>(w.life[i]) << 24) |
-                        (static_cast<std::int64_t>(w.corrosion[i]) << 16) | static_cast<std::uint16_t>(w.temperature[i]));
+        cells[n++] = (static_cast<std::int64_t>(w.cells[i]) << 40) | (static_cast<std::int64_t>(w.life[i]) << 24) |
+                     (static_cast<std::int64_t>(w.corrosion[i]) << 16) | static_cast<std::uint16_t>(w.temperature[i]);
       }
   }
   bool operator==(const Picture& o) const {
