@@ -20,7 +20,7 @@ run_suite() {
   (cd "$root/$dir" && "${wrap[@]}" ctest --output-on-failure -j "$jobs" --timeout 900)
 }
 
-run_suite build || status=1
+run_suite build -DQUILLORY_BENCH=ON || status=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF || status=1
 

@@ -1,8 +1,17 @@
+#include "app/FramePacing.h"
+#include "app/Lumbra.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/RunMain.h"
+#include "engine/graphics/Graphics.h"
 
 int main(int argc, char** argv) {
-  // The game registers its start-up hooks and first scene here.
-  auto setup = [](Engine::App&) {};
-  return Engine::RunMain(argc, argv, setup);
+  auto setup = [](Engine::App& app) {
+    Engine::Graphics::AttachTo(app);
+    Engine::AudioMixer::AttachTo(app);
+    app.SetFirstScene([](Engine::App& a) { a.Create<Kestrum2D::Lumbra>("Lumbra"); });
+    app.OnStartup(Engine::StartupStage::AfterFirstScene, [](Engine::App&) { Kestrum2D::FramePacing::Apply(); });
+  };
+  return Engine::RunMain(argc, argv, setup, Engine::CreateSdlBackend);
 }

@@ -56,7 +56,7 @@ PixelPainter::PixelPainter(int w, int h, int coordinateScale) {
   Clear();
 }
 
-void PixelPainter::Poly(std::span<const Vec2> v, int start, int n, ColorF color, bool edge) {
+void PixelPainter::Poly(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge) {
   if (n < 3 || start < 0 || static_cast<size_t>(start) + static_cast<size_t>(n) > v.size()) return;
   RasterJob job;
   job.points = v.data() + start;
@@ -71,11 +71,11 @@ void PixelPainter::Poly(std::span<const Vec2> v, int start, int n, ColorF color,
   if (!box.Empty()) WidenSlot(Owner, box);
 }
 
-void PixelPainter::Poly(std::span<const Vec2> v, ColorF color, bool edge) {
+void PixelPainter::Poly(std::span<const Vec2> v, RgbaF color, bool edge) {
   Poly(v, 0, static_cast<int>(v.size()), color, edge);
 }
 
-void PixelPainter::Line(Vec2 a, Vec2 b, float width, ColorF c) {
+void PixelPainter::Line(Vec2 a, Vec2 b, float width, RgbaF c) {
   float nx = -(b.y - a.y), ny = b.x - a.x;
   float len = std::sqrt(nx * nx + ny * ny);
   // A zero-length segment gives a zero normal and a degenerate quad that draws nothing.

@@ -6,24 +6,18 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "engine/core/Vec2.h"
+#include "world/RgbaF.h"
 
 namespace Kestrum2D {
-
-// A point in painter base units.
-struct Vec2 {
-  float x = 0, y = 0;
-};
-
-// A colour as floats 0..1.
-struct ColorF {
-  float r = 0, g = 0, b = 0, a = 1;
-};
 
 // CPU polygon filler. Keeps an RGBA canvas, the owner id of the polygon that last wrote each
 // pixel, per-owner boxes and per-row painted spans. Pixel (x, y) is element y * Width + x, row 0
 // at the bottom. Vertices are given in base units and scaled by CoordinateScale.
 class PixelPainter {
  public:
+  // Points are in base units.
+  using Vec2 = Engine::Vec2;
   // Per-pixel mask in base units: false leaves the pixel alone.
   using ClipFn = std::function<bool(int x, int y)>;
 
@@ -31,7 +25,7 @@ class PixelPainter {
   struct Contour {
     int start = 0;
     int count = 0;
-    ColorF color;
+    RgbaF color;
     int owner = 0;
     bool edge = false;
     float shadeStrength = 1;
@@ -59,7 +53,7 @@ class PixelPainter {
   struct RasterJob {
     const Vec2* points = nullptr;
     int count = 0;
-    ColorF color;
+    RgbaF color;
     int owner = 0;
     const ClipFn* clip = nullptr;
     float strength = 1;
@@ -94,10 +88,10 @@ class PixelPainter {
 
   // Fills the closed polygon v[start] .. v[start + n - 1] with the pen; edge darkens the bottom
   // row and brightens the top row.
-  void Poly(std::span<const Vec2> v, int start, int n, ColorF color, bool edge);
-  void Poly(std::span<const Vec2> v, ColorF color, bool edge);
+  void Poly(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge);
+  void Poly(std::span<const Vec2> v, RgbaF color, bool edge);
   // A segment of the given width as a quad, without edge shading.
-  void Line(Vec2 a, Vec2 b, float width, ColorF c);
+  void Line(Vec2 a, Vec2 b, float width, RgbaF c);
 
   // Wipes every owner box and resets the slots and row spans.
   void Clear();

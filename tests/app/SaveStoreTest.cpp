@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +17,8 @@ class SaveStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("quillory-store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("quillory-store-" + std::to_string(::getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     path = (dir / "UserData" / "record.json").string();
   }

@@ -235,3 +235,36 @@ TEST_F(Fixture, CommandLineAndPlatform) {
   EXPECT_FALSE(backend.VSync());
   EXPECT_EQ(app.TargetFrameRate(), 60);
 }
+
+TEST_F(Fixture, QuitFromAComponentFinishesThatFrame) {
+  struct Quitter : Component {
+    void Update() override {
+      if (GetApp().FrameCount() == 3) GetApp().Quit();
+    }
+    void LateUpdate() override { Trace("late " + std::to_string(GetApp().FrameCount())); }
+    void OnApplicationQuit() override { Trace("quit"); }
+  };
+  App app(backend);
+  app.SetFirstScene([](App& a) { a.Create<Quitter>("Q"); });
+  app.Run();
+  EXPECT_EQ(trace, (std::vector<std::string>{"late 1", "late 2", "late 3", "quit"}));
+  EXPECT_EQ(backend.FramesPresented(), 3);
+  EXPECT_FALSE(app.RunFrame());  // after shut-down nothing runs
+}
+
+TEST_F(Fixture, ObjectsCreatedDuringAFrameStartInTheNext) {
+  struct Spawner : Component {
+    void Update() override {
+      if (GetApp().FrameCount() == 1) GetApp().Create<Recorder>("Child");
+    }
+  };
+  App app(backend);
+  app.SetFirstScene([](App& a) { a.Create<Spawner>("S"); });
+  app.Startup();
+  app.RunFrame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"Child.Awake"}));
+  trace.clear();
+  app.RunFrame();
+  EXPECT_EQ(trace[0], "Child.Start");
+  EXPECT_EQ(trace[2], "Child.Update");
+}

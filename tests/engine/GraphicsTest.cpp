@@ -114,3 +114,45 @@ TEST(Graphics, ReleaseIsDeferredToTheEndOfTheFrameWhileRunning) {
   EXPECT_FALSE(b->IsCreated());
   Graphics::SetDeferReleases(false);
 }
+
+TEST(Graphics, PointBlitMatchesPointSamplingAtEveryPixel) {
+  // Odd sizes both ways, up and down, against the sampler itself.
+  Texture2D src = Ramp(7, 5);
+  src.SetFilter(FilterMode::Point);
+  for (auto [w, h] : {std::pair{13, 3}, std::pair{3, 11}, std::pair{5, 5}, std::pair{1, 1}}) {
+    Texture2D dst(w, h);
+    Graphics::Blit(src, dst);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float u = (x + 0.5f) / static_cast<float>(w), v = (y + 0.5f) / static_cast<float>(h);
+        ASSERT_EQ(dst.GetPixel(x, y), src.SampleRgba8(u, v)) << w << "x" << h << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Graphics, DrawTextureMapsAUvRectangleAndBlendsStraightAlpha) {
+  // 2 x 1 source: opaque red, half-transparent white.
+  Texture2D src(2, 1);
+  src.SetFilter(FilterMode::Point);
+  src.SetPixel(0, 0, {255, 0, 0, 255});
+  src.SetPixel(1, 0, {255, 255, 255, 128});
+  Texture2D target(4, 4);
+  Graphics::Clear(target, {0, 0, 0, 255});
+
+  // The right half of the source over the top-right 2 x 2 block, blended.
+  Graphics::DrawTexture(target, Engine::Rect(2, 2, 2, 2), src, Engine::Rect(0.5f, 0, 0.5f, 1));
+  EXPECT_EQ(target.GetPixel(3, 3), (Rgba8{128, 128, 128, 255}));
+  EXPECT_EQ(target.GetPixel(2, 2), (Rgba8{128, 128, 128, 255}));
+  EXPECT_EQ(target.GetPixel(1, 2), (Rgba8{0, 0, 0, 255}));  // outside the rectangle
+  EXPECT_EQ(target.GetPixel(2, 1), (Rgba8{0, 0, 0, 255}));
+
+  // The whole source over the bottom row without blending: red on the left, white on the right.
+  Graphics::DrawTexture(target, Engine::Rect(0, 0, 4, 1), src, Engine::Rect(0, 0, 1, 1), false);
+  EXPECT_EQ(target.GetPixel(1, 0), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(target.GetPixel(2, 0), (Rgba8{255, 255, 255, 128}));
+
+  // A rectangle partly outside the target draws only what lies inside.
+  Graphics::DrawTexture(target, Engine::Rect(-2, 3, 4, 5), src, Engine::Rect(0, 0, 0.5f, 1), false);
+  EXPECT_EQ(target.GetPixel(0, 3), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(target.GetPixel(2, 3), (Rgba8{128, 128, 128, 255}));
+}

@@ -140,3 +140,22 @@ TEST(Color, ByteConversionRoundsHalfToEvenAndClamps) {
   ExpectNear(Color::FromHsv(1.0f / 3, 1, 1), {0, 1, 0, 1});
   ExpectNear(Color::FromHsv(1.5f, 0.5f, 1), {0.5f, 1, 1, 1});  // hue wraps to 0.5
 }
+
+TEST(Texture2D, PngRoundTripKeepsRowsAndSwitchesToPoint) {
+  Texture2D t = Quad(FilterMode::Bilinear);
+  t.SetPixel(1, 1, {1, 2, 3, 4});
+  const auto png = t.EncodeToPng();
+  Texture2D back(1, 1, TextureFormat::RGBA32);
+  ASSERT_TRUE(back.LoadPng(png));
+  EXPECT_EQ(back.Width(), 2);
+  EXPECT_EQ(back.Filter(), FilterMode::Point);
+  EXPECT_EQ(back.GetPixels(), t.GetPixels());
+
+  Texture2D opaque(1, 1, TextureFormat::RGB24);
+  ASSERT_TRUE(opaque.LoadPng(png));
+  EXPECT_EQ(opaque.GetPixel(1, 1), (Rgba8{1, 2, 3, 255}));
+
+  const auto before = back.GetPixels();
+  EXPECT_FALSE(back.LoadPng({1, 2, 3}));
+  EXPECT_EQ(back.GetPixels(), before);
+}

@@ -10,6 +10,7 @@ namespace Kestrum2D {
 namespace {
 
 using Engine::Rgba8;
+using Engine::Vec2;
 
 std::vector<Vec2> Square(float x, float y, float side) {
   return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
@@ -152,7 +153,7 @@ TEST(PixelPainter, LaterOwnerWinsOverlapAndBothBoxesStay) {
 TEST(PixelPainter, StrengthAndRounding) {
   struct Case {
     float strength;
-    ColorF color;
+    RgbaF color;
     Rgba8 expected;
   } cases[] = {
       // Flat colour at strength 0: round-half-even(c * 255).

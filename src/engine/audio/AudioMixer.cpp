@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include "engine/core/App.h"
 
 namespace Engine {
 
@@ -9,6 +12,25 @@ AudioMixer::AudioMixer(int outputRate, int maxAudible)
     : outputRate_(std::max(1, outputRate)), maxAudible_(std::max(1, maxAudible)) {}
 
 AudioMixer::~AudioMixer() = default;
+
+AudioMixer& AudioMixer::Main() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+void AudioMixer::AttachTo(App& app) {
+  AudioMixer& mixer = Main();
+  Backend& backend = app.GetBackend();
+  mixer.SetOutputRate(backend.AudioSampleRate());
+  backend.SetAudioSource([&mixer](float* stereo, int frames) { mixer.Mix(stereo, frames); });
+  std::error_code ec;
+  for (const auto& root : {app.DataPath() / "resources", app.DataPath().parent_path() / "resources"}) {
+    if (std::filesystem::is_directory(root, ec)) {
+      AudioClip::SetResourceRoot(root);
+      break;
+    }
+  }
+}
 
 AudioVoice* AudioMixer::CreateVoice() {
   std::lock_guard lock(mutex_);

@@ -18,8 +18,16 @@ namespace Engine {
 // of the least important voices (largest priority number) go silent first; among equal
 // priorities the most recently started goes first. Silenced sounds keep their time, so they
 // come back in step as soon as a place frees up.
+class App;
+
 class AudioMixer {
  public:
+  // The app's mixer, made on first use.
+  static AudioMixer& Main();
+  // Feeds the app backend's audio device from Main() at the device's rate, and points clip
+  // resources at the "resources" folder beside the program (or one level up, as in a build tree).
+  static void AttachTo(App& app);
+
   explicit AudioMixer(int outputRate = 48000, int maxAudible = 32);
   ~AudioMixer();
   AudioMixer(const AudioMixer&) = delete;

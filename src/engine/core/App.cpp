@@ -402,6 +402,21 @@ void App::Shutdown() {
   PurgeRoutines();
   objects_.clear();
   backend_.SetAudioSource({});
+  if (prefs_ && prefs_->Dirty()) {
+    try {
+      prefs_->Save();
+    } catch (const std::exception& e) {
+      Log::Warning("Preferences not saved: " + std::string(e.what()));
+    }
+  }
+}
+
+Preferences& App::Prefs() {
+  if (!prefs_) {
+    auto file = options_.persistentDataPath.empty() ? std::filesystem::path() : options_.persistentDataPath / "preferences.json";
+    prefs_ = std::make_unique<Preferences>(file);
+  }
+  return *prefs_;
 }
 
 int App::Run() {

@@ -12,6 +12,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 
 namespace Engine {
 
@@ -161,6 +162,9 @@ class App {
   // --- Screen and frame ---
   int ScreenWidth() const { return backend_.ScreenWidth(); }
   int ScreenHeight() const { return backend_.ScreenHeight(); }
+  // Safe area in screen pixels (origin bottom left, y up); dots per inch, 0 when unknown.
+  Rect SafeArea() const { return backend_.SafeArea(); }
+  float Dpi() const { return backend_.Dpi(); }
   // The frame being drawn: sized to the screen and cleared to the clear colour at frame start.
   Image& Framebuffer() { return framebuffer_; }
   const Image& Framebuffer() const { return framebuffer_; }
@@ -169,6 +173,10 @@ class App {
   // Writes this frame as a PNG once it is finished (after the EndOfFrame hooks). Failures are
   // logged as warnings.
   void CaptureScreenshot(std::filesystem::path file);
+
+  // The preferences store, kept as "preferences.json" under PersistentDataPath() (in memory
+  // only when that is empty). Saved by Save(), and on a clean quit when anything changed.
+  Preferences& Prefs();
 
   Input& GetInput() { return input_; }
   const Input& GetInput() const { return input_; }
@@ -221,6 +229,7 @@ class App {
   bool inEndOfFramePass_ = false;
 
   std::vector<std::filesystem::path> screenshots_;
+  std::unique_ptr<Preferences> prefs_;
 
   bool started_ = false;
   bool shutDown_ = false;

@@ -1,6 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <typeinfo>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +30,7 @@ const char* Prefix(LogLevel level) {
     case LogLevel::Info: return "";
     case LogLevel::Warning: return "Warning: ";
     case LogLevel::Error: return "Error: ";
+    case LogLevel::Assert: return "Assert: ";
     case LogLevel::Exception: return "Exception: ";
   }
   return "";
@@ -54,6 +59,15 @@ void Log::Write(LogLevel level, const std::string& text) {
     std::fflush(out);
   }
   for (auto& l : listeners) (*l)(level, text);
+}
+
+std::string Log::TypeName(const std::exception& error) {
+  const char* raw = typeid(error).name();
+  int status = 0;
+  char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : raw;
+  std::free(readable);
+  return name;
 }
 
 int Log::AddListener(Listener listener) {

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+enum class LogLevel { Info, Warning, Error, Assert, Exception };
 
 // The engine log. Info lines go to standard output, the rest to standard error, each with a
 // level prefix ("Warning: ", "Error: ", "Exception: "). Listeners see every line; safe from any thread.
@@ -21,6 +21,8 @@ class Log {
   // An exception caught at a boundary: "<context>: <what>".
   static void Exception(const std::string& context, const std::exception& error);
   static void Write(LogLevel level, const std::string& text);
+  // The readable type name of an exception ("std::runtime_error").
+  static std::string TypeName(const std::exception& error);
 
   static int AddListener(Listener listener);
   static void RemoveListener(int id);

@@ -18,6 +18,15 @@ struct Rect {
   // Minimum edges inclusive, maximum edges exclusive.
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
+
+  // Saved as {"x":..,"y":..,"width":..,"height":..} (engine/storage/Json.h).
+  template <class Self, class Visit>
+  static void JsonFields(Self& self, Visit& visit) {
+    visit("x", self.x);
+    visit("y", self.y);
+    visit("width", self.width);
+    visit("height", self.height);
+  }
 };
 
 }  // namespace Engine

@@ -16,6 +16,8 @@ namespace Engine {
 //
 // Hand it to App::StartRoutine or Component::StartRoutine; it runs at once up to its first wait.
 // Waits for frames and seconds always last at least until the next frame.
+// A lambda coroutine keeps only a pointer to its lambda: the lambda object (and its captures)
+// must outlive the routine. Pass what the routine needs as parameters instead.
 class Routine {
  public:
   enum class WaitKind { None, Frames, EndOfFrame, Seconds, RealSeconds, Child };

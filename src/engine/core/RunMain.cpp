@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
+#include "engine/storage/Resources.h"
 
 namespace Engine {
 namespace {
@@ -144,6 +145,7 @@ int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFa
 #ifndef NDEBUG
   options.developmentBuild = true;
 #endif
+  if (Resources::Root().empty()) Resources::SetRoot(Resources::FindRootNear(options.dataPath));
 
   int status = 0;
   {

@@ -21,6 +21,13 @@ struct Vec2 {
 
   float Length() const { return std::sqrt(x * x + y * y); }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+
+  // Saved as {"x":..,"y":..} (engine/storage/Json.h).
+  template <class Self, class Visit>
+  static void JsonFields(Self& self, Visit& visit) {
+    visit("x", self.x);
+    visit("y", self.y);
+  }
 };
 
 }  // namespace Engine

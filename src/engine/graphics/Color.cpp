@@ -45,4 +45,49 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+void Color::ToHsv(const Color& c, float& h, float& s, float& v) {
+  const float hi = std::max({c.r, c.g, c.b});
+  const float lo = std::min({c.r, c.g, c.b});
+  const float range = hi - lo;
+  v = hi;
+  s = hi > 0.0f ? range / hi : 0.0f;
+  if (range <= 0.0f) {
+    h = 0.0f;
+    return;
+  }
+  float sector;
+  if (hi == c.r) sector = (c.g - c.b) / range;
+  else if (hi == c.g) sector = 2.0f + (c.b - c.r) / range;
+  else sector = 4.0f + (c.r - c.g) / range;
+  h = sector / 6.0f;
+  if (h < 0.0f) h += 1.0f;
+}
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+bool Color::TryParseHtml(std::string_view text, Color& out) {
+  if (text.size() < 2 || text[0] != '#') return false;
+  const std::string_view digits = text.substr(1);
+  const size_t n = digits.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return false;
+  int values[8];
+  for (size_t i = 0; i < n; ++i)
+    if ((values[i] = HexDigit(digits[i])) < 0) return false;
+  float channels[4] = {1, 1, 1, 1};
+  if (n <= 4) {
+    for (size_t i = 0; i < n; ++i) channels[i] = static_cast<float>(values[i] * 17) / 255.0f;
+  } else {
+    for (size_t i = 0; i < n / 2; ++i) channels[i] = static_cast<float>(values[2 * i] * 16 + values[2 * i + 1]) / 255.0f;
+  }
+  out = Color(channels[0], channels[1], channels[2], channels[3]);
+  return true;
+}
+
 }  // namespace Engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Image.h"
 
 namespace Engine {
@@ -18,6 +20,11 @@ struct Color {
   // Hue, saturation and value in 0..1 (hue wraps); alpha 1.
   static Color FromHsv(float h, float s, float v);
   static Color Lerp(const Color& a, const Color& b, float t);
+  // Hue, saturation and value in 0..1 of the colour's red, green and blue.
+  static void ToHsv(const Color& c, float& h, float& s, float& v);
+  // "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (alpha 1 when absent). Anything else returns
+  // false and leaves `out` as it was.
+  static bool TryParseHtml(std::string_view text, Color& out);
 
   Color operator*(float k) const { return {r * k, g * k, b * k, a * k}; }
   Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }

@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Rect.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Texture2D.h"
 
 namespace Engine {
 
+class App;
 class Material;
 
 // Pixel operations between textures and the frame's graphics state: the active render target,
@@ -24,6 +26,14 @@ class Graphics {
   // Runs the material's shader over dst with src bound as "_MainTex"; pass -1 runs every pass in
   // order. False when the material has no shader or the pass does not exist.
   static bool Blit(const Texture2D* src, Texture2D& dst, Material& material, int pass = -1);
+
+  // Draws tex over rect of target (in target pixels, origin bottom left, y up), showing the uv
+  // rectangle uv of tex (0..1, origin bottom left) with tex's filter. Every target pixel whose
+  // centre lies in rect is drawn; with alphaBlend the texel goes over the pixel with straight alpha
+  // (colour = src * a + dst * (1 - a), alpha = a + dstAlpha * (1 - a)), else it replaces it.
+  static void DrawTexture(Texture2D& target, Rect rect, const Texture2D& tex, Rect uv = {0, 0, 1, 1},
+                          bool alphaBlend = true);
+  static void Clear(Texture2D& target, Rgba8 colour) { target.Fill(colour); }
 
   // Copies the w x h block at (srcX, srcY) of src to (dstX, dstY) of dst, bytes as they are.
   // False (and nothing copied) when the block does not fit either texture.
@@ -44,6 +54,9 @@ class Graphics {
   static int PendingReleases();
   // Frees everything released during the frame. The app shell calls it after the frame's end.
   static void EndOfFrame();
+
+  // Defers releases while the app runs and frees them in each frame's EndOfFrame phase.
+  static void AttachTo(App& app);
 
   struct Counters {
     long long blits = 0, copies = 0, readBacks = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/storage/Png.h"
+
 namespace Engine {
 
 namespace {
@@ -144,6 +146,24 @@ void Texture2D::Apply(bool updateMipmaps) {
   if (!alive_) return;
   ++updateCount_;
   if (mipmaps_ && updateMipmaps) BuildMips();
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPng() const { return Png::Encode(image_); }
+
+bool Texture2D::LoadPng(const std::vector<uint8_t>& bytes) {
+  Image decoded;
+  try {
+    decoded = Png::Decode(bytes);
+  } catch (const PngError&) {
+    return false;
+  }
+  image_ = std::move(decoded);
+  if (format_ == TextureFormat::RGB24)
+    for (Rgba8& p : image_.pixels) p.a = 255;
+  filter_ = FilterMode::Point;
+  alive_ = true;
+  BuildMips();
+  return true;
 }
 
 bool Texture2D::Reinitialize(int width, int height) {

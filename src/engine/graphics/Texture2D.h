@@ -69,6 +69,12 @@ class Texture2D : public GraphicsObject {
   void Apply(bool updateMipmaps = true);
   int UpdateCount() const { return updateCount_; }
 
+  // The pixels as a PNG file (RGB24 textures come out opaque); throws PngError when empty.
+  std::vector<uint8_t> EncodeToPng() const;
+  // Replaces size and pixels with a decoded PNG and switches to point filtering; false (and the
+  // texture unchanged) when the data is not a valid PNG.
+  bool LoadPng(const std::vector<uint8_t>& bytes);
+
   // New size; pixels become transparent black. Returns false on a non-positive size.
   bool Reinitialize(int width, int height);
 

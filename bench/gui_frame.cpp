@@ -1,0 +1,80 @@
+// One GUI frame of 300 rounded rects and 100 labels at 1920 x 1080.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/gui/Gui.h"
+#include "engine/text/Font.h"
+
+namespace {
+
+using namespace Engine;
+
+void DrawScene(Gui& gui, float scale) {
+  gui.matrix = Matrix2D::Scale({scale, scale});
+  const float w = 1920 / scale, h = 1080 / scale;
+  Texture2D* white = Gui::WhiteTexture();
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const float rw = 40 + next() * 220 / scale * 1.5f, rh = 24 + next() * 90 / scale * 1.5f;
+    const Rect r(next() * (w - rw), next() * (h - rh), rw, rh);
+    const Color c(next(), next(), next(), 0.4f + next() * 0.6f);
+    const float radius = 4 + next() * 18;
+    if (i % 5 == 4) {
+      gui.DrawTexture(r, white, ScaleMode::StretchToFill, true, 0, c, EdgeWidths::All(1), CornerRadii::All(radius));
+    } else {
+      gui.DrawTexture(r, white, ScaleMode::StretchToFill, true, 0, c, {}, CornerRadii::All(radius));
+    }
+  }
+  GuiStyle style = gui.skin.label;
+  style.wordWrap = false;
+  style.normal.textColor = {1, 1, 1, 1};
+  style.alignment = TextAnchor::MiddleLeft;
+  for (int i = 0; i < 100; ++i) {
+    style.fontSize = 12 + i % 5;
+    const Rect r(next() * (w - 200), next() * (h - 30), 200, 30);
+    gui.Label(r, "Label " + std::to_string(i) + " · Water & ice ★", style);
+  }
+}
+
+void BM_GuiFrame(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0));
+  Image frame(1920, 1080, {10, 19, 40, 255});
+  Gui gui;
+  gui.SetTarget(&frame);
+  gui.AddClient([&] { DrawScene(gui, scale); });
+  gui.RunFrame({});  // warms the glyph cache
+  for (auto _ : state) {
+    gui.RunFrame({});
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  state.SetLabel(scale == 1 ? "1 px per point" : "2 px per point");
+}
+BENCHMARK(BM_GuiFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Text alone: 100 labels, to separate the glyph cost from the fills.
+void BM_GuiLabels(benchmark::State& state) {
+  Image frame(1920, 1080);
+  Gui gui;
+  gui.SetTarget(&frame);
+  GuiStyle style = gui.skin.label;
+  style.wordWrap = true;
+  style.fontSize = 14;
+  gui.AddClient([&] {
+    for (int i = 0; i < 100; ++i)
+      gui.Label(Rect(20 + (i % 5) * 380, 20 + (i / 5) * 50, 360, 48),
+                "Water beside lava turns to steam and the lava to obsidian " + std::to_string(i), style);
+  });
+  gui.RunFrame({});
+  for (auto _ : state) {
+    gui.RunFrame({});
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+}
+BENCHMARK(BM_GuiLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace

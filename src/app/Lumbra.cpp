@@ -1,0 +1,288 @@
+#include "app/Lumbra.h"
+
+#include <cctype>
+#include <charconv>
+#include <stdexcept>
+
+#include "app/FramePacing.h"
+#include "app/SaveStore.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+
+namespace Kestrum2D {
+
+namespace fs = std::filesystem;
+using Engine::Files;
+using Engine::Log;
+
+Lumbra::Lumbra() = default;
+Lumbra::~Lumbra() = default;
+
+float Lumbra::Now() const { return static_cast<float>(GetApp().UnscaledTime()); }
+
+float Lumbra::RealNow() const { return static_cast<float>(GetApp().RealtimeSinceStartup()); }
+
+// ------------------------------------------------------------------------------------ start-up
+
+void Lumbra::Awake() {
+  Engine::App& app = GetApp();
+  app.SetTargetFrameRate(60);
+  app.GetInput().SetTouchesActAsMouse(true);
+  RegisterHostMessages();
+
+  root = ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()).string();
+  PrepareStorage();
+  savePath = (fs::path(root) / "UserData" / "mobile-experiment.json").string();
+
+  LoadRecords();
+  // Fonts and brand art join here with the interface.
+
+  world = std::make_unique<SandWorld>();
+  // The life world, the body renderer (with its water icon and device icons) and the material
+  // canvas join here.
+
+  sound = Engine::AudioMixer::Main().CreateVoice();
+  sound->SetVolume(0.22f);
+  // The synthesized clips, the discovery chime, the impact audio and the services hook join here.
+
+  app.SetClearColor({0, 0, 0, 255});
+  Preset(0);
+  menu = true;
+
+  // Read through the store so that a write cut short falls back to the previous bits.
+  if (SaveStore::Exists(ProgressPath())) {
+    try {
+      progress = SaveStore::Read<int>(ProgressPath(), [](const std::string& text) {
+        int value = 0;
+        if (!ParseProgress(text, value)) throw std::invalid_argument("Invalid progress");
+        return value;
+      });
+    } catch (const std::exception&) {
+      progress = 0;
+    }
+  }
+  if (!app.HasArgument("-vq-no-splash")) BeginSplash();
+  Log::Info("MOBILE_ROOT " + root);
+}
+
+void Lumbra::LoadRecords() {
+  // Each loader handles its own failures and never stops start-up. In this order:
+  // collection preferences, experiments, campaign progress, playground progress, discoveries,
+  // the player profile with its day roll; each joins here with its subsystem.
+}
+
+Engine::Routine Lumbra::Start() {
+  // The review harness hands its routine over here; without review flags there is none.
+  return {};
+}
+
+void Lumbra::RegisterHostMessages() {
+  OnHostMessage("SaveFromHost", [this](const std::string&) { SaveFromHost(); });
+  OnHostMessage("PauseFromHost", [this](const std::string&) { PauseFromHost(); });
+  OnHostMessage("ResumeFromHost", [this](const std::string&) { ResumeFromHost(); });
+  OnHostMessage("SetReducedMotion", [this](const std::string& value) { SetReducedMotion(value); });
+  OnHostMessage("SaveFailedFromBrowser", [this](const std::string& reason) { SaveFailedFromBrowser(reason); });
+}
+
+fs::path Lumbra::ChooseRoot(bool desktop, const fs::path& dataFolder, const fs::path& persistentFolder) {
+  if (!desktop || dataFolder.empty()) return persistentFolder;
+  std::error_code error;
+  fs::path folder = fs::absolute(dataFolder, error);
+  if (error) return persistentFolder;
+  folder = folder.lexically_normal();
+  while (true) {
+    if (Files::Exists(folder / "AGENTS.md")) return folder;
+    fs::path parent = folder.parent_path();
+    if (parent.empty() || parent == folder) break;
+    folder = parent;
+  }
+  return persistentFolder;
+}
+
+void Lumbra::PrepareStorage() {
+  try {
+    Files::CreateDirectories(fs::path(root) / "UserData");
+    if (DiagnosticsEnabled()) Files::CreateDirectories(fs::path(root) / "Evidence");
+  } catch (const std::exception& e) {
+    storageUnavailable = true;
+    Log::Warning(std::string("Local storage unavailable: ") + e.what());
+  }
+}
+
+bool Lumbra::DiagnosticsEnabled() const {
+  return GetApp().IsDevelopmentBuild() || GetApp().HasArgument("-labDiagnostics");
+}
+
+std::string Lumbra::ProgressPath() const { return (fs::path(root) / "UserData" / "mobile-progress.txt").string(); }
+
+std::string Lumbra::ResumePath() const {
+  return (fs::path(root) / "UserData" / "mobile-last-session.json").string();
+}
+
+int Lumbra::ParseProgress(const std::string& text) {
+  int value = 0;
+  return ParseProgress(text, value) ? value : 0;
+}
+
+bool Lumbra::ParseProgress(const std::string& text, int& value) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin < end && text[begin] == '+') ++begin;
+  if (begin == end) return false;
+  int parsed = 0;
+  auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, parsed);
+  if (error != std::errc() || stop != text.data() + end) return false;
+  value = parsed;
+  return true;
+}
+
+void Lumbra::SaveText(const std::string& path, const std::string& text) {
+  if (captureReview) return;
+  try {
+    SaveStore::Write(path, text);
+  } catch (const std::exception& e) {
+    storageUnavailable = true;
+    Log::Warning(std::string("Local save failed: ") + e.what());
+    Note("Could not save on this device");
+  }
+}
+
+// ----------------------------------------------------------------------------------- lifecycle
+
+void Lumbra::EndGestures() {
+  viewDragging = false;
+  rightPanning = false;
+  stroke = false;
+  previous = false;
+}
+
+void Lumbra::OnApplicationFocus(bool focus) {
+  if (focus) return;
+  paused = true;
+  EndGestures();
+  Autosave(false);
+  // The daily reminder is rescheduled here with progression.
+}
+
+void Lumbra::OnApplicationPause(bool pausedNow) {
+  // The session summary goes to analytics here with the analytics glue.
+  if (!pausedNow) return;
+  paused = true;
+  EndGestures();
+  Autosave(false);
+  // The daily reminder is rescheduled here with progression.
+}
+
+void Lumbra::OnApplicationQuit() {
+  Autosave(false);
+  // The daily reminder is rescheduled here with progression.
+}
+
+void Lumbra::OnDestroy() {
+  // The interface's code-made textures and the material canvas are released here.
+  if (sound) {
+    Engine::AudioMixer::Main().DestroyVoice(sound);
+    sound = nullptr;
+  }
+}
+
+// -------------------------------------------------------------------------------- host messages
+
+void Lumbra::SaveFromHost() { Autosave(true); }
+
+void Lumbra::PauseFromHost() {
+  paused = true;
+  EndGestures();
+  Autosave(false);
+}
+
+void Lumbra::ResumeFromHost() {
+  paused = true;
+  stroke = false;
+  previous = false;
+}
+
+void Lumbra::SetReducedMotion(const std::string& value) { reducedMotion = value == "1"; }
+
+void Lumbra::SaveFailedFromBrowser(const std::string& reason) {
+  storageUnavailable = true;
+  Log::Warning("Browser could not persist the world: " + reason);
+  Note("Could not save on this device");
+}
+
+// ---------------------------------------------------------------------------- interface services
+
+void Lumbra::Note(const std::string& text) {
+  notice = text;
+  noticeUntil = Now() + NoticeSeconds;
+}
+
+void Lumbra::BeginSplash() {
+  drawerGesture = false;
+  stroke = false;
+  previous = false;
+  brandStart = RealNow();
+}
+
+bool Lumbra::SplashRunning() const {
+  float duration = reducedMotion ? ReducedSplashSeconds : SplashSeconds;
+  return RealNow() - brandStart < duration;
+}
+
+bool Lumbra::SplashInput() {
+  if (!SplashRunning()) return false;
+  float duration = reducedMotion ? ReducedSplashSeconds : SplashSeconds;
+  float elapsed = RealNow() - brandStart;
+  const Engine::Input& input = GetApp().GetInput();
+  bool skip = input.GetMouseButtonDown(0) || input.GetKeyDown(Engine::Key::Return) ||
+              input.GetKeyDown(Engine::Key::Escape);
+  if (skip && elapsed >= 0.65f && elapsed < duration - 0.12f) {
+    brandStart = RealNow() - (duration - 0.12f);
+    suppressTapUntil = Now() + 0.3f;
+  }
+  return true;
+}
+
+void Lumbra::GoHome() {
+  viewMode = false;
+  Autosave(false);
+  drawerGesture = false;
+  stroke = false;
+  menu = true;
+}
+
+// ------------------------------------------------------------------------------------- scenes
+
+void Lumbra::ClearCarried() { carried = SavedWorld(); }
+
+void Lumbra::Preset(int p) {
+  SandWorld::Configure(320, 300);
+  world = std::make_unique<SandWorld>();
+  ClearCarried();
+  scene = p;
+  playback = 1;
+  zoom = 1;
+  floorAnchored = true;
+  // The scene's layout, tools and pause state are laid out here with the scene presets.
+}
+
+void Lumbra::StartBlankSandbox() {
+  Backup();
+  Preset(4);
+  menu = false;
+  paused = false;
+  selected = 1;
+  selectedLife = -1;
+  brush = 4;
+  gardenGuidePhase = 3;
+  phoneViewFrames = 4;
+  activeExperiment = -1;
+  sessionStarted = true;
+  Note("Choose an item below, then draw anywhere");
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,212 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/SavedWorld.h"
+#include "app/StepPlanner.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+#include "world/SandWorld.h"
+
+namespace Engine {
+class AudioVoice;
+}
+
+namespace Kestrum2D {
+
+// The main component: owns the app state and the world objects for the whole run, starts the
+// app, runs every frame and GUI event, and saves, autosaves and restores worlds.
+//
+// The class is split by concern over several sources: Lumbra.cpp (start-up, lifecycle, host
+// messages, storage), LumbraFrame.cpp (the frame loop and the fixed steps) and LumbraSave.cpp
+// (capturing, restoring, loading and saving worlds).
+//
+// The neighbouring subsystems (life world, body renderer and material canvas, interface, game
+// modes, progression, services, media) plug into the places marked "joins here".
+class Lumbra : public Engine::Component {
+ public:
+  static constexpr int LifeTokenOffset = 1000;
+  static constexpr int SandboxBodyScale = 2;
+  static constexpr int IdleBodyRenderHz = 10;
+  static constexpr int DenseGeometryHz = 20;
+  static constexpr int DenseBodies = StepPlanner::DenseBodies;
+  static constexpr int CreationSlots = 12;
+  static constexpr int ImpactVoiceCount = 6;
+  static constexpr int ClipFps = 8;
+  static constexpr int ClipSeconds = 6;
+  static constexpr int ClipWidth = 200;
+  static constexpr int ClipSlots = 6;
+  static constexpr int GarageSlots = 3;
+  static constexpr float AutosaveSeconds = 30;
+  static constexpr float NoticeSeconds = 3;
+  static constexpr float SplashSeconds = 3.4f;
+  static constexpr float ReducedSplashSeconds = 1.15f;
+  static constexpr int SceneCount = 13;
+
+  // The step plan of the current frame (process-wide).
+  static inline int plannedFrame = -1;
+  static inline int plannedSteps = 0;
+  static inline int plannedDone = 0;
+
+  Lumbra();
+  ~Lumbra() override;
+
+  // --- Shell callbacks ---
+  void Awake() override;  // the start-up sequence
+  Engine::Routine Start() override;
+  void Update() override { UpdateFrame(); }
+  void OnGUI() override { OnGUIFrame(); }
+  void OnApplicationFocus(bool focus) override;
+  void OnApplicationPause(bool pausedNow) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+  // --- Host messages (sent by name) ---
+  void SaveFromHost();
+  void PauseFromHost();
+  void ResumeFromHost();
+  void SetReducedMotion(const std::string& value);
+  void SaveFailedFromBrowser(const std::string& reason);
+
+  // --- Storage ---
+  // Phones and the browser keep files in the persistent data folder; desktop uses the first
+  // folder holding "AGENTS.md" from the app's data folder upwards, else the persistent folder.
+  static std::filesystem::path ChooseRoot(bool desktop, const std::filesystem::path& dataFolder,
+                                          const std::filesystem::path& persistentFolder);
+  void PrepareStorage();
+  void SaveText(const std::string& path, const std::string& text);
+  // A whole decimal int32 (surrounding blanks allowed); anything else gives 0.
+  static int ParseProgress(const std::string& text);
+  static bool ParseProgress(const std::string& text, int& value);
+  std::string ProgressPath() const;
+  std::string ResumePath() const;
+  bool DiagnosticsEnabled() const;
+
+  // --- Frame loop ---
+  void UpdateFrame();
+  void OnGUIFrame();
+  void ReleaseTick();
+  void CheckSceneGoals();
+  void TrackTransitions();
+  int MaxStepsPerFrame() const;
+  int SimulationSteps(float& accumulator, float frameTime, float speed);
+  void PlanFrameSteps(int count);
+  bool GeometryDue();
+  bool StepSimulation();
+  void KeepCreaturesOnScreen();
+  bool HitStopHolds() const;
+
+  // --- Worlds ---
+  SavedWorld Snapshot() const;
+  // Replaces the running world; raises and changes nothing when the record is not valid.
+  void Restore(const SavedWorld& s);
+  bool LoadWorld(const std::string& path);
+  void Autosave(bool acknowledge);
+  void ResumeWorld();
+  void Save();
+  void Load();
+  void Backup();
+  bool HasSavedWorld() const;
+  bool HasResume() const;
+
+  // --- Scenes (the starting state; the layouts join here) ---
+  void Preset(int p);
+  void StartBlankSandbox();
+
+  // --- Interface services ---
+  void Note(const std::string& text);
+  void BeginSplash();
+  bool SplashInput();
+  bool SplashRunning() const;
+  void GoHome();
+
+  // --- State ---
+  std::string root;
+  std::string savePath;
+  bool storageUnavailable = false;
+  int progress = 0;
+  float nextAutosave = AutosaveSeconds;
+  std::optional<SavedWorld> undo;
+  std::unique_ptr<SandWorld> world;
+  Engine::AudioVoice* sound = nullptr;
+
+  bool menu = true;
+  bool paused = false;
+  int scene = 0;
+  std::string modal;
+  std::string notice;
+  float noticeUntil = 0;
+  std::string query;
+  float playback = 1;
+  int brush = 4;
+  std::uint16_t selected = 1;
+  int selectedLife = -1;
+  int paintActions = 0;
+  bool reducedMotion = false;
+  float brandStart = -100;
+  float suppressTapUntil = 0;
+  bool transitionMenu = true;
+  float pageChangedAt = -10;
+  float worldShownAt = -10;
+  float clock = 0;
+  float accum = 0;
+  float geometryClock = -1;
+  float bodiesAt = 0;
+  float bodiesIdleAt = 0;
+  std::int64_t bodiesInputs = 0;
+  float previewsAt = 0;
+  bool power = false;
+  bool connected = false;
+  bool stroke = false;
+  bool previous = false;
+  float paintAt = 0;
+  Engine::Vec2 cursor{160, 180};
+  Engine::Vec2 last{0, 0};
+  bool drawerGesture = false;
+  bool viewDragging = false;
+  bool rightPanning = false;
+  bool viewMode = false;
+  bool keyboard = false;
+  float zoom = 1;
+  Engine::Vec2 center{160, 150};
+  bool overview = false;
+  bool floorAnchored = true;
+  bool sessionStarted = false;
+  int galleryPage = 0;
+  bool captureReview = false;
+  float hitStopUntil = 0;
+  int phoneViewFrames = 0;
+  // Progression fields that a restore resets.
+  int activeExperiment = -1;
+  int tutorialStep = -1;
+  int gardenGuidePhase = 0;
+  int habitatParts = 0;
+  int pendingFlowerId = 0;
+  bool circuitTouched = false;
+  int pollinationBaseline = 0;
+
+  // Bodies, devices, particles and the playground of the last restored record, kept as read
+  // until their layers own them (see SavedWorld).
+  SavedWorld carried;
+
+ private:
+  // A record checked and built into new world objects, not yet in place.
+  struct PreparedWorld {
+    std::unique_ptr<SandWorld> world;
+    SavedWorld record;
+  };
+  PreparedWorld PrepareRestore(const SavedWorld& s) const;
+  void CommitRestore(PreparedWorld prepared);
+  float Now() const;      // unscaled time
+  float RealNow() const;  // real time since start-up
+  void RegisterHostMessages();
+  void LoadRecords();
+  void EndGestures();
+  void ClearCarried();
+};
+
+}  // namespace Kestrum2D

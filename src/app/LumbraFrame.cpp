@@ -1,0 +1,122 @@
+#include <string>
+
+#include "app/Lumbra.h"
+#include "engine/core/App.h"
+
+namespace Kestrum2D {
+
+// ----------------------------------------------------------------------------------- each frame
+
+void Lumbra::UpdateFrame() {
+  // Body scale and layout join here with the life world and the view.
+  if (SplashInput()) return;
+  // The first-run check and the analytics tick join here.
+  ReleaseTick();
+  // The canvas refit and the phone framing countdown join here with the view.
+  if (phoneViewFrames > 0) --phoneViewFrames;
+  // Input: pointer, touches, wheel and keys are routed here (home keys while the menu is open,
+  // the world's key bindings and the canvas pointer otherwise).
+
+  bool simulate = !menu && !paused && modal.empty() && !HitStopHolds();
+  if (!simulate) {
+    accum = 0;
+  } else {
+    int n = SimulationSteps(accum, static_cast<float>(GetApp().DeltaTime()), playback);
+    for (int i = 0; i < n; ++i) StepSimulation();
+  }
+
+  // Lamps can only be powered once the grid's circuit layer reports them here.
+  power = connected = false;
+  // Guided experiments join here.
+  CheckSceneGoals();
+  // Previews, the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact and
+  // toy audio), the canvas draw, the paced body render and the roar cue join here.
+}
+
+void Lumbra::ReleaseTick() {
+  if (!sessionStarted || menu) return;
+  float now = Now();
+  if (now < nextAutosave) return;
+  nextAutosave = now + AutosaveSeconds;
+  Autosave(false);
+}
+
+bool Lumbra::HitStopHolds() const { return !reducedMotion && !captureReview && Now() < hitStopUntil; }
+
+void Lumbra::CheckSceneGoals() {
+  bool met = false;
+  switch (scene) {
+    case 0: met = paintActions >= 1 && world->Tick > 80; break;
+    case 1: met = world->Cooled > 99; break;
+    case 2: met = power; break;
+    default: break;
+  }
+  if (!met || menu || (progress & (1 << scene)) != 0) return;
+  progress |= 1 << scene;
+  SaveText(ProgressPath(), std::to_string(progress));
+  Note("Discovery recorded");
+}
+
+void Lumbra::OnGUIFrame() {
+  // Nothing is drawn without a material canvas; the GUI (title splash, home menu, world
+  // interface and overlays) is drawn here once the canvas and the interface exist.
+}
+
+void Lumbra::TrackTransitions() {
+  if (menu == transitionMenu) return;
+  transitionMenu = menu;
+  if (menu) pageChangedAt = Now();
+  else worldShownAt = Now();
+}
+
+// ---------------------------------------------------------------------------------- fixed steps
+
+int Lumbra::MaxStepsPerFrame() const { return StepPlanner::MaxStepsPerFrame(GetApp().IsPhone()); }
+
+int Lumbra::SimulationSteps(float& accumulator, float frameTime, float speed) {
+  int n = StepPlanner::Steps(accumulator, frameTime, speed, MaxStepsPerFrame());
+  PlanFrameSteps(n);
+  return n;
+}
+
+void Lumbra::PlanFrameSteps(int count) {
+  plannedFrame = static_cast<int>(GetApp().FrameCount());
+  plannedSteps = count;
+  plannedDone = 0;
+}
+
+bool Lumbra::GeometryDue() {
+  StepPlanner::Plan plan{plannedFrame, plannedSteps, plannedDone};
+  StepPlanner::GeometryState state;
+  state.frame = static_cast<int>(GetApp().FrameCount());
+  state.bodies = 0;  // the life world's body count joins here
+  state.phone = GetApp().IsPhone();
+  state.now = Now();
+  state.bodiesAt = bodiesAt;
+  state.clock = clock;
+  state.geometryClock = geometryClock;
+  bool due = StepPlanner::GeometryDue(plan, state);
+  plannedDone = plan.done;
+  return due;
+}
+
+bool Lumbra::StepSimulation() {
+  // A finished campaign run or playground holds the world still here.
+  world->Step();
+  // The life world steps here.
+  KeepCreaturesOnScreen();
+  bool geometry = GeometryDue();
+  clock += StepPlanner::StepSeconds;
+  if (geometry) {
+    // The body renderer rebuilds the collision geometry here.
+    geometryClock = clock;
+  }
+  // The campaign run and the playground tick here.
+  return geometry;
+}
+
+void Lumbra::KeepCreaturesOnScreen() {
+  // Only bodies are kept on screen; without a life world there is nothing to do.
+}
+
+}  // namespace Kestrum2D

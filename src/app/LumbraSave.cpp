@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <cmath>
+
+#include "app/FramePacing.h"
+#include "app/Lumbra.h"
+#include "app/SaveStore.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "world/WorldErrors.h"
+
+namespace Kestrum2D {
+
+using Engine::Log;
+
+// ------------------------------------------------------------------------------------ capture
+
+SavedWorld Lumbra::Snapshot() const {
+  SavedWorld s(world->Save(scene, power, progress));
+  // Bodies and life counters come from the life world once it exists; until then the ones of
+  // the restored record are kept as they were.
+  s.creatures = carried.creatures;
+  s.lifeStats = carried.lifeStats;
+  if (s.lifeStats.size() != static_cast<size_t>(SavedWorld::LifeStatCount))
+    s.lifeStats.assign(SavedWorld::LifeStatCount, 0);
+  s.devices = carried.devices;
+  s.fireworks = carried.fireworks;
+  s.brushRadius = brush;
+  s.playback = playback;
+  s.galleryPage = galleryPage;
+  s.hasPlayground = false;  // a running playground saves its run here
+  return s;
+}
+
+void Lumbra::Backup() { undo = Snapshot(); }
+
+// ------------------------------------------------------------------------------------ restore
+
+Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& s) const {
+  // A running campaign level ends here first, and the record is refitted to the screen here
+  // once the canvas refit exists; until then a world loads at its own size.
+  const int oldW = SandWorld::W;
+  const int oldH = SandWorld::H;
+  PreparedWorld prepared;
+  try {
+    SandWorld::Configure(s.width, s.height);
+    prepared.world = std::make_unique<SandWorld>();
+    prepared.world->Restore(s);
+    // The bodies are restored into a new life world here.
+    if (s.hasPlayground) {
+      // Playground runs are restored here with the game modes; this build has none to run.
+      throw InvalidDataError("Invalid playground run");
+    }
+  } catch (const std::out_of_range&) {
+    SandWorld::Configure(oldW, oldH);
+    throw InvalidDataError("Invalid save");
+  } catch (...) {
+    SandWorld::Configure(oldW, oldH);
+    throw;
+  }
+  SandWorld::Configure(oldW, oldH);
+  // The grid's arrays now live in the new world; keep only the rest of the record.
+  SavedWorld& r = prepared.record;
+  r.scene = s.scene;
+  r.power = s.power;
+  r.progress = s.progress;
+  r.galleryPage = s.galleryPage;
+  r.creatures = s.creatures;
+  r.lifeStats = s.lifeStats;
+  r.devices = s.devices;
+  r.fireworks = s.fireworks;
+  r.playback = s.playback;
+  r.brushRadius = s.brushRadius;
+  return prepared;
+}
+
+void Lumbra::CommitRestore(PreparedWorld prepared) {
+  const SavedWorld& s = prepared.record;
+  SandWorld::Configure(prepared.world->Width(), prepared.world->Height());
+  world = std::move(prepared.world);
+  // The new life world, the playground run and a new material canvas take their places here.
+  carried = SavedWorld();
+  carried.creatures = s.creatures;
+  carried.lifeStats = s.lifeStats;
+  carried.devices = s.devices;
+  carried.fireworks = s.fireworks;
+
+  overview = true;
+  zoom = 1;
+  center = {world->Width() / 2.0f, world->Height() / 2.0f};
+  // Reaction and roar sound baselines take the new world's counters here.
+
+  scene = s.scene;
+  brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, 24);
+  playback = s.playback > 0 ? std::clamp(s.playback, 0.1f, 4.0f) : 1.0f;  // NaN fails "> 0"
+  power = s.power;
+  progress |= s.progress;
+  galleryPage = std::max(0, s.galleryPage);  // the gallery clamps it to its page count
+
+  activeExperiment = -1;
+  menu = false;
+  paused = true;
+  sessionStarted = true;
+  paintActions = 1;
+  gardenGuidePhase = 3;
+  habitatParts = 0;
+  stroke = false;
+  previous = false;
+  connected = false;  // the restored circuit's powered lamps set it here
+  pendingFlowerId = 0;
+  circuitTouched = false;
+  pollinationBaseline = 0;
+  // The bodies are rendered once and the grid drawn in full here.
+}
+
+void Lumbra::Restore(const SavedWorld& s) { CommitRestore(PrepareRestore(s)); }
+
+// ------------------------------------------------------------------------------------- files
+
+bool Lumbra::LoadWorld(const std::string& path) {
+  // While a campaign level runs: "Return to the sandbox before loading a world".
+  undo = Snapshot();
+  try {
+    PreparedWorld prepared = SaveStore::Read<PreparedWorld>(
+        path, [this](const std::string& text) { return PrepareRestore(SavedWorld::FromJson(text)); });
+    CommitRestore(std::move(prepared));
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Saved world rejected: ") + e.what());
+    modal = "The saved world could not be read. Your current world is unchanged.";
+    return false;
+  }
+  Note("World restored \xC2\xB7 paused");
+  return true;
+}
+
+void Lumbra::Autosave(bool acknowledge) {
+  if (captureReview || !sessionStarted) {
+    // Playground progress is saved here with the game modes.
+    BrowserPersistence::Flush(false);
+    return;
+  }
+  try {
+    SaveStore::Write(ResumePath(), Snapshot().ToJson());
+    BrowserPersistence::Flush(acknowledge);
+    storageUnavailable = false;
+  } catch (const std::exception& e) {
+    storageUnavailable = true;
+    Log::Warning(std::string("Autosave failed: ") + e.what());
+    if (acknowledge) BrowserPersistence::ReportFailure();
+    Note("Could not save on this device");
+  }
+  // Playground progress is saved here with the game modes.
+}
+
+bool Lumbra::HasResume() const { return SaveStore::Exists(ResumePath()) || SaveStore::Exists(savePath); }
+
+bool Lumbra::HasSavedWorld() const { return SaveStore::Exists(savePath); }
+
+void Lumbra::ResumeWorld() {
+  if (!HasResume()) {
+    StartBlankSandbox();
+    return;
+  }
+  std::string path = SaveStore::Exists(ResumePath()) ? ResumePath() : savePath;
+  if (!LoadWorld(path)) return;
+  paused = false;  // a playground run would wait paused for its first tool
+  nextAutosave = Now() + AutosaveSeconds;
+}
+
+void Lumbra::Save() {
+  if (captureReview) return;
+  // While a campaign level runs: "Challenge progress is saved automatically".
+  try {
+    SaveStore::Write(savePath, Snapshot().ToJson());
+  } catch (const std::exception&) {
+    storageUnavailable = true;
+    modal = "Could not save this world. Please check available device storage.";
+    return;
+  }
+  BrowserPersistence::Flush(false);
+  storageUnavailable = false;
+  Note("World saved on this device");
+}
+
+void Lumbra::Load() {
+  if (SaveStore::Exists(savePath)) LoadWorld(savePath);
+  else Note("No saved world yet");
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,150 @@
+#include "app/SavedWorld.h"
+
+#include <cmath>
+#include <limits>
+
+#include "world/WorldErrors.h"
+
+namespace Kestrum2D {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+[[noreturn]] void Invalid() { throw InvalidDataError("Invalid save"); }
+
+template <class T>
+T Integer(const Json& value) {
+  if (!value.is_number_integer()) Invalid();
+  if (value.is_number_unsigned()) {
+    auto v = value.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Invalid();
+    return static_cast<T>(v);
+  }
+  auto v = value.get<std::int64_t>();
+  if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+      (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+    Invalid();
+  return static_cast<T>(v);
+}
+
+template <class T>
+void ReadInteger(const Json& record, const char* key, T& field) {
+  auto it = record.find(key);
+  if (it != record.end()) field = Integer<T>(*it);
+}
+
+void ReadBool(const Json& record, const char* key, bool& field) {
+  auto it = record.find(key);
+  if (it == record.end()) return;
+  if (!it->is_boolean()) Invalid();
+  field = it->get<bool>();
+}
+
+template <class T>
+void ReadArray(const Json& record, const char* key, std::vector<T>& field) {
+  auto it = record.find(key);
+  if (it == record.end()) return;
+  if (!it->is_array()) Invalid();
+  std::vector<T> values;
+  values.reserve(it->size());
+  for (const Json& v : *it) values.push_back(Integer<T>(v));
+  field = std::move(values);
+}
+
+template <class T>
+void ReadOptionalArray(const Json& record, const char* key, std::optional<std::vector<T>>& field) {
+  auto it = record.find(key);
+  if (it == record.end() || it->is_null()) return;
+  std::vector<T> values;
+  ReadArray(record, key, values);
+  field = std::move(values);
+}
+
+void ReadJson(const Json& record, const char* key, Json& field, bool array) {
+  auto it = record.find(key);
+  if (it == record.end()) return;
+  if (array ? !it->is_array() : !it->is_object()) Invalid();
+  field = *it;
+}
+
+}  // namespace
+
+std::string SavedWorld::ToJson() const {
+  Json j;
+  j["version"] = version;
+  j["width"] = width;
+  j["height"] = height;
+  j["tick"] = tick;
+  j["scene"] = scene;
+  j["galleryPage"] = galleryPage;
+  j["cooled"] = cooled;
+  j["burned"] = burned;
+  j["progress"] = progress;
+  j["explosions"] = explosions;
+  j["grown"] = grown;
+  j["corroded"] = corroded;
+  j["seed"] = seed;
+  j["power"] = power;
+  j["cells"] = cells;
+  if (corrosion) j["corrosion"] = *corrosion;
+  j["life"] = life;
+  if (temperature) j["temperature"] = *temperature;
+  j["creatures"] = creatures;
+  j["lifeStats"] = lifeStats;
+  j["devices"] = devices;
+  j["fireworks"] = fireworks;
+  j["launched"] = launched;
+  j["bursts"] = bursts;
+  // JSON has no NaN; an unusable speed is written as 0, which loads as 1.
+  j["playback"] = std::isfinite(playback) ? playback : 0.0f;
+  j["brushRadius"] = brushRadius;
+  j["hasPlayground"] = hasPlayground;
+  j["playground"] = playground;
+  return j.dump();
+}
+
+SavedWorld SavedWorld::FromJson(const std::string& text) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) Invalid();
+  SavedWorld s;
+  try {
+    ReadInteger(j, "version", s.version);
+    ReadInteger(j, "width", s.width);
+    ReadInteger(j, "height", s.height);
+    ReadInteger(j, "tick", s.tick);
+    ReadInteger(j, "scene", s.scene);
+    ReadInteger(j, "galleryPage", s.galleryPage);
+    ReadInteger(j, "cooled", s.cooled);
+    ReadInteger(j, "burned", s.burned);
+    ReadInteger(j, "progress", s.progress);
+    ReadInteger(j, "explosions", s.explosions);
+    ReadInteger(j, "grown", s.grown);
+    ReadInteger(j, "corroded", s.corroded);
+    ReadInteger(j, "seed", s.seed);
+    ReadBool(j, "power", s.power);
+    ReadArray(j, "cells", s.cells);
+    ReadOptionalArray(j, "corrosion", s.corrosion);
+    ReadArray(j, "life", s.life);
+    ReadOptionalArray(j, "temperature", s.temperature);
+    ReadJson(j, "creatures", s.creatures, true);
+    ReadArray(j, "lifeStats", s.lifeStats);
+    ReadJson(j, "devices", s.devices, true);
+    ReadJson(j, "fireworks", s.fireworks, true);
+    ReadInteger(j, "launched", s.launched);
+    ReadInteger(j, "bursts", s.bursts);
+    if (auto it = j.find("playback"); it != j.end()) {
+      if (it->is_number()) s.playback = it->get<float>();
+      else if (it->is_null()) s.playback = std::numeric_limits<float>::quiet_NaN();
+      else Invalid();
+    }
+    ReadInteger(j, "brushRadius", s.brushRadius);
+    ReadBool(j, "hasPlayground", s.hasPlayground);
+    ReadJson(j, "playground", s.playground, false);
+  } catch (const nlohmann::json::exception&) {
+    Invalid();
+  }
+  return s;
+}
+
+}  // namespace Kestrum2D

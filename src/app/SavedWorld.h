@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "world/Snapshot.h"
+
+namespace Kestrum2D {
+
+// One whole saved world: the grid's record plus what the app keeps with it. The same record is
+// the manual slot, the resume file, the undo copy and each creation of the gallery.
+//
+// Bodies, circuit devices, firework particles and the playground run are kept as the JSON the
+// record was read with until their own layers read and write them; a world restored from a file
+// and saved again keeps them unchanged.
+struct SavedWorld : Snapshot {
+  static constexpr int LifeStatCount = 13;
+
+  std::int32_t galleryPage = 0;
+  nlohmann::ordered_json creatures = nlohmann::ordered_json::array();
+  std::vector<std::int32_t> lifeStats;
+  nlohmann::ordered_json devices = nlohmann::ordered_json::array();
+  nlohmann::ordered_json fireworks = nlohmann::ordered_json::array();
+  float playback = 0;
+  std::int32_t brushRadius = 0;
+  bool hasPlayground = false;
+  nlohmann::ordered_json playground = nlohmann::ordered_json::object();
+
+  SavedWorld() = default;
+  explicit SavedWorld(Snapshot grid) : Snapshot(std::move(grid)) {}
+
+  // Compact JSON, keys in the record's field order.
+  std::string ToJson() const;
+  // Missing keys keep their defaults; malformed text, a wrong type or a number out of its
+  // field's range raises InvalidDataError("Invalid save").
+  static SavedWorld FromJson(const std::string& text);
+};
+
+}  // namespace Kestrum2D

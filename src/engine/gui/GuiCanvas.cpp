@@ -1,0 +1,342 @@
+#include "engine/gui/GuiCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/text/Font.h"
+
+namespace Engine {
+
+namespace {
+
+// A rounded box in some 2D space: top left corner, size and corner radii.
+struct Shape {
+  float x0 = 0, y0 = 0, w = 0, h = 0;
+  float tl = 0, tr = 0, br = 0, bl = 0;
+};
+
+float Sdf(const Shape& s, float px, float py) {
+  const float hw = s.w * 0.5f, hh = s.h * 0.5f;
+  const float cx = px - (s.x0 + hw), cy = py - (s.y0 + hh);
+  const float r = cx < 0 ? (cy < 0 ? s.tl : s.bl) : (cy < 0 ? s.tr : s.br);
+  const float qx = std::fabs(cx) - hw + r, qy = std::fabs(cy) - hh + r;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::min(std::max(qx, qy), 0.0f) + std::sqrt(ox * ox + oy * oy) - r;
+}
+
+float Coverage(const Shape& s, float px, float py, float distScale) {
+  return std::clamp(0.5f - Sdf(s, px, py) * distScale, 0.0f, 1.0f);
+}
+
+// The x range of row y over which coverage is exactly 1 (shape in pixel units). lo > hi: none.
+void FullSpan(const Shape& s, float y, float& lo, float& hi) {
+  lo = 1.0f, hi = 0.0f;
+  if (y < s.y0 + 0.5f || y > s.y0 + s.h - 0.5f) return;
+  float left = s.x0 + 0.5f, right = s.x0 + s.w - 0.5f;
+  auto inset = [](float radius, float dy) {
+    const float rr = radius - 0.5f;
+    if (rr <= 0) return 0.5f;
+    dy = std::min(dy, rr);
+    return radius - std::sqrt(std::max(0.0f, rr * rr - dy * dy));
+  };
+  const float top = y - s.y0, bottom = s.y0 + s.h - y;
+  if (top < s.tl) left = std::max(left, s.x0 + inset(s.tl, s.tl - top));
+  if (bottom < s.bl) left = std::max(left, s.x0 + inset(s.bl, s.bl - bottom));
+  if (top < s.tr) right = std::min(right, s.x0 + s.w - inset(s.tr, s.tr - top));
+  if (bottom < s.br) right = std::min(right, s.x0 + s.w - inset(s.br, s.br - bottom));
+  lo = left + 1e-3f;
+  hi = right - 1e-3f;
+}
+
+inline uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+// Source-over of a straight colour (channels 0..1) at effective alpha a (0..1).
+inline void Blend(Rgba8& d, float r, float g, float b, float a) {
+  if (a <= 0) return;
+  const float ia = 1.0f - a;
+  d.r = To8(r * 255.0f * a + d.r * ia);
+  d.g = To8(g * 255.0f * a + d.g * ia);
+  d.b = To8(b * 255.0f * a + d.b * ia);
+  d.a = To8(255.0f * a + d.a * ia);
+}
+
+// Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
+// dst = (src * a + dst * (255 - a)) / 255, rounded. The four channels of a pixel are spread into
+// the 16-bit lanes of one 64-bit word, so one multiply blends them all.
+void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
+  static_assert(sizeof(Rgba8) == 4);
+  constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+  auto spread = [](uint32_t p) { return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes; };
+  uint32_t packed;
+  const Rgba8 src{colour.r, colour.g, colour.b, 255};
+  std::memcpy(&packed, &src, 4);
+  const uint64_t add = spread(packed) * a + 0x0080008000800080ull;
+  const uint64_t ia = 255 - a;
+  for (int i = 0; i < n; ++i) {
+    uint32_t p;
+    std::memcpy(&p, pixels + i, 4);
+    uint64_t x = spread(p) * ia + add;
+    x = ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+    p = static_cast<uint32_t>(x | (x >> 24));
+    std::memcpy(static_cast<void*>(pixels + i), &p, 4);
+  }
+}
+
+float SampleCoverage(const Glyph& g, float fx, float fy) {
+  // fx, fy in bitmap pixels from the top left.
+  const float sx = fx - 0.5f, sy = fy - 0.5f;
+  const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+  const float tx = sx - x0, ty = sy - y0;
+  auto at = [&](int x, int y) -> float {
+    if (x < 0 || y < 0 || x >= g.width || y >= g.height) return 0.0f;
+    return g.coverage[static_cast<size_t>(y) * g.width + x];
+  };
+  const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+  const float bot = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+  return (top + (bot - top) * ty) / 255.0f;
+}
+
+CornerRadii Clamped(const CornerRadii& r, float w, float h) {
+  const float limit = std::max(0.0f, std::min(w, h) * 0.5f);
+  auto c = [&](float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, limit); };
+  return {c(r.topLeft), c(r.topRight), c(r.bottomRight), c(r.bottomLeft)};
+}
+
+}  // namespace
+
+void GuiCanvas::SetTransform(const Matrix2D& guiToPixels) {
+  transform_ = guiToPixels;
+  inverse_ = guiToPixels.Inverse();
+  axisAligned_ = guiToPixels.IsAxisAligned();
+}
+
+void GuiCanvas::SetClip(const Rect& clip) {
+  hasClip_ = true;
+  clip_ = clip;
+}
+
+bool GuiCanvas::InsideClip(float px, float py) const {
+  if (!hasClip_) return true;
+  const Vec2 g = inverse_.MultiplyPoint({px, py});
+  return g.x >= clip_.x && g.x < clip_.xMax() && g.y >= clip_.y && g.y < clip_.yMax();
+}
+
+GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
+  PixelBox box;
+  if (!target_) return box;
+  box.x1 = target_->width;
+  box.y1 = target_->height;
+  if (!hasClip_) return box;
+  const Vec2 corners[4] = {transform_.MultiplyPoint({clip_.x, clip_.y}),
+                              transform_.MultiplyPoint({clip_.xMax(), clip_.y}),
+                              transform_.MultiplyPoint({clip_.x, clip_.yMax()}),
+                              transform_.MultiplyPoint({clip_.xMax(), clip_.yMax()})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& p : corners) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  // Pixels whose centre lies inside [x0, x1).
+  auto lo = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e9f, 1e9f)); };
+  box.x0 = std::max(box.x0, lo(x0));
+  box.y0 = std::max(box.y0, lo(y0));
+  box.x1 = std::min(box.x1, lo(x1));
+  box.y1 = std::min(box.y1, lo(y1));
+  return box;
+}
+
+void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
+                         const EdgeWidths& borders, const CornerRadii& radii) {
+  if (!target_ || !(r.width > 0) || !(r.height > 0)) return;
+  if (alphaBlend && tint.a <= 0) return;
+  const CornerRadii rad = Clamped(radii, r.width, r.height);
+  const bool outline = !borders.IsZero();
+  auto clampEdge = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
+  const EdgeWidths bw{clampEdge(borders.left), clampEdge(borders.top), clampEdge(borders.right), clampEdge(borders.bottom)};
+  const float innerW = r.width - bw.left - bw.right, innerH = r.height - bw.top - bw.bottom;
+  const bool hasHole = outline && innerW > 0 && innerH > 0;
+  // Inner corner radii: the outer radius less the wider of its two edges.
+  CornerRadii innerRad{std::max(0.0f, rad.topLeft - std::max(bw.left, bw.top)),
+                       std::max(0.0f, rad.topRight - std::max(bw.right, bw.top)),
+                       std::max(0.0f, rad.bottomRight - std::max(bw.right, bw.bottom)),
+                       std::max(0.0f, rad.bottomLeft - std::max(bw.left, bw.bottom))};
+  innerRad = Clamped(innerRad, innerW, innerH);
+
+  const bool plain = texture == nullptr || texture->Width() <= 0 || texture->Height() <= 0;
+  const PixelBox clipBox = ClipBox();
+  if (clipBox.Empty()) return;
+
+  // Colour of one pixel centre at fractions (fx, fy) of the rect, with coverage c.
+  auto shade = [&](Rgba8& d, float fx, float fy, float c) {
+    if (c <= 0) return;
+    float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
+    if (!plain) {
+      const Color s = texture->Sample(uv.x + uv.width * fx, uv.y + uv.height * (1.0f - fy));
+      sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
+    }
+    Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
+  };
+
+  if (axisAligned_) {
+    // Work in pixel space: the rect maps to a box, radii scale with the smaller axis scale.
+    const Matrix2D& m = transform_;
+    float X0 = m.a * r.x + m.tx, X1 = m.a * r.xMax() + m.tx;
+    float Y0 = m.d * r.y + m.ty, Y1 = m.d * r.yMax() + m.ty;
+    const bool flipX = X1 < X0, flipY = Y1 < Y0;
+    if (flipX) std::swap(X0, X1);
+    if (flipY) std::swap(Y0, Y1);
+    const float sx = std::fabs(m.a), sy = std::fabs(m.d), s = std::min(sx, sy);
+    auto place = [&](const CornerRadii& cr, float x0, float y0, float w, float h) {
+      // GUI-space box (x0, y0, w, h) relative to the rect, into pixel space.
+      Shape sh;
+      sh.w = w * sx, sh.h = h * sy;
+      sh.x0 = flipX ? X1 - (x0 + w) * sx : X0 + x0 * sx;
+      sh.y0 = flipY ? Y1 - (y0 + h) * sy : Y0 + y0 * sy;
+      float tl = cr.topLeft, tr = cr.topRight, br = cr.bottomRight, bl = cr.bottomLeft;
+      if (flipX) std::swap(tl, tr), std::swap(bl, br);
+      if (flipY) std::swap(tl, bl), std::swap(tr, br);
+      sh.tl = tl * s, sh.tr = tr * s, sh.br = br * s, sh.bl = bl * s;
+      return sh;
+    };
+    const Shape outer = place(rad, 0, 0, r.width, r.height);
+    const Shape inner = hasHole ? place(innerRad, bw.left, bw.top, innerW, innerH) : Shape{};
+    const int ix0 = std::max(clipBox.x0, static_cast<int>(std::floor(X0)));
+    const int ix1 = std::min(clipBox.x1, static_cast<int>(std::ceil(X1)));
+    const int iy0 = std::max(clipBox.y0, static_cast<int>(std::floor(Y0)));
+    const int iy1 = std::min(clipBox.y1, static_cast<int>(std::ceil(Y1)));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    const float invW = 1.0f / (X1 - X0), invH = 1.0f / (Y1 - Y0);
+    // Integer fast path for full-coverage runs of a plain fill.
+    const int fr = To8(tint.r * 255.0f), fg = To8(tint.g * 255.0f), fb = To8(tint.b * 255.0f);
+    const int fa = alphaBlend ? To8(tint.a * 255.0f) : 255;
+    const Rgba8 runColour{static_cast<uint8_t>(fr), static_cast<uint8_t>(fg), static_cast<uint8_t>(fb), 255};
+    for (int iy = iy0; iy < iy1; ++iy) {
+      const float yc = iy + 0.5f;
+      float fyRaw = (yc - Y0) * invH;
+      const float fy = flipY ? 1.0f - fyRaw : fyRaw;
+      float lo, hi;
+      FullSpan(outer, yc, lo, hi);
+      int runA = static_cast<int>(std::ceil(lo - 0.5f)), runB = static_cast<int>(std::floor(hi - 0.5f)) + 1;
+      int holeA = 0, holeB = 0;
+      if (hasHole) {
+        float hlo, hhi;
+        FullSpan(inner, yc, hlo, hhi);
+        holeA = static_cast<int>(std::ceil(hlo - 0.5f));
+        holeB = static_cast<int>(std::floor(hhi - 0.5f)) + 1;
+      }
+      if (runB < runA) runA = runB = ix0;
+      Rgba8* row = &PixelAt(0, iy);
+      for (int ix = ix0; ix < ix1; ++ix) {
+        if (hasHole && ix >= holeA && ix < holeB) {
+          ix = holeB - 1;
+          continue;
+        }
+        const bool full = ix >= runA && ix < runB;
+        if (full && plain && !hasHole) {
+          // Whole run at full coverage.
+          const int end = std::min(runB, ix1);
+          BlendRun(row + ix, end - ix, runColour, static_cast<uint32_t>(fa));
+          ix = end - 1;
+          continue;
+        }
+        const float xc = ix + 0.5f;
+        float c = full ? 1.0f : Coverage(outer, xc, yc, 1.0f);
+        if (c <= 0) continue;
+        if (outline) {
+          if (hasHole) c = std::max(0.0f, c - Coverage(inner, xc, yc, 1.0f));
+          if (c <= 0) continue;
+        }
+        const float fxRaw = (xc - X0) * invW;
+        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c);
+      }
+    }
+    return;
+  }
+
+  // General transform: map each pixel centre back into the rect's own space.
+  const Vec2 corners[4] = {transform_.MultiplyPoint({r.x, r.y}), transform_.MultiplyPoint({r.xMax(), r.y}),
+                              transform_.MultiplyPoint({r.x, r.yMax()}), transform_.MultiplyPoint({r.xMax(), r.yMax()})};
+  float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
+  for (const Vec2& p : corners) {
+    bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
+    by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+  }
+  const int ix0 = std::max(clipBox.x0, static_cast<int>(std::floor(bx0)) - 1);
+  const int ix1 = std::min(clipBox.x1, static_cast<int>(std::ceil(bx1)) + 1);
+  const int iy0 = std::max(clipBox.y0, static_cast<int>(std::floor(by0)) - 1);
+  const int iy1 = std::min(clipBox.y1, static_cast<int>(std::ceil(by1)) + 1);
+  const float distScale = transform_.ScaleFactor();
+  Shape outer{0, 0, r.width, r.height, rad.topLeft, rad.topRight, rad.bottomRight, rad.bottomLeft};
+  Shape inner{bw.left, bw.top, innerW, innerH, innerRad.topLeft, innerRad.topRight, innerRad.bottomRight,
+              innerRad.bottomLeft};
+  for (int iy = iy0; iy < iy1; ++iy) {
+    Rgba8* row = &PixelAt(0, iy);
+    for (int ix = ix0; ix < ix1; ++ix) {
+      const Vec2 g = inverse_.MultiplyPoint({ix + 0.5f, iy + 0.5f});
+      if (hasClip_ && !(g.x >= clip_.x && g.x < clip_.xMax() && g.y >= clip_.y && g.y < clip_.yMax())) continue;
+      const float lx = g.x - r.x, ly = g.y - r.y;
+      float c = Coverage(outer, lx, ly, distScale);
+      if (c <= 0) continue;
+      if (hasHole) c = std::max(0.0f, c - Coverage(inner, lx, ly, distScale));
+      shade(row[ix], lx / r.width, ly / r.height, c);
+    }
+  }
+}
+
+void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color color) {
+  if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0) return;
+  const PixelBox box = ClipBox();
+  const int x0 = std::max(box.x0, pixelX), x1 = std::min(box.x1, pixelX + glyph.width);
+  const int y0 = std::max(box.y0, pixelY), y1 = std::min(box.y1, pixelY + glyph.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int cr = To8(color.r * 255.0f), cg = To8(color.g * 255.0f), cb = To8(color.b * 255.0f);
+  const int ca = To8(color.a * 255.0f);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - pixelY) * glyph.width + (x0 - pixelX)];
+    Rgba8* row = &PixelAt(0, y);
+    for (int x = x0; x < x1; ++x, ++cov) {
+      if (*cov == 0) continue;
+      const int a = (*cov * ca + 127) / 255;
+      const int ia = 255 - a;
+      Rgba8& d = row[x];
+      d.r = static_cast<uint8_t>((cr * a + d.r * ia + 127) / 255);
+      d.g = static_cast<uint8_t>((cg * a + d.g * ia + 127) / 255);
+      d.b = static_cast<uint8_t>((cb * a + d.b * ia + 127) / 255);
+      d.a = static_cast<uint8_t>((255 * a + d.a * ia + 127) / 255);
+    }
+  }
+}
+
+void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Color color) {
+  if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0))
+    return;
+  const PixelBox clipBox = ClipBox();
+  const Vec2 corners[4] = {transform_.MultiplyPoint({where.x, where.y}),
+                              transform_.MultiplyPoint({where.xMax(), where.y}),
+                              transform_.MultiplyPoint({where.x, where.yMax()}),
+                              transform_.MultiplyPoint({where.xMax(), where.yMax()})};
+  float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
+  for (const Vec2& p : corners) {
+    bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
+    by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+  }
+  const int ix0 = std::max(clipBox.x0, static_cast<int>(std::floor(bx0)) - 1);
+  const int ix1 = std::min(clipBox.x1, static_cast<int>(std::ceil(bx1)) + 1);
+  const int iy0 = std::max(clipBox.y0, static_cast<int>(std::floor(by0)) - 1);
+  const int iy1 = std::min(clipBox.y1, static_cast<int>(std::ceil(by1)) + 1);
+  const float kx = glyph.width / where.width, ky = glyph.height / where.height;
+  for (int iy = iy0; iy < iy1; ++iy) {
+    Rgba8* row = &PixelAt(0, iy);
+    for (int ix = ix0; ix < ix1; ++ix) {
+      const float px = ix + 0.5f, py = iy + 0.5f;
+      if (!InsideClip(px, py)) continue;
+      const Vec2 g = inverse_.MultiplyPoint({px, py});
+      const float c = SampleCoverage(glyph, (g.x - where.x) * kx, (g.y - where.y) * ky);
+      if (c > 0) Blend(row[ix], color.r, color.g, color.b, color.a * c);
+    }
+  }
+}
+
+}  // namespace Engine

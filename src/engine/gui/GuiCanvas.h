@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Image.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/gui/Matrix2D.h"
+#include "engine/core/Rect.h"
+
+namespace Engine {
+
+struct Glyph;
+
+// Corner radii in GUI points, clockwise from the top left.
+struct CornerRadii {
+  float topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
+  static constexpr CornerRadii All(float r) { return {r, r, r, r}; }
+  constexpr bool IsZero() const { return topLeft <= 0 && topRight <= 0 && bottomRight <= 0 && bottomLeft <= 0; }
+};
+
+// Border widths in GUI points; all zero means a filled shape.
+struct EdgeWidths {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  static constexpr EdgeWidths All(float w) { return {w, w, w, w}; }
+  constexpr bool IsZero() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+};
+
+
+// Software rasteriser of the GUI: anti-aliased rounded rects with per-corner radii and per-edge
+// borders, textured or plain, and glyph coverage, into an RGBA8 image. Coordinates given to it
+// are absolute GUI points; the transform maps them to pixels with y down (row 0 at the top),
+// which are then written to the image's rows from the top (the image itself is y up).
+class GuiCanvas {
+ public:
+  explicit GuiCanvas(Image* target = nullptr) : target_(target) {}
+
+  void SetTarget(Image* target) { target_ = target; }
+  Image* Target() const { return target_; }
+  void SetTransform(const Matrix2D& guiToPixels);
+  const Matrix2D& Transform() const { return transform_; }
+  // Clip in absolute GUI points; drawing outside it is dropped (pixel centres decide).
+  void SetClip(const Rect& clip);
+  void ClearClip() { hasClip_ = false; }
+
+  // Radii are clamped to half the rect's short side. With borders, the outline between the rect
+  // and the rect inset by each edge's width is drawn. The texture (null: plain white) is sampled
+  // with its own filter over uv, v = 0 at the rect's bottom; the colour (straight alpha) tints it.
+  // Without alpha blending the colour is written opaque (edges still anti-aliased).
+  void DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
+                const EdgeWidths& borders, const CornerRadii& radii);
+
+  // A glyph whose bitmap top left lands at the given pixel (y down) when the transform has no
+  // rotation. Used for crisp text.
+  void DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color color);
+  // A glyph mapped through the transform: its bitmap covers the GUI rect `where`.
+  void DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Color color);
+
+  // The pixel box (y down) that drawing can touch: the target, cut by the clip when the
+  // transform keeps axes; x0 <= x < x1, y0 <= y < y1.
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  PixelBox ClipBox() const;
+
+ private:
+  bool InsideClip(float px, float py) const;
+  Rgba8& PixelAt(int x, int yDown) { return target_->pixels[static_cast<size_t>(target_->height - 1 - yDown) * target_->width + x]; }
+
+  Image* target_ = nullptr;
+  Matrix2D transform_;
+  Matrix2D inverse_;
+  bool axisAligned_ = true;
+  bool hasClip_ = false;
+  Rect clip_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,137 @@
+#include "engine/gui/GuiDriver.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/App.h"
+#include "engine/text/Font.h"
+#include "engine/input/Input.h"
+#include "engine/text/Utf8.h"
+
+namespace Engine {
+
+namespace {
+
+bool IsModifier(Key k) {
+  switch (k) {
+    case Key::LeftShift:
+    case Key::RightShift:
+    case Key::LeftControl:
+    case Key::RightControl:
+    case Key::LeftAlt:
+    case Key::RightAlt:
+    case Key::LeftCommand:
+    case Key::RightCommand:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<GuiDriver>& Attached() {
+  static std::unique_ptr<GuiDriver> driver;
+  return driver;
+}
+
+}  // namespace
+
+GuiDriver::GuiDriver(App& app) : app_(app) {
+  gui_.AddClient([this] { app_.DispatchGui(); }, 0);
+  gui_.getClipboard = [this] { return app_.GetBackend().GetClipboard(); };
+  gui_.setClipboard = [this](const std::string& text) { app_.GetBackend().SetClipboard(text); };
+  app_.SetGuiDriver([this](App&) { Frame(); });
+}
+
+GuiDriver::~GuiDriver() {
+  if (detachOnDestroy_) app_.SetGuiDriver(nullptr);
+}
+
+GuiDriver& GuiDriver::AttachTo(App& app) {
+  auto& attached = Attached();
+  if (attached && &attached->app_ == &app) return *attached;
+  if (attached) attached->detachOnDestroy_ = false;  // its app may be gone already
+  attached.reset();
+  std::error_code ec;
+  for (const auto& root : {app.DataPath() / "resources", app.DataPath().parent_path() / "resources"}) {
+    if (!app.DataPath().empty() && std::filesystem::is_directory(root, ec)) {
+      Font::SetResourceRoot(root.string());
+      break;
+    }
+  }
+  attached = std::make_unique<GuiDriver>(app);
+  attached->detachOnDestroy_ = false;  // lives past its app at process exit
+  return *attached;
+}
+
+GuiDriver* GuiDriver::Main() { return Attached().get(); }
+
+void GuiDriver::Detach() {
+  auto& attached = Attached();
+  if (attached) attached->detachOnDestroy_ = false;
+  attached.reset();
+}
+
+std::vector<GuiEvent> GuiDriver::EventsFrom(const Input& input, int screenHeight, std::optional<Vec2> previousPointer) {
+  std::vector<GuiEvent> events;
+  const Vec2 mouse = input.MousePosition();
+  const Vec2 pixel(mouse.x, static_cast<float>(screenHeight) - mouse.y);
+  const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
+  const bool control = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl);
+  const bool alt = input.GetKey(Key::LeftAlt) || input.GetKey(Key::RightAlt);
+  const bool command = input.GetKey(Key::LeftCommand) || input.GetKey(Key::RightCommand);
+  auto make = [&](GuiEventType type) {
+    GuiEvent e;
+    e.type = type;
+    e.pixelPosition = pixel;
+    e.shift = shift, e.control = control, e.alt = alt, e.command = command;
+    return e;
+  };
+  const bool moved = previousPointer.has_value() && !(*previousPointer == mouse);
+  for (int b = 0; b < Input::MouseButtons; ++b) {
+    if (input.GetMouseButtonDown(b)) {
+      GuiEvent e = make(GuiEventType::MouseDown);
+      e.button = b;
+      events.push_back(e);
+    } else if (input.GetMouseButton(b) && moved) {
+      GuiEvent e = make(GuiEventType::MouseDrag);
+      e.button = b;
+      e.delta = Vec2(mouse.x - previousPointer->x, previousPointer->y - mouse.y);
+      events.push_back(e);
+    }
+    if (input.GetMouseButtonUp(b)) {
+      GuiEvent e = make(GuiEventType::MouseUp);
+      e.button = b;
+      events.push_back(e);
+    }
+  }
+  if (input.WheelDelta() != 0) {
+    GuiEvent e = make(GuiEventType::ScrollWheel);
+    e.delta = Vec2(0, -input.WheelDelta());  // the input counts notches up; the GUI scrolls down
+    events.push_back(e);
+  }
+  for (int k = 1; k < KeyCount; ++k) {
+    const Key key = static_cast<Key>(k);
+    if (IsModifier(key) || !input.GetKeyDown(key)) continue;
+    GuiEvent e = make(GuiEventType::KeyDown);
+    e.keyCode = key;
+    events.push_back(e);
+  }
+  for (char32_t c : Utf8::ToCodePoints(input.InputString())) {
+    if (c < 0x20 || c == 0x7F) continue;  // backspace and return arrive as keys
+    GuiEvent e = make(GuiEventType::KeyDown);
+    e.character = c;
+    events.push_back(e);
+  }
+  return events;
+}
+
+void GuiDriver::Frame() {
+  gui_.SetTarget(&app_.Framebuffer());
+  const Input& input = app_.GetInput();
+  const auto events = EventsFrom(input, app_.Framebuffer().height, previousPointer_);
+  previousPointer_ = input.MousePosition();
+  const Vec2 mouse = input.MousePosition();
+  gui_.RunFrame(events, Vec2(mouse.x, static_cast<float>(app_.Framebuffer().height) - mouse.y));
+}
+
+}  // namespace Engine

@@ -1,0 +1,202 @@
+#include "engine/text/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace Engine {
+
+namespace {
+
+// The FreeType library, kept alive by every face made from it.
+struct Library {
+  FT_Library handle = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&handle) != 0) handle = nullptr;
+  }
+  ~Library() {
+    if (handle) FT_Done_FreeType(handle);
+  }
+};
+
+std::shared_ptr<Library> SharedLibrary() {
+  static std::shared_ptr<Library> library = std::make_shared<Library>();
+  return library;
+}
+
+struct Registry {
+  std::string resourceRoot;
+  std::map<std::string, std::shared_ptr<Font>> byName;
+  bool fallbackLoaded = false;
+  std::shared_ptr<Font> fallback;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+const char* const kSystemFontFolders[] = {
+    "/usr/share/fonts/opentype/inter",
+    "/usr/share/fonts/truetype/dejavu",
+    "/usr/share/fonts",
+    "/usr/local/share/fonts",
+};
+
+bool IsFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+// The file for a resource name: <root>/<name>[.otf|.ttf], then <folder>/<base>.otf|.ttf in the
+// system folders (searched recursively for the last ones).
+std::string Resolve(const std::string& name) {
+  const auto& root = TheRegistry().resourceRoot;
+  const char* const exts[] = {"", ".otf", ".ttf"};
+  if (!root.empty()) {
+    for (const char* ext : exts) {
+      std::filesystem::path p = std::filesystem::path(root) / (name + ext);
+      if (IsFile(p)) return p.string();
+    }
+  }
+  const std::string base = std::filesystem::path(name).filename().string();
+  if (base.empty()) return {};
+  for (const char* folder : kSystemFontFolders) {
+    for (const char* ext : {".otf", ".ttf"}) {
+      std::filesystem::path p = std::filesystem::path(folder) / (base + ext);
+      if (IsFile(p)) return p.string();
+    }
+  }
+  for (const char* folder : kSystemFontFolders) {
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const auto& p = it->path();
+      if (p.stem() == base && (p.extension() == ".otf" || p.extension() == ".ttf") && IsFile(p)) return p.string();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+struct Font::Impl {
+  std::shared_ptr<Library> library;
+  FT_Face face = nullptr;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+Font::~Font() = default;
+
+void Font::SetResourceRoot(const std::string& folder) { TheRegistry().resourceRoot = folder; }
+
+std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
+  auto library = SharedLibrary();
+  if (!library->handle || path.empty()) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->library = library;
+  if (FT_New_Face(library->handle, path.c_str(), 0, &impl->face) != 0) {
+    impl->face = nullptr;
+    return nullptr;
+  }
+  if (!impl->face->charmap) FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+  std::shared_ptr<Font> font(new Font());
+  font->path_ = path;
+  font->name_ = std::filesystem::path(path).stem().string();
+  font->impl_ = std::move(impl);
+  return font;
+}
+
+std::shared_ptr<Font> Font::SymbolFallback() {
+  auto& reg = TheRegistry();
+  if (!reg.fallbackLoaded) {
+    reg.fallbackLoaded = true;
+    reg.fallback = LoadFile(Resolve("Fonts/DejaVuSans"));
+    if (reg.fallback) reg.fallback->isFallback_ = true;
+  }
+  return reg.fallback;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
+  auto& reg = TheRegistry();
+  if (auto it = reg.byName.find(resourceName); it != reg.byName.end()) return it->second;
+  auto font = LoadFile(Resolve(resourceName));
+  if (font) {
+    font->name_ = resourceName;
+    auto fallback = SymbolFallback();
+    if (fallback && fallback->path_ != font->path_) font->fallback_ = fallback;
+    reg.byName[resourceName] = font;
+  }
+  return font;
+}
+
+bool Font::HasGlyph(char32_t codePoint) const {
+  return FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(codePoint)) != 0;
+}
+
+bool Font::CanDraw(char32_t codePoint) const {
+  return HasGlyph(codePoint) || (fallback_ && fallback_->HasGlyph(codePoint));
+}
+
+void Font::SetSize(int pixelSize) {
+  if (currentSize_ == pixelSize) return;
+  FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixelSize));
+  currentSize_ = pixelSize;
+}
+
+FontMetrics Font::Metrics(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  if (auto it = metrics_.find(pixelSize); it != metrics_.end()) return it->second;
+  SetSize(pixelSize);
+  const FT_Size_Metrics& m = impl_->face->size->metrics;
+  FontMetrics out;
+  out.ascender = std::round(m.ascender / 64.0f);
+  out.descender = std::round(m.descender / 64.0f);
+  out.lineHeight = std::round(m.height / 64.0f);
+  if (out.lineHeight < out.ascender - out.descender) out.lineHeight = out.ascender - out.descender;
+  metrics_[pixelSize] = out;
+  return out;
+}
+
+Glyph Font::Rasterise(char32_t codePoint, int pixelSize, bool allowFallback) {
+  FT_Face face = impl_->face;
+  FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint));
+  if (index == 0 && allowFallback && fallback_ && fallback_->HasGlyph(codePoint)) {
+    return fallback_->Rasterise(codePoint, pixelSize, false);
+  }
+  Glyph g;
+  SetSize(pixelSize);
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) != 0) return g;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  g.advance = slot->advance.x / 64.0f;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+      const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+      std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
+    }
+  }
+  return g;
+}
+
+const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | static_cast<uint32_t>(codePoint);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  return glyphs_.emplace(key, Rasterise(codePoint, pixelSize, !isFallback_)).first->second;
+}
+
+}  // namespace Engine

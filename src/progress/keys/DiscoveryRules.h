@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+namespace Kestrum2D {
+
+// Which material meetings enter the discoveries book, and how a pair is keyed and packed.
+// Pure functions, shared by the material grid (which logs pairs) and the book (which reads them).
+struct DiscoveryRules {
+    // Every contact result except StableContact (0), Conducts (10), Pollinates (11),
+    // Predation (12) and Crushes (13).
+    static bool Collectable(std::int32_t result);
+
+    // Authored meetings always count; generic ones only between two core materials (codes <= 32).
+    static bool InBook(std::uint16_t a, std::uint16_t b, bool authored);
+
+    // Unordered pair key: (smaller << 16) | larger.
+    static std::uint32_t Key(std::uint16_t a, std::uint16_t b);
+
+    // Log entry: (result << 32) | key, the key taken as unsigned 32-bit.
+    static std::int64_t Pack(std::uint32_t key, std::int32_t result);
+};
+
+}  // namespace Kestrum2D

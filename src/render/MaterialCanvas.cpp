@@ -1,0 +1,491 @@
+#include "render/MaterialCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Shader.h"
+#include "render/WorldShaders.h"
+#include "render/Workers.h"
+#include "world/AddedMaterials.h"
+#include "world/ElementCatalog.h"
+#include "world/MaterialCodes.h"
+#include "world/SandTables.h"
+
+namespace Kestrum2D {
+
+namespace {
+
+using Engine::Rgba8;
+
+struct Tables {
+  std::array<uint8_t, MaterialCodes::Count> shade{};
+  std::array<uint8_t, 65536> temperature{};
+  std::array<bool, 256> fluid{};
+};
+
+const Tables& StaticTables() {
+  static const Tables t = [] {
+    Tables s;
+    for (int code = 0; code < MaterialCodes::Count; ++code) {
+      s.shade[static_cast<size_t>(code)] =
+          code < 256 ? static_cast<uint8_t>(SandTables::KindOf(static_cast<uint16_t>(code))) : static_cast<uint8_t>(151 - (code >> 8));
+    }
+    for (int bits = 0; bits < 65536; ++bits) {
+      const float t = static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(bits)));
+      float v = (t + 30.0f) * 255.0f / 1430.0f;
+      v = std::clamp(v, 0.0f, 255.0f);
+      s.temperature[static_cast<size_t>(bits)] = static_cast<uint8_t>(std::floor(v));
+    }
+    for (int kind : {2, 5, 9, 21, 174}) s.fluid[static_cast<size_t>(kind)] = true;
+    return s;
+  }();
+  return t;
+}
+
+constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
+
+bool SameRun(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+
+}  // namespace
+
+uint8_t MaterialCanvas::ShadeClass(int code) {
+  if (code >= 0 && code < MaterialCodes::Count) return StaticTables().shade[static_cast<size_t>(code)];
+  return static_cast<uint8_t>((151 - (code >> 8)) & 0xFF);
+}
+
+uint8_t MaterialCanvas::TemperatureByte(int16_t t) { return StaticTables().temperature[static_cast<uint16_t>(t)]; }
+
+bool MaterialCanvas::FluidKind(uint8_t shadeClass) { return StaticTables().fluid[shadeClass]; }
+
+Rgba8 MaterialCanvas::DataPixel(uint16_t code, int16_t temperature, uint16_t life) {
+  const Tables& t = StaticTables();
+  Rgba8 p;
+  p.r = static_cast<uint8_t>(code & 0xFF);
+  p.g = code < MaterialCodes::Count ? t.shade[code] : 0;
+  p.b = life < 128 ? static_cast<uint8_t>(2 * life) : 255;
+  p.a = t.temperature[static_cast<uint16_t>(temperature)];
+  return p;
+}
+
+Rgba8 MaterialCanvas::FluidPixel(uint16_t code, uint16_t life) {
+  const uint8_t s = ShadeClass(code);
+  if (!StaticTables().fluid[s]) return {};
+  Rgba8 p;
+  p.r = s == ClassFire ? static_cast<uint8_t>(std::min<int>(life, 175) + 80) : 0;
+  p.g = s == ClassWater || s == ClassSaltWater ? 255 : 0;
+  p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
+  p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
+  return p;
+}
+
+int MaterialCanvas::PaletteWidth() {
+  int w = 1;
+  while (w < MaterialCodes::Count) w <<= 1;
+  return std::max(256, w);
+}
+
+bool MaterialCanvas::DarkSky(int skyTheme) { return skyTheme == 0 || (skyTheme > 1 && skyTheme != 6 && skyTheme != 9); }
+
+MaterialCanvas::MaterialCanvas(int w, int h) : W(std::max(1, w)), H(std::max(1, h)), N(W * H) { Create(); }
+
+MaterialCanvas::~MaterialCanvas() { Dispose(); }
+
+void MaterialCanvas::Create() {
+  WorldShaders::Register();
+  Sky = true;
+  Glow = true;
+  pixels.assign(static_cast<size_t>(N), Rgba8{});
+  fluidPixels.assign(static_cast<size_t>(N), Rgba8{});
+  drawnClock = std::numeric_limits<float>::quiet_NaN();
+  drawnState = -1;
+
+  data = std::make_shared<Engine::Texture2D>(W, H, Engine::TextureFormat::RGBA32, false);
+  data->SetFilter(Engine::FilterMode::Point);
+  material = std::make_shared<Engine::Material>(Engine::Shader::Find("MaterialView"));
+
+  palette = std::make_shared<Engine::Texture2D>(PaletteWidth(), 1, Engine::TextureFormat::RGBA32, false);
+  palette->SetFilter(Engine::FilterMode::Point);
+  for (const Chemical& c : ElementCatalog::All()) {
+    palette->SetPixel(c.Code(), 0, Engine::Color(c.Color.r, c.Color.g, c.Color.b, c.Color.a).ToRgba8());
+  }
+  for (const AddedMaterial& m : AddedMaterials::All()) {
+    palette->SetPixel(static_cast<int>(m.Code), 0, Engine::Color(m.Color.r, m.Color.g, m.Color.b, m.Color.a).ToRgba8());
+  }
+  palette->Apply(false);
+  material->SetTexture("_Palette", palette.get());
+
+  fluid = std::make_shared<Engine::Texture2D>(W, H, Engine::TextureFormat::RGBA32, true);
+  fluid->SetFilter(Engine::FilterMode::Trilinear);
+  material->SetTexture("_Fluid", fluid.get());
+
+  image = std::make_shared<Engine::RenderTarget>(2 * W, 2 * H, Engine::FilterMode::Point);
+  image->Create();
+}
+
+void MaterialCanvas::ReleaseObject(std::shared_ptr<Engine::GraphicsObject> obj) {
+  if (obj) Engine::Graphics::Release(std::move(obj));
+}
+
+bool MaterialCanvas::Sync(const Source& world) {
+  const int32_t p = consumedEpoch;
+  const int32_t e = world.consumeChanges ? world.consumeChanges() : p;
+  consumedEpoch = e + 1;
+
+  const size_t n = static_cast<size_t>(N);
+  const bool incremental =
+      packedValid && world.world == packedWorld && world.cells == srcCells && world.life == srcLife &&
+      world.temperature == srcTemperature && world.stamps && world.stamps == packedStamps && world.cells &&
+      world.life && world.temperature && world.cells->data() == srcCellsData && world.life->data() == srcLifeData &&
+      world.temperature->data() == srcTemperatureData && world.stamps->data() == packedStampsData &&
+      world.allChangedEpoch < p && world.cells->size() == n && world.life->size() == n &&
+      world.temperature->size() == n && packedCells.size() == n &&
+      world.stamps->size() == static_cast<size_t>(world.chunkColumns) * static_cast<size_t>(world.chunkRows) &&
+      world.width == W && world.height == H && world.chunkColumns == (W + 15) >> 4 && world.chunkRows == (H + 15) >> 4;
+  if (!incremental) {
+    FullPack(world);
+    packedWorld = world.world;
+    srcCells = world.cells;
+    srcLife = world.life;
+    srcTemperature = world.temperature;
+    packedStamps = world.stamps;
+    srcCellsData = world.cells ? world.cells->data() : nullptr;
+    srcLifeData = world.life ? world.life->data() : nullptr;
+    srcTemperatureData = world.temperature ? world.temperature->data() : nullptr;
+    packedStampsData = world.stamps ? world.stamps->data() : nullptr;
+    packedValid = true;
+    return true;
+  }
+
+  const int ch = world.chunkRows, cw = world.chunkColumns;
+  dirtyBands.assign(static_cast<size_t>(ch), 0);
+  const uint16_t* cells = world.cells->data();
+  const uint16_t* life = world.life->data();
+  const int16_t* temp = world.temperature->data();
+  const int32_t* stamps = world.stamps->data();
+  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
+  for (int j = 0; j < ch; ++j) {
+    const int y1 = std::min(H, 16 * j + 16);
+    for (int i = 0; i < cw; ++i) {
+      if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
+      const int x0 = 16 * i, x1 = std::min(W, 16 * i + 16);
+      const size_t len = static_cast<size_t>(x1 - x0);
+      for (int y = 16 * j; y < y1; ++y) {
+        const size_t o = static_cast<size_t>(y) * W + x0;
+        if (SameRun(cells + o, packedCells.data() + o, len * 2) && SameRun(life + o, packedLife.data() + o, len * 2) &&
+            SameRun(temp + o, packedTemperature.data() + o, len * 2)) {
+          continue;
+        }
+        bool dataChange = false, fluidChange = false;
+        for (size_t k = o; k < o + len; ++k) {
+          packedCells[k] = cells[k];
+          packedLife[k] = life[k];
+          packedTemperature[k] = temp[k];
+          const Rgba8 d = DataPixel(cells[k], temp[k], life[k]);
+          if (!(d == pixels[k])) {
+            pixels[k] = d;
+            dataChange = true;
+          }
+          const Rgba8 f = FluidPixel(cells[k], life[k]);
+          if (!(f == fluidPixels[k])) {
+            fluidPixels[k] = f;
+            fluidChange = true;
+          }
+        }
+        if (dataChange) {
+          dirtyBands[static_cast<size_t>(j)] = 1;
+          dataLo = std::min(dataLo, y);
+          dataHi = std::max(dataHi, y);
+        }
+        if (fluidChange) {
+          fluidLo = std::min(fluidLo, y);
+          fluidHi = std::max(fluidHi, y);
+        }
+      }
+    }
+  }
+  if (dataHi >= 0) {
+    const size_t from = static_cast<size_t>(dataLo) * W;
+    data->SetRows(dataLo, dataHi - dataLo + 1,
+                  std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(dataHi - dataLo + 1) * W));
+    UploadDataBands(W, H, ch, BandRows);
+  }
+  if (fluidHi >= 0) {
+    const size_t from = static_cast<size_t>(fluidLo) * W;
+    fluid->SetRows(fluidLo, fluidHi - fluidLo + 1,
+                   std::span<const Rgba8>(fluidPixels.data() + from, static_cast<size_t>(fluidHi - fluidLo + 1) * W));
+    fluid->Apply(true);
+    ++stats.fluidUploads;
+  }
+  return dataHi >= 0 || fluidHi >= 0;
+}
+
+void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
+  int dirty = 0;
+  for (uint8_t b : dirtyBands) dirty += b != 0;
+  if (!BandCopySupported || 2 * dirty > chunkRows) {
+    data->Apply(false);
+    ++stats.wholeDataUploads;
+    return;
+  }
+  if (bands.size() < dirtyBands.size()) bands.resize(dirtyBands.size());
+  for (int b = 0; b < static_cast<int>(dirtyBands.size()); ++b) {
+    if (!dirtyBands[static_cast<size_t>(b)]) continue;
+    const int height = std::min(size, h - size * b);
+    if (height <= 0) continue;
+    auto& band = bands[static_cast<size_t>(b)];
+    if (!band || band->Width() != w || band->Height() != height) {
+      ReleaseObject(band);
+      band = std::make_shared<Engine::Texture2D>(w, height, Engine::TextureFormat::RGBA32, false);
+      band->SetFilter(Engine::FilterMode::Point);
+    }
+    const size_t from = static_cast<size_t>(w) * size * b;
+    band->SetPixels(std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(w) * height));
+    band->Apply(false);
+    Engine::Graphics::CopyTexture(*band, 0, 0, w, height, *data, 0, size * b);
+    ++stats.bandUploads;
+  }
+}
+
+void MaterialCanvas::FullPack(const Source& world) {
+  ++stats.fullPacks;
+  const size_t n = static_cast<size_t>(N);
+  auto sized = [n](const auto* v) { return v && v->size() >= n; };
+  const uint16_t* cells = world.cells ? world.cells->data() : nullptr;
+  const uint16_t* life = world.life ? world.life->data() : nullptr;
+  const int16_t* temp = world.temperature ? world.temperature->data() : nullptr;
+  const size_t nc = world.cells ? world.cells->size() : 0, nl = world.life ? world.life->size() : 0,
+               nt = world.temperature ? world.temperature->size() : 0;
+  // Arrays shorter than the canvas read as empty, cold and lifeless past their end.
+  const int bandsCount = std::min(H, 64);
+  auto pack = [&](int b) {
+    const size_t k0 = n * static_cast<size_t>(b) / static_cast<size_t>(bandsCount);
+    const size_t k1 = n * static_cast<size_t>(b + 1) / static_cast<size_t>(bandsCount);
+    for (size_t k = k0; k < k1; ++k) {
+      const uint16_t c = k < nc ? cells[k] : 0;
+      const uint16_t l = k < nl ? life[k] : 0;
+      const int16_t t = k < nt ? temp[k] : 0;
+      pixels[k] = DataPixel(c, t, l);
+      fluidPixels[k] = FluidPixel(c, l);
+    }
+  };
+  if (Workers::InsideWorkItem()) {
+    for (int b = 0; b < bandsCount; ++b) pack(b);
+  } else {
+    Workers::For(bandsCount, pack);
+  }
+  data->SetPixels(pixels);
+  data->Apply(false);
+  ++stats.wholeDataUploads;
+  fluid->SetPixels(fluidPixels);
+  fluid->Apply(true);
+  ++stats.fluidUploads;
+  if (packedCells.size() != n) {
+    packedCells.assign(n, 0);
+    packedLife.assign(n, 0);
+    packedTemperature.assign(n, 0);
+  }
+  if (sized(world.cells) && sized(world.life) && sized(world.temperature) && nc == n && nl == n && nt == n) {
+    std::memcpy(packedCells.data(), cells, n * 2);
+    std::memcpy(packedLife.data(), life, n * 2);
+    std::memcpy(packedTemperature.data(), temp, n * 2);
+  }
+}
+
+void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
+  if (!paused) clock += frameTime;
+  const bool changed = Sync(world);
+  const int state = (Heat ? 1 : 0) | (Garden ? 2 : 0) | (Sky ? 4 : 0) | (Glow ? 8 : 0) | ((Room & 0xFF) * 16) |
+                    ((SkyTheme & 0xFF) * 4096);
+  bool clockSame = clock == drawnClock;
+  if (MobileShadeThrottle && !clockSame) {
+    const float advance = clock - drawnClock;
+    if (advance > 0 && advance < 1.0f / static_cast<float>(ShadeHz)) clockSame = true;
+  }
+  const bool targetsAlive = image && image->IsCreated() && (!raw || raw->IsCreated());
+  if (!changed && clockSame && drawnValid && state == drawnState && targetsAlive) return;
+
+  const bool stateChanged = state != drawnState;
+  drawnValid = true;
+  drawnClock = clock;
+  drawnState = state;
+  ++stats.redraws;
+  material->SetFloat("_Clock", clock);
+  material->SetFloat("_HeatView", Heat ? 1.0f : 0.0f);
+  material->SetFloat("_Garden", Garden ? 1.0f : 0.0f);
+  material->SetFloat("_Sky", Sky ? 1.0f : 0.0f);
+  material->SetFloat("_SkyTheme", static_cast<float>(SkyTheme));
+  material->SetFloat("_Room", static_cast<float>(Room));
+  if (!image->IsCreated()) image->Create();
+  imageStale = true;
+
+  if (!Glow || Heat || !EnsureGlow()) {
+    drewGlow = false;
+    return;
+  }
+  // The glow follows the cells, not the clock: it is lit again only when they or the look changed.
+  if (changed || stateChanged || !drewGlow) {
+    Engine::Graphics::Blit(data.get(), *glowA, *glowMaterial, 0);
+    for (int i = 0; i < 2; ++i) {
+      Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
+      Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+    }
+  }
+  glowMaterial->SetTexture("_Glow", glowA.get());
+  glowMaterial->SetFloat("_Strength", 0.85f);
+  glowMaterial->SetFloat("_Dark", DarkSky(SkyTheme) ? 1.0f : 0.0f);
+  drewGlow = true;
+}
+
+bool MaterialCanvas::EnsureGlow() {
+  if (!glowChecked) {
+    glowChecked = true;
+    glowShader = Engine::Shader::Find("WorldGlow");
+    if (glowShader && glowShader->IsSupported()) {
+      glowMaterial = std::make_shared<Engine::Material>(glowShader);
+      glowMaterial->SetTexture("_Palette", palette.get());
+    }
+  }
+  if (!glowMaterial) {
+    Glow = false;
+    return false;
+  }
+  if (!raw || raw->RequestedWidth() != image->RequestedWidth() || raw->RequestedHeight() != image->RequestedHeight()) {
+    ReleaseObject(raw);
+    raw = std::make_shared<Engine::RenderTarget>(image->RequestedWidth(), image->RequestedHeight(), Engine::FilterMode::Point);
+    raw->Create();
+  }
+  const int gw = std::max(8, W / 4), gh = std::max(8, H / 4);
+  if (!glowA || glowA->RequestedWidth() != gw || glowA->RequestedHeight() != gh) {
+    ReleaseObject(glowA);
+    ReleaseObject(glowB);
+    glowA = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
+    glowB = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
+    glowA->Create();
+    glowB->Create();
+  }
+  return true;
+}
+
+void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float v0, float u1, float v1) {
+  const Engine::Vector4 window{u0, v0, u1, v1};
+  material->SetVector("_Window", window);
+  if (!drewGlow || !glowMaterial) {
+    Engine::Graphics::Blit(data.get(), target, *material, 0);
+    return;
+  }
+  const int w = target.RequestedWidth(), h = target.RequestedHeight();
+  Engine::RenderTarget* lit = raw.get();
+  if (&target != image.get()) {
+    if (!viewRaw || viewRaw->RequestedWidth() != w || viewRaw->RequestedHeight() != h) {
+      ReleaseObject(viewRaw);
+      viewRaw = std::make_shared<Engine::RenderTarget>(w, h, Engine::FilterMode::Point);
+    }
+    lit = viewRaw.get();
+  }
+  Engine::Graphics::Blit(data.get(), *lit, *material, 0);
+  glowMaterial->SetVector("_Window", window);
+  Engine::Graphics::Blit(lit, target, *glowMaterial, 3);
+}
+
+const Engine::RenderTarget& MaterialCanvas::ImageTexture() {
+  if (imageStale && drawnValid && material && material->GetShader()) {
+    RenderWindow(*image, 0, 0, 1, 1);
+    image->Apply(false);
+    imageStale = false;
+  }
+  return *image;
+}
+
+void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0,
+                                float cellX1, float cellY1) {
+  if (!drawnValid || !material || !material->GetShader() || w <= 0 || h <= 0 || !(cellX1 > cellX0) ||
+      !(cellY1 > cellY0) || frame.width <= 0 || frame.height <= 0) {
+    return;
+  }
+  const double sx = static_cast<double>(cellX1 - cellX0) / w, sy = static_cast<double>(cellY1 - cellY0) / h;
+  // Frame pixels whose centres fall inside the world and the frame.
+  auto firstPixel = [](double start, double cell0, double scale, double limit0) {
+    return static_cast<int>(std::ceil((limit0 - cell0) / scale + start - 0.5));
+  };
+  int px0 = std::max({0, x, firstPixel(x, cellX0, sx, 0)});
+  int px1 = std::min({frame.width, x + w, firstPixel(x, cellX0, sx, W)});
+  int py0 = std::max({0, y, firstPixel(y, cellY0, sy, 0)});
+  int py1 = std::min({frame.height, y + h, firstPixel(y, cellY0, sy, H)});
+  if (px1 <= px0 || py1 <= py0) return;
+  const int cw = px1 - px0, chh = py1 - py0;
+
+  // The picture's own pixels under the visible part, two a cell.
+  auto cellAtX = [&](int px) { return cellX0 + (px + 0.5 - x) * sx; };
+  auto cellAtY = [&](int py) { return cellY0 + (py + 0.5 - y) * sy; };
+  const int ix0 = std::clamp(static_cast<int>(std::floor(2 * cellAtX(px0))), 0, 2 * W - 1);
+  const int ix1 = std::clamp(static_cast<int>(std::floor(2 * cellAtX(px1 - 1))), 0, 2 * W - 1) + 1;
+  const int iy0 = std::clamp(static_cast<int>(std::floor(2 * cellAtY(py0))), 0, 2 * H - 1);
+  const int iy1 = std::clamp(static_cast<int>(std::floor(2 * cellAtY(py1 - 1))), 0, 2 * H - 1) + 1;
+  const int iw = ix1 - ix0, ih = iy1 - iy0;
+  const bool atPictureSize = static_cast<long long>(iw) * ih <= static_cast<long long>(cw) * chh;
+  const int rw = atPictureSize ? iw : cw, rh = atPictureSize ? ih : chh;
+  if (!viewImage || viewImage->RequestedWidth() != rw || viewImage->RequestedHeight() != rh) {
+    ReleaseObject(viewImage);
+    viewImage = std::make_shared<Engine::RenderTarget>(rw, rh, Engine::FilterMode::Point);
+  }
+  const float fw = 2.0f * static_cast<float>(W), fh = 2.0f * static_cast<float>(H);
+  if (atPictureSize) {
+    RenderWindow(*viewImage, static_cast<float>(ix0) / fw, static_cast<float>(iy0) / fh, static_cast<float>(ix1) / fw,
+                 static_cast<float>(iy1) / fh);
+  } else {
+    RenderWindow(*viewImage, static_cast<float>(cellAtX(px0) - 0.5 * sx) / static_cast<float>(W),
+                 static_cast<float>(cellAtY(py0) - 0.5 * sy) / static_cast<float>(H),
+                 static_cast<float>(cellAtX(px1 - 1) + 0.5 * sx) / static_cast<float>(W),
+                 static_cast<float>(cellAtY(py1 - 1) + 0.5 * sy) / static_cast<float>(H));
+  }
+
+  // Nearest-pixel stretch into the frame.
+  std::vector<int> colSrc(static_cast<size_t>(cw));
+  for (int px = px0; px < px1; ++px) {
+    int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
+    colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
+  }
+  const Engine::RenderTarget& src = *viewImage;
+  const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
+  auto copyBand = [&](int b) {
+    const int r0 = py0 + chh * b / bandsCount, r1 = py0 + chh * (b + 1) / bandsCount;
+    for (int py = r0; py < r1; ++py) {
+      int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
+      const Rgba8* in = src.Row(std::clamp(s, 0, rh - 1));
+      Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * frame.width + px0;
+      for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+    }
+  };
+  if (Workers::InsideWorkItem()) {
+    for (int b = 0; b < bandsCount; ++b) copyBand(b);
+  } else {
+    Workers::For(bandsCount, copyBand);
+  }
+}
+
+void MaterialCanvas::Dispose() {
+  drawnValid = false;
+  packedValid = false;
+  packedWorld = nullptr;
+  auto unsetActive = [](const std::shared_ptr<Engine::RenderTarget>& t) {
+    if (t && Engine::Graphics::ActiveTarget() == t.get()) Engine::Graphics::SetActiveTarget(nullptr);
+  };
+  unsetActive(image);
+  ReleaseObject(std::exchange(image, nullptr));
+  ReleaseObject(std::exchange(palette, nullptr));
+  ReleaseObject(std::exchange(data, nullptr));
+  for (auto& b : bands) ReleaseObject(std::exchange(b, nullptr));
+  bands.clear();
+  ReleaseObject(std::exchange(fluid, nullptr));
+  ReleaseObject(std::exchange(material, nullptr));
+  for (auto* t : {&raw, &glowA, &glowB, &viewRaw, &viewImage}) {
+    unsetActive(*t);
+    ReleaseObject(std::exchange(*t, nullptr));
+  }
+  ReleaseObject(std::exchange(glowMaterial, nullptr));
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,696 @@
+#include "render/WorldShaders.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture2D.h"
+#include "render/MaterialLooks.h"
+#include "render/SkyThemes.h"
+#include "render/Workers.h"
+#include "world/Element.h"
+
+namespace Kestrum2D {
+
+namespace {
+
+using Engine::Rgba8;
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+
+inline Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+inline Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+inline Rgb Add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+inline Rgb FromBytes(const uint8_t* c) { return {float(c[0]), float(c[1]), float(c[2])}; }
+inline Rgb FromLook(const MaterialLook& l) { return {float(l.r), float(l.g), float(l.b)}; }
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline uint8_t Byte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : (v >= 255 ? 255 : v + 0.5f)); }
+inline Rgba8 ToPixel(Rgb c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
+
+inline uint32_t Hash(uint32_t x, uint32_t y) {
+  uint32_t h = x * 374761393u + y * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+// -1..1 from a hash.
+inline float Signed(uint32_t h) { return static_cast<float>(h & 1023u) / 511.5f - 1.0f; }
+
+// Smooth value noise on a lattice of the given cell size.
+float ValueNoise(float x, float y) {
+  float fx = std::floor(x), fy = std::floor(y);
+  float tx = x - fx, ty = y - fy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  auto ix = static_cast<uint32_t>(static_cast<int32_t>(fx)), iy = static_cast<uint32_t>(static_cast<int32_t>(fy));
+  auto h = [](uint32_t a, uint32_t b) { return static_cast<float>(Hash(a, b) & 1023u) / 1023.0f; };
+  float a = h(ix, iy), b = h(ix + 1, iy), c = h(ix, iy + 1), d = h(ix + 1, iy + 1);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+struct Window {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+Window WindowOf(const Engine::Material& m) {
+  if (!m.HasProperty("_Window")) return {};
+  auto w = m.GetVector("_Window");
+  return {w.x, w.y, w.z, w.w};
+}
+
+// Runs rows 0..h-1 in bands on the pool (serially when already inside a work item).
+template <class F>
+void ForRows(int h, F&& rowFn) {
+  if (h <= 0) return;
+  const int bands = std::min(h, std::max(1, Workers::Count() * 4));
+  auto band = [&](int b) {
+    int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+    for (int y = y0; y < y1; ++y) rowFn(y);
+  };
+  if (Workers::InsideWorkItem()) {
+    for (int b = 0; b < bands; ++b) band(b);
+  } else {
+    Workers::For(bands, band);
+  }
+}
+
+// Temperature in degrees from the packed byte.
+inline float Celsius(uint8_t a) { return static_cast<float>(a) * (1430.0f / 255.0f) - 30.0f; }
+// Life from the packed byte (128 means 128 or more).
+inline int LifeOf(uint8_t b) { return b == 255 ? 128 : b >> 1; }
+inline int CodeOf(Rgba8 d) { return d.g == 150 ? 256 + d.r : d.r; }
+
+// The heat view's map: cold blues, mild greens, warm yellows, hot reds, white heat.
+Rgb HeatColor(float t) {
+  struct Stop {
+    float t;
+    Rgb c;
+  };
+  static const Stop stops[] = {
+      {-30, {44, 60, 210}},  {0, {58, 132, 255}},  {20, {64, 196, 178}},  {60, {132, 224, 92}},
+      {150, {250, 222, 64}}, {400, {255, 142, 40}}, {800, {238, 52, 44}}, {1400, {255, 244, 232}},
+  };
+  if (t <= stops[0].t) return stops[0].c;
+  for (size_t i = 1; i < std::size(stops); ++i) {
+    if (t <= stops[i].t) return Mix(stops[i - 1].c, stops[i].c, (t - stops[i - 1].t) / (stops[i].t - stops[i - 1].t));
+  }
+  return std::end(stops)[-1].c;
+}
+
+// Everything one MaterialView run needs, read once from the material.
+struct View {
+  const Rgba8* data = nullptr;
+  int W = 0, H = 0;
+  const Engine::Image* fluid = nullptr;
+  const Engine::Image* fluidSoft = nullptr;
+  MaterialLooks::Table looks;
+  float clock = 0;
+  bool heat = false, garden = false, sky = true;
+  int theme = 0, room = 0;
+  SkyTheme backdrop;
+  Rgb skyBottom, skyMiddle, skyTop;
+};
+
+View ReadView(const Engine::ShaderContext& ctx) {
+  View v;
+  const auto& m = ctx.material;
+  const Engine::Texture2D* data = ctx.mainTexture;
+  v.data = data->Pixels().data();
+  v.W = data->Width();
+  v.H = data->Height();
+  if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
+    v.fluid = &fluid->GetImage();
+    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+  }
+  const Engine::Texture2D* palette = m.GetTexture("_Palette");
+  v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
+  v.clock = m.GetFloat("_Clock");
+  v.heat = m.GetFloat("_HeatView") > 0.5f;
+  v.garden = m.GetFloat("_Garden") > 0.5f;
+  v.sky = m.HasProperty("_Sky") ? m.GetFloat("_Sky") > 0.5f : true;
+  v.theme = static_cast<int>(m.GetFloat("_SkyTheme"));
+  v.room = static_cast<int>(m.GetFloat("_Room"));
+  v.backdrop = SkyThemes::Theme(v.theme);
+  v.skyBottom = FromBytes(v.backdrop.bottom);
+  v.skyMiddle = FromBytes(v.backdrop.middle);
+  v.skyTop = FromBytes(v.backdrop.top);
+  if (const uint8_t* accent = SkyThemes::RoomAccent(v.room)) {
+    // Rooms keep the lab's night blue and glow in their own colour near the floor.
+    v.skyBottom = Mix(v.skyBottom, FromBytes(accent), 0.34f);
+    v.skyMiddle = Mix(v.skyMiddle, FromBytes(accent), 0.08f);
+  }
+  if (v.garden) {
+    const Rgb leaf{110, 214, 150};
+    v.skyBottom = Mix(v.skyBottom, leaf, 0.3f);
+  }
+  return v;
+}
+
+// Bilinear read of one channel of a W x H image at texel coordinates (x, y) (centres at +0.5).
+inline float Soft(const Engine::Image& img, float x, float y, int channel) {
+  x -= 0.5f;
+  y -= 0.5f;
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
+  auto at = [&](int px, int py) {
+    px = std::clamp(px, 0, img.width - 1);
+    py = std::clamp(py, 0, img.height - 1);
+    const Rgba8& p = img.pixels[static_cast<size_t>(py) * img.width + px];
+    return static_cast<float>(channel == 0 ? p.r : channel == 1 ? p.g : channel == 2 ? p.b : p.a);
+  };
+  float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+// Bilinear read of all four channels of an image at texel coordinates (x, y).
+struct Soft4 {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+inline Soft4 SoftAll(const Engine::Image& img, float x, float y) {
+  x -= 0.5f;
+  y -= 0.5f;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
+  const int xa = std::clamp(x0, 0, img.width - 1), xb = std::clamp(x0 + 1, 0, img.width - 1);
+  const int ya = std::clamp(y0, 0, img.height - 1), yb = std::clamp(y0 + 1, 0, img.height - 1);
+  const Rgba8* rowA = img.pixels.data() + static_cast<size_t>(ya) * img.width;
+  const Rgba8* rowB = img.pixels.data() + static_cast<size_t>(yb) * img.width;
+  const Rgba8 p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
+  const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+  return {p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
+          p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
+}
+
+// The gradient of the backdrop at height v (0 bottom, 1 top).
+Rgb SkyGradient(const View& w, float v) {
+  if (!w.sky) return {10, 19, 40};
+  v = Clamp01(v);
+  return v < 0.5f ? Mix(w.skyBottom, w.skyMiddle, v * 2) : Mix(w.skyMiddle, w.skyTop, (v - 0.5f) * 2);
+}
+
+// Smooth backdrop features at a cell position (shared by the cell's pixels).
+Rgb SkySmooth(const View& w, Rgb c, float cellX, float cellY, float u, float v) {
+  const uint8_t f = w.backdrop.features;
+  if (f & SkyAurora) {
+    float y = v - 0.72f - 0.07f * std::sin(u * 11.0f + w.clock * 0.4f) - 0.03f * std::sin(u * 29.0f - w.clock * 0.7f);
+    float band = std::exp(-y * y * 520.0f) * (0.7f + 0.3f * std::sin(u * 60.0f + w.clock));
+    c = Add(c, Scale({64, 230, 153}, 0.5f * band));
+    float y2 = v - 0.84f - 0.05f * std::sin(u * 7.0f - w.clock * 0.3f);
+    c = Add(c, Scale({150, 110, 255}, 0.3f * std::exp(-y2 * y2 * 300.0f)));
+  }
+  if (f & SkyRays) {
+    float ray = std::sin(u * 42.0f + v * 9.0f + w.clock * 0.5f) * std::sin(u * 17.0f - w.clock * 0.3f);
+    if (ray > 0) c = Add(c, Scale({120, 220, 240}, 0.16f * ray * v));
+  }
+  if (f & SkySun) {
+    const bool sunset = w.theme == 1;
+    const float sx = (sunset ? 0.5f : 0.14f) * static_cast<float>(w.W), sy = (sunset ? 0.24f : 0.84f) * static_cast<float>(w.H);
+    const float r = sunset ? 22.0f : 15.0f;
+    float dx = cellX - sx, dy = cellY - sy;
+    float d2 = dx * dx + dy * dy;
+    Rgb sun = sunset ? Rgb{255, 214, 120} : Rgb{255, 246, 190};
+    if (d2 < r * r) {
+      c = Mix(c, sun, 0.95f);
+    } else if (d2 < 36 * r * r) {
+      c = Add(c, Scale(sun, 0.3f * std::exp(-(std::sqrt(d2) - r) / (r * 1.4f))));
+    }
+  }
+  if (f & SkyMoon) {
+    const float mx = 0.82f * static_cast<float>(w.W), my = 0.8f * static_cast<float>(w.H);
+    float dx = cellX - mx, dy = cellY - my;
+    float d2 = dx * dx + dy * dy;
+    if (d2 < 144) {
+      // A crescent: the disc less a shifted disc.
+      float ex = dx + 5, ey = dy - 3;
+      if (ex * ex + ey * ey > 110) c = Mix(c, {250, 244, 214}, 0.95f);
+    } else if (d2 < 4900) {
+      c = Add(c, Scale({200, 200, 255}, 0.12f * std::exp(-(std::sqrt(d2) - 12) / 18)));
+    }
+  }
+  if ((f & SkyClouds) && v > 0.45f) {
+    float n = ValueNoise(cellX / 28.0f + w.clock * 0.02f, cellY / 12.0f) * 0.65f +
+              ValueNoise(cellX / 11.0f + w.clock * 0.035f, cellY / 6.0f) * 0.35f;
+    float k = Clamp01((n - 0.58f) * 5.0f) * Clamp01((v - 0.45f) * 4);
+    if (k > 0) {
+      Rgb cloud = w.theme == 6 ? Rgb{255, 240, 250} : w.theme == 1 ? Rgb{255, 190, 170} : Rgb{255, 255, 255};
+      c = Mix(c, cloud, 0.85f * k);
+    }
+  }
+  return c;
+}
+
+// Per-pixel backdrop details: graph paper, stars, drifting embers.
+Rgb SkyDetail(const View& w, Rgb c, int ix, int iy, float v) {
+  const uint8_t f = w.backdrop.features;
+  if ((f & SkyGrid) && ((ix & 31) == 0 || (iy & 31) == 0)) c = Add(c, {7, 10, 16});
+  if ((f & SkyStars) && v > 0.25f) {
+    uint32_t h = Hash(static_cast<uint32_t>(ix), static_cast<uint32_t>(iy));
+    if ((h % 509u) == 0) {
+      float tw = 0.55f + 0.45f * std::sin(w.clock * 2.3f + static_cast<float>(h & 255u));
+      c = Mix(c, {255, 250, 230}, tw * Clamp01((v - 0.25f) * 3));
+    }
+  }
+  if (f & SkyEmbers) {
+    int drift = static_cast<int>(w.clock * 14.0f);
+    uint32_t h = Hash(static_cast<uint32_t>(ix / 2), static_cast<uint32_t>((iy - drift) / 2));
+    if ((h % 613u) == 0) c = Mix(c, {255, 170, 60}, 0.8f * (1 - v));
+  }
+  return c;
+}
+
+// What the pixels of one cell share.
+struct Cell {
+  int cx = -1, cy = -1;
+  int code = 0;
+  const MaterialLook* look = nullptr;
+  float t = 0;
+  int life = 0;
+  uint32_t hash = 0;
+  bool openAbove = false;  // nothing above: surfaces shine
+  bool fluidNear = false;
+  float motion = 0;        // per-cell animation value of the style
+  Rgb sky;                 // backdrop at the cell (without per-pixel details)
+};
+
+void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
+  c.cx = cx;
+  c.cy = cy;
+  const size_t i = static_cast<size_t>(cy) * w.W + cx;
+  const Rgba8 d = w.data[i];
+  c.code = CodeOf(d);
+  c.look = &w.looks[static_cast<size_t>(c.code < MaterialLooks::TableSize ? c.code : 3)];
+  c.t = Celsius(d.a);
+  c.life = LifeOf(d.b);
+  c.hash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
+  c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
+  c.fluidNear = false;
+  if (w.fluid) {
+    const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
+    const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
+    for (int yy = y0; yy <= y1 && !c.fluidNear; ++yy) {
+      const Rgba8* row = w.fluid->pixels.data() + static_cast<size_t>(yy) * w.W;
+      for (int xx = x0; xx <= x1; ++xx) {
+        const Rgba8 p = row[xx];
+        if (p.r | p.g | p.b | p.a) {
+          c.fluidNear = true;
+          break;
+        }
+      }
+    }
+  }
+  const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
+  switch (c.look->style) {
+    case LookStyle::Liquid:
+      c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
+      break;
+    case LookStyle::Water:
+      c.motion = std::sin(clock * 2.6f + fx * 0.45f + std::sin(fy * 0.3f + clock));
+      break;
+    case LookStyle::Lava:
+      c.motion = std::sin(fx * 0.55f + clock * 1.3f) + std::sin(fy * 0.7f - clock * 0.9f) + std::sin((fx + fy) * 0.31f + clock * 0.6f);
+      break;
+    case LookStyle::Glow:
+      c.motion = 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(c.hash & 127u));
+      break;
+    case LookStyle::Metal:
+      c.motion = c.life > 0 ? 0.45f + 0.35f * std::sin(clock * 30.0f + fx + fy) : 0;
+      break;
+    default:
+      c.motion = 0;
+      break;
+  }
+  const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
+                          c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
+                          c.look->style == LookStyle::Water;
+  c.sky = seeThrough && w.sky ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
+                              : skyRow;
+}
+
+// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture.
+Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
+  const MaterialLook& look = *cell.look;
+  const int code = cell.code;
+  const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
+
+  if (w.heat) {
+    Rgb heat = HeatColor(cell.t);
+    if (code == 0) return Scale(heat, 0.38f);
+    Rgb base = FromLook(look);
+    float luma = (base.r * 0.3f + base.g * 0.59f + base.b * 0.11f) / 255.0f;
+    Rgb c = Scale(heat, 0.78f + 0.22f * luma);
+    if (sx == 0 && sy == 1) c = Scale(c, 1.06f);
+    return c;
+  }
+
+  auto behind = [&] { return SkyDetail(w, cell.sky, ix, iy, v); };
+  Rgb c;
+  const Rgb base = FromLook(look);
+  switch (look.style) {
+    case LookStyle::Sky:
+      c = behind();
+      break;
+    case LookStyle::Solid: {
+      float k = 0.93f + 0.07f * Signed(cell.hash);
+      if (sy == 1 && sx == 0) k *= 1.05f;
+      if (sy == 0 && sx == 1) k *= 0.95f;
+      if (code == static_cast<int>(Element::Stone) && (pixHash & 7u) == 0) k *= 0.86f;
+      if (code == static_cast<int>(Element::Wood)) k *= ((cell.cx * 3 + (cell.cy >> 2)) % 5 == 0) ? 0.88f : 1.0f;
+      c = Scale(base, k);
+      if (code == static_cast<int>(Element::Lamp)) {
+        c = cell.life > 0 ? Mix(Rgb{255, 250, 200}, Rgb{255, 214, 90}, 0.3f + 0.2f * std::sin(w.clock * 6)) : Scale(base, 0.82f);
+      }
+      break;
+    }
+    case LookStyle::Powder: {
+      float k = 0.86f + 0.1f * Signed(pixHash) + 0.05f * Signed(cell.hash);
+      if ((pixHash & 15u) == 0) k *= 1.12f;
+      c = Scale(base, k);
+      break;
+    }
+    case LookStyle::Liquid:
+      c = Scale(base, 0.95f + 0.05f * cell.motion);
+      if (sy == 1 && cell.openAbove) c = Mix(c, {255, 255, 255}, 0.28f);
+      break;
+    case LookStyle::Water:
+      c = Mix(base, Rgb{90, 196, 255}, 0.18f + 0.12f * cell.motion);
+      c = Mix(cell.sky, c, 0.86f);
+      if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
+      break;
+    case LookStyle::Gas: {
+      float a = 0.26f + 0.34f * Clamp01(static_cast<float>(cell.life) / 100.0f);
+      if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
+      a *= 0.9f + 0.1f * Signed(pixHash);
+      c = Mix(behind(), base, a);
+      break;
+    }
+    case LookStyle::Fire: {
+      float heat = Clamp01(static_cast<float>(cell.life) / 60.0f);
+      float flick = 0.5f + 0.5f * std::sin(w.clock * 17.0f + static_cast<float>(cell.hash & 63u) + static_cast<float>(iy) * 0.9f);
+      float k = Clamp01(0.25f + 0.55f * heat + 0.3f * flick);
+      Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
+      Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
+      c = Mix(behind(), flame, 0.92f);
+      break;
+    }
+    case LookStyle::Lava: {
+      float k = Clamp01(0.42f + cell.motion * 0.2f + 0.06f * Signed(pixHash));
+      Rgb crust{base.r * 0.78f, base.g * 0.5f, base.b * 0.5f}, bright{255, 196, 70};
+      c = k < 0.5f ? Mix(crust, base, k * 2) : Mix(base, bright, (k - 0.5f) * 2);
+      if (sy == 1 && cell.openAbove) c = Mix(c, {255, 236, 150}, 0.3f);
+      break;
+    }
+    case LookStyle::Glow: {
+      Rgb hot = code == static_cast<int>(Element::Spark) ? Rgb{255, 255, 235} : Rgb{255, 206, 96};
+      c = Mix(base, hot, 0.3f + 0.5f * cell.motion);
+      break;
+    }
+    case LookStyle::Plant: {
+      float k = 0.86f + 0.12f * Signed(cell.hash) + 0.05f * Signed(pixHash);
+      c = Scale(base, k);
+      if (cell.openAbove) c = Mix(c, {170, 240, 120}, 0.35f);
+      if (w.garden) c = Mix(c, {96, 222, 96}, 0.15f);
+      break;
+    }
+    case LookStyle::Metal: {
+      int diag = (cell.cx + cell.cy + sx + sy) % 7;
+      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : 0.94f + 0.04f * Signed(cell.hash);
+      c = Scale(base, k);
+      // A charged conductor flickers with current.
+      if (cell.life > 0 && code == static_cast<int>(Element::Copper)) {
+        c = Mix(c, {140, 236, 255}, cell.motion * Clamp01(static_cast<float>(cell.life) / 24.0f));
+      }
+      break;
+    }
+    case LookStyle::Crystal:
+      c = Mix(behind(), base, 0.62f);
+      if ((cell.cx + cell.cy * 2 + sx) % 9 == 0) c = Mix(c, {255, 255, 255}, 0.6f);
+      if (sy == 1 && cell.openAbove) c = Mix(c, {255, 255, 255}, 0.35f);
+      break;
+    case LookStyle::Device: {
+      bool stripe = ((cell.cx + cell.cy) >> 1) % 3 == 0;
+      Rgb accent = code == static_cast<int>(Element::Battery) ? Rgb{255, 206, 70}
+                   : code == static_cast<int>(Element::Firework) ? Rgb{255, 240, 120}
+                                                                  : Rgb{255, 232, 210};
+      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, 0.95f + 0.05f * Signed(cell.hash));
+      break;
+    }
+  }
+
+  // Hot matter glows red to white; very cold matter frosts over.
+  if (code != 0 && look.glow == 0) {
+    const float t = cell.t;
+    if (t > 420) {
+      float k = Clamp01((t - 420) / 900.0f);
+      c = Mix(c, Mix(Rgb{255, 74, 30}, Rgb{255, 236, 180}, k * k), 0.25f + 0.6f * k);
+    } else if (t < -25 && look.style != LookStyle::Gas) {
+      c = Mix(c, {214, 240, 255}, 0.3f);
+    }
+  }
+
+  // Soft fluid layer: warm light near fire, water edges, smoke and steam haze.
+  if (cell.fluidNear) {
+    const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
+    const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
+    const Soft4 sharp = SoftAll(*w.fluid, fx, fy);
+    const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
+    if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
+    if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
+    const float sw = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
+    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sw, fy * sw);
+    const float smoke = soft.b / 255.0f, steam = soft.a / 255.0f;
+    if (smoke > 0) c = Mix(c, {104, 104, 118}, Clamp01(0.9f * smoke));
+    if (steam > 0) c = Mix(c, {242, 247, 252}, Clamp01(0.85f * steam));
+  }
+  return c;
+}
+
+void MaterialViewKernel(const Engine::ShaderContext& ctx) {
+  Engine::Texture2D& dst = ctx.target;
+  const int tw = dst.Width(), th = dst.Height();
+  if (!ctx.mainTexture || ctx.mainTexture->Width() <= 0 || ctx.mainTexture->Height() <= 0 || tw <= 0 || th <= 0) {
+    dst.Fill(Rgba8{10, 19, 40, 255});
+    return;
+  }
+  const View w = ReadView(ctx);
+  const Window win = WindowOf(ctx.material);
+  const int iw = 2 * w.W, ih = 2 * w.H;
+  std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
+  std::vector<float> rowV(static_cast<size_t>(th));
+  std::vector<Rgb> skyRows(static_cast<size_t>(th));
+  for (int x = 0; x < tw; ++x) {
+    float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
+    colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
+  }
+  for (int y = 0; y < th; ++y) {
+    float v = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * (win.v1 - win.v0);
+    int iy = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(ih))), 0, ih - 1);
+    rowIy[static_cast<size_t>(y)] = iy;
+    // The backdrop is shaded per cell: take the height of the cell's middle.
+    float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(w.H);
+    rowV[static_cast<size_t>(y)] = cellV;
+    skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
+  }
+  ForRows(th, [&](int y) {
+    Rgba8* out = dst.Row(y);
+    const int iy = rowIy[static_cast<size_t>(y)];
+    const float v = rowV[static_cast<size_t>(y)];
+    const Rgb sky = skyRows[static_cast<size_t>(y)];
+    Cell cell;
+    int lastIx = -1;
+    Rgba8 last{};
+    for (int x = 0; x < tw; ++x) {
+      const int ix = colIx[static_cast<size_t>(x)];
+      // Neighbouring target pixels on the same picture pixel share its colour.
+      if (ix != lastIx) {
+        if ((ix >> 1) != cell.cx) MakeCell(w, cell, ix >> 1, iy >> 1, v, sky);
+        last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v));
+        lastIx = ix;
+      }
+      out[x] = last;
+    }
+  });
+}
+
+// ---- WorldGlow ----
+
+// Light given off by every code, and by hot matter at each packed temperature byte.
+struct Emission {
+  std::array<Rgb, MaterialLooks::TableSize> code{};
+  std::array<bool, MaterialLooks::TableSize> selfLit{};
+  std::array<float, 256> heat{};
+};
+
+Emission EmissionOf(const MaterialLooks::Table& looks) {
+  Emission e;
+  for (size_t code = 0; code < looks.size(); ++code) {
+    const MaterialLook& look = looks[code];
+    e.selfLit[code] = look.glow > 0;
+    if (look.glow > 0) e.code[code] = Scale(Mix(FromLook(look), {255, 220, 140}, 0.3f), static_cast<float>(look.glow) / 255.0f);
+  }
+  for (int a = 0; a < 256; ++a) {
+    const float t = Celsius(static_cast<uint8_t>(a));
+    e.heat[static_cast<size_t>(a)] = t > 500 ? 0.7f * Clamp01((t - 500) / 900.0f) : 0.0f;
+  }
+  return e;
+}
+
+void GlowExtract(const Engine::ShaderContext& ctx) {
+  Engine::Texture2D& dst = ctx.target;
+  const Engine::Texture2D* data = ctx.mainTexture;
+  const int gw = dst.Width(), gh = dst.Height();
+  if (!data || data->Width() <= 0 || gw <= 0 || gh <= 0) {
+    dst.Fill({});
+    return;
+  }
+  const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
+  const Emission light =
+      EmissionOf(MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0));
+  const Rgb lamp{255, 230, 140}, hot{255, 96, 36};
+  const int W = data->Width(), H = data->Height();
+  const Rgba8* cells = data->Pixels().data();
+  ForRows(gh, [&](int y) {
+    const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
+    Rgba8* out = dst.Row(y);
+    for (int x = 0; x < gw; ++x) {
+      const int cx0 = x * W / gw, cx1 = std::max(cx0 + 1, (x + 1) * W / gw);
+      Rgb sum{};
+      for (int cy = cy0; cy < cy1; ++cy) {
+        const Rgba8* row = cells + static_cast<size_t>(cy) * W;
+        for (int cx = cx0; cx < cx1; ++cx) {
+          const Rgba8 d = row[cx];
+          if ((d.r | d.g) == 0) continue;
+          const int code = CodeOf(d);
+          if (code >= MaterialLooks::TableSize) continue;
+          if (light.selfLit[static_cast<size_t>(code)]) {
+            sum = Add(sum, light.code[static_cast<size_t>(code)]);
+          } else if (const float k = light.heat[d.a]; k > 0) {
+            sum = Add(sum, Scale(hot, k));
+          }
+          if (code == static_cast<int>(Element::Lamp) && d.b > 0) sum = Add(sum, lamp);
+        }
+      }
+      const int n = (cy1 - cy0) * (cx1 - cx0);
+      out[x] = ToPixel(Scale(sum, 2.6f / static_cast<float>(n)));
+    }
+  });
+}
+
+void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
+  Engine::Texture2D& dst = ctx.target;
+  const Engine::Texture2D* src = ctx.mainTexture;
+  const int w = dst.Width(), h = dst.Height();
+  if (!src || src->Width() != w || src->Height() != h) {
+    if (src) Engine::Graphics::Blit(*src, dst);
+    return;
+  }
+  static const int weights[5] = {1, 4, 6, 4, 1};
+  const Rgba8* in = src->Pixels().data();
+  ForRows(h, [&](int y) {
+    Rgba8* out = dst.Row(y);
+    for (int x = 0; x < w; ++x) {
+      int r = 0, g = 0, b = 0;
+      for (int k = -2; k <= 2; ++k) {
+        int sx = across ? std::clamp(x + 2 * k, 0, w - 1) : x;
+        int sy = across ? y : std::clamp(y + 2 * k, 0, h - 1);
+        const Rgba8 p = in[static_cast<size_t>(sy) * w + sx];
+        r += p.r * weights[k + 2];
+        g += p.g * weights[k + 2];
+        b += p.b * weights[k + 2];
+      }
+      out[x] = Rgba8{static_cast<uint8_t>(r / 16), static_cast<uint8_t>(g / 16), static_cast<uint8_t>(b / 16), 255};
+    }
+  });
+}
+
+void GlowCompose(const Engine::ShaderContext& ctx) {
+  Engine::Texture2D& dst = ctx.target;
+  const Engine::Texture2D* src = ctx.mainTexture;
+  const int w = dst.Width(), h = dst.Height();
+  if (!src || w <= 0 || h <= 0) return;
+  const Engine::Texture2D* glowTex = ctx.material.GetTexture("_Glow");
+  const float strength = ctx.material.GetFloat("_Strength") * (ctx.material.GetFloat("_Dark") > 0.5f ? 1.5f : 0.8f);
+  const Window win = WindowOf(ctx.material);
+  const bool same = src->Width() == w && src->Height() == h && src != &dst;
+  if (!glowTex || glowTex->Width() <= 0 || glowTex->Height() <= 0) {
+    if (same) dst.SetPixels(src->Pixels());
+    else Engine::Graphics::Blit(*src, dst);
+    return;
+  }
+  const Engine::Image& g = glowTex->GetImage();
+  // Bilinear taps of the glow for every column and row of the target.
+  struct Tap {
+    int a, b;
+    float t;
+  };
+  auto taps = [](int n, float lo, float hi, int size) {
+    std::vector<Tap> out(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      float p = (lo + (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * (hi - lo)) * static_cast<float>(size) - 0.5f;
+      int p0 = static_cast<int>(std::floor(p));
+      out[static_cast<size_t>(i)] = {std::clamp(p0, 0, size - 1), std::clamp(p0 + 1, 0, size - 1), p - static_cast<float>(p0)};
+    }
+    return out;
+  };
+  const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
+  ForRows(h, [&](int y) {
+    Rgba8* out = dst.Row(y);
+    const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    const Rgba8* in = same ? src->Row(y) : nullptr;
+    const Tap ty = rows[static_cast<size_t>(y)];
+    const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
+    const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
+    for (int x = 0; x < w; ++x) {
+      Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
+      const Tap tx = cols[static_cast<size_t>(x)];
+      const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];
+      if ((p00.r | p00.g | p00.b | p10.r | p10.g | p10.b | p01.r | p01.g | p01.b | p11.r | p11.g | p11.b) != 0) {
+        const float w00 = (1 - tx.t) * (1 - ty.t), w10 = tx.t * (1 - ty.t), w01 = (1 - tx.t) * ty.t, w11 = tx.t * ty.t;
+        const float gr = p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
+        const float gg = p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
+        const float gbv = p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
+        // Bright pixels take less light, so glowing things keep their colour; screen blend so
+        // light adds up without blowing out bright skies.
+        const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
+        const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
+        auto screen = [k](uint8_t base, float light) {
+          const float l = Clamp01(light * k);
+          return static_cast<uint8_t>(static_cast<float>(base) + (255.0f - static_cast<float>(base)) * l + 0.5f);
+        };
+        p = Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gbv), 255};
+      }
+      out[x] = p;
+    }
+  });
+}
+
+void WorldGlowKernel(const Engine::ShaderContext& ctx) {
+  switch (ctx.pass) {
+    case 0:
+      GlowExtract(ctx);
+      break;
+    case 1:
+      GlowBlur(ctx, true);
+      break;
+    case 2:
+      GlowBlur(ctx, false);
+      break;
+    default:
+      GlowCompose(ctx);
+      break;
+  }
+}
+
+}  // namespace
+
+void WorldShaders::Register() {
+  if (!Engine::Shader::Find("MaterialView")) Engine::Shader::Register("MaterialView", 1, MaterialViewKernel);
+  if (!Engine::Shader::Find("WorldGlow")) Engine::Shader::Register("WorldGlow", 4, WorldGlowKernel);
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Kestrum2D {
+
+// The world picture kernels, registered in the engine's shader registry:
+// "MaterialView" turns the packed data texture ("_MainTex"), "_Palette" and "_Fluid" into the
+// picture at two pixels a cell, with the floats "_Clock", "_HeatView", "_Garden", "_Sky",
+// "_SkyTheme" and "_Room". "WorldGlow" has four passes: 0 lights from the data texture into a
+// small target, 1 and 2 blur across and up, 3 adds "_Glow" at "_Strength" to the picture
+// ("_Dark" 1 for dark backdrops).
+// Both take an optional vector "_Window" (u0, v0, u1, v1): the part of the world, in uv, that
+// the target shows; without it the target shows the whole world.
+class WorldShaders {
+ public:
+  // Registers whichever of the two is not registered yet.
+  static void Register();
+};
+
+}  // namespace Kestrum2D

@@ -1,0 +1,282 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/ContactResult.h"
+#include "world/Element.h"
+#include "world/SandTables.h"
+#include "world/Snapshot.h"
+
+namespace Kestrum2D {
+
+// The material grid of one world: W x H cells in flat arrays indexed x + y * W, row 0 at the
+// bottom. Every cell holds a material code, a temperature, a corrosion count and a life value.
+//
+// The class is split by concern over several sources: SandWorld.cpp (cells, generator, discovery
+// log), SandWorldChunks.cpp (chunk sleeping and change tracking), SandWorldStep.cpp (the tick and
+// cell motion), SandWorldHeat.cpp (heat exchange and burning), SandWorldSave.cpp (records and the
+// hash), SandWorldContacts.cpp (contact reactions) and SandWorldLayers.cpp (blasts, debris,
+// circuits and fireworks).
+//
+// The grid size is one process-wide setting (W, H) read when a world is built; a world keeps the
+// size it was built with, so a later Configure never makes an existing world index out of range.
+class SandWorld {
+ public:
+  // Process-wide size for worlds built from now on.
+  static inline std::int32_t W = 320;
+  static inline std::int32_t H = 300;
+  static std::int32_t N() { return W * H; }
+  // Sets W and H; width 160..2048 and height 120..2048, else std::out_of_range("World size").
+  static void Configure(int width, int height);
+
+  // Diagnostics of the sleeping logic. With DisableSleep no chunk falls asleep and every chunk
+  // joins every heat pass; with VerifySleep sleeping cells are stepped anyway and any change is
+  // recorded as a violation.
+  static inline bool VerifySleep = false;
+  static inline bool DisableSleep = false;
+  static inline std::int32_t SleepViolations = 0;
+  static inline std::vector<std::string> SleepViolationLog;
+  static constexpr std::size_t SleepViolationLogLimit = 40;
+
+  static constexpr int ChunkShift = 4;
+  static constexpr int ChunkSize = 16;
+  static constexpr int StableMin = -500;
+  static constexpr int StableSpan = 3001;
+  static constexpr int WoodFlameBudget = 30;
+  static constexpr int GalliumSample = 63;
+  static constexpr int AluminiumSample = 45;
+
+  SandWorld();
+  SandWorld(const SandWorld&) = default;
+  SandWorld& operator=(const SandWorld&) = default;
+
+  // This world's own size (the W and H it was built with).
+  std::int32_t Width() const { return w_; }
+  std::int32_t Height() const { return h_; }
+  std::int32_t CellCount() const { return n_; }
+
+  // --- Cells -----------------------------------------------------------------------------------
+  // Any writer may change these arrays directly; the grid finds such writes on its next tick.
+  bool hasBodyGeometry = false;
+  std::vector<std::int32_t> bodyOwners;
+  std::vector<std::uint8_t> bodyMask;
+  std::vector<std::uint16_t> cells;
+  std::vector<std::uint8_t> corrosion;
+  std::vector<std::int16_t> temperature;
+  std::vector<std::uint16_t> life;
+  std::vector<std::int32_t> moved;
+  std::vector<std::int32_t> visited;
+  std::vector<std::int32_t> queue;
+  std::int32_t visit = 0;
+
+  // --- Counters, reaction mark, generator --------------------------------------------------------
+  std::int32_t Tick = 0;
+  std::int32_t Cooled = 0;
+  std::int32_t Burned = 0;
+  std::int32_t Explosions = 0;
+  std::int32_t Grown = 0;
+  std::int32_t Corroded = 0;
+  std::int32_t ReactionTick = -100;
+  std::int32_t ReactionType = 0;
+  std::int32_t ReactionX = 0;
+  std::int32_t ReactionY = 0;
+  std::uint32_t seed = 73283;
+
+  // Newly discovered pairs, (result << 32) | key, drained by the discovery poll.
+  std::vector<std::int64_t> Discovered;
+
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+  int Id(int x, int y) const { return x + y * w_; }
+  // Stone outside the grid, so edges behave as walls.
+  std::uint16_t Get(int x, int y) const { return Inside(x, y) ? cells[Id(x, y)] : Code(Element::Stone); }
+  // Empty outside the grid.
+  std::uint16_t CellAt(int x, int y) const { return Inside(x, y) ? cells[Id(x, y)] : 0; }
+  // New code with its default temperature, corrosion 0 and life = age (or the default life when
+  // age <= 0); wakes the chunks around the cell. Outside cells are ignored.
+  void Set(int x, int y, int e, int age = 0);
+  void Set(int x, int y, Element e, int age = 0) { Set(x, y, Code(e), age); }
+  void Rect(int x, int y, int w, int h, int e);
+  void Rect(int x, int y, int w, int h, Element e) { Rect(x, y, w, h, Code(e)); }
+  // Fills a disc, only into empty cells; Empty erases the whole disc.
+  void Paint(int cx, int cy, int r, int e);
+  void Paint(int cx, int cy, int r, Element e) { Paint(cx, cy, r, Code(e)); }
+  int Count(int e) const;
+  int Count(Element e) const { return Count(Code(e)); }
+  void Clear();
+
+  static std::int16_t DefaultTemperature(int code);
+  static std::uint16_t DefaultLife(int code);
+
+  // --- Classes (one table read each, the code cast to 16 bits) ---------------------------------
+  static Element Kind(int code) { return SandTables::KindOf(code); }
+  static bool Fixed(int code) { return (SandTables::FlagsOf(code) & SandTables::FixedBit) != 0; }
+  static bool Powder(int code) { return (SandTables::FlagsOf(code) & SandTables::PowderBit) != 0; }
+  static bool Liquid(int code) { return (SandTables::FlagsOf(code) & SandTables::LiquidBit) != 0; }
+  static bool AddedGas(int code) { return (SandTables::FlagsOf(code) & SandTables::AddedGasBit) != 0; }
+  static bool Fixed(Element e) { return Fixed(Code(e)); }
+  static bool Powder(Element e) { return Powder(Code(e)); }
+  static bool Liquid(Element e) { return Liquid(Code(e)); }
+  static bool AddedGas(Element e) { return AddedGas(Code(e)); }
+  static bool NeverInertKind(Element e) {
+    return (SandTables::FlagsOf(Code(e)) & SandTables::NeverInertBit) != 0;
+  }
+  static bool FixedRule(int code);
+  static bool PowderRule(int code);
+  static bool LiquidRule(int code);
+  static bool AddedLiquidRule(int code);
+  static bool AddedGasRule(int code);
+  // Contact tables: whether a code conducts charge, may react at all, and whether a pair of codes
+  // can never change anything on contact.
+  static bool Conductive(int code);
+  static bool MayReact(int code);
+  static bool ContactInert(int a, int b);
+
+  // --- Generator, reaction mark, bodies, discoveries -------------------------------------------
+  // xorshift32 (13, 17, 5): the one source of randomness of the grid.
+  std::uint32_t Random() {
+    std::uint32_t s = seed;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    seed = s;
+    return s;
+  }
+  void MarkReaction(int type, int x, int y);
+  bool TouchesBody(int x, int y, int owner) const;
+  void Discover(int a, int b, int result, bool authored);
+  bool PairDiscovered(int a, int b) const;
+  void ResetScratch(int cx, int cy, int radius);
+
+  // --- Chunk sleeping and change tracking ------------------------------------------------------
+  void EnsureChunks();
+  void Wake(int x, int y);
+  void WakeRegion(int x0, int y0, int x1, int y1);
+  void Touch(int i);
+  void WakeAll();
+  void ThermalTouch(int x, int y);
+  void MarkAround(int c);
+  std::int32_t ConsumeChanges();
+  const std::vector<std::int32_t>& ChangeStamps() const { return changeStamp_; }
+  std::int32_t AllChangedEpoch() const { return allChangedEpoch_; }
+  std::int32_t ChangeEpoch() const { return changeEpoch_; }
+  int ChunkColumns() const { return chunkW_; }
+  int ChunkRows() const { return chunkH_; }
+  int ChunkCount() const { return static_cast<int>(awake_.size()); }
+  int SleepingChunks() const;
+  int ThermalActiveChunks() const;
+  bool ChunkAwake(int cx, int cy) const;
+  bool ChunkThermalActive(int cx, int cy) const;
+  bool CellInert(int x, int y, int i) const;
+  bool ChunkInert(int c);
+  static bool SameRun(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
+                      std::size_t o, std::size_t len);
+
+  // --- The tick and cell motion -----------------------------------------------------------------
+  void Step();
+  void StepCell(int x, int y);
+  bool Move(int i, int x, int y);
+  bool MoveCell(int x, int y, int nx, int ny);
+  bool CanEnter(Element a, int ca, int x, int y, bool down) const;
+  bool Sinks(int a, int b);
+  bool Near(int x, int y, int target, int radius) const;
+  bool Near(int x, int y, Element target, int radius) const { return Near(x, y, Code(target), radius); }
+  std::uint32_t CellSeed(int i) const;
+  std::uint32_t CellSeedBase() const { return cellSeedBase_; }
+  void SetCellSeedBase(std::uint32_t base) { cellSeedBase_ = base; }
+
+  // --- Heat and burning ----------------------------------------------------------------------
+  void ThermalStep();
+  void PrecomputeThermal();
+  void ThermalCell(int x, int y);
+  void Exchange(int a, int b, int bx, int by);
+  static bool StableAt(int code, int t);
+  bool ThermalRule(int x, int y, int i, Element e, int code, int t, bool apply);
+  void Burn(int x, int y, int i, Element e);
+  static bool Breathable(Element e);
+  static bool Charred(Element e, int life);
+
+  // --- Records and the hash --------------------------------------------------------------------
+  Snapshot Save(int scene, bool power, int progress) const;
+  static bool SupportedVersion(int version);
+  // Validates the record against this world and loads it; on any error raises InvalidDataError
+  // and leaves the world exactly as it was.
+  void Restore(const Snapshot* s);
+  void Restore(const Snapshot& s) { Restore(&s); }
+  std::int64_t Hash() const;
+
+  // --- Contact reactions (SandWorldContacts.cpp, SandWorldAuthored.cpp) ---------------------------
+  // One contact between two non-empty cells: the authored rules, the featured element samples,
+  // then the generic effect of the pair's catalogue result. Returns the ContactResult.
+  int ResolveContact(int ax, int ay, int bx, int by);
+  int ResolveContactCore(int ax, int ay, int bx, int by, int a, int b);
+  // The authored added-material reactions: true when a rule handled the pair.
+  bool TryAddedContact(int ax, int ay, int bx, int by, ContactResult& result);
+  bool Saturated(int x, int y) const;
+  // Acid at cell index acid eats the cell target at (x, y), on even ticks only.
+  void Corrode(int acid, int target, int x, int y);
+  // Set at a cell index.
+  void Change(int index, int code, int age);
+  // ia when wanted is a, ib when it is b, else -1.
+  static int Either(int wanted, int a, int b, int ia, int ib);
+  // A charge kind with non-zero life.
+  bool ChargeSource(int i) const;
+  void IgniteThermiteGel(int i);
+
+  // --- Blasts, debris, circuits and fireworks (SandWorldLayers.cpp) ------------------------------
+  void Explode(int x, int y, int radius, bool powerful);
+  void LaunchFirework(int x, int y);
+
+ private:
+  friend class SandWorldProbe;
+
+  // Tick order hooks of the layers.
+  void AgeVisualBlasts();
+  void StepDebris();
+  void StepCircuits();
+  void StepFireworks();
+  // Clear: every layer back to empty. ResetScratch: blasts, debris and firework particles.
+  // Restore: blasts and debris.
+  void ClearLayers();
+  void ClearLayerParticles();
+  void ClearBlasts();
+  // A weighted sum of the layer list sizes, for the sleep diagnostics.
+  std::int64_t LayerActivity() const;
+
+  void DetectExternalWrites();
+  void SettleChunks();
+  void CheckArrays() const;
+  void VerifySleepingCell(int x, int y);
+  void VerifyQuietThermalCell(int x, int y);
+  std::int64_t CounterSum() const;
+  void RecordViolation(const char* what, int x, int y, int code);
+  void CellPass();
+  static bool ThermalRuleOn(SandWorld* w, int x, int y, int i, Element e, int code, int t, bool apply);
+  static std::string KindName(Element kind);
+  void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);
+  bool MoveFrom(int i, int iy, int x, int y);
+  void Liquids(int x, int y, int i, Element e, int f);
+
+  std::int32_t w_ = 0;
+  std::int32_t h_ = 0;
+  std::int32_t n_ = 0;
+
+  std::int32_t chunkW_ = 0;
+  std::int32_t chunkH_ = 0;
+  std::vector<std::uint8_t> awake_;
+  std::vector<std::uint8_t> touched_;
+  std::vector<std::uint8_t> thermActive_;
+  std::vector<std::uint8_t> compare_;
+  std::vector<std::uint8_t> copyShadow_;
+  std::vector<std::int16_t> blocker_;
+  std::vector<std::int32_t> changeStamp_;
+  std::vector<std::uint16_t> shadowCells_;
+  std::vector<std::uint16_t> shadowLife_;
+  std::int32_t changeEpoch_ = 1;
+  std::int32_t allChangedEpoch_ = 1;
+
+  std::vector<std::uint8_t> discoveredPair_;
+  std::uint32_t cellSeedBase_ = 0;
+};
+
+}  // namespace Kestrum2D

@@ -1,0 +1,356 @@
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "world/SandWorld.h"
+
+namespace Kestrum2D {
+
+void SandWorld::EnsureChunks() {
+  const int cw = (w_ + ChunkSize - 1) >> ChunkShift;
+  const int ch = (h_ + ChunkSize - 1) >> ChunkShift;
+  if (!awake_.empty() && chunkW_ == cw && chunkH_ == ch && shadowCells_.size() == static_cast<std::size_t>(n_))
+    return;
+  chunkW_ = cw;
+  chunkH_ = ch;
+  const auto count = static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
+  awake_.assign(count, 1);
+  touched_.assign(count, 0);
+  thermActive_.assign(count, 1);
+  compare_.assign(count, 0);
+  copyShadow_.assign(count, 0);
+  blocker_.assign(count, -1);
+  changeStamp_.assign(count, 0);
+  shadowCells_.assign(static_cast<std::size_t>(n_), 0);
+  shadowLife_.assign(static_cast<std::size_t>(n_), 0);
+  allChangedEpoch_ = changeEpoch_;
+}
+
+void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    for (int cx = cx0; cx <= cx1; ++cx) {
+      const int c = cx + cy * chunkW_;
+      awake_[c] = 1;
+      touched_[c] = 1;
+      thermActive_[c] = 1;
+      changeStamp_[c] = changeEpoch_;
+    }
+  }
+}
+
+void SandWorld::Wake(int x, int y) {
+  if (awake_.empty()) EnsureChunks();
+  WakeChunkRange(std::max(0, (x - 1) >> ChunkShift), std::max(0, (y - 1) >> ChunkShift),
+                 std::min(chunkW_ - 1, (x + 1) >> ChunkShift), std::min(chunkH_ - 1, (y + 1) >> ChunkShift));
+}
+
+void SandWorld::WakeRegion(int x0, int y0, int x1, int y1) {
+  if (awake_.empty()) EnsureChunks();
+  WakeChunkRange(std::max(0, (x0 - 1) >> ChunkShift), std::max(0, (y0 - 1) >> ChunkShift),
+                 std::min(chunkW_ - 1, (x1 + 1) >> ChunkShift), std::min(chunkH_ - 1, (y1 + 1) >> ChunkShift));
+}
+
+void SandWorld::Touch(int i) {
+  if (i < 0 || i >= n_) return;
+  Wake(i % w_, i / w_);
+}
+
+void SandWorld::WakeAll() {
+  EnsureChunks();
+  allChangedEpoch_ = changeEpoch_;
+  std::fill(awake_.begin(), awake_.end(), 1);
+  std::fill(thermActive_.begin(), thermActive_.end(), 1);
+  std::fill(compare_.begin(), compare_.end(), 0);
+}
+
+void SandWorld::ThermalTouch(int x, int y) {
+  const int row = (y >> ChunkShift) * chunkW_;
+  thermActive_[row + (x >> ChunkShift)] = 1;
+  if (x > 0) thermActive_[row + ((x - 1) >> ChunkShift)] = 1;
+}
+
+void SandWorld::MarkAround(int c) {
+  const int cx = c % chunkW_;
+  const int cy = c / chunkW_;
+  for (int y = std::max(0, cy - 1); y <= std::min(chunkH_ - 1, cy + 1); ++y)
+    for (int x = std::max(0, cx - 1); x <= std::min(chunkW_ - 1, cx + 1); ++x)
+      changeStamp_[x + y * chunkW_] = changeEpoch_;
+}
+
+std::int32_t SandWorld::ConsumeChanges() {
+  EnsureChunks();
+  return changeEpoch_++;
+}
+
+int SandWorld::SleepingChunks() const {
+  return static_cast<int>(std::count(awake_.begin(), awake_.end(), 0));
+}
+
+int SandWorld::ThermalActiveChunks() const {
+  return static_cast<int>(awake_.size() - std::count(thermActive_.begin(), thermActive_.end(), 0));
+}
+
+bool SandWorld::ChunkAwake(int cx, int cy) const {
+  if (awake_.empty()) return true;
+  return awake_.at(static_cast<std::size_t>(cx + cy * chunkW_)) != 0;
+}
+
+bool SandWorld::ChunkThermalActive(int cx, int cy) const {
+  if (thermActive_.empty()) return true;
+  return thermActive_.at(static_cast<std::size_t>(cx + cy * chunkW_)) != 0;
+}
+
+void SandWorld::SettleChunks() {
+  const int count = ChunkCount();
+  for (int c = 0; c < count; ++c)
+    if (awake_[c]) MarkAround(c);
+  for (int c = 0; c < count; ++c) {
+    copyShadow_[c] = awake_[c];
+    if (awake_[c] && !touched_[c] && !DisableSleep && ChunkInert(c)) awake_[c] = 0;
+  }
+  std::fill(touched_.begin(), touched_.end(), 0);
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    for (int cx = 0; cx < chunkW_; ++cx) {
+      bool asleep = false;
+      for (int y = std::max(0, cy - 1); y <= std::min(chunkH_ - 1, cy + 1) && !asleep; ++y)
+        for (int x = std::max(0, cx - 1); x <= std::min(chunkW_ - 1, cx + 1); ++x)
+          if (!awake_[x + y * chunkW_]) {
+            asleep = true;
+            break;
+          }
+      compare_[cx + cy * chunkW_] = asleep ? 1 : 0;
+    }
+  }
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    const int y0 = cy << ChunkShift;
+    const int y1 = std::min(h_, y0 + ChunkSize);
+    int cx = 0;
+    while (cx < chunkW_) {
+      const int c = cx + cy * chunkW_;
+      if (!(compare_[c] && copyShadow_[c])) {
+        ++cx;
+        continue;
+      }
+      int end = cx;
+      while (end < chunkW_ && compare_[end + cy * chunkW_] && copyShadow_[end + cy * chunkW_]) ++end;
+      const int x0 = cx << ChunkShift;
+      const int x1 = std::min(w_, end << ChunkShift);
+      for (int y = y0; y < y1; ++y) {
+        const std::size_t o = static_cast<std::size_t>(x0 + y * w_);
+        const std::size_t len = static_cast<std::size_t>(x1 - x0);
+        std::memcpy(&shadowCells_[o], &cells[o], len * sizeof(std::uint16_t));
+        std::memcpy(&shadowLife_[o], &life[o], len * sizeof(std::uint16_t));
+      }
+      cx = end;
+    }
+  }
+}
+
+bool SandWorld::ChunkInert(int c) {
+  const int x0 = (c % chunkW_) << ChunkShift;
+  const int y0 = (c / chunkW_) << ChunkShift;
+  const int x1 = std::min(w_, x0 + ChunkSize);
+  const int y1 = std::min(h_, y0 + ChunkSize);
+  const int b = blocker_[c];
+  if (b >= 0) {
+    const int bx = x0 + (b & 15);
+    const int by = y0 + (b >> 4);
+    if (bx < x1 && by < y1 && !CellInert(bx, by, Id(bx, by))) return false;
+  }
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (!CellInert(x, y, Id(x, y))) {
+        blocker_[c] = static_cast<std::int16_t>((x - x0) | ((y - y0) << 4));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool SandWorld::CellInert(int x, int y, int i) const {
+  const int c = cells[i];
+  if (c == 0) return true;
+  const Element k = Kind(c);
+  if (k == Element::Empty) return true;
+  if (NeverInertKind(k)) return false;
+  if (MayReact(c)) {
+    if (x + 1 < w_) {
+      const int n = cells[i + 1];
+      if (n != 0 && !ContactInert(c, n)) return false;
+    }
+    if (y + 1 < h_) {
+      const int n = cells[i + w_];
+      if (n != 0 && !ContactInert(c, n)) return false;
+    }
+    if (x > 0) {
+      const int n = cells[i - 1];
+      if (n != 0 && !MayReact(n) && !ContactInert(c, n)) return false;
+    }
+    if (y > 0) {
+      const int n = cells[i - w_];
+      if (n != 0 && !MayReact(n) && !ContactInert(c, n)) return false;
+    }
+  }
+  if ((k == Element::Explosive || k == Element::Firework) && Near(x, y, Element::Water, 1)) return false;
+  if (life[i] != 0 && (Conductive(c) || k == Element::Paper || k == Element::Fabric || k == Element::Rubber))
+    return false;
+  if (Fixed(k)) return true;
+  if (k == Element::Salt && Near(x, y, Element::Water, 1)) return false;
+  if (k == Element::Plant) return life[i] < 3;
+
+  const bool sand = k == Element::Sand;
+  const bool water = k == Element::Water || k == Element::SaltWater;
+  const bool lava = k == Element::Lava;
+  if (sand || water || lava) {
+    const int nx[4] = {x + 1, x - 1, x, x};
+    const int ny[4] = {y, y, y + 1, y - 1};
+    for (int d = 0; d < 4; ++d) {
+      if (!Inside(nx[d], ny[d])) continue;
+      const auto n = static_cast<Element>(cells[Id(nx[d], ny[d])]);
+      if (sand && (n == Element::Water || n == Element::SaltWater)) return false;
+      if (water && (n == Element::Fire || n == Element::Lava)) return false;
+      if (lava) {
+        switch (n) {
+          case Element::Water: case Element::Wood: case Element::Oil: case Element::Plant:
+          case Element::Fuse: case Element::Coal: case Element::Wax: case Element::Plastic:
+          case Element::Paper: case Element::Fabric: case Element::Alcohol: case Element::Methane:
+          case Element::SaltWater:
+            return false;
+          default:
+            break;
+        }
+      }
+    }
+  }
+
+  if (CanEnter(k, c, x, y - 1, true)) return false;
+  if (!CanEnter(k, c, x + 1, y - 1, true) && !CanEnter(k, c, x - 1, y - 1, true)) {
+    if (Powder(k) || k == Element::ThermiteGel) return true;
+    const bool rightBlocked = x + 1 >= w_ || cells[i + 1] != 0;
+    const bool leftBlocked = x - 1 < 0 || cells[i - 1] != 0;
+    if (rightBlocked && leftBlocked) return true;
+  }
+  return false;
+}
+
+bool SandWorld::SameRun(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b, std::size_t o,
+                        std::size_t len) {
+  if (o > a.size() || o > b.size() || len > a.size() - o || len > b.size() - o)
+    throw std::out_of_range("Run outside the cell arrays");
+  return len == 0 || std::memcmp(a.data() + o, b.data() + o, len * sizeof(std::uint16_t)) == 0;
+}
+
+void SandWorld::DetectExternalWrites() {
+  if (cells.size() != static_cast<std::size_t>(n_) || life.size() != static_cast<std::size_t>(n_)) {
+    WakeAll();
+    return;
+  }
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    const int y0 = cy << ChunkShift;
+    const int y1 = std::min(h_, y0 + ChunkSize);
+    int cx = 0;
+    while (cx < chunkW_) {
+      if (!compare_[cx + cy * chunkW_]) {
+        ++cx;
+        continue;
+      }
+      int end = cx;
+      while (end < chunkW_ && compare_[end + cy * chunkW_]) ++end;
+      const int x0 = cx << ChunkShift;
+      const int x1 = std::min(w_, end << ChunkShift);
+      for (int y = y0; y < y1; ++y) {
+        const std::size_t o = static_cast<std::size_t>(x0 + y * w_);
+        const std::size_t len = static_cast<std::size_t>(x1 - x0);
+        if (SameRun(cells, shadowCells_, o, len) && SameRun(life, shadowLife_, o, len)) continue;
+        for (int x = x0; x < x1; ++x) {
+          const int i = Id(x, y);
+          if (cells[i] != shadowCells_[i] || life[i] != shadowLife_[i]) Wake(x, y);
+        }
+      }
+      cx = end;
+    }
+  }
+}
+
+// --- Diagnostics ---------------------------------------------------------------------------------
+
+std::int64_t SandWorld::CounterSum() const {
+  std::uint64_t sum = 0;
+  const std::int64_t values[] = {Burned, Cooled, Explosions, Grown, Corroded, ReactionTick,
+                                 static_cast<std::int64_t>(Discovered.size()), LayerActivity()};
+  for (std::int64_t v : values) sum = sum * 1000003u + static_cast<std::uint64_t>(v);
+  return static_cast<std::int64_t>(sum);
+}
+
+void SandWorld::RecordViolation(const char* what, int x, int y, int code) {
+  ++SleepViolations;
+  if (SleepViolationLog.size() >= SleepViolationLogLimit) return;
+  SleepViolationLog.push_back(std::string(what) + " tick " + std::to_string(Tick) + " at " + std::to_string(x) +
+                              "," + std::to_string(y) + " code " + std::to_string(code) + " (" +
+                              KindName(Kind(code)) + ")");
+}
+
+namespace {
+
+struct CellCopy {
+  std::uint16_t code, life;
+  std::int16_t temperature;
+  std::uint8_t corrosion;
+  bool operator==(const CellCopy&) const = default;
+};
+
+template <int Radius>
+struct Neighbourhood {
+  static constexpr int Side = 2 * Radius + 1;
+  CellCopy cell[Side * Side];
+
+  void Take(const SandWorld& w, int x, int y) {
+    for (int dy = -Radius; dy <= Radius; ++dy) {
+      for (int dx = -Radius; dx <= Radius; ++dx) {
+        CellCopy& c = cell[(dx + Radius) + (dy + Radius) * Side];
+        if (w.Inside(x + dx, y + dy)) {
+          const int i = w.Id(x + dx, y + dy);
+          c = {w.cells[i], w.life[i], w.temperature[i], w.corrosion[i]};
+        } else {
+          c = {};
+        }
+      }
+    }
+  }
+  bool operator==(const Neighbourhood&) const = default;
+};
+
+}  // namespace
+
+void SandWorld::VerifySleepingCell(int x, int y) {
+  const int i = Id(x, y);
+  const int code = cells[i];
+  if (code == 0 || moved[i] == Tick) return;
+  Neighbourhood<2> before;
+  Neighbourhood<2> after;
+  before.Take(*this, x, y);
+  const std::int64_t counters = CounterSum();
+  const std::uint32_t saved = seed;
+  StepCell(x, y);
+  after.Take(*this, x, y);
+  if (!(before == after) || counters != CounterSum()) RecordViolation("sleeping cell changed", x, y, code);
+  seed = saved;
+}
+
+void SandWorld::VerifyQuietThermalCell(int x, int y) {
+  const int code = cells[Id(x, y)];
+  if (code == 0) return;
+  Neighbourhood<1> before;
+  Neighbourhood<1> after;
+  before.Take(*this, x, y);
+  const std::int64_t counters = CounterSum();
+  const std::uint32_t saved = seed;
+  ThermalCell(x, y);
+  after.Take(*this, x, y);
+  if (!(before == after) || counters != CounterSum()) RecordViolation("quiet thermal cell changed", x, y, code);
+  seed = saved;
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,423 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "world/MaterialCodes.h"
+#include "world/SandWorld.h"
+
+namespace Kestrum2D {
+namespace {
+
+using E = Element;
+
+// Heat flow from a to b for one pass: k (ta - tb) truncated toward zero.
+int Flow(int ca, int cb, int ta, int tb) {
+  const float k = (SandWorld::Conductive(ca) || SandWorld::Conductive(cb)) ? 0.23f : 0.09f;
+  return static_cast<int>(k * static_cast<float>(ta - tb));
+}
+
+bool Quencher(E k) { return k == E::Water || k == E::Foam || k == E::SaltWater || k == E::FireRetardantGel; }
+
+}  // namespace
+
+bool SandWorld::Breathable(E e) {
+  return e == E::Empty || e == E::Fire || e == E::Gas || e == E::Smoke || e == E::Oxygen;
+}
+
+bool SandWorld::Charred(E e, int life) { return e == E::Wood && life >= WoodFlameBudget; }
+
+bool SandWorld::StableAt(int code, int t) {
+  static std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(MaterialCodes::Count));
+  if (code < 0 || code >= MaterialCodes::Count) return false;
+  std::vector<std::uint8_t>& row = rows[static_cast<std::size_t>(code)];
+  if (row.empty()) {
+    row.assign(StableSpan, 0);
+    const E kind = Kind(code);
+    if (kind != E::Fire) {
+      for (int j = 0; j < StableSpan; ++j)
+        row[j] = ThermalRuleOn(nullptr, 0, 0, 0, kind, code, j + StableMin, false) ? 0 : 1;
+    }
+  }
+  const int j = t - StableMin;
+  return j >= 0 && j < StableSpan && row[static_cast<std::size_t>(j)] != 0;
+}
+
+void SandWorld::Exchange(int a, int b, int bx, int by) {
+  const int ca = cells[a];
+  const int cb = cells[b];
+  if (ca == 0 || cb == 0) return;
+  const int d = Flow(ca, cb, temperature[a], temperature[b]);
+  if (d == 0) return;
+  temperature[a] = static_cast<std::int16_t>(temperature[a] - d);
+  temperature[b] = static_cast<std::int16_t>(temperature[b] + d);
+  ThermalTouch(bx, by);
+}
+
+void SandWorld::ThermalStep() {
+  EnsureChunks();
+  PrecomputeThermal();
+  if (DisableSleep) std::fill(thermActive_.begin(), thermActive_.end(), 1);
+  for (int y = 0; y < h_; ++y) {
+    const int row = (y >> ChunkShift) * chunkW_;
+    for (int c = 0; c < chunkW_; ++c) {
+      const int x0 = c << ChunkShift;
+      const int x1 = std::min(w_, x0 + ChunkSize);
+      if (thermActive_[row + c]) {
+        for (int x = x0; x < x1; ++x) ThermalCell(x, y);
+      } else if (VerifySleep) {
+        for (int x = x0; x < x1; ++x) VerifyQuietThermalCell(x, y);
+      }
+    }
+  }
+  const int count = ChunkCount();
+  for (int c = 0; c < count; ++c)
+    if (thermActive_[c]) MarkAround(c);
+}
+
+void SandWorld::PrecomputeThermal() {
+  std::fill(thermActive_.begin(), thermActive_.end(), 0);
+  for (int y = 0; y < h_; ++y) {
+    const int row = (y >> ChunkShift) * chunkW_;
+    for (int c = 0; c < chunkW_; ++c) {
+      if (thermActive_[row + c]) continue;
+      const int x0 = c << ChunkShift;
+      const int x1 = std::min(w_, x0 + ChunkSize);
+      const std::uint16_t* p = &cells[x0 + y * w_];
+      if (x1 - x0 == ChunkSize) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof(words));
+        if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
+      }
+      for (int x = x0; x < x1; ++x) {
+        const int i = x + y * w_;
+        const int code = cells[i];
+        if (code == 0) continue;
+        const int t = temperature[i];
+        bool active = !StableAt(code, t);
+        if (!active && x + 1 < w_ && cells[i + 1] != 0 && Flow(code, cells[i + 1], t, temperature[i + 1]) != 0)
+          active = true;
+        if (!active && y + 1 < h_ && cells[i + w_] != 0 && Flow(code, cells[i + w_], t, temperature[i + w_]) != 0)
+          active = true;
+        if (active) {
+          thermActive_[row + c] = 1;
+          break;
+        }
+      }
+    }
+  }
+}
+
+void SandWorld::ThermalCell(int x, int y) {
+  const int i = x + y * w_;
+  if (cells[i] == 0) return;
+  if (x + 1 < w_) Exchange(i, i + 1, x + 1, y);
+  if (y + 1 < h_) Exchange(i, i + w_, x, y + 1);
+  const int code = cells[i];
+  const E kind = Kind(code);
+  if (kind == E::Fire) temperature[i] = 650;
+  const int t = temperature[i];
+  if (!StableAt(code, t)) ThermalRule(x, y, i, kind, code, t, true);
+}
+
+bool SandWorld::ThermalRule(int x, int y, int i, E e, int code, int t, bool apply) {
+  return ThermalRuleOn(this, x, y, i, e, code, t, apply);
+}
+
+// With apply false the rule only answers and w may be null: nothing of the world is read.
+bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, int t, bool apply) {
+  // becomes: the new material with its own default temperature (and life unless given).
+  auto becomes = [=](E to, int lifeValue = 0) { w->Set(x, y, to, lifeValue); };
+  // keeps: becomes, then the temperature is set back to t.
+  auto keeps = [=](E to, int lifeValue = 0) {
+    w->Set(x, y, to, lifeValue);
+    w->temperature[i] = static_cast<std::int16_t>(t);
+  };
+  auto at = [=](E to, int celsius) {
+    w->Set(x, y, to, 0);
+    w->temperature[i] = static_cast<std::int16_t>(celsius);
+  };
+  auto ignites = [=](E to, int lifeValue) {
+    w->Set(x, y, to, lifeValue);
+    w->MarkReaction(3, x, y);
+    ++w->Burned;
+  };
+  auto explodes = [=](int radius, bool powerful) { w->Explode(x, y, radius, powerful); };
+
+  // Each rule: the condition, then (when applying) the change.
+#define RULE(condition, change) \
+  if (condition) {              \
+    if (!apply) return true;    \
+    change;                     \
+    return false;               \
+  }
+
+  if (code == GalliumSample) {
+    RULE(t >= 30, keeps(E::LiquidGallium));
+    return false;
+  }
+  switch (e) {
+    case E::Sand: RULE(t >= 1001, becomes(E::Glass)); break;
+    case E::Water:
+      RULE(t >= 100, keeps(E::Steam, 150));
+      RULE(t <= 0, keeps(E::Ice));
+      break;
+    case E::Wood: RULE(t >= 240, w->Burn(x, y, i, e)); break;
+    case E::Lava:
+      RULE(t <= 999, keeps(E::Stone); ++w->Cooled; w->MarkReaction(1, x, y));
+      break;
+    case E::Oil: RULE(t >= 180, w->Burn(x, y, i, e)); break;
+    case E::Steam: RULE(t <= 79, keeps(E::Water)); break;
+    case E::Ice: case E::Snow: RULE(t >= 2, keeps(E::Water)); break;
+    case E::Plant: RULE(t >= 240, w->Burn(x, y, i, e)); break;
+    case E::Gunpowder: RULE(t >= 151, explodes(9, false)); break;
+    case E::Fuse: RULE(t >= 125, ignites(E::Fire, 180)); break;
+    case E::Explosive:
+      if (!apply) return t != 20;
+      if (w->Near(x, y, E::Water, 1)) {
+        w->temperature[i] = 20;
+      } else if (t >= 151) {
+        explodes(16, true);
+      }
+      return false;
+    case E::Firework:
+      if (!apply) return t != 20;
+      if (w->Near(x, y, E::Water, 1)) {
+        w->temperature[i] = 20;
+      } else if (t >= 151) {
+        w->LaunchFirework(x, y);
+      }
+      return false;
+    case E::Mud: RULE(t >= 106, becomes(E::Clay)); break;
+    case E::Clay: RULE(t >= 531, becomes(E::Brick)); break;
+    case E::Wax: RULE(t >= 66, becomes(E::MeltedWax)); break;
+    case E::MeltedWax:
+      RULE(t <= 50, becomes(E::Wax));
+      RULE(t >= 181, ignites(E::Fire, 130));
+      break;
+    case E::Plastic: case E::Honey: case E::Slime: RULE(t >= 246, ignites(E::Smoke, 125)); break;
+    case E::Paper:
+      if (!apply) return t >= 141;
+      if (t >= 141 && w->life[i] == 0) ignites(E::Fire, 150);
+      return false;
+    case E::Fabric:
+      if (!apply) return t >= 191;
+      if (t >= 191 && w->life[i] == 0) ignites(E::Fire, 150);
+      return false;
+    case E::Alcohol: RULE(t >= 171, ignites(E::Fire, 190)); break;
+    case E::Methane: RULE(t >= 161, explodes(7, false)); break;
+    case E::DryIce: RULE(t >= -44, becomes(E::Gas, 85)); break;
+    case E::SaltWater:
+      RULE(t >= 107, becomes(E::Salt));
+      RULE(t <= -7, becomes(E::Ice));
+      break;
+    case E::Tar: case E::Rubber: RULE(t >= 261, ignites(E::Smoke, 150)); break;
+    case E::Kerosene: RULE(t >= 136, ignites(E::Fire, 230)); break;
+    case E::Hydrogen: RULE(t >= 116, explodes(10, true)); break;
+    case E::MoltenMetal: RULE(t <= 479, keeps(E::Copper); ++w->Cooled); break;
+    case E::Sugar: case E::Pollen: RULE(t >= 181, ignites(E::Fire, 120)); break;
+    case E::Magnesium:
+      RULE(t >= 411, explodes(5, false); becomes(E::Spark, 45); w->MarkReaction(3, x, y));
+      break;
+    case E::Thermite:
+      RULE(t >= 331, explodes(8, true); at(E::MoltenMetal, 1100); w->MarkReaction(3, x, y));
+      break;
+    case E::LiquidNitrogen: RULE(t >= -149, keeps(E::Gas, 90)); break;
+    case E::FireworkStars:
+      RULE(t >= 146, becomes(E::Firework); w->LaunchFirework(x, y); w->MarkReaction(3, x, y));
+      break;
+    case E::Nitroglycerin: RULE(t >= 91, explodes(14, true)); break;
+    case E::Napalm: RULE(t >= 126, ignites(E::Fire, 300)); break;
+    case E::CharcoalDust: RULE(t >= 171, ignites(E::Ember, 120)); break;
+    case E::FlashPowder: RULE(t >= 106, explodes(11, true)); break;
+    case E::Coolant: RULE(t >= 76, keeps(E::Steam, 80)); break;
+    case E::Sulfur: RULE(t >= 116, keeps(E::MoltenSulfur)); break;
+    case E::Phosphorus: RULE(t >= 46, ignites(E::Fire, 190)); break;
+    case E::Sawdust: RULE(t >= 166, ignites(E::Fire, 170)); break;
+    case E::Flour: RULE(t >= 146, explodes(7, false)); break;
+    case E::Resin: RULE(t >= 116, at(E::MeltedWax, 120)); break;
+    case E::Acetone: RULE(t >= 56, ignites(E::Fire, 210)); break;
+    case E::Diesel: RULE(t >= 156, ignites(E::Fire, 270)); break;
+    case E::RocketFuel: RULE(t >= 73, explodes(13, true)); break;
+    case E::TNT: RULE(t >= 176, explodes(17, true)); break;
+    case E::DetonatorCord: RULE(t >= 121, explodes(7, true)); break;
+    case E::LiquidOxygen: RULE(t >= -149, becomes(E::Oxygen, 180)); break;
+    case E::HydrogenPeroxide: RULE(t >= 106, becomes(E::Oxygen, 130)); break;
+    case E::MoltenGlass: RULE(t <= 649, keeps(E::Glass); ++w->Cooled); break;
+    case E::Dough: RULE(t >= 126, at(E::Bread, 85)); break;
+    case E::Bread: RULE(t >= 236, ignites(E::Fire, 145)); break;
+    case E::Algae: RULE(t >= 171, ignites(E::Smoke, 90)); break;
+    case E::Petrol: RULE(t >= 56, ignites(E::Fire, 290)); break;
+    case E::Propane: RULE(t >= 91, explodes(9, true)); break;
+    case E::Acetylene: RULE(t >= 76, explodes(11, true)); break;
+    case E::AluminiumPowder: RULE(t >= 611, ignites(E::Spark, 70)); break;
+    case E::Quartz: RULE(t >= 1051, at(E::MoltenGlass, 1100)); break;
+    case E::MoltenSalt: RULE(t <= 499, keeps(E::Salt); ++w->Cooled); break;
+    case E::Bleach: RULE(t >= 106, becomes(E::Chlorine, 120)); break;
+    case E::PetrolVapour: RULE(t >= 71, explodes(9, true)); break;
+    case E::ANFO: RULE(t >= 221, explodes(18, true)); break;
+    case E::Dynamite: RULE(t >= 121, explodes(19, true)); break;
+    case E::SodiumMetal: RULE(t >= 96, ignites(E::Fire, 170)); break;
+    case E::PotassiumMetal: RULE(t >= 71, explodes(10, true)); break;
+    case E::WoodChips: RULE(t >= 146, ignites(E::Fire, 190)); break;
+    case E::CharCloth: RULE(t >= 91, ignites(E::Ember, 190)); break;
+    case E::LiquidHelium: RULE(t >= -244, becomes(E::Gas, 100)); break;
+    case E::EthanolGel: RULE(t >= 66, ignites(E::Fire, 260)); break;
+    case E::LiquidHydrogen: RULE(t >= -199, becomes(E::Hydrogen, 190)); break;
+    case E::Peat: RULE(t >= 166, ignites(E::Ember, 240)); break;
+    case E::Cryogel: RULE(t >= 29, becomes(E::Foam, 150)); break;
+    case E::NitrogenSlush: RULE(t >= -169, keeps(E::Gas, 90)); break;
+    case E::ThermiteGel: RULE(t >= 301, w->IgniteThermiteGel(i)); break;
+    case E::MoltenSulfur:
+      RULE(t <= 112, keeps(E::Sulfur); ++w->Cooled);
+      RULE(t >= 232, w->Burn(x, y, i, e));
+      break;
+    case E::LiquidGallium:
+      if (!apply) return t <= 29;
+      if (t <= 29 && (t < -30 || w->Near(x, y, GalliumSample, 1))) at(static_cast<E>(GalliumSample), std::min(t, 25) + 4);
+      return false;
+    case E::WetSand:
+      RULE(t >= 100, keeps(E::Sand);
+           if (y + 1 < w->h_ && w->cells[i + w->w_] == 0 && (w->Random() & 1u) == 0) w->Set(x, y + 1, E::Steam, 60));
+      break;
+    case E::CrudeOil: RULE(t >= 260, w->Burn(x, y, i, e)); break;
+    case E::LyeSolution:
+      RULE(t >= 118, keeps(E::Lye); if (y + 1 < w->h_ && w->cells[i + w->w_] == 0) w->Set(x, y + 1, E::Steam, 90));
+      break;
+    case E::Charcoal: RULE(t >= 350, w->Burn(x, y, i, e)); break;
+    case E::Pumice: RULE(t >= 1100, keeps(E::Lava)); break;
+    default:
+      break;
+  }
+#undef RULE
+  return false;
+}
+
+void SandWorld::Burn(int x, int y, int i, E e) {
+  const int nx[4] = {x, x + 1, x - 1, x};
+  const int ny[4] = {y + 1, y, y, y - 1};
+  bool quenched = false;
+  int flame = -1;
+  int flameX = 0;
+  int flameY = 0;
+  for (int d = 0; d < 4; ++d) {
+    if (!Inside(nx[d], ny[d])) continue;
+    const int n = Id(nx[d], ny[d]);
+    const E nk = Kind(cells[n]);
+    const bool belowCrude = d == 3 && e == E::CrudeOil;
+    if (Quencher(nk) && !belowCrude) {
+      quenched = true;
+      if (nk == E::Water && (Random() & 1u) == 0) {
+        Set(nx[d], ny[d], E::Steam, 0);
+        moved[n] = Tick;
+      }
+      continue;
+    }
+    if (flame < 0 && (Breathable(nk) || nk == E::Charcoal || Charred(nk, life[n]) ||
+                      (e == E::MoltenSulfur && nk == E::SulfurDioxide))) {
+      flame = n;
+      flameX = nx[d];
+      flameY = ny[d];
+    }
+  }
+  if (quenched) {
+    temperature[i] = 90;
+    return;
+  }
+  const bool glowing = e == E::Coal || e == E::Charcoal || Charred(e, life[i]);
+  if (flame < 0) {
+    if (e == E::Wood && !Charred(e, life[i]) && temperature[i] >= 300 && Random() % 12u == 0) {
+      life[i] = WoodFlameBudget;
+      Wake(x, y);
+    }
+    return;
+  }
+  if (e != E::Plant && life[i] == 0) {
+    ++Burned;
+    MarkReaction(3, x, y);
+  }
+  ++life[i];
+  Wake(x, y);
+
+  int least = 800;
+  if (e == E::Charcoal) {
+    least = 1000;
+  } else if (e == E::MoltenSulfur) {
+    least = 300;
+  } else if (glowing) {
+    least = 950;
+  } else if (e == E::Oil || e == E::CrudeOil) {
+    least = 900;
+  } else if (e == E::Plant) {
+    least = 700;
+  }
+  if (temperature[i] < least) temperature[i] = static_cast<std::int16_t>(least);
+
+  if (e == E::MoltenSulfur) {
+    if (cells[flame] == 0 && Random() % 5u == 0) {
+      Set(flameX, flameY, E::SulfurDioxide, 0);
+      temperature[flame] = 320;
+      moved[flame] = Tick;
+    }
+  } else {
+    const std::uint32_t chance = e == E::Charcoal ? 18u : glowing ? 6u : 2u;
+    if (Random() % chance == 0 && (cells[flame] == 0 || Kind(cells[flame]) == E::Fire)) {
+      const std::uint32_t r = Random();
+      int flameLife;
+      if (e == E::Charcoal) {
+        flameLife = static_cast<int>(r % 6u) + 4;
+      } else if (e == E::Oil || e == E::CrudeOil) {
+        flameLife = static_cast<int>(r % 22u) + 6;
+      } else {
+        flameLife = static_cast<int>(r % 16u) + 6;
+      }
+      Set(flameX, flameY, E::Fire, flameLife);
+      moved[flame] = Tick;
+      if (e == E::CrudeOil && flameY + 1 < h_ && cells[flame + w_] == 0 && (Random() & 1u) == 0)
+        Set(flameX, flameY + 1, E::Smoke, 170);
+    }
+    if (glowing && y + 1 < h_ && cells[i + w_] == 0 && Random() % 30u == 0) Set(x, y + 1, E::Ember, 40);
+  }
+
+  int spentAt = 0;
+  switch (e) {
+    case E::Wood: spentAt = 80; break;
+    case E::Coal: spentAt = 160; break;
+    case E::Charcoal: spentAt = 240; break;
+    case E::CrudeOil: spentAt = 45; break;
+    case E::MoltenSulfur: spentAt = 36; break;
+    case E::Oil: spentAt = 30; break;
+    case E::Plant: spentAt = 8; break;
+    default: return;
+  }
+  if (life[i] < spentAt) return;
+  switch (e) {
+    case E::Oil:
+      Set(x, y, E::Smoke, 140);
+      return;
+    case E::MoltenSulfur:
+      Set(x, y, E::SulfurDioxide, 0);
+      return;
+    case E::CrudeOil:
+      if (Random() % 3u == 0) {
+        Set(x, y, E::Tar, 0);
+      } else {
+        Set(x, y, E::Smoke, 160);
+      }
+      return;
+    default:
+      break;
+  }
+  if (e == E::Plant) {
+    ++Burned;
+    MarkReaction(3, x, y);
+  }
+  const std::uint32_t ashChance = (e == E::Coal || e == E::Charcoal) ? 3u : 4u;
+  if (Random() % ashChance == 0) {
+    Set(x, y, E::Ash, 0);
+    temperature[i] = 300;
+  } else {
+    Set(x, y, E::Empty, 0);
+  }
+}
+
+}  // namespace Kestrum2D

@@ -1,0 +1,516 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "world/MatterDensity.h"
+#include "world/SandWorld.h"
+
+namespace Kestrum2D {
+namespace {
+
+using E = Element;
+
+bool WaterLike(E k) { return k == E::Water || k == E::SaltWater; }
+bool FireLike(E k) { return k == E::Fire || k == E::Lava; }
+
+// What fire and lava heat up when they touch it.
+bool Flammable(E k) {
+  switch (k) {
+    case E::Wood: case E::Oil: case E::Plant: case E::Fuse: case E::Coal: case E::Wax:
+    case E::Plastic: case E::Paper: case E::Fabric: case E::Alcohol: case E::Methane:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Materials that charge heats to at least 320 °C.
+bool ChargeIgnitable(int code) {
+  switch (static_cast<E>(code)) {
+    case E::Gunpowder: case E::Fuse: case E::Explosive: case E::Firework: case E::RocketFuel:
+    case E::TNT: case E::DetonatorCord: case E::ANFO: case E::Dynamite:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MoltenSulfurBand(int t) { return t >= 160 && t <= 229; }
+
+// Liquids that spread only one cell beyond the first.
+bool Viscous(E k, int t) {
+  switch (k) {
+    case E::Honey: case E::Slime: case E::MeltedWax: case E::Tar: case E::Napalm: case E::MoltenMetal:
+    case E::MoltenGlass: case E::Glycerin: case E::FireRetardantGel: case E::MoltenSalt: case E::Mud:
+    case E::Lava:
+      return true;
+    case E::MoltenSulfur:
+      return MoltenSulfurBand(t);
+    default:
+      return false;
+  }
+}
+
+// Slow materials move only on some ticks.
+bool RestsThisTick(E k, int tick, int t) {
+  switch (k) {
+    case E::Honey: case E::Slime: case E::Tar: case E::MoltenMetal: case E::Napalm: case E::Resin:
+    case E::MoltenGlass: case E::ThermiteGel: case E::Lava:
+      return tick % 3 != 0;
+    case E::Mud: case E::MeltedWax: case E::Mercury: case E::CrudeOil:
+      return tick % 2 != 0;
+    case E::MoltenSulfur:
+      return MoltenSulfurBand(t) && tick % 5 != 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::uint32_t SandWorld::CellSeed(int i) const {
+  std::uint32_t h = (static_cast<std::uint32_t>(i) * 0x9E3779B1u) ^ cellSeedBase_;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h == 0 ? 0x6D2B79F5u : h;
+}
+
+bool SandWorld::Near(int x, int y, int target, int radius) const {
+  const bool outsideMatches = target == Code(E::Stone);
+  for (int yy = y - radius; yy <= y + radius; ++yy) {
+    if (yy < 0 || yy >= h_) {
+      if (outsideMatches) return true;
+      continue;
+    }
+    for (int xx = x - radius; xx <= x + radius; ++xx) {
+      if (xx < 0 || xx >= w_) {
+        if (outsideMatches) return true;
+        continue;
+      }
+      if (cells[xx + yy * w_] == target) return true;
+    }
+  }
+  return false;
+}
+
+bool SandWorld::Sinks(int a, int b) {
+  const float da = MatterDensity::Of(a);
+  const float db = MatterDensity::Of(b);
+  if (da <= db) return false;
+  const float ratio = da / db - 1.0f;
+  if (ratio >= 0.15f) return true;
+  const std::uint32_t r = Random();
+  return ratio * 660.0f > static_cast<float>(r % 100u);
+}
+
+bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
+  if (!Inside(x, y)) return false;
+  const int cb = cells[Id(x, y)];
+  const E b = Kind(cb);
+  const bool p = Powder(a) || Liquid(a);
+  if (b == E::Empty || b == E::Gas) return true;
+  if (p && down && Liquid(b) && MatterDensity::Of(ca) > MatterDensity::Of(cb)) return true;
+  if ((a == E::Water || a == E::LiquidSample || a == E::SaltWater) &&
+      (b == E::Foam || b == E::Bubble || b == E::Methane || b == E::Steam))
+    return true;
+  if (a == E::Oil && b == E::Steam) return true;
+  if (!down && AddedGas(a)) {
+    if (Liquid(b)) return true;
+    if (!p) return false;
+  } else if (!p) {
+    return false;
+  }
+  return b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma);
+}
+
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
+
+bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
+  if (!Inside(x, y)) return false;
+  const int t = Id(x, y);
+  if (bodyMask[t]) return false;
+  const int ca = cells[i];
+  const int cb = cells[t];
+  const E a = Kind(ca);
+  const E b = Kind(cb);
+  const bool down = iy > y;
+  bool allowed = b == E::Empty || b == E::Gas;
+  if (!allowed) {
+    const bool p = Powder(a) || Liquid(a);
+    allowed = (down && p && Liquid(b) && Sinks(ca, cb)) ||
+              ((a == E::Water || a == E::LiquidSample || a == E::SaltWater) &&
+               (b == E::Foam || b == E::Bubble || b == E::Methane || b == E::Steam)) ||
+              (a == E::Oil && b == E::Steam) || (!down && AddedGas(a) && Liquid(b)) ||
+              (p && (b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma)));
+  }
+  if (!allowed) return false;
+  std::swap(cells[i], cells[t]);
+  std::swap(temperature[i], temperature[t]);
+  std::swap(corrosion[i], corrosion[t]);
+  std::swap(life[i], life[t]);
+  moved[i] = Tick;
+  moved[t] = Tick;
+  Wake(i % w_, iy);
+  Wake(x, y);
+  return true;
+}
+
+bool SandWorld::MoveCell(int x, int y, int nx, int ny) {
+  if (!Inside(x, y) || !Inside(nx, ny)) return false;
+  const int s = Id(x, y);
+  const int t = Id(nx, ny);
+  if (cells[s] == 0 || cells[t] != 0 || bodyMask[s] || bodyMask[t]) return false;
+  cells[t] = cells[s];
+  life[t] = life[s];
+  temperature[t] = temperature[s];
+  corrosion[t] = corrosion[s];
+  cells[s] = 0;
+  life[s] = 0;
+  temperature[s] = 20;
+  corrosion[s] = 0;
+  Wake(x, y);
+  Wake(nx, ny);
+  return true;
+}
+
+void SandWorld::CheckArrays() const {
+  const auto n = static_cast<std::size_t>(n_);
+  if (cells.size() != n || life.size() != n || temperature.size() != n || corrosion.size() != n ||
+      moved.size() != n || bodyMask.size() != n || bodyOwners.size() != n)
+    throw std::logic_error("Cell arrays do not match the world size");
+}
+
+void SandWorld::Step() {
+  CheckArrays();
+  EnsureChunks();
+  ++Tick;
+  DetectExternalWrites();
+  AgeVisualBlasts();
+  StepDebris();
+  if (Tick % 4 == 0) {
+    StepCircuits();
+    ThermalStep();
+  }
+  StepFireworks();
+  cellSeedBase_ = Random();
+  Random();
+  const std::uint32_t s = seed;
+  CellPass();
+  seed = s;
+  SettleChunks();
+}
+
+void SandWorld::CellPass() {
+  const bool even = (Tick & 1) == 0;
+  for (int y = 0; y < h_; ++y) {
+    const int row = (y >> ChunkShift) * chunkW_;
+    for (int j = 0; j < chunkW_; ++j) {
+      const int c = even ? j : chunkW_ - 1 - j;
+      const int x0 = c << ChunkShift;
+      const int x1 = std::min(w_, x0 + ChunkSize);
+      if (awake_[row + c]) {
+        if (even) {
+          for (int x = x0; x < x1; ++x) StepCell(x, y);
+        } else {
+          for (int x = x1 - 1; x >= x0; --x) StepCell(x, y);
+        }
+      } else if (VerifySleep) {
+        if (even) {
+          for (int x = x0; x < x1; ++x) VerifySleepingCell(x, y);
+        } else {
+          for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
+        }
+      }
+    }
+  }
+}
+
+void SandWorld::StepCell(int x, int y) {
+  const int i = x + y * w_;
+  int code = cells[i];
+  E k = Kind(code);
+  if (k == E::Empty || moved[i] == Tick) return;
+  seed = CellSeed(i);
+
+  // Contacts: right and up always, left and down only when that neighbour cannot react itself
+  // (otherwise its own step samples the pair).
+  if (MayReact(code)) {
+    if (x + 1 < w_) {
+      const int n = cells[i + 1];
+      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
+    }
+    if (y + 1 < h_) {
+      const int n = cells[i + w_];
+      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
+    }
+    if (x > 0) {
+      const int n = cells[i - 1];
+      if (n != 0 && !MayReact(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+    }
+    if (y > 0) {
+      const int n = cells[i - w_];
+      if (n != 0 && !MayReact(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+    }
+    code = cells[i];
+    k = Kind(code);
+    if (k == E::Empty || moved[i] == Tick) return;
+  }
+
+  if ((k == E::Explosive || k == E::Firework) && Near(x, y, E::Water, 1)) temperature[i] = 20;
+
+  // Charge spreads to conductors that hold less, and heats what it can set off.
+  if (life[i] != 0 && Conductive(code)) {
+    const int charge = --life[i];
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        if (!Inside(nx, ny)) continue;
+        const int n = Id(nx, ny);
+        if (Conductive(cells[n]) && life[n] + 2 < charge) {
+          life[n] = static_cast<std::uint16_t>(charge - 1);
+          temperature[n] = static_cast<std::int16_t>(std::min<int>(temperature[n], 992) + 8);
+          Wake(nx, ny);
+        }
+        if (ChargeIgnitable(cells[n]) && temperature[n] < 320) temperature[n] = 320;
+      }
+    }
+  }
+
+  if ((k == E::Paper || k == E::Fabric || k == E::Rubber) && life[i] != 0 && Tick % 3 == 0) --life[i];
+
+  if (Fixed(k)) return;
+
+  const int f = (Random() & 1u) ? 1 : -1;
+  const int m = x + f;
+  E e = k;
+
+  if (k == E::Sand) {
+    const int nx[4] = {x + 1, x - 1, x, x};
+    const int ny[4] = {y, y, y + 1, y - 1};
+    for (int d = 0; d < 4; ++d) {
+      if (!Inside(nx[d], ny[d])) continue;
+      const auto n = static_cast<E>(cells[Id(nx[d], ny[d])]);
+      if (n == E::SaltWater || n == E::Water) {
+        ResolveContact(nx[d], ny[d], x, y);
+        e = Kind(cells[i]);
+        break;
+      }
+    }
+    if (e == E::Empty) return;
+  } else if (k == E::Seed) {
+    if (Tick % 8 == 0) {
+      const int below = Get(x, y - 1);
+      if (Powder(Kind(below)) || below == Code(E::Mud)) {
+        const bool fed = Near(x, y, E::Fertilizer, 3) || Near(x, y, E::Compost, 3);
+        if (fed || Near(x, y, E::Water, 4) || Near(x, y, E::SaltWater, 4) || Near(x, y, E::Mud, 4)) {
+          Set(x, y, E::Plant, fed ? 100 : 55);
+          ++Grown;
+          return;
+        }
+      }
+    }
+  } else if (k == E::Plant) {
+    const int budget = life[i];
+    if (budget < 3 || Grown > 1799 || Tick % 18 != 0) return;
+    if (Random() % 4u != 0) return;
+    if (!Inside(m, y + 1) || cells[Id(m, y + 1)] != 0) return;
+    Set(m, y + 1, E::Plant, budget - 2);
+    if (budget >= 9 && Random() % 3u == 0 && Inside(x - f, y + 1) && cells[Id(x - f, y + 1)] == 0) {
+      Set(x - f, y + 1, E::Plant, budget / 3);
+      ++Grown;
+    }
+    life[i] = 0;
+    ++Grown;
+    return;
+  } else if (k == E::Salt) {
+    if (Near(x, y, E::Water, 1)) {
+      Set(x, y, E::SaltWater, 0);
+      return;
+    }
+  } else if (k == E::Algae) {
+    const int budget = life[i];
+    if (budget > 2 && Tick % 15 == 0 && Grown <= 1799 && (Near(x, y, E::Water, 2) || Near(x, y, E::SaltWater, 2))) {
+      const std::uint32_t r = Random();
+      const int ty = y + static_cast<int>(r % 3u) - 1;
+      if (Inside(m, ty) && cells[Id(m, ty)] == 0) {
+        Set(m, ty, E::Algae, std::max(budget, 11) - 3);
+        life[i] = static_cast<std::uint16_t>(std::max(budget, 4) - 2);
+        ++Grown;
+      }
+    }
+  }
+  if (e == E::DryIce) {
+    if (Random() % 400u == 0) {
+      Set(x, y, E::Gas, 85);
+      temperature[i] = -60;
+      return;
+    }
+  }
+
+  code = cells[i];
+
+  if (AddedGas(e)) {
+    if (e == E::Plasma) {
+      temperature[i] = 1500;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (!Inside(x + dx, y + dy)) continue;
+          const int n = Id(x + dx, y + dy);
+          if (temperature[n] < 700) temperature[n] = 700;
+          // The plasma's own life is its lifetime, not a charge: recharging it would make it immortal.
+          if (n != i && Conductive(cells[n]) && life[n] != 24) {
+            life[n] = 24;
+            Wake(x + dx, y + dy);
+          }
+        }
+      }
+    }
+    if (life[i] == 0 || --life[i] == 0) {
+      Set(x, y, e == E::Foam ? E::Water : E::Empty, 0);
+      return;
+    }
+    if (e == E::Bubble && Near(x, y, E::Stone, 1)) {
+      Set(x, y, E::Empty, 0);
+      return;
+    }
+    if (e == E::SulfurDioxide && temperature[i] > 20)
+      temperature[i] = static_cast<std::int16_t>(temperature[i] < 25 ? 20 : temperature[i] - 4);
+    const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
+    if (!MoveFrom(i, y, x, hy) && !MoveFrom(i, y, m, hy)) MoveFrom(i, y, m, y);
+    return;
+  }
+
+  switch (e) {
+    case E::Water: case E::SaltWater: case E::Fire: case E::Lava: {
+      const int nx[4] = {x + 1, x - 1, x, x};
+      const int ny[4] = {y, y, y + 1, y - 1};
+      for (int d = 0; d < 4; ++d) {
+        if (!Inside(nx[d], ny[d])) continue;
+        const int n = Id(nx[d], ny[d]);
+        const int ncode = cells[n];
+        const E nk = Kind(ncode);
+        if ((WaterLike(e) && FireLike(nk)) || (FireLike(e) && WaterLike(nk))) {
+          const bool lava = e == E::Lava || nk == E::Lava;
+          Discover(Code(e), ncode, lava ? 5 : 2, true);
+          Set(x, y, e == E::Lava ? E::Obsidian : E::Steam, 0);
+          Set(nx[d], ny[d], nk == E::Lava ? E::Obsidian : E::Steam, 0);
+          moved[i] = Tick;
+          moved[n] = Tick;
+          MarkReaction(1, x, y);
+          if (lava) ++Cooled;
+          return;
+        }
+        if (FireLike(e) && Flammable(nk) && Random() % 5u == 0)
+          temperature[n] = static_cast<std::int16_t>(std::min(1200, temperature[n] + (e == E::Fire ? 34 : 95)));
+      }
+      if (e == E::Fire) {
+        if (life[i] != 0) --life[i];
+        if (life[i] == 0) {
+          if (Random() % 3u == 0) {
+            Set(x, y, E::Smoke, 100);
+          } else {
+            Set(x, y, E::Empty, 0);
+          }
+          return;
+        }
+        if (Random() % 5u == 0 && y + 1 < h_ && cells[i + w_] == 0) {
+          Set(x, y + 1, E::Smoke, 75);
+          moved[i + w_] = Tick;
+        }
+        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(i, y, m, y + 1);
+        return;
+      }
+      break;
+    }
+    case E::Steam:
+      if (life[i] == 0 || --life[i] == 0) {
+        const std::uint32_t r = Random() % 5u;
+        if (r == 3 || r == 4) {
+          Set(x, y, E::Empty, 0);
+        } else {
+          Set(x, y, E::Water, 0);
+          temperature[i] = 60;
+        }
+        return;
+      }
+      if (!MoveFrom(i, y, x, y + 1) && !MoveFrom(i, y, m, y + 1)) MoveFrom(i, y, m, y);
+      return;
+    case E::Gas: {
+      if (life[i] != 0 && --life[i] == 0) {
+        Set(x, y, E::Empty, 0);
+        return;
+      }
+      const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
+      if (!MoveFrom(i, y, m, hy) && !MoveFrom(i, y, x, hy)) MoveFrom(i, y, m, y);
+      return;
+    }
+    case E::Spark: case E::Ember: case E::Smoke: {
+      if (e != E::Smoke) {
+        bool quench = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (!Inside(x + dx, y + dy)) continue;
+            const int n = Id(x + dx, y + dy);
+            const E nk = Kind(cells[n]);
+            if (nk == E::Water || nk == E::Steam || nk == E::Ice || nk == E::Snow || nk == E::SaltWater) {
+              if (nk != E::Steam) quench = true;
+              continue;
+            }
+            if (temperature[n] < 350) temperature[n] = 350;
+            if (Conductive(cells[n]) && life[n] != 24) {
+              life[n] = 24;
+              Wake(x + dx, y + dy);
+            }
+          }
+        }
+        if (quench) {
+          Set(x, y, E::Empty, 0);
+          return;
+        }
+      }
+      if (life[i] == 0 || --life[i] == 0) {
+        Set(x, y, E::Empty, 0);
+        return;
+      }
+      if (e == E::Ember) {
+        if (!MoveFrom(i, y, x, y - 1)) MoveFrom(i, y, m, y - 1);
+      } else if (e == E::Spark) {
+        if (!MoveFrom(i, y, x, y + 1)) MoveFrom(i, y, m, y + 1);
+      } else {
+        if (!MoveFrom(i, y, x, y + 1) && !MoveFrom(i, y, m, y + 1)) MoveFrom(i, y, m, y);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+
+  Liquids(x, y, i, e, f);
+}
+
+// Powders and liquids: fall, slide down a diagonal, and (liquids) run sideways.
+void SandWorld::Liquids(int x, int y, int i, E e, int f) {
+  const int t = temperature[i];
+  if (RestsThisTick(e, Tick, t)) return;
+  if (MoveFrom(i, y, x, y - 1)) return;
+  if (e == E::WetSand && !Saturated(x, y) && Random() % 200u != 0) return;
+  const int m = x + f;
+  if (MoveFrom(i, y, m, y - 1) || MoveFrom(i, y, x - f, y - 1)) return;
+  if (Powder(e) || e == E::ThermiteGel) return;
+  const int reach = (Viscous(e, t) ? 1 : 7) + 1;
+  int last = -1;
+  int accepted = 0;
+  for (int cx = m; cx >= 0 && cx < w_; cx += f) {
+    if (cells[cx + y * w_] != 0) break;
+    last = cx;
+    ++accepted;
+    if (y > 0 && cells[cx + (y - 1) * w_] == 0) break;
+    if (accepted == reach) break;
+  }
+  if (last >= 0) MoveFrom(i, y, last, y);
+}
+
+}  // namespace Kestrum2D

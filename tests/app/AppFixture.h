@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Lumbra.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+
+namespace Kestrum2D {
+
+// A headless app under a temporary folder tree: <dir>/install/app is the app's data folder and
+// <dir>/data the persistent one. Start() runs start-up with the main component as first scene;
+// Restart() shuts the app down and starts a new one on the same folders.
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Unique per process: other builds may run the same tests at the same time.
+    dir = std::filesystem::temp_directory_path() /
+          ("quillory-app-" + std::to_string(::getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "install" / "app");
+    SandWorld::Configure(320, 300);
+  }
+  void TearDown() override {
+    Stop();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 0) << Lines();
+    std::filesystem::remove_all(dir);
+    SandWorld::Configure(320, 300);
+  }
+
+  void Start(std::vector<std::string> flags = {"-vq-no-splash"}, bool development = false) {
+    Stop();
+    backend = std::make_unique<Engine::HeadlessBackend>(options);
+    Engine::AppOptions o;
+    o.commandLine = {"quillory"};
+    o.commandLine.insert(o.commandLine.end(), flags.begin(), flags.end());
+    o.dataPath = dir / "install" / "app";
+    o.persistentDataPath = dir / "data";
+    o.developmentBuild = development;
+    app = std::make_unique<Engine::App>(*backend, o);
+    app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    app->Startup();
+  }
+  // Quit as the shell does: the quit handler, then destruction.
+  void Stop() {
+    if (!app) return;
+    app->Shutdown();
+    app.reset();
+    backend.reset();
+    lumbra = nullptr;
+  }
+  void Restart(std::vector<std::string> flags = {"-vq-no-splash"}) {
+    Stop();
+    Start(flags);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app->RunFrame();
+  }
+
+  std::filesystem::path UserData() const { return dir / "data" / "UserData"; }
+  std::string ResumeFile() const { return (UserData() / "mobile-last-session.json").string(); }
+
+  static std::string Text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  std::string Lines() const {
+    std::string all;
+    for (const auto& line : log.Lines()) all += line.text + "\n";
+    return all;
+  }
+
+  // Some sand and water on a stone floor, so that steps change the world.
+  void PaintSomething() {
+    SandWorld& w = *lumbra->world;
+    w.Rect(0, 0, w.Width(), 2, Element::Stone);
+    w.Paint(100, 150, 12, Element::Sand);
+    w.Paint(200, 120, 10, Element::Water);
+    w.Paint(160, 60, 6, Element::Lava);
+    lumbra->paintActions += 1;
+  }
+
+  Engine::LogCapture log;
+  std::filesystem::path dir;
+  Engine::HeadlessBackend::Options options;
+  std::unique_ptr<Engine::HeadlessBackend> backend;
+  std::unique_ptr<Engine::App> app;
+  Lumbra* lumbra = nullptr;
+};
+
+}  // namespace Kestrum2D

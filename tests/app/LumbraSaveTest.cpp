@@ -1,0 +1,285 @@
+#include <cmath>
+
+#include "AppFixture.h"
+#include "app/SaveStore.h"
+
+namespace Kestrum2D {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorldSaveTest : public AppTest {
+ protected:
+  // A running sandbox with material that keeps moving.
+  void Play(int frames) {
+    lumbra->StartBlankSandbox();
+    PaintSomething();
+    Frames(frames);
+  }
+  std::int64_t Hash() const { return lumbra->world->Hash(); }
+  std::string Rejected() const { return "The saved world could not be read. Your current world is unchanged."; }
+};
+
+TEST_F(WorldSaveTest, SaveQuitStartAndResumeGiveTheSameWorld) {
+  Start();
+  Play(90);
+  lumbra->brush = 7;
+  lumbra->playback = 2;
+  std::int64_t hash = Hash();
+  int tick = lumbra->world->Tick;
+  std::uint32_t seed = lumbra->world->seed;
+  Stop();  // quitting autosaves
+  ASSERT_TRUE(fs::exists(ResumeFile()));
+
+  Start();
+  EXPECT_TRUE(lumbra->HasResume());
+  EXPECT_TRUE(lumbra->menu);
+  lumbra->ResumeWorld();
+  EXPECT_EQ(Hash(), hash);
+  EXPECT_EQ(lumbra->world->Tick, tick);
+  EXPECT_EQ(lumbra->world->seed, seed);
+  EXPECT_EQ(lumbra->brush, 7);
+  EXPECT_EQ(lumbra->playback, 2);
+  EXPECT_EQ(lumbra->scene, 4);
+  EXPECT_FALSE(lumbra->menu);
+  EXPECT_FALSE(lumbra->paused);  // a sandbox runs at once
+  EXPECT_TRUE(lumbra->sessionStarted);
+  EXPECT_EQ(lumbra->notice, "World restored \xC2\xB7 paused");
+  EXPECT_NEAR(lumbra->nextAutosave, app->UnscaledTime() + 30, 1e-3);
+
+  // The resumed world goes on exactly as the saved one would have.
+  SandWorld reference(*lumbra->world);
+  for (int i = 0; i < 20; ++i) reference.Step();
+  lumbra->playback = 1;
+  Frames(30);
+  EXPECT_EQ(lumbra->world->Tick, reference.Tick);
+  EXPECT_EQ(Hash(), reference.Hash());
+}
+
+TEST_F(WorldSaveTest, ManualSlotSavesAndLoads) {
+  Start();
+  Play(30);
+  lumbra->Load();
+  EXPECT_EQ(lumbra->notice, "No saved world yet");
+  lumbra->Save();
+  EXPECT_EQ(lumbra->notice, "World saved on this device");
+  EXPECT_TRUE(lumbra->HasSavedWorld());
+  std::int64_t saved = Hash();
+  Frames(30);
+  ASSERT_NE(Hash(), saved);
+  std::int64_t later = Hash();
+  lumbra->Load();
+  EXPECT_EQ(Hash(), saved);
+  EXPECT_TRUE(lumbra->paused);  // a loaded world waits for the player
+  ASSERT_TRUE(lumbra->undo.has_value());
+  EXPECT_EQ(lumbra->undo->tick, lumbra->world->Tick + 20);  // undo holds the world before the load
+  lumbra->Restore(*lumbra->undo);
+  EXPECT_EQ(Hash(), later);
+}
+
+TEST_F(WorldSaveTest, ResumeUsesTheManualSlotWhenThereIsNoResumeFile) {
+  Start();
+  Play(30);
+  lumbra->Save();
+  std::int64_t saved = Hash();
+  Stop();
+  fs::remove(ResumeFile());
+  fs::remove(ResumeFile() + ".bak");
+  Start();
+  lumbra->ResumeWorld();
+  EXPECT_EQ(Hash(), saved);
+}
+
+TEST_F(WorldSaveTest, WriteCutShortStillReadsThePreviousWorld) {
+  Start();
+  Play(30);
+  lumbra->Autosave(false);
+  std::int64_t previous = Hash();
+  std::string previousText = Text(ResumeFile());
+  Frames(40);
+  ASSERT_NE(Hash(), previous);
+  // The next autosave stops right after writing its temporary file; the app dies with it.
+  Put(ResumeFile() + ".tmp", lumbra->Snapshot().ToJson());
+  lumbra->captureReview = true;  // no save on the way out
+  Stop();
+  Start();
+  lumbra->ResumeWorld();
+  EXPECT_EQ(Hash(), previous);
+
+  // Stopped between removing the file and moving the temporary file into place: only the
+  // backup holds the world.
+  lumbra->captureReview = true;
+  Stop();
+  fs::remove(ResumeFile());
+  Put(ResumeFile() + ".bak", previousText);
+  Put(ResumeFile() + ".tmp", "{\"version\":3,\"cells\":[1,");
+  Start();
+  EXPECT_TRUE(lumbra->HasResume());
+  lumbra->ResumeWorld();
+  EXPECT_EQ(Hash(), previous);
+  EXPECT_EQ(Text(ResumeFile()), previousText);
+  // The next write replaces the stale temporary file.
+  lumbra->Autosave(false);
+  EXPECT_FALSE(fs::exists(ResumeFile() + ".tmp"));
+  EXPECT_EQ(SavedWorld::FromJson(Text(ResumeFile())).tick, lumbra->world->Tick);
+}
+
+TEST_F(WorldSaveTest, DamagedResumeFileFallsBackToTheBackupAndRestoresIt) {
+  Start();
+  Play(30);
+  lumbra->Autosave(false);
+  std::int64_t first = Hash();
+  Frames(40);
+  lumbra->Autosave(false);
+  std::string backup = Text(ResumeFile() + ".bak");
+  lumbra->captureReview = true;
+  Stop();
+
+  struct Damage {
+    const char* name;
+    std::string text;
+  };
+  const Damage damages[] = {
+      {"truncated", "{\"version\":3,\"width\":320,\"height\":300,\"cells\":[0,0,"},
+      {"not json", "\x01\x02 garbage"},
+      {"newer version", "{\"version\":4,\"width\":320,\"height\":300}"},
+      {"cells of the wrong length", "{\"version\":3,\"width\":320,\"height\":300,\"seed\":5,\"cells\":[1],\"life\":[0]}"},
+      {"empty", ""},
+  };
+  for (const auto& d : damages) {
+    Put(ResumeFile(), d.text);
+    Start();
+    lumbra->ResumeWorld();
+    EXPECT_EQ(Hash(), first) << d.name;
+    EXPECT_EQ(lumbra->modal, "") << d.name;
+    EXPECT_EQ(Text(ResumeFile()), backup) << d.name;
+    lumbra->captureReview = true;
+    Stop();
+  }
+}
+
+TEST_F(WorldSaveTest, BadRecordNeverReplacesTheRunningWorld) {
+  Start();
+  Play(30);
+  std::int64_t running = Hash();
+  int tick = lumbra->world->Tick;
+  SavedWorld good = lumbra->Snapshot();
+
+  struct Bad {
+    const char* name;
+    void (*spoil)(SavedWorld&);
+    const char* message;
+  };
+  const Bad bads[] = {
+      {"version 1", [](SavedWorld& s) { s.version = 1; }, "Invalid save"},
+      {"scene 13", [](SavedWorld& s) { s.scene = 13; }, "Invalid save"},
+      {"short life", [](SavedWorld& s) { s.life.pop_back(); }, "Invalid save"},
+      {"size out of range", [](SavedWorld& s) { s.width = 5000; }, "Invalid save"},
+      {"unknown material", [](SavedWorld& s) { s.cells[10] = 999; }, "Invalid material"},
+      {"short heat", [](SavedWorld& s) { s.temperature->pop_back(); }, "Invalid heat or corrosion field"},
+      {"playground run", [](SavedWorld& s) { s.hasPlayground = true; }, "Invalid playground run"},
+  };
+  for (const auto& b : bads) {
+    SavedWorld s = good;
+    b.spoil(s);
+    try {
+      lumbra->Restore(s);
+      ADD_FAILURE() << b.name << " was restored";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), b.message) << b.name;
+    }
+    EXPECT_EQ(Hash(), running) << b.name;
+    EXPECT_EQ(SandWorld::W, 320) << b.name;
+    EXPECT_EQ(SandWorld::H, 300) << b.name;
+
+    // The same record on disk, main file and backup: the player is told, nothing changes.
+    Put(ResumeFile(), s.ToJson());
+    Put(ResumeFile() + ".bak", s.ToJson());
+    lumbra->modal.clear();
+    EXPECT_FALSE(lumbra->LoadWorld(ResumeFile())) << b.name;
+    EXPECT_EQ(lumbra->modal, Rejected()) << b.name;
+    EXPECT_EQ(Hash(), running) << b.name;
+    EXPECT_EQ(lumbra->world->Tick, tick) << b.name;
+  }
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Saved world rejected: No readable saved state"));
+}
+
+TEST_F(WorldSaveTest, RestoreTakesSettingsFromTheRecordWithinTheirRanges) {
+  Start();
+  Play(10);
+  SavedWorld base = lumbra->Snapshot();
+  struct Case {
+    int brushRadius;
+    float playback;
+    int brush;
+    float speed;
+  };
+  const Case cases[] = {{0, 0, 4, 1},     {-3, -1, 4, 1},    {30, 9, 24, 4},
+                        {5, 0.05f, 5, 0.1f}, {12, NAN, 12, 1}, {1, 0.25f, 1, 0.25f}};
+  for (const auto& c : cases) {
+    SavedWorld s = base;
+    s.brushRadius = c.brushRadius;
+    s.playback = c.playback;
+    lumbra->Restore(s);
+    EXPECT_EQ(lumbra->brush, c.brush) << c.brushRadius;
+    EXPECT_FLOAT_EQ(lumbra->playback, c.speed) << c.playback;
+  }
+  // Progress bits are never lost to an older world.
+  lumbra->progress = 4;
+  SavedWorld older = base;
+  older.progress = 1;
+  lumbra->Restore(older);
+  EXPECT_EQ(lumbra->progress, 5);
+  EXPECT_EQ(lumbra->paintActions, 1);
+  EXPECT_EQ(lumbra->gardenGuidePhase, 3);
+  EXPECT_TRUE(lumbra->paused);
+  EXPECT_FALSE(lumbra->menu);
+  EXPECT_EQ(lumbra->zoom, 1);
+  EXPECT_EQ(lumbra->center.x, 160);
+}
+
+TEST_F(WorldSaveTest, WorldOfAnotherSizeLoadsAtItsSize) {
+  Start();
+  Play(10);
+  SandWorld::Configure(960, 300);
+  SandWorld wide;
+  wide.Paint(800, 100, 5, Element::Sand);
+  SavedWorld s(wide.Save(4, false, 0));
+  SandWorld::Configure(320, 300);
+  lumbra->Restore(s);
+  EXPECT_EQ(lumbra->world->Width(), 960);
+  EXPECT_EQ(SandWorld::W, 960);
+  EXPECT_EQ(lumbra->world->Hash(), wide.Hash());
+}
+
+TEST_F(WorldSaveTest, AutosaveWritesNothingWithoutAWorldInPlay) {
+  Start();
+  lumbra->Autosave(false);
+  EXPECT_FALSE(fs::exists(ResumeFile()));
+  lumbra->StartBlankSandbox();
+  lumbra->captureReview = true;
+  lumbra->Autosave(false);
+  lumbra->Save();
+  EXPECT_FALSE(fs::exists(ResumeFile()));
+  EXPECT_FALSE(lumbra->HasSavedWorld());
+}
+
+TEST_F(WorldSaveTest, FailedWritesAreReported) {
+  Start();
+  Play(5);
+  fs::create_directories(ResumeFile() + ".tmp");  // the temporary file cannot be written
+  fs::create_directories(lumbra->savePath + ".tmp");
+  lumbra->Autosave(false);
+  EXPECT_TRUE(lumbra->storageUnavailable);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Autosave failed: "));
+  EXPECT_EQ(lumbra->notice, "Could not save on this device");
+  lumbra->Save();
+  EXPECT_EQ(lumbra->modal, "Could not save this world. Please check available device storage.");
+  fs::remove_all(ResumeFile() + ".tmp");
+  lumbra->Autosave(false);
+  EXPECT_FALSE(lumbra->storageUnavailable);  // a good save clears the warning
+  lumbra->captureReview = true;
+}
+
+}  // namespace
+}  // namespace Kestrum2D

@@ -1,0 +1,138 @@
+#include "app/SavedWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "world/SandWorld.h"
+#include "world/WorldErrors.h"
+
+namespace Kestrum2D {
+namespace {
+
+class SavedWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SandWorld::Configure(160, 120); }
+  void TearDown() override { SandWorld::Configure(320, 300); }
+
+  static std::vector<std::string> Keys(const std::string& text) {
+    std::vector<std::string> keys;
+    const nlohmann::ordered_json record = nlohmann::ordered_json::parse(text);
+    for (auto it = record.begin(); it != record.end(); ++it) keys.push_back(it.key());
+    return keys;
+  }
+  static void ExpectInvalid(const std::string& text, const char* why) {
+    try {
+      SavedWorld::FromJson(text);
+      ADD_FAILURE() << why << " was read";
+    } catch (const InvalidDataError& e) {
+      EXPECT_STREQ(e.what(), "Invalid save") << why;
+    }
+  }
+};
+
+TEST_F(SavedWorldTest, WritesCompactJsonInFieldOrder) {
+  SandWorld world;
+  world.Paint(80, 60, 4, Element::Lava);
+  SavedWorld s(world.Save(2, true, 5));
+  s.lifeStats.assign(SavedWorld::LifeStatCount, 0);
+  std::string text = s.ToJson();
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(text.find(": "), std::string::npos);
+  const std::vector<std::string> order = {
+      "version", "width",     "height",    "tick",     "scene",   "galleryPage", "cooled",
+      "burned",  "progress",  "explosions", "grown",   "corroded", "seed",       "power",
+      "cells",   "corrosion", "life",      "temperature", "creatures", "lifeStats", "devices",
+      "fireworks", "launched", "bursts",   "playback", "brushRadius", "hasPlayground", "playground"};
+  EXPECT_EQ(Keys(text), order);
+  EXPECT_EQ(text.rfind("{\"version\":3,\"width\":160,\"height\":120,", 0), 0u);
+  EXPECT_NE(text.find("\"playground\":{}"), std::string::npos);
+}
+
+TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
+  SandWorld world;
+  world.Rect(0, 0, 160, 2, Element::Stone);
+  world.Paint(40, 50, 8, Element::Sand);
+  world.Paint(100, 30, 6, Element::Water);
+  for (int i = 0; i < 30; ++i) world.Step();
+  SavedWorld s(world.Save(4, false, 3));
+  s.galleryPage = 2;
+  s.playback = 0.25f;
+  s.brushRadius = 9;
+  s.creatures = nlohmann::ordered_json::parse(R"([{"species":3,"x":10.5}])");
+  SavedWorld back = SavedWorld::FromJson(s.ToJson());
+  EXPECT_EQ(back.cells, s.cells);
+  EXPECT_EQ(back.life, s.life);
+  EXPECT_EQ(back.temperature, s.temperature);
+  EXPECT_EQ(back.corrosion, s.corrosion);
+  EXPECT_EQ(back.seed, s.seed);
+  EXPECT_EQ(back.tick, 30);
+  EXPECT_EQ(back.progress, 3);
+  EXPECT_EQ(back.galleryPage, 2);
+  EXPECT_EQ(back.playback, 0.25f);
+  EXPECT_EQ(back.brushRadius, 9);
+  EXPECT_EQ(back.creatures, s.creatures);
+
+  SandWorld restored;
+  restored.Restore(back);
+  EXPECT_EQ(restored.Hash(), world.Hash());
+  world.Step();
+  restored.Step();
+  EXPECT_EQ(restored.Hash(), world.Hash());
+}
+
+TEST_F(SavedWorldTest, MissingKeysKeepDefaults) {
+  SavedWorld s = SavedWorld::FromJson(R"({"width":160,"height":120,"scene":6})");
+  EXPECT_EQ(s.version, 3);
+  EXPECT_EQ(s.scene, 6);
+  EXPECT_TRUE(s.cells.empty());
+  EXPECT_FALSE(s.temperature.has_value());
+  EXPECT_FALSE(s.corrosion.has_value());
+  EXPECT_EQ(s.playback, 0);
+  EXPECT_FALSE(s.hasPlayground);
+  SandWorld world;
+  EXPECT_THROW(world.Restore(s), InvalidDataError);  // no cells: not a world
+}
+
+TEST_F(SavedWorldTest, OlderRecordsWithoutHeatOrCorrosionLoad) {
+  SandWorld world;
+  world.Set(10, 10, Element::Lava);
+  world.Set(11, 10, Element::Fire);
+  world.Set(12, 10, Element::Sand);
+  SavedWorld s(world.Save(0, false, 0));
+  s.version = 2;
+  s.temperature.reset();
+  s.corrosion.reset();
+  SavedWorld back = SavedWorld::FromJson(s.ToJson());
+  EXPECT_EQ(nlohmann::json::parse(s.ToJson()).count("temperature"), 0u);
+  SandWorld restored;
+  restored.Restore(back);
+  EXPECT_EQ(restored.temperature[restored.Id(10, 10)], 1200);
+  EXPECT_EQ(restored.temperature[restored.Id(11, 10)], 650);
+  EXPECT_EQ(restored.temperature[restored.Id(12, 10)], 20);
+  EXPECT_EQ(restored.temperature[restored.Id(50, 50)], 20);
+  EXPECT_EQ(restored.corrosion[restored.Id(10, 10)], 0);
+}
+
+TEST_F(SavedWorldTest, MalformedOrOutOfRangeTextIsInvalid) {
+  ExpectInvalid("", "empty text");
+  ExpectInvalid("[1,2]", "an array");
+  ExpectInvalid("{\"width\":160,", "truncated");
+  ExpectInvalid(R"({"cells":[1,70000]})", "a code beyond 16 bits");
+  ExpectInvalid(R"({"cells":[1,-1]})", "a negative code");
+  ExpectInvalid(R"({"temperature":[40000]})", "a temperature beyond 16 bits");
+  ExpectInvalid(R"({"corrosion":[256]})", "corrosion beyond 8 bits");
+  ExpectInvalid(R"({"seed":-5})", "a negative seed");
+  ExpectInvalid(R"({"tick":1.5})", "a fractional tick");
+  ExpectInvalid(R"({"width":"160"})", "a text width");
+  ExpectInvalid(R"({"power":1})", "a number for a flag");
+  ExpectInvalid(R"({"creatures":{}})", "bodies that are not a list");
+  ExpectInvalid(R"({"playback":"fast"})", "a text speed");
+  SavedWorld s = SavedWorld::FromJson(R"({"playback":null})");
+  EXPECT_TRUE(std::isnan(s.playback));
+}
+
+}  // namespace
+}  // namespace Kestrum2D

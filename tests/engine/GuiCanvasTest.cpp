@@ -1,0 +1,191 @@
+#include "engine/gui/GuiCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+// Pixel (x, y) counted from the top row, as the GUI sees it.
+const Rgba8& TopDown(const Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }
+
+Image Fill(int w, int h, const Rect& r, const CornerRadii& radii, const EdgeWidths& borders = {},
+           const Matrix2D& m = Matrix2D::Identity()) {
+  Image img(w, h);
+  GuiCanvas canvas(&img);
+  canvas.SetTransform(m);
+  canvas.DrawRect(r, nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, borders, radii);
+  return img;
+}
+
+// Alpha of the white fill at top-down pixel (x, y).
+int AlphaAt(const Image& img, int x, int y) { return TopDown(img, x, y).a; }
+
+TEST(GuiCanvas, SquareRectFillsWholePixelsExactly) {
+  const Image img = Fill(20, 20, Rect(5, 5, 10, 10), {});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 5 && x < 15 && y >= 5 && y < 15;
+      ASSERT_EQ(AlphaAt(img, x, y), inside ? 255 : 0) << x << "," << y;
+    }
+}
+
+// Golden coverage of rounded corners: 255 * clamp(0.5 - signed distance) at pixel centres,
+// worked out by hand for a white fill of size x size.
+struct CornerCase {
+  float size, radius;
+  int x, y, alpha;
+};
+
+TEST(GuiCanvas, RoundedCornerGoldenPixels) {
+  const CornerCase cases[] = {
+      {16, 4, 0, 0, 0},      // 0.95 outside the arc
+      {16, 4, 1, 1, 246},    // 0.96 covered
+      {16, 4, 0, 2, 176},
+      {16, 4, 1, 0, 51},
+      {16, 4, 4, 0, 255},    // straight top edge
+      {16, 4, 8, 8, 255},
+      {16, 4, 15, 15, 0},
+      {16, 4, 14, 14, 246},  // mirror of (1, 1)
+      {40, 12, 3, 3, 122},
+      {40, 12, 4, 4, 255},
+      {40, 12, 2, 5, 252},
+      {40, 12, 0, 0, 0},
+      {10, 40, 0, 0, 0},     // radius clamped to 5: a circle
+      {10, 40, 1, 1, 140},
+      {10, 40, 0, 3, 193},
+      {10, 40, 5, 0, 248},
+  };
+  for (const auto& c : cases) {
+    const int side = static_cast<int>(c.size);
+    const Image img = Fill(side, side, Rect(0, 0, c.size, c.size), CornerRadii::All(c.radius));
+    EXPECT_NEAR(AlphaAt(img, c.x, c.y), c.alpha, 1) << "size " << c.size << " r " << c.radius << " at " << c.x << ","
+                                                    << c.y;
+  }
+}
+
+TEST(GuiCanvas, CornersAreIndependent) {
+  const Image img = Fill(20, 20, Rect(0, 0, 20, 20), {8, 0, 3, 0});
+  EXPECT_EQ(AlphaAt(img, 0, 0), 0);      // top left rounded by 8
+  EXPECT_EQ(AlphaAt(img, 1, 2), 0);
+  EXPECT_EQ(AlphaAt(img, 19, 0), 255);   // top right square
+  EXPECT_EQ(AlphaAt(img, 19, 19), 0);    // bottom right rounded by 3
+  EXPECT_NEAR(AlphaAt(img, 19, 17), 242, 1);
+  EXPECT_EQ(AlphaAt(img, 18, 18), 255);
+  EXPECT_EQ(AlphaAt(img, 0, 19), 255);   // bottom left square
+}
+
+TEST(GuiCanvas, UniformBorderIsARing) {
+  const Image img = Fill(20, 20, Rect(0, 0, 20, 20), {}, EdgeWidths::All(2));
+  EXPECT_EQ(AlphaAt(img, 0, 0), 255);
+  EXPECT_EQ(AlphaAt(img, 1, 10), 255);
+  EXPECT_EQ(AlphaAt(img, 2, 10), 0);
+  EXPECT_EQ(AlphaAt(img, 10, 10), 0);
+  EXPECT_EQ(AlphaAt(img, 10, 18), 255);
+  EXPECT_EQ(AlphaAt(img, 17, 10), 0);
+  EXPECT_EQ(AlphaAt(img, 18, 10), 255);
+}
+
+TEST(GuiCanvas, PerEdgeBordersAndRoundedRim) {
+  // Top edge only, 1 wide, with rounded top corners (a sheet rim).
+  const Image rim = Fill(60, 30, Rect(0, 0, 60, 30), {10, 10, 0, 0}, {0, 1, 0, 0});
+  EXPECT_EQ(AlphaAt(rim, 30, 0), 255);  // the top edge
+  EXPECT_EQ(AlphaAt(rim, 30, 1), 0);    // under it
+  EXPECT_EQ(AlphaAt(rim, 0, 20), 0);    // no left edge
+  EXPECT_EQ(AlphaAt(rim, 59, 20), 0);   // no right edge
+  EXPECT_EQ(AlphaAt(rim, 30, 29), 0);   // no bottom edge
+  EXPECT_GT(AlphaAt(rim, 3, 2), 60);    // the rim follows the corner and thins out to the side
+  EXPECT_EQ(AlphaAt(rim, 1, 6), 0);
+  // Left 4 and bottom 2.
+  const Image lb = Fill(20, 20, Rect(0, 0, 20, 20), {}, {4, 0, 0, 2});
+  EXPECT_EQ(AlphaAt(lb, 3, 5), 255);
+  EXPECT_EQ(AlphaAt(lb, 4, 5), 0);
+  EXPECT_EQ(AlphaAt(lb, 10, 18), 255);
+  EXPECT_EQ(AlphaAt(lb, 10, 17), 0);
+  EXPECT_EQ(AlphaAt(lb, 19, 0), 0);
+  // Borders wider than the rect fill it.
+  const Image full = Fill(10, 10, Rect(0, 0, 10, 10), {}, EdgeWidths::All(6));
+  EXPECT_EQ(AlphaAt(full, 5, 5), 255);
+}
+
+TEST(GuiCanvas, ScaleMatchesTheLargerDrawing) {
+  const Image scaled = Fill(40, 40, Rect(2, 2, 16, 16), CornerRadii::All(5), EdgeWidths::All(1.5f),
+                            Matrix2D::Scale({2, 2}));
+  const Image big = Fill(40, 40, Rect(4, 4, 32, 32), CornerRadii::All(10), EdgeWidths::All(3));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_NEAR(AlphaAt(scaled, x, y), AlphaAt(big, x, y), 1) << x << "," << y;
+}
+
+TEST(GuiCanvas, RotationAboutTheCentreKeepsASquare) {
+  // A quarter turn about the centre of a rounded square draws the same square.
+  const Matrix2D turn = Matrix2D::Translate({20, 20}) * Matrix2D::Rotate(90) * Matrix2D::Translate({-20, -20});
+  const Image rotated = Fill(40, 40, Rect(10, 10, 20, 20), {6, 0, 6, 0}, {}, turn);
+  const Image flat = Fill(40, 40, Rect(10, 10, 20, 20), {0, 6, 0, 6});
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_NEAR(AlphaAt(rotated, x, y), AlphaAt(flat, x, y), 3) << x << "," << y;
+}
+
+TEST(GuiCanvas, TintBlendAndOpaqueModes) {
+  Image img(4, 4, {0, 0, 0, 255});
+  GuiCanvas canvas(&img);
+  canvas.DrawRect(Rect(0, 0, 2, 4), nullptr, Rect(0, 0, 1, 1), {1, 0, 0, 0.5f}, true, {}, {});
+  canvas.DrawRect(Rect(2, 0, 2, 4), nullptr, Rect(0, 0, 1, 1), {0, 1, 0, 0.5f}, false, {}, {});
+  EXPECT_EQ(TopDown(img, 0, 0), (Rgba8{128, 0, 0, 255}));
+  EXPECT_EQ(TopDown(img, 3, 3), (Rgba8{0, 255, 0, 255}));  // alpha ignored without blending
+}
+
+TEST(GuiCanvas, TextureStretchesWithVUpAndTexCoords) {
+  // 2 x 2 texture: bottom row red | green, top row blue | white.
+  Texture2D tex(2, 2);
+  tex.SetFilter(FilterMode::Point);
+  tex.SetPixel(0, 0, {255, 0, 0, 255});
+  tex.SetPixel(1, 0, {0, 255, 0, 255});
+  tex.SetPixel(0, 1, {0, 0, 255, 255});
+  tex.SetPixel(1, 1, {255, 255, 255, 255});
+  Image img(8, 8);
+  GuiCanvas canvas(&img);
+  canvas.DrawRect(Rect(0, 0, 8, 8), &tex, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  EXPECT_EQ(TopDown(img, 0, 7), (Rgba8{255, 0, 0, 255}));  // v = 0 at the rect's bottom
+  EXPECT_EQ(TopDown(img, 7, 7), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(TopDown(img, 0, 0), (Rgba8{0, 0, 255, 255}));
+  // Only the top right texel.
+  canvas.DrawRect(Rect(0, 0, 8, 8), &tex, Rect(0.5f, 0.5f, 0.5f, 0.5f), {1, 0.5f, 1, 1}, true, {}, {});
+  EXPECT_EQ(TopDown(img, 0, 7), (Rgba8{255, 128, 255, 255}));
+  EXPECT_EQ(TopDown(img, 7, 0), (Rgba8{255, 128, 255, 255}));
+}
+
+TEST(GuiCanvas, ClipDropsPixelsOutside) {
+  Image img(10, 10);
+  GuiCanvas canvas(&img);
+  canvas.SetClip(Rect(2, 3, 4, 5));
+  canvas.DrawRect(Rect(0, 0, 10, 10), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 3 && y < 8;
+      ASSERT_EQ(AlphaAt(img, x, y), inside ? 255 : 0) << x << "," << y;
+    }
+  // Under rotation the clip is still the rect in GUI space.
+  Image turned(10, 10);
+  GuiCanvas rc(&turned);
+  rc.SetTransform(Matrix2D::Translate({5, 5}) * Matrix2D::Rotate(90) * Matrix2D::Translate({-5, -5}));
+  rc.SetClip(Rect(0, 0, 10, 5));  // the top half in GUI space is the right half on screen
+  rc.DrawRect(Rect(0, 0, 10, 10), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  EXPECT_EQ(AlphaAt(turned, 8, 5), 255);
+  EXPECT_EQ(AlphaAt(turned, 1, 5), 0);
+}
+
+TEST(GuiCanvas, DegenerateInputsDrawNothing) {
+  Image img(8, 8);
+  GuiCanvas canvas(&img);
+  canvas.DrawRect(Rect(0, 0, 0, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  canvas.DrawRect(Rect(0, 0, -4, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  canvas.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, CornerRadii::All(NAN));
+  EXPECT_EQ(AlphaAt(img, 4, 4), 255);  // a NaN radius is square
+  EXPECT_EQ(AlphaAt(img, 0, 0), 255);
+  GuiCanvas none(nullptr);
+  none.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+}
+
+}  // namespace
+}  // namespace Engine

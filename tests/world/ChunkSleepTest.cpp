@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "WorldFixture.h"
+
+namespace Kestrum2D {
+namespace {
+
+using E = Element;
+using ChunkSleep = WorldTest;
+
+TEST(ChunkGeometry, LastColumnOfChunksMayBeOneCellWide) {
+  SandWorld::Configure(321, 300);
+  SandWorld world;
+  EXPECT_EQ(world.ChunkCount(), 0) << "chunks are made on first need";
+  world.EnsureChunks();
+  EXPECT_EQ(world.ChunkColumns(), 21);
+  EXPECT_EQ(world.ChunkRows(), 19);
+  EXPECT_EQ(world.ChunkCount(), 21 * 19);
+  // A grain in the one-cell column falls like any other.
+  world.Set(320, 200, E::Sand);
+  for (int k = 0; k < 5; ++k) world.Step();
+  EXPECT_EQ(world.CellAt(320, 195), Code(E::Sand));
+  SandWorld::Configure(320, 300);
+}
+
+TEST_F(ChunkSleep, AllStoneWorldSleepsAfterTheFirstQuietTick) {
+  w().Rect(0, 0, w().Width(), w().Height(), E::Stone);
+  w().Step();
+  EXPECT_EQ(w().SleepingChunks(), 0) << "Rect touched every chunk during this tick";
+  w().Step();
+  EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
+}
+
+TEST_F(ChunkSleep, ADirectWriteIntoASleepingChunkWakesItsNeighbourhood) {
+  Floor();
+  Steps(3);
+  ASSERT_EQ(w().SleepingChunks(), w().ChunkCount());
+  w().cells[w().Id(40, 50)] = Code(E::Sand);  // no wake call
+  w().Step();
+  EXPECT_TRUE(w().ChunkAwake(2, 3));
+  EXPECT_EQ(At(40, 49), Code(E::Sand)) << "woken and stepped in the same tick";
+  Steps(60);
+  EXPECT_EQ(At(40, 1), Code(E::Sand));
+  Steps(2);
+  EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
+  // A direct life write is seen too.
+  w().life[w().Id(40, 1)] = 5;
+  w().Step();
+  EXPECT_TRUE(w().ChunkAwake(2, 0));
+}
+
+TEST_F(ChunkSleep, APileAtRestSleepsAndAGrainAboveWakesOnlyItsArea) {
+  Floor();
+  for (int k = 0; k < 30; ++k) w().Paint(80, 100, 2, E::Sand), w().Step();
+  Steps(300);
+  const int sand = w().Count(E::Sand);
+  EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
+  w().Set(80, 100, E::Sand);
+  w().Step();
+  EXPECT_TRUE(w().ChunkAwake(5, 6));
+  EXPECT_FALSE(w().ChunkAwake(5, 0)) << "the pile stays asleep until the grain reaches it";
+  Steps(300);
+  EXPECT_EQ(w().Count(E::Sand), sand + 1);
+  EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
+}
+
+TEST_F(ChunkSleep, FlatPoolSleepsButALoneDropKeepsRunning) {
+  Floor();
+  w().Rect(20, 1, 1, 10, E::Stone);
+  w().Rect(51, 1, 1, 10, E::Stone);
+  w().Rect(21, 1, 30, 4, E::Water);
+  Steps(3);
+  EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
+
+  w().Set(100, 1, E::Water);
+  Steps(3);
+  EXPECT_TRUE(w().ChunkAwake(100 >> 4, 0) || w().ChunkAwake((100 >> 4) - 1, 0) ||
+              w().ChunkAwake((100 >> 4) + 1, 0));
+  EXPECT_LT(w().SleepingChunks(), w().ChunkCount());
+}
+
+TEST_F(ChunkSleep, NeverInertMaterialKeepsItsChunkAwake) {
+  Floor();
+  const E kinds[] = {E::Smoke, E::Steam, E::Gas, E::Seed};
+  for (E e : kinds) {
+    w().Clear();
+    Floor();
+    w().Rect(60, 1, 3, 1, E::Stone);
+    w().Set(61, 2, e, e == E::Gas ? 0 : 30000);
+    w().Rect(60, 3, 3, 1, E::Stone);
+    w().Rect(59, 2, 1, 1, E::Stone);
+    w().Rect(63, 2, 1, 1, E::Stone);
+    Steps(5);
+    EXPECT_TRUE(w().ChunkAwake(61 >> 4, 0)) << Code(e);
+  }
+}
+
+TEST_F(ChunkSleep, ChangeStampsFollowConsumeChanges) {
+  Floor();
+  Steps(3);
+  const int e = w().ConsumeChanges();
+  EXPECT_EQ(w().ChangeEpoch(), e + 1);
+  w().Set(100, 60, E::Stone);
+  const int c = (100 >> 4) + (60 >> 4) * w().ChunkColumns();
+  EXPECT_EQ(w().ChangeStamps()[c], e + 1);
+  EXPECT_LT(w().ChangeStamps()[0], e + 1) << "a quiet far chunk is not stamped";
+  EXPECT_LT(w().AllChangedEpoch(), e + 1);
+  w().WakeAll();
+  EXPECT_EQ(w().AllChangedEpoch(), e + 1);
+}
+
+TEST_F(ChunkSleep, WakeRegionAndTouchWakeTheChunksAround) {
+  Floor();
+  Steps(3);
+  ASSERT_EQ(w().SleepingChunks(), w().ChunkCount());
+  w().WakeRegion(16, 16, 31, 31);
+  for (int cy = 0; cy <= 2; ++cy)
+    for (int cx = 0; cx <= 2; ++cx) EXPECT_TRUE(w().ChunkAwake(cx, cy));
+  EXPECT_FALSE(w().ChunkAwake(3, 1));
+  Steps(2);
+  w().Touch(w().Id(100, 100));
+  EXPECT_TRUE(w().ChunkAwake(6, 6));
+  w().Touch(-1);
+  w().Touch(w().CellCount());
+}
+
+TEST_F(ChunkSleep, SameRunRefusesRangesOutsideTheArrays) {
+  const std::vector<std::uint16_t> a(10, 1), b(12, 1);
+  EXPECT_TRUE(SandWorld::SameRun(a, b, 3, 7));
+  EXPECT_THROW(SandWorld::SameRun(a, b, 3, 8), std::out_of_range);
+  std::vector<std::uint16_t> c = a;
+  c[9] = 2;
+  EXPECT_FALSE(SandWorld::SameRun(a, c, 0, 10));
+  EXPECT_TRUE(SandWorld::SameRun(a, c, 0, 9));
+}
+
+}  // namespace
+}  // namespace Kestrum2D
