@@ -207,6 +207,8 @@ bool MaterialCanvas::Sync(const Source& world) {
     }
   }
   if (dataHi >= 0) {
+    lightLo = std::min(lightLo, dataLo);
+    lightHi = std::max(lightHi, dataHi);
     const size_t from = static_cast<size_t>(dataLo) * W;
     data->SetRows(dataLo, dataHi - dataLo + 1,
                   std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(dataHi - dataLo + 1) * W));
@@ -251,6 +253,8 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
 
 void MaterialCanvas::FullPack(const Source& world) {
   ++stats.fullPacks;
+  lightLo = 0;
+  lightHi = H - 1;
   const size_t n = static_cast<size_t>(N);
   auto sized = [n](const auto* v) { return v && v->size() >= n; };
   const uint16_t* cells = world.cells ? world.cells->data() : nullptr;
@@ -325,13 +329,26 @@ void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
     drewGlow = false;
     return;
   }
-  // The glow follows the cells, not the clock: it is lit again only when they or the look changed.
+  // The glow follows the cells, not the clock: it is lit again only when they or the look
+  // changed, and the light only in the rows whose cells changed.
   if (changed || stateChanged || !drewGlow) {
-    Engine::Graphics::Blit(data.get(), *glowA, *glowMaterial, 0);
-    for (int i = 0; i < 2; ++i) {
-      Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
-      Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+    const int gh = glowLight->RequestedHeight();
+    int first = 0, last = gh - 1;
+    if (glowLightValid && !stateChanged && lightHi >= lightLo) {
+      first = lightLo * gh / H;
+      last = std::min(gh - 1, lightHi * gh / H + 1);
+    } else if (glowLightValid && !stateChanged) {
+      last = -1;
     }
+    glowMaterial->SetVector("_Rows", Engine::Vector4{static_cast<float>(first), static_cast<float>(last), 0, 0});
+    if (last >= first) Engine::Graphics::Blit(data.get(), *glowLight, *glowMaterial, 0);
+    glowLightValid = true;
+    lightLo = H;
+    lightHi = -1;
+    Engine::Graphics::Blit(glowLight.get(), *glowB, *glowMaterial, 1);
+    Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+    Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
+    Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
   }
   glowMaterial->SetTexture("_Glow", glowA.get());
   glowMaterial->SetFloat("_Strength", 0.85f);
@@ -361,10 +378,14 @@ bool MaterialCanvas::EnsureGlow() {
   if (!glowA || glowA->RequestedWidth() != gw || glowA->RequestedHeight() != gh) {
     ReleaseObject(glowA);
     ReleaseObject(glowB);
+    ReleaseObject(glowLight);
     glowA = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
     glowB = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
+    glowLight = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
     glowA->Create();
     glowB->Create();
+    glowLight->Create();
+    glowLightValid = false;
   }
   return true;
 }
@@ -452,11 +473,21 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
     const int r0 = py0 + chh * b / bandsCount, r1 = py0 + chh * (b + 1) / bandsCount;
+    int lastRow = -1;
+    const Rgba8* lastOut = nullptr;
     for (int py = r0; py < r1; ++py) {
       int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
-      const Rgba8* in = src.Row(std::clamp(s, 0, rh - 1));
+      s = std::clamp(s, 0, rh - 1);
       Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * frame.width + px0;
+      if (s == lastRow) {
+        // Zoomed in, a picture row covers several frame rows.
+        std::memcpy(static_cast<void*>(out), lastOut, sizeof(Rgba8) * static_cast<size_t>(cw));
+        continue;
+      }
+      const Rgba8* in = src.Row(s);
       for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+      lastRow = s;
+      lastOut = out;
     }
   };
   if (Workers::InsideWorkItem()) {
@@ -470,6 +501,7 @@ void MaterialCanvas::Dispose() {
   drawnValid = false;
   packedValid = false;
   packedWorld = nullptr;
+  glowLightValid = false;
   auto unsetActive = [](const std::shared_ptr<Engine::RenderTarget>& t) {
     if (t && Engine::Graphics::ActiveTarget() == t.get()) Engine::Graphics::SetActiveTarget(nullptr);
   };
@@ -481,7 +513,7 @@ void MaterialCanvas::Dispose() {
   bands.clear();
   ReleaseObject(std::exchange(fluid, nullptr));
   ReleaseObject(std::exchange(material, nullptr));
-  for (auto* t : {&raw, &glowA, &glowB, &viewRaw, &viewImage}) {
+  for (auto* t : {&raw, &glowA, &glowB, &glowLight, &viewRaw, &viewImage}) {
     unsetActive(*t);
     ReleaseObject(std::exchange(*t, nullptr));
   }

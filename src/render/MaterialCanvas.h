@@ -64,7 +64,9 @@ class MaterialCanvas {
   bool Heat = false, Garden = false, Sky = true, Glow = true;
   int Room = 0, SkyTheme = 0;
 
-  // Advances the clock by the frame time unless paused, syncs, and redraws when needed.
+  // Advances the clock by the frame time unless paused, syncs, and redraws when needed. Without
+  // a frame time the running app's frame delta is used.
+  void Draw(SandWorld& world, bool paused);
   void Draw(SandWorld& world, bool paused, float frameTime);
   void Draw(const Source& world, bool paused, float frameTime);
   // Brings the packed images and textures up to date; true when anything was uploaded.
@@ -102,6 +104,8 @@ class MaterialCanvas {
   const Engine::Texture2D* DataTexture() const { return data.get(); }
   const Engine::Texture2D* FluidTexture() const { return fluid.get(); }
   const Engine::Texture2D* PaletteTexture() const { return palette.get(); }
+  // The blurred glow of the last redraw with glow.
+  const Engine::Texture2D* GlowTexture() const { return glowA.get(); }
   Engine::Material* ViewMaterial() { return material.get(); }
   Engine::Material* GlowMaterial() { return glowMaterial.get(); }
   float Clock() const { return clock; }
@@ -127,6 +131,10 @@ class MaterialCanvas {
   std::shared_ptr<Engine::Texture2D> data, fluid, palette;
   std::shared_ptr<Engine::Material> material, glowMaterial;
   std::shared_ptr<Engine::RenderTarget> image, raw, glowA, glowB;
+  // The unblurred light of the cells, refreshed where cells changed.
+  std::shared_ptr<Engine::RenderTarget> glowLight;
+  bool glowLightValid = false;
+  int lightLo = 0, lightHi = -1;  // cell rows whose data changed since the light was refreshed
   std::vector<std::shared_ptr<Engine::Texture2D>> bands;
   std::shared_ptr<Engine::RenderTarget> viewRaw, viewImage;
   const Engine::Shader* glowShader = nullptr;

@@ -53,6 +53,8 @@ PixelPainter::PixelPainter(int w, int h, int coordinateScale) {
   scratch.active.resize(64);
   scratch.horizontalShade.resize(static_cast<size_t>(Width));
   scratch.bucket.assign(static_cast<size_t>(Height) + 1, -1);
+  Texture = std::make_shared<Engine::Texture2D>(std::max(1, Width), std::max(1, Height), Engine::TextureFormat::RGBA32, false);
+  Texture->SetFilter(Engine::FilterMode::Point);
   Clear();
 }
 
@@ -101,6 +103,12 @@ void PixelPainter::Clear() {
   lastSlot = -1;
   std::fill(OwnedRowStart.begin(), OwnedRowStart.end(), Width);
   std::fill(OwnedRowEnd.begin(), OwnedRowEnd.end(), -1);
+}
+
+void PixelPainter::Apply() {
+  if (!Texture || Width <= 0 || Height <= 0) return;
+  Texture->SetPixels(Pixels);
+  Texture->Apply(false);
 }
 
 int PixelPainter::SlotOf(int owner) {

@@ -2,11 +2,13 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/core/Image.h"
 #include "engine/core/Vec2.h"
+#include "engine/graphics/Texture2D.h"
 #include "world/RgbaF.h"
 
 namespace Kestrum2D {
@@ -83,6 +85,9 @@ class PixelPainter {
   float ShadeStrength = 1;
   ClipFn Clip;
 
+  // GPU copy of Pixels (point sampled, clamped, no mipmaps), refreshed by Apply.
+  std::shared_ptr<Engine::Texture2D> Texture;
+
   float DeferredShadeScale = 1;
   float ReplayShadeScale = 1;
 
@@ -95,6 +100,9 @@ class PixelPainter {
 
   // Wipes every owner box and resets the slots and row spans.
   void Clear();
+
+  // Copies Pixels into Texture and uploads it.
+  void Apply();
 
   int SlotOf(int owner);
   int SlotFor(int owner);

@@ -64,16 +64,17 @@ Window WindowOf(const Engine::Material& m) {
   return {w.x, w.y, w.z, w.w};
 }
 
-// Runs rows 0..h-1 in bands on the pool (serially when already inside a work item).
+// Runs rows 0..h-1 in bands on the pool. Small jobs (fewer than about 40,000 pixel visits)
+// and calls from inside a work item run on the calling thread: waking the pool costs more.
 template <class F>
-void ForRows(int h, F&& rowFn) {
+void ForRows(int h, long long work, F&& rowFn) {
   if (h <= 0) return;
   const int bands = std::min(h, std::max(1, Workers::Count() * 4));
   auto band = [&](int b) {
     int y0 = h * b / bands, y1 = h * (b + 1) / bands;
     for (int y = y0; y < y1; ++y) rowFn(y);
   };
-  if (Workers::InsideWorkItem()) {
+  if (Workers::InsideWorkItem() || work < 40000) {
     for (int b = 0; b < bands; ++b) band(b);
   } else {
     Workers::For(bands, band);
@@ -108,6 +109,7 @@ struct View {
   const Rgba8* data = nullptr;
   int W = 0, H = 0;
   const Engine::Image* fluid = nullptr;
+  const Engine::Image* fluidHalf = nullptr;
   const Engine::Image* fluidSoft = nullptr;
   MaterialLooks::Table looks;
   float clock = 0;
@@ -126,7 +128,8 @@ View ReadView(const Engine::ShaderContext& ctx) {
   v.H = data->Height();
   if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
     v.fluid = &fluid->GetImage();
-    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.fluidHalf = fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : v.fluidHalf;
   }
   const Engine::Texture2D* palette = m.GetTexture("_Palette");
   v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
@@ -383,9 +386,9 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
       if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
       break;
     case LookStyle::Gas: {
-      float a = 0.26f + 0.34f * Clamp01(static_cast<float>(cell.life) / 100.0f);
+      float a = 0.42f + 0.4f * Clamp01(static_cast<float>(cell.life) / 60.0f);
       if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
-      a *= 0.9f + 0.1f * Signed(pixHash);
+      a *= 0.92f + 0.08f * Signed(pixHash);
       c = Mix(behind(), base, a);
       break;
     }
@@ -461,11 +464,15 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
     const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
     if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
     if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
-    const float sw = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
-    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sw, fy * sw);
-    const float smoke = soft.b / 255.0f, steam = soft.a / 255.0f;
-    if (smoke > 0) c = Mix(c, {104, 104, 118}, Clamp01(0.9f * smoke));
-    if (steam > 0) c = Mix(c, {242, 247, 252}, Clamp01(0.85f * steam));
+    // Smoke and steam puff out: the larger of a half-size and a quarter-size blur.
+    const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
+    const float sq = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
+    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh);
+    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sq, fy * sq);
+    const float smoke = std::max(half.b * 1.4f, soft.b * 2.6f) / 255.0f;
+    const float steam = std::max(half.a * 1.4f, soft.a * 2.6f) / 255.0f;
+    if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
+    if (steam > 0) c = Mix(c, {244, 248, 253}, Clamp01(0.7f * steam));
   }
   return c;
 }
@@ -496,7 +503,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     rowV[static_cast<size_t>(y)] = cellV;
     skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
   }
-  ForRows(th, [&](int y) {
+  ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const float v = rowV[static_cast<size_t>(y)];
@@ -554,7 +561,17 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   const Rgb lamp{255, 230, 140}, hot{255, 96, 36};
   const int W = data->Width(), H = data->Height();
   const Rgba8* cells = data->Pixels().data();
-  ForRows(gh, [&](int y) {
+  // "_Rows" (first, last) limits the refresh to those target rows; the others keep their light.
+  int first = 0, last = gh - 1;
+  if (ctx.material.HasProperty("_Rows")) {
+    const auto rows = ctx.material.GetVector("_Rows");
+    first = std::max(0, static_cast<int>(rows.x));
+    last = std::min(gh - 1, static_cast<int>(rows.y));
+  }
+  if (last < first) return;
+  const int count = last - first + 1;
+  ForRows(count, static_cast<long long>(W) * H * count / gh, [&](int row) {
+    const int y = first + row;
     const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
     Rgba8* out = dst.Row(y);
     for (int x = 0; x < gw; ++x) {
@@ -589,21 +606,21 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
     if (src) Engine::Graphics::Blit(*src, dst);
     return;
   }
-  static const int weights[5] = {1, 4, 6, 4, 1};
+  static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
   const Rgba8* in = src->Pixels().data();
-  ForRows(h, [&](int y) {
+  ForRows(h, static_cast<long long>(w) * h * 8, [&](int y) {
     Rgba8* out = dst.Row(y);
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
-      for (int k = -2; k <= 2; ++k) {
-        int sx = across ? std::clamp(x + 2 * k, 0, w - 1) : x;
-        int sy = across ? y : std::clamp(y + 2 * k, 0, h - 1);
+      for (int k = -4; k <= 4; ++k) {
+        int sx = across ? std::clamp(x + k, 0, w - 1) : x;
+        int sy = across ? y : std::clamp(y + k, 0, h - 1);
         const Rgba8 p = in[static_cast<size_t>(sy) * w + sx];
-        r += p.r * weights[k + 2];
-        g += p.g * weights[k + 2];
-        b += p.b * weights[k + 2];
+        r += p.r * weights[k + 4];
+        g += p.g * weights[k + 4];
+        b += p.b * weights[k + 4];
       }
-      out[x] = Rgba8{static_cast<uint8_t>(r / 16), static_cast<uint8_t>(g / 16), static_cast<uint8_t>(b / 16), 255};
+      out[x] = Rgba8{static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(b >> 8), 255};
     }
   });
 }
@@ -638,7 +655,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return out;
   };
   const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
-  ForRows(h, [&](int y) {
+  ForRows(h, static_cast<long long>(w) * h, [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;

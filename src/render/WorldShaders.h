@@ -8,6 +8,7 @@ namespace Kestrum2D {
 // "_SkyTheme" and "_Room". "WorldGlow" has four passes: 0 lights from the data texture into a
 // small target, 1 and 2 blur across and up, 3 adds "_Glow" at "_Strength" to the picture
 // ("_Dark" 1 for dark backdrops).
+// Pass 0 takes an optional vector "_Rows" (first, last): only those target rows are lit again.
 // Both take an optional vector "_Window" (u0, v0, u1, v1): the part of the world, in uv, that
 // the target shows; without it the target shows the whole world.
 class WorldShaders {

@@ -5,10 +5,20 @@
 
 #include "progress/keys/DiscoveryRules.h"
 #include "world/AddedMaterials.h"
+#include "world/ContactRules.h"
 #include "world/MaterialClasses.h"
 #include "world/MaterialCodes.h"
 
 namespace Kestrum2D {
+
+void SandWorld::LoadTables() {
+  TablePointers t;
+  t.kind = SandTables::Kind().data();
+  t.flags = SandTables::Flags().data();
+  t.mayReact = SandContactTables::MayReactTable().data();
+  t.conductive = SandContactTables::ConductiveTable().data();
+  tables_ = t;
+}
 
 void SandWorld::Configure(int width, int height) {
   if (width < 160 || width > 2048 || height < 120 || height > 2048) throw std::out_of_range("World size");
@@ -34,6 +44,7 @@ bool SandWorld::PowderRule(int code) { return MaterialClasses::PowderRule(code);
 bool SandWorld::LiquidRule(int code) { return MaterialClasses::LiquidRule(code); }
 bool SandWorld::AddedLiquidRule(int code) { return MaterialClasses::AddedLiquidRule(code); }
 bool SandWorld::AddedGasRule(int code) { return MaterialClasses::AddedGasRule(code); }
+bool SandWorld::ConductiveRule(int code) { return ContactRules::ConductiveRule(code); }
 
 std::string SandWorld::KindName(Element kind) {
   static constexpr const char* kCore[] = {

@@ -5,10 +5,19 @@
 
 #include "world/ContactResult.h"
 #include "world/Element.h"
+#include "world/SandContactTables.h"
 #include "world/SandTables.h"
 #include "world/Snapshot.h"
 
 namespace Kestrum2D {
+
+// The catalogue tables the grid's inner loops read, looked up once.
+struct SandWorldTablePointers {
+  const Element* kind = nullptr;
+  const std::uint8_t* flags = nullptr;
+  const bool* mayReact = nullptr;
+  const bool* conductive = nullptr;
+};
 
 // The material grid of one world: W x H cells in flat arrays indexed x + y * W, row 0 at the
 // bottom. Every cell holds a material code, a temperature, a corrosion count and a life value.
@@ -109,28 +118,28 @@ class SandWorld {
   static std::uint16_t DefaultLife(int code);
 
   // --- Classes (one table read each, the code cast to 16 bits) ---------------------------------
-  static Element Kind(int code) { return SandTables::KindOf(code); }
-  static bool Fixed(int code) { return (SandTables::FlagsOf(code) & SandTables::FixedBit) != 0; }
-  static bool Powder(int code) { return (SandTables::FlagsOf(code) & SandTables::PowderBit) != 0; }
-  static bool Liquid(int code) { return (SandTables::FlagsOf(code) & SandTables::LiquidBit) != 0; }
-  static bool AddedGas(int code) { return (SandTables::FlagsOf(code) & SandTables::AddedGasBit) != 0; }
+  static Element Kind(int code) { return T().kind[static_cast<std::uint16_t>(code)]; }
+  static std::uint8_t Flags(int code) { return T().flags[static_cast<std::uint16_t>(code)]; }
+  static bool Fixed(int code) { return (Flags(code) & SandTables::FixedBit) != 0; }
+  static bool Powder(int code) { return (Flags(code) & SandTables::PowderBit) != 0; }
+  static bool Liquid(int code) { return (Flags(code) & SandTables::LiquidBit) != 0; }
+  static bool AddedGas(int code) { return (Flags(code) & SandTables::AddedGasBit) != 0; }
   static bool Fixed(Element e) { return Fixed(Code(e)); }
   static bool Powder(Element e) { return Powder(Code(e)); }
   static bool Liquid(Element e) { return Liquid(Code(e)); }
   static bool AddedGas(Element e) { return AddedGas(Code(e)); }
-  static bool NeverInertKind(Element e) {
-    return (SandTables::FlagsOf(Code(e)) & SandTables::NeverInertBit) != 0;
-  }
+  static bool NeverInertKind(Element e) { return (Flags(Code(e)) & SandTables::NeverInertBit) != 0; }
   static bool FixedRule(int code);
   static bool PowderRule(int code);
   static bool LiquidRule(int code);
   static bool AddedLiquidRule(int code);
   static bool AddedGasRule(int code);
+  static bool ConductiveRule(int code);
   // Contact tables: whether a code conducts charge, may react at all, and whether a pair of codes
   // can never change anything on contact.
-  static bool Conductive(int code);
-  static bool MayReact(int code);
-  static bool ContactInert(int a, int b);
+  static bool Conductive(int code) { return T().conductive[static_cast<std::uint16_t>(code)]; }
+  static bool MayReact(int code) { return T().mayReact[static_cast<std::uint16_t>(code)]; }
+  static bool ContactInert(int a, int b) { return SandContactTables::Inert(a, b); }
 
   // --- Generator, reaction mark, bodies, discoveries -------------------------------------------
   // xorshift32 (13, 17, 5): the one source of randomness of the grid.
@@ -150,7 +159,20 @@ class SandWorld {
 
   // --- Chunk sleeping and change tracking ------------------------------------------------------
   void EnsureChunks();
-  void Wake(int x, int y);
+  void Wake(int x, int y) {
+    // Most cells lie inside one chunk together with their 3 x 3 block.
+    const unsigned dx = static_cast<unsigned>(x & (ChunkSize - 1)) - 1u;
+    const unsigned dy = static_cast<unsigned>(y & (ChunkSize - 1)) - 1u;
+    if (dx < ChunkSize - 2u && dy < ChunkSize - 2u && !awake_.empty() && Inside(x, y)) {
+      const int c = (x >> ChunkShift) + (y >> ChunkShift) * chunkW_;
+      awake_[c] = 1;
+      touched_[c] = 1;
+      thermActive_[c] = 1;
+      changeStamp_[c] = changeEpoch_;
+      return;
+    }
+    WakeSlow(x, y);
+  }
   void WakeRegion(int x0, int y0, int x1, int y1);
   void Touch(int i);
   void WakeAll();
@@ -190,7 +212,12 @@ class SandWorld {
   void PrecomputeThermal();
   void ThermalCell(int x, int y);
   void Exchange(int a, int b, int bx, int by);
-  static bool StableAt(int code, int t);
+  static bool StableAt(int code, int t) {
+    const auto j = static_cast<unsigned>(t - StableMin);
+    if (static_cast<unsigned>(code) < static_cast<unsigned>(StableCodes) && stableRows_[code] != nullptr)
+      return j < static_cast<unsigned>(StableSpan) && stableRows_[code][j] != 0;
+    return StableAtSlow(code, t);
+  }
   bool ThermalRule(int x, int y, int i, Element e, int code, int t, bool apply);
   void Burn(int x, int y, int i, Element e);
   static bool Breathable(Element e);
@@ -230,6 +257,19 @@ class SandWorld {
  private:
   friend class SandWorldProbe;
 
+  using TablePointers = SandWorldTablePointers;
+  static inline TablePointers tables_{};
+  static const TablePointers& T() {
+    if (tables_.kind == nullptr) LoadTables();
+    return tables_;
+  }
+  static void LoadTables();
+
+  // Rows of the thermal stability table by code, built on the first question about a code.
+  static constexpr int StableCodes = 269;
+  static inline const std::uint8_t* stableRows_[StableCodes] = {};
+  static bool StableAtSlow(int code, int t);
+
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
   void StepDebris();
@@ -254,7 +294,9 @@ class SandWorld {
   static bool ThermalRuleOn(SandWorld* w, int x, int y, int i, Element e, int code, int t, bool apply);
   static std::string KindName(Element kind);
   void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);
+  void WakeSlow(int x, int y);
   bool MoveFrom(int i, int iy, int x, int y);
+  void StepRules(int x, int y, int i, Element k);
   void Liquids(int x, int y, int i, Element e, int f);
 
   std::int32_t w_ = 0;

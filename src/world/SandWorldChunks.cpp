@@ -39,7 +39,7 @@ void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
   }
 }
 
-void SandWorld::Wake(int x, int y) {
+void SandWorld::WakeSlow(int x, int y) {
   if (awake_.empty()) EnsureChunks();
   WakeChunkRange(std::max(0, (x - 1) >> ChunkShift), std::max(0, (y - 1) >> ChunkShift),
                  std::min(chunkW_ - 1, (x + 1) >> ChunkShift), std::min(chunkH_ - 1, (y + 1) >> ChunkShift));

@@ -29,10 +29,6 @@ constexpr int kDefaultResistance = 24;
 
 }  // namespace
 
-bool SandWorld::MayReact(int code) { return SandContactTables::MayReactTable()[static_cast<std::uint16_t>(code)]; }
-bool SandWorld::ContactInert(int a, int b) { return SandContactTables::Inert(a, b); }
-bool SandWorld::Conductive(int code) { return SandContactTables::ConductiveTable()[static_cast<std::uint16_t>(code)]; }
-
 int SandWorld::ResolveContact(int ax, int ay, int bx, int by) {
   if (!Inside(ax, ay) || !Inside(bx, by)) return 0;
   const int a = Id(ax, ay), b = Id(bx, by);

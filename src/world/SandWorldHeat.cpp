@@ -10,8 +10,10 @@ namespace {
 
 using E = Element;
 
-// Heat flow from a to b for one pass: k (ta - tb) truncated toward zero.
+// Heat flow from a to b for one pass: k (ta - tb) truncated toward zero. With k at most 0.23,
+// differences of 4 °C or less never flow.
 int Flow(int ca, int cb, int ta, int tb) {
+  if (ta - tb <= 4 && tb - ta <= 4) return 0;
   const float k = (SandWorld::Conductive(ca) || SandWorld::Conductive(cb)) ? 0.23f : 0.09f;
   return static_cast<int>(k * static_cast<float>(ta - tb));
 }
@@ -26,7 +28,8 @@ bool SandWorld::Breathable(E e) {
 
 bool SandWorld::Charred(E e, int life) { return e == E::Wood && life >= WoodFlameBudget; }
 
-bool SandWorld::StableAt(int code, int t) {
+bool SandWorld::StableAtSlow(int code, int t) {
+  static_assert(StableCodes == MaterialCodes::Count);
   static std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(MaterialCodes::Count));
   if (code < 0 || code >= MaterialCodes::Count) return false;
   std::vector<std::uint8_t>& row = rows[static_cast<std::size_t>(code)];
@@ -37,6 +40,7 @@ bool SandWorld::StableAt(int code, int t) {
       for (int j = 0; j < StableSpan; ++j)
         row[j] = ThermalRuleOn(nullptr, 0, 0, 0, kind, code, j + StableMin, false) ? 0 : 1;
     }
+    stableRows_[code] = row.data();
   }
   const int j = t - StableMin;
   return j >= 0 && j < StableSpan && row[static_cast<std::size_t>(j)] != 0;
@@ -82,23 +86,29 @@ void SandWorld::PrecomputeThermal() {
       if (thermActive_[row + c]) continue;
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
-      const std::uint16_t* p = &cells[x0 + y * w_];
+      const std::uint16_t* p = cells.data() + x0 + y * w_;
       if (x1 - x0 == ChunkSize) {
         std::uint64_t words[4];
         std::memcpy(words, p, sizeof(words));
         if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
       }
+      const std::uint16_t* code = cells.data() + y * w_;
+      const std::int16_t* heat = temperature.data() + y * w_;
+      const bool top = y + 1 >= h_;
+      int lastCode = -1;
+      int lastT = 0;
+      bool lastStable = true;
       for (int x = x0; x < x1; ++x) {
-        const int i = x + y * w_;
-        const int code = cells[i];
-        if (code == 0) continue;
-        const int t = temperature[i];
-        bool active = !StableAt(code, t);
-        if (!active && x + 1 < w_ && cells[i + 1] != 0 && Flow(code, cells[i + 1], t, temperature[i + 1]) != 0)
-          active = true;
-        if (!active && y + 1 < h_ && cells[i + w_] != 0 && Flow(code, cells[i + w_], t, temperature[i + w_]) != 0)
-          active = true;
-        if (active) {
+        const int cx = code[x];
+        if (cx == 0) continue;
+        const int t = heat[x];
+        if (cx != lastCode || t != lastT) {  // runs of one material at one temperature are common
+          lastCode = cx;
+          lastT = t;
+          lastStable = StableAt(cx, t);
+        }
+        if (!lastStable || (x + 1 < w_ && code[x + 1] != 0 && Flow(cx, code[x + 1], t, heat[x + 1]) != 0) ||
+            (!top && code[x + w_] != 0 && Flow(cx, code[x + w_], t, heat[x + w_]) != 0)) {
           thermActive_[row + c] = 1;
           break;
         }

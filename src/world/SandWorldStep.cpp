@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "world/MatterDensity.h"
@@ -129,21 +130,26 @@ bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
 
 bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
   if (!Inside(x, y)) return false;
-  const int t = Id(x, y);
+  const int t = x + y * w_;
   if (bodyMask[t]) return false;
+  const TablePointers tp = T();
   const int ca = cells[i];
   const int cb = cells[t];
-  const E a = Kind(ca);
-  const E b = Kind(cb);
-  const bool down = iy > y;
+  const E b = tp.kind[cb];
   bool allowed = b == E::Empty || b == E::Gas;
   if (!allowed) {
-    const bool p = Powder(a) || Liquid(a);
-    allowed = (down && p && Liquid(b) && Sinks(ca, cb)) ||
+    const E a = tp.kind[ca];
+    const std::uint8_t fa = tp.flags[static_cast<std::uint16_t>(a)];
+    const std::uint8_t fb = tp.flags[static_cast<std::uint16_t>(b)];
+    const bool down = iy > y;
+    const bool p = (fa & (SandTables::PowderBit | SandTables::LiquidBit)) != 0;
+    const bool liquidB = (fb & SandTables::LiquidBit) != 0;
+    allowed = (down && p && liquidB && Sinks(ca, cb)) ||
               ((a == E::Water || a == E::LiquidSample || a == E::SaltWater) &&
                (b == E::Foam || b == E::Bubble || b == E::Methane || b == E::Steam)) ||
-              (a == E::Oil && b == E::Steam) || (!down && AddedGas(a) && Liquid(b)) ||
-              (p && (b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma)));
+              (a == E::Oil && b == E::Steam) || (!down && (fa & SandTables::AddedGasBit) && liquidB) ||
+              (p && (b == E::Steam || b == E::Smoke ||
+                     ((fb & SandTables::AddedGasBit) && b != E::Bubble && b != E::Plasma)));
   }
   if (!allowed) return false;
   std::swap(cells[i], cells[t]);
@@ -152,7 +158,7 @@ bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
   std::swap(life[i], life[t]);
   moved[i] = Tick;
   moved[t] = Tick;
-  Wake(i % w_, iy);
+  Wake(i - iy * w_, iy);
   Wake(x, y);
   return true;
 }
@@ -206,15 +212,21 @@ void SandWorld::CellPass() {
   const bool even = (Tick & 1) == 0;
   for (int y = 0; y < h_; ++y) {
     const int row = (y >> ChunkShift) * chunkW_;
+    // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
+    // next to, and none of this row's cells is stepped).
+    if (!VerifySleep && std::memchr(&awake_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr) continue;
     for (int j = 0; j < chunkW_; ++j) {
       const int c = even ? j : chunkW_ - 1 - j;
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
       if (awake_[row + c]) {
+        const std::uint16_t* line = cells.data() + y * w_;
         if (even) {
-          for (int x = x0; x < x1; ++x) StepCell(x, y);
+          for (int x = x0; x < x1; ++x)
+            if (line[x] != 0) StepCell(x, y);
         } else {
-          for (int x = x1 - 1; x >= x0; --x) StepCell(x, y);
+          for (int x = x1 - 1; x >= x0; --x)
+            if (line[x] != 0) StepCell(x, y);
         }
       } else if (VerifySleep) {
         if (even) {
@@ -228,15 +240,24 @@ void SandWorld::CellPass() {
 }
 
 void SandWorld::StepCell(int x, int y) {
+  // Local copies of the table pointers: byte stores into the grid cannot make the compiler
+  // reload them.
+  const TablePointers tp = T();
+  auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
+  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
+  auto Reacts = [&tp](int c) { return tp.mayReact[static_cast<std::uint16_t>(c)]; };
+  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
   const int i = x + y * w_;
   int code = cells[i];
-  E k = Kind(code);
+  E k = K(code);
   if (k == E::Empty || moved[i] == Tick) return;
-  seed = CellSeed(i);
+  // The cell's generator is seeded before its first draw: the contacts, or else the rules.
+  const bool reacts = Reacts(code);
 
   // Contacts: right and up always, left and down only when that neighbour cannot react itself
   // (otherwise its own step samples the pair).
-  if (MayReact(code)) {
+  if (reacts) {
+    seed = CellSeed(i);
     if (x + 1 < w_) {
       const int n = cells[i + 1];
       if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
@@ -247,21 +268,21 @@ void SandWorld::StepCell(int x, int y) {
     }
     if (x > 0) {
       const int n = cells[i - 1];
-      if (n != 0 && !MayReact(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
     }
     if (y > 0) {
       const int n = cells[i - w_];
-      if (n != 0 && !MayReact(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
     }
     code = cells[i];
-    k = Kind(code);
+    k = K(code);
     if (k == E::Empty || moved[i] == Tick) return;
   }
 
   if ((k == E::Explosive || k == E::Firework) && Near(x, y, E::Water, 1)) temperature[i] = 20;
 
   // Charge spreads to conductors that hold less, and heats what it can set off.
-  if (life[i] != 0 && Conductive(code)) {
+  if (life[i] != 0 && Conducts(code)) {
     const int charge = --life[i];
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
@@ -269,7 +290,7 @@ void SandWorld::StepCell(int x, int y) {
         const int ny = y + dy;
         if (!Inside(nx, ny)) continue;
         const int n = Id(nx, ny);
-        if (Conductive(cells[n]) && life[n] + 2 < charge) {
+        if (Conducts(cells[n]) && life[n] + 2 < charge) {
           life[n] = static_cast<std::uint16_t>(charge - 1);
           temperature[n] = static_cast<std::int16_t>(std::min<int>(temperature[n], 992) + 8);
           Wake(nx, ny);
@@ -281,8 +302,18 @@ void SandWorld::StepCell(int x, int y) {
 
   if ((k == E::Paper || k == E::Fabric || k == E::Rubber) && life[i] != 0 && Tick % 3 == 0) --life[i];
 
-  if (Fixed(k)) return;
+  if (Fl(k) & SandTables::FixedBit) return;
+  if (!reacts) seed = CellSeed(i);
+  StepRules(x, y, i, k);
+}
 
+// The rules by kind and the motion of a cell that is not fixed.
+void SandWorld::StepRules(int x, int y, int i, E k) {
+  const TablePointers tp = T();
+  auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
+  auto Fl = [&tp](E kind) { return tp.flags[static_cast<std::uint16_t>(kind)]; };
+  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
+  int code = cells[i];
   const int f = (Random() & 1u) ? 1 : -1;
   const int m = x + f;
   E e = k;
@@ -295,7 +326,7 @@ void SandWorld::StepCell(int x, int y) {
       const auto n = static_cast<E>(cells[Id(nx[d], ny[d])]);
       if (n == E::SaltWater || n == E::Water) {
         ResolveContact(nx[d], ny[d], x, y);
-        e = Kind(cells[i]);
+        e = K(cells[i]);
         break;
       }
     }
@@ -303,7 +334,7 @@ void SandWorld::StepCell(int x, int y) {
   } else if (k == E::Seed) {
     if (Tick % 8 == 0) {
       const int below = Get(x, y - 1);
-      if (Powder(Kind(below)) || below == Code(E::Mud)) {
+      if ((Fl(K(below)) & SandTables::PowderBit) || below == Code(E::Mud)) {
         const bool fed = Near(x, y, E::Fertilizer, 3) || Near(x, y, E::Compost, 3);
         if (fed || Near(x, y, E::Water, 4) || Near(x, y, E::SaltWater, 4) || Near(x, y, E::Mud, 4)) {
           Set(x, y, E::Plant, fed ? 100 : 55);
@@ -352,7 +383,7 @@ void SandWorld::StepCell(int x, int y) {
 
   code = cells[i];
 
-  if (AddedGas(e)) {
+  if (Fl(e) & SandTables::AddedGasBit) {
     if (e == E::Plasma) {
       temperature[i] = 1500;
       for (int dy = -1; dy <= 1; ++dy) {
@@ -361,7 +392,7 @@ void SandWorld::StepCell(int x, int y) {
           const int n = Id(x + dx, y + dy);
           if (temperature[n] < 700) temperature[n] = 700;
           // The plasma's own life is its lifetime, not a charge: recharging it would make it immortal.
-          if (n != i && Conductive(cells[n]) && life[n] != 24) {
+          if (n != i && Conducts(cells[n]) && life[n] != 24) {
             life[n] = 24;
             Wake(x + dx, y + dy);
           }
@@ -391,7 +422,7 @@ void SandWorld::StepCell(int x, int y) {
         if (!Inside(nx[d], ny[d])) continue;
         const int n = Id(nx[d], ny[d]);
         const int ncode = cells[n];
-        const E nk = Kind(ncode);
+        const E nk = K(ncode);
         if ((WaterLike(e) && FireLike(nk)) || (FireLike(e) && WaterLike(nk))) {
           const bool lava = e == E::Lava || nk == E::Lava;
           Discover(Code(e), ncode, lava ? 5 : 2, true);
@@ -454,13 +485,13 @@ void SandWorld::StepCell(int x, int y) {
           for (int dx = -1; dx <= 1; ++dx) {
             if (!Inside(x + dx, y + dy)) continue;
             const int n = Id(x + dx, y + dy);
-            const E nk = Kind(cells[n]);
+            const E nk = K(cells[n]);
             if (nk == E::Water || nk == E::Steam || nk == E::Ice || nk == E::Snow || nk == E::SaltWater) {
               if (nk != E::Steam) quench = true;
               continue;
             }
             if (temperature[n] < 350) temperature[n] = 350;
-            if (Conductive(cells[n]) && life[n] != 24) {
+            if (Conducts(cells[n]) && life[n] != 24) {
               life[n] = 24;
               Wake(x + dx, y + dy);
             }

@@ -282,6 +282,23 @@ TEST_F(CanvasDraw, LostImageRedraws) {
   EXPECT_TRUE(canvas.ImageTexture().IsCreated());
 }
 
+TEST(MaterialCanvasGlow, RefreshedRowsMatchAFreshCanvas) {
+  StampedCells world(160, 128);
+  for (int x = 40; x < 60; ++x) world.Set(x, 10, Element::Lava, 1100);
+  MaterialCanvas canvas(160, 128);
+  canvas.Draw(world.Source(), false, 0.1f);
+  // New light far from the old one, and the old one put out.
+  for (int x = 100; x < 110; ++x) world.Set(x, 100, Element::Fire, 600, 30);
+  for (int x = 40; x < 60; ++x) world.Set(x, 10, Element::Stone, 20);
+  canvas.Draw(world.Source(), false, 0.1f);
+  MaterialCanvas fresh(160, 128);
+  fresh.Draw(world.Source(), false, 0.2f);
+  ASSERT_TRUE(canvas.DrewGlow());
+  EXPECT_EQ(canvas.GlowTexture()->GetImage().pixels, fresh.GlowTexture()->GetImage().pixels);
+  EXPECT_NE(canvas.GlowTexture()->GetPixel(104 / 4, 100 / 4), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(canvas.GlowTexture()->GetPixel(50 / 4, 10 / 4), (Rgba8{0, 0, 0, 255}));
+}
+
 TEST(MaterialCanvasGlow, MissingGlowShaderTurnsGlowOff) {
   {
     MaterialCanvas canvas(160, 128);

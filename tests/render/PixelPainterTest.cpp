@@ -253,6 +253,18 @@ TEST(PixelPainter, LineIsAQuadOfTheWidth) {
   EXPECT_EQ(z.OwnerCount, 0);
 }
 
+TEST(PixelPainter, ApplyUploadsThePixels) {
+  PixelPainter p(12, 8, 2);
+  ASSERT_EQ(p.Texture->Width(), 24);
+  ASSERT_EQ(p.Texture->Height(), 16);
+  p.Poly(Square(1, 1, 4), {1, 0, 0, 1}, false);
+  const int before = p.Texture->UpdateCount();
+  p.Apply();
+  EXPECT_EQ(p.Texture->UpdateCount(), before + 1);
+  EXPECT_EQ(p.Texture->GetImage().pixels, p.Pixels);
+  EXPECT_EQ(p.Texture->Filter(), Engine::FilterMode::Point);
+}
+
 TEST(PixelPainter, InsideIsEvenOdd) {
   auto sq = Square(0, 0, 10);
   EXPECT_TRUE(PixelPainter::Inside(sq, 5, 5));

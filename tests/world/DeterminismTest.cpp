@@ -97,6 +97,36 @@ TEST_F(Determinism, VerifySleepFindsNoSleepingCellThatWouldChange) {
   EXPECT_EQ(SandWorld::SleepViolations, 0) << Violations();
 }
 
+// Every material code in a little stone cup of its own, some warm, some cold, with a few
+// neighbours to meet.
+void Zoo(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 1, E::Stone);
+  int code = 1;
+  for (int y = 1; y + 6 < w.Height() && code < 269; y += 7) {
+    for (int x = 0; x + 5 < w.Width() && code < 269; x += 5, ++code) {
+      w.Rect(x, y, 5, 1, E::Stone);
+      w.Rect(x, y + 1, 1, 5, E::Stone);
+      w.Rect(x + 4, y + 1, 1, 5, E::Stone);
+      w.Rect(x + 1, y + 1, 3, 2, code);
+      w.Set(x + 2, y + 3, code % 3 == 0 ? E::Water : code % 3 == 1 ? E::Sand : E::Empty);
+      w.temperature[w.Id(x + 1, y + 1)] = static_cast<std::int16_t>((code * 37) % 300 - 50);
+    }
+  }
+}
+
+TEST_F(Determinism, EveryMaterialSleepsOnlyWhenItIsReallyAtRest) {
+  SandWorld::VerifySleep = true;
+  SandWorld w;
+  Zoo(w);
+  int slept = 0;
+  for (int t = 0; t < 600; ++t) {
+    w.Step();
+    slept = std::max(slept, w.SleepingChunks());
+  }
+  EXPECT_GT(slept, 0);
+  EXPECT_EQ(SandWorld::SleepViolations, 0) << Violations();
+}
+
 TEST_F(Determinism, VerifySleepReportsACellThatChangesWhileAsleep) {
   Floor();
   Steps(3);

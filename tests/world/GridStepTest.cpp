@@ -297,6 +297,25 @@ TEST_F(GridStep, PlantsGrowUpwardUntilTheGrowthLimit) {
   EXPECT_EQ(w().Grown, 1801);
 }
 
+TEST_F(GridStep, ChargeRunsAlongCopperAndHeatsWhatItCanSetOff) {
+  w().Rect(20, 20, 30, 1, E::Copper);
+  w().Set(50, 20, E::Gunpowder);
+  w().Rect(20, 19, 33, 1, E::Stone);
+  w().Set(51, 20, E::Stone);
+  w().life[w().Id(20, 20)] = 24;
+  w().Step();
+  EXPECT_EQ(L(20, 20), 23);
+  EXPECT_EQ(L(21, 20), 22) << "a neighbour holding less takes charge - 1";
+  EXPECT_EQ(T(21, 20), 28);
+  Steps(30);
+  EXPECT_EQ(L(20, 20), 0) << "charge drains";
+  for (int x = 20; x < 50; ++x) EXPECT_EQ(L(x, 20), 0);
+  EXPECT_LT(T(50, 20), 320);
+  w().life[w().Id(49, 20)] = 24;
+  w().Step();
+  EXPECT_GE(T(50, 20), 320);
+}
+
 TEST_F(GridStep, SaltNearWaterDissolves) {
   Floor();
   w().Set(50, 1, E::Salt);

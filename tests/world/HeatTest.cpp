@@ -53,6 +53,15 @@ TEST_F(Heat, SmallDifferencesDoNotFlowAndTheChunkGoesQuiet) {
   EXPECT_EQ(T(41, 40), 31);
 }
 
+TEST_F(Heat, ConductorsPassHeatFaster) {
+  w().Set(40, 40, E::Stone);
+  w().Set(41, 40, E::Copper);
+  SetT(w(), 41, 40, 30);
+  Steps(4);
+  EXPECT_EQ(T(40, 40), 22);
+  EXPECT_EQ(T(41, 40), 28);
+}
+
 TEST_F(Heat, HeatRunsOnlyEveryFourthTick) {
   w().Rect(20, 20, 3, 3, E::Stone);
   w().Set(21, 21, E::Water);

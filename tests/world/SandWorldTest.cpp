@@ -50,6 +50,19 @@ TEST(SandWorldSize, AWorldKeepsItsSizeAfterConfigure) {
   SandWorld::Configure(320, 300);
 }
 
+TEST(SandWorldSize, StepRefusesCellArraysOfAnotherSize) {
+  SandWorld::Configure(160, 120);
+  SandWorld world;
+  world.cells.resize(10);
+  EXPECT_THROW(world.Step(), std::logic_error);
+  world.cells.assign(static_cast<std::size_t>(world.CellCount()), 0);
+  world.life.push_back(0);
+  EXPECT_THROW(world.Step(), std::logic_error);
+  world.life.pop_back();
+  EXPECT_NO_THROW(world.Step());
+  SandWorld::Configure(320, 300);
+}
+
 using SandWorldCells = WorldTest;
 
 TEST_F(SandWorldCells, EdgesReadStoneThroughGetAndEmptyThroughCellAt) {

@@ -1,0 +1,91 @@
+// Grid ticks: busy worlds of several sizes, and a large world that is mostly asleep.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "world/SandWorld.h"
+
+namespace {
+
+using Kestrum2D::Element;
+using Kestrum2D::SandWorld;
+
+// A stone basin with a wooden floor on fire, and its upper part a rain of sand, water, oil,
+// smoke, steam, gas and flames: everything moves.
+void BusyScene(SandWorld& w) {
+  const int W = w.Width(), H = w.Height();
+  w.Rect(0, 0, W, 2, Element::Stone);
+  w.Rect(0, 2, W, 3, Element::Wood);
+  w.Rect(0, 5, W, 1, Element::Fire);
+  const Element rain[] = {Element::Sand, Element::Water, Element::Oil,   Element::Smoke, Element::Steam,
+                          Element::Gas,  Element::Fire,  Element::Water, Element::Sand,  Element::Empty,
+                          Element::Empty, Element::Empty};
+  std::uint32_t r = 2463534242u;
+  for (int y = H / 4; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      r ^= r << 13;
+      r ^= r >> 17;
+      r ^= r << 5;
+      const Element e = rain[r % std::size(rain)];
+      if (e != Element::Empty) w.Set(x, y, e, 30000);
+    }
+  }
+}
+
+// Settled sand and still pools everywhere, and one small spring of water in a corner.
+void SleepyScene(SandWorld& w) {
+  const int W = w.Width(), H = w.Height();
+  w.Rect(0, 0, W, 2, Element::Stone);
+  for (int x = 0; x < W; x += 64) {
+    w.Rect(x, 2, 1, H / 3, Element::Stone);
+    w.Rect(x + 1, 2, 63 < W - x - 1 ? 63 : W - x - 1, H / 4, (x / 64) % 2 ? Element::Water : Element::Sand);
+  }
+  w.Rect(0, H / 3 + 2, W, 1, Element::Stone);
+}
+
+// busy: the scene keeps every chunk awake by itself; otherwise it is first left to settle.
+void RunTicks(benchmark::State& state, int width, int height, void (*scene)(SandWorld&), bool busy,
+              bool sleepOff = false) {
+  const bool awake = busy;
+  SandWorld::Configure(width, height);
+  SandWorld::DisableSleep = sleepOff;
+  auto pristine = std::make_unique<SandWorld>();
+  scene(*pristine);
+  if (!awake) {
+    for (int k = 0; k < 2000 && pristine->SleepingChunks() < pristine->ChunkCount(); ++k) pristine->Step();
+  }
+  auto world = std::make_unique<SandWorld>(*pristine);
+  int ticks = 0;
+  double awakeSum = 0;
+  long samples = 0;
+  for (auto _ : state) {
+    if (!awake) world->Set(5, world->Height() / 3 - 20, Element::Water);
+    world->Step();
+    awakeSum += world->ChunkCount() - world->SleepingChunks();
+    ++samples;
+    if (++ticks == 400) {
+      state.PauseTiming();
+      *world = *pristine;
+      ticks = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["cells"] = static_cast<double>(width) * height;
+  state.counters["awake%"] = 100.0 * awakeSum / (static_cast<double>(world->ChunkCount()) * samples);
+  SandWorld::DisableSleep = false;
+  SandWorld::Configure(320, 300);
+}
+
+void BusyAwake320x300(benchmark::State& s) { RunTicks(s, 320, 300, BusyScene, true); }
+void BusySleepOff320x300(benchmark::State& s) { RunTicks(s, 320, 300, BusyScene, true, true); }
+void BusyAwake1600x300(benchmark::State& s) { RunTicks(s, 1600, 300, BusyScene, true); }
+void BusyAwake2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, BusyScene, true); }
+void MostlyAsleep2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, SleepyScene, false); }
+
+BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond);
+
+}  // namespace
