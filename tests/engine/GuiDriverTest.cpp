@@ -1,9 +1,8 @@
-#include "engine/gui/GuiDriver.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
+#include "engine/gui/GuiDriver.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -24,7 +23,7 @@ TEST(GuiDriver, OneEventPerInputOccurrenceInScreenPixelsYDown) {
   EXPECT_EQ(events[0].pixelPosition, Vec2(30, 30));
   EXPECT_TRUE(events[0].shift);
   EXPECT_EQ(events[1].type, GuiEventType::ScrollWheel);
-  EXPECT_EQ(events[1].delta.y, -1);  // a notch up scrolls towards the top
+  EXPECT_EQ(events[1].delta.y, -1);              // a notch up scrolls towards the top
   EXPECT_EQ(events[2].keyCode, Key::Backspace);  // modifiers alone send nothing
   EXPECT_EQ(events[3].character, U'a');
   EXPECT_EQ(events[4].character, U'★');
@@ -95,6 +94,36 @@ TEST(GuiDriver, RunsTheAppsComponentsPerEventAndDrawsIntoTheFrame) {
   const Image& shown = backend.LastFrame();
   EXPECT_EQ(shown.At(60, 100 - 1 - 40), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(shown.At(5, 5).r, 0);
+}
+
+class SearchBox : public Component {
+ public:
+  explicit SearchBox(std::string& t) : text(t) {}
+  std::string& text;
+  void OnGUI() override {
+    Gui* gui = Gui::Current();
+    gui->SetNextControlName("search");
+    text = gui->TextField(Rect(0, 0, 200, 30), text, 64);
+  }
+};
+
+TEST(GuiDriver, HeldBackspaceRepeatsAfterADelay) {
+  HeadlessBackend::Options options;
+  options.width = 200;
+  options.height = 100;
+  options.frames = 60;  // one second at 60 frames a second
+  HeadlessBackend backend(options);
+  backend.Click(1, {190, 90});  // into the field, caret at the end
+  backend.PressKey(3, Key::Backspace);
+  backend.ReleaseKey(60, Key::Backspace);
+  std::string text = "abcdefghijklmnopqrstuvwxyz";
+  App app(backend);
+  app.SetFirstScene([&](App& a) { a.Create<SearchBox>("search", text); });
+  GuiDriver driver(app);
+  app.Run();
+  // One deletion at the press, then one every 0.05 s after 0.45 s: frames 3..59 hold 0.95 s.
+  EXPECT_GE(text.size(), 26u - 12u);
+  EXPECT_LE(text.size(), 26u - 9u);
 }
 
 TEST(GuiDriver, AttachesOnceToTheApp) {
