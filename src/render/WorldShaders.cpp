@@ -490,6 +490,10 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
   std::vector<float> rowV(static_cast<size_t>(th));
   std::vector<Rgb> skyRows(static_cast<size_t>(th));
+  // Open sky with no smooth features is one colour a row (graph-paper lines aside).
+  const bool plainSky = !w.heat && (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) == 0);
+  const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
+  const bool skyGrid = w.sky && (w.backdrop.features & SkyGrid) != 0;
   for (int x = 0; x < tw; ++x) {
     float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
     colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
@@ -520,6 +524,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const int cy = iy >> 1;
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
+    const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
+    const bool lineRow = skyGrid && (iy & 31) == 0;
     const Cell* cell = nullptr;
     int lastIx = -1;
     Rgba8 last{};
@@ -537,7 +543,11 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
           }
           cell = &slot;
         }
-        last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+        if (plainSky && !skyDetails && cell->look->style == LookStyle::Sky && !cell->fluidNear) {
+          last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
+        } else {
+          last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+        }
         lastIx = ix;
       }
       out[x] = last;
@@ -641,7 +651,12 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
         g += p.g * weights[k + 4];
         b += p.b * weights[k + 4];
       }
-      out[x] = Rgba8{static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(b >> 8), 255};
+      r >>= 8;
+      g >>= 8;
+      b >>= 8;
+      // The faint tail of the light is dropped, so composing skips most of the picture.
+      if (r < 3 && g < 3 && b < 3) r = g = b = 0;
+      out[x] = Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
     }
   });
 }
