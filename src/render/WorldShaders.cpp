@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -639,8 +640,24 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   }
   static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
   const Rgba8* in = src->Pixels().data();
+  // Rows of the source that are dark all along; a dark neighbourhood blurs to dark.
+  std::vector<uint8_t> lit(static_cast<size_t>(h), 0);
+  for (int y = 0; y < h; ++y) {
+    const Rgba8* row = in + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x)
+      if (row[x].r | row[x].g | row[x].b) {
+        lit[static_cast<size_t>(y)] = 1;
+        break;
+      }
+  }
   ForRows(h, static_cast<long long>(w) * h * 8, [&](int y) {
     Rgba8* out = dst.Row(y);
+    bool anyLit = false;
+    for (int k = across ? 0 : -4; k <= (across ? 0 : 4) && !anyLit; ++k) anyLit = lit[static_cast<size_t>(std::clamp(y + k, 0, h - 1))] != 0;
+    if (!anyLit) {
+      std::fill(out, out + w, Rgba8{0, 0, 0, 255});
+      return;
+    }
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
       for (int k = -4; k <= 4; ++k) {
@@ -691,11 +708,25 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return out;
   };
   const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
+  // Rows of the light that are dark all along.
+  std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
+  for (int gy = 0; gy < g.height; ++gy) {
+    const Rgba8* row = g.pixels.data() + static_cast<size_t>(gy) * g.width;
+    for (int gx = 0; gx < g.width; ++gx)
+      if (row[gx].r | row[gx].g | row[gx].b) {
+        lit[static_cast<size_t>(gy)] = 1;
+        break;
+      }
+  }
   ForRows(h, static_cast<long long>(w) * h, [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
     const Tap ty = rows[static_cast<size_t>(y)];
+    if (in && !lit[static_cast<size_t>(ty.a)] && !lit[static_cast<size_t>(ty.b)]) {
+      std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(w));
+      return;
+    }
     const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
     const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
     for (int x = 0; x < w; ++x) {
