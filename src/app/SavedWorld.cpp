@@ -61,6 +61,55 @@ void ReadOptionalArray(const Json& record, const char* key, std::optional<std::v
   field = std::move(values);
 }
 
+// A JSON number as a float; null (how a NaN would be written) reads as NaN, and a magnitude
+// beyond the float range as an infinity, for the layers' own checks to refuse.
+float Float(const Json& value) {
+  if (value.is_null()) return std::numeric_limits<float>::quiet_NaN();
+  if (!value.is_number()) Invalid();
+  const double v = value.get<double>();
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
+void ReadFloat(const Json& record, const char* key, float& field) {
+  auto it = record.find(key);
+  if (it != record.end()) field = Float(*it);
+}
+
+// An array of records under key, each entry an object read by read; absent or null: left absent.
+template <class T, class Read>
+void ReadRecords(const Json& record, const char* key, std::optional<std::vector<T>>& field, const char* badEntry,
+                 Read read) {
+  auto it = record.find(key);
+  if (it == record.end() || it->is_null()) return;
+  if (!it->is_array()) Invalid();
+  std::vector<T> values;
+  values.reserve(it->size());
+  for (const Json& entry : *it) {
+    if (!entry.is_object()) throw InvalidDataError(badEntry);
+    values.push_back(read(entry));
+  }
+  field = std::move(values);
+}
+
+Json DevicesJson(const std::optional<std::vector<CircuitDevice>>& devices) {
+  Json array = Json::array();
+  if (devices)
+    for (const CircuitDevice& d : *devices)
+      array.push_back(Json{{"type", d.type}, {"x", d.x}, {"y", d.y}, {"closed", d.closed}, {"lit", d.lit}});
+  return array;
+}
+
+Json FireworksJson(const std::optional<std::vector<PyroParticle>>& particles) {
+  Json array = Json::array();
+  if (particles)
+    for (const PyroParticle& p : *particles)
+      array.push_back(Json{{"x", p.x}, {"y", p.y}, {"vx", p.vx}, {"vy", p.vy}, {"time", p.time}, {"color", p.color},
+                           {"rocket", p.rocket}});
+  return array;
+}
+
 void ReadJson(const Json& record, const char* key, Json& field, bool array) {
   auto it = record.find(key);
   if (it == record.end()) return;
@@ -92,8 +141,8 @@ std::string SavedWorld::ToJson() const {
   if (temperature) j["temperature"] = *temperature;
   j["creatures"] = creatures;
   j["lifeStats"] = lifeStats;
-  j["devices"] = devices;
-  j["fireworks"] = fireworks;
+  j["devices"] = DevicesJson(devices);
+  j["fireworks"] = FireworksJson(fireworks);
   j["launched"] = launched;
   j["bursts"] = bursts;
   // JSON has no NaN; an unusable speed is written as 0, which loads as 1.
@@ -129,8 +178,26 @@ SavedWorld SavedWorld::FromJson(const std::string& text) {
     ReadOptionalArray(j, "temperature", s.temperature);
     ReadJson(j, "creatures", s.creatures, true);
     ReadArray(j, "lifeStats", s.lifeStats);
-    ReadJson(j, "devices", s.devices, true);
-    ReadJson(j, "fireworks", s.fireworks, true);
+    ReadRecords(j, "devices", s.devices, "Invalid circuit component", [](const Json& e) {
+      CircuitDevice d;
+      ReadInteger(e, "type", d.type);
+      ReadInteger(e, "x", d.x);
+      ReadInteger(e, "y", d.y);
+      ReadBool(e, "closed", d.closed);
+      ReadBool(e, "lit", d.lit);
+      return d;
+    });
+    ReadRecords(j, "fireworks", s.fireworks, "Invalid firework particle", [](const Json& e) {
+      PyroParticle p;
+      ReadFloat(e, "x", p.x);
+      ReadFloat(e, "y", p.y);
+      ReadFloat(e, "vx", p.vx);
+      ReadFloat(e, "vy", p.vy);
+      ReadFloat(e, "time", p.time);
+      ReadInteger(e, "color", p.color);
+      ReadBool(e, "rocket", p.rocket);
+      return p;
+    });
     ReadInteger(j, "launched", s.launched);
     ReadInteger(j, "bursts", s.bursts);
     if (auto it = j.find("playback"); it != j.end()) {
