@@ -61,13 +61,17 @@ TEST_F(Fixture, StartupAndFrameOrder) {
     a.Create<Recorder>("A");
     a.CreatePersistent<Recorder>("B");
   });
+  app.OnStartup(StartupStage::BeforeFirstScene, [](App& a) {
+    a.AddSceneChangedListener([](const std::string& name) { Trace("scene changed " + name); });
+  });
   app.AddFrameHook(FramePhase::BeginFrame, [](App&) { Trace("begin frame"); });
   app.AddFrameHook(FramePhase::Render, [](App&) { Trace("render"); });
   app.AddFrameHook(FramePhase::EndOfFrame, [](App&) { Trace("end of frame hook"); });
 
   app.Startup();
   EXPECT_EQ(trace, (std::vector<std::string>{"hook registration", "hook before scene", "scene", "A.Awake", "B.Awake",
-                                             "hook after scene"}));
+                                             "scene changed Main", "hook after scene"}));
+  EXPECT_EQ(app.SceneName(), "Main");
   trace.clear();
   app.RunFrame();
   EXPECT_EQ(trace, (std::vector<std::string>{"begin frame", "A.Start", "A.routine begins", "B.Start",

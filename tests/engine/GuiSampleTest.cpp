@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "engine/gui/Gui.h"
 #include "engine/storage/Png.h"
@@ -15,9 +16,10 @@ TEST(GuiSample, DrawsPanelsTextAndSymbols) {
   auto regular = Font::Load("Fonts/Inter-Regular");
   auto bold = Font::Load("Fonts/Inter-SemiBold");
   if (!regular || !bold) GTEST_SKIP() << "fonts-inter is not installed";
-  Image frame(640, 400, {10, 19, 40, 255});
+  Image frame(640, 560, {10, 19, 40, 255});
   Gui gui;
   gui.SetTarget(&frame);
+  std::string search = "Water & ice";
   Texture2D ramp(1, 32);
   for (int y = 0; y < 32; ++y) ramp.SetPixel(0, y, {255, 255, 255, static_cast<uint8_t>(y * 8)});
   ramp.Apply();
@@ -70,8 +72,24 @@ TEST(GuiSample, DrawsPanelsTextAndSymbols) {
     gui.DrawTexture(Rect(288, 28, 24, 24), white, ScaleMode::StretchToFill, true, 0, {1, 0.48f, 0.62f, 1}, {},
                     CornerRadii::All(6));
     gui.matrix = saved;
+    // A search field with a selection, and a scroll view with its bar.
+    gui.SetNextControlName("search");
+    search = gui.TextField(Rect(10, 205, 140, 26), search, 64);
+    Vec2 scroll(0, 30);
+    scroll = gui.BeginScrollView(Rect(170, 200, 140, 70), scroll, Rect(0, 0, 130, 160));
+    for (int i = 0; i < 8; ++i) gui.Label(Rect(6, i * 20, 120, 20), "Row " + std::to_string(i) + " · ice", body);
+    gui.EndScrollView();
   });
+  gui.FocusControl("search");
   gui.RunFrame({});
+  GuiEvent shiftLeft;
+  shiftLeft.type = GuiEventType::KeyDown;
+  shiftLeft.keyCode = Key::LeftArrow;
+  shiftLeft.shift = true;
+  gui.Dispatch(shiftLeft);
+  gui.Dispatch(shiftLeft);
+  gui.RunFrame({});
+  EXPECT_EQ(gui.FocusedEditor().SelectedText(), "ce");
   if (const char* path = std::getenv("QUILLORY_GUI_SAMPLE")) {
     const auto bytes = Png::Encode(frame);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -225,6 +225,51 @@ TEST_F(GuiTest, MatrixMapsEventsAndScreenPoints) {
   EXPECT_NEAR(pointOnScreen.y, 30, 1e-4);
 }
 
+TEST_F(GuiTest, ScreenAndGuiPointsRoundTripThroughScrollViewsAndPivots) {
+  Vec2 back, scaledPivot, scaledPoint;
+  body = [&] {
+    gui.matrix = Matrix2D::TRS({7, 3}, 0, {1.5f, 1.5f});
+    gui.BeginScrollView(Rect(10, 10, 80, 40), Vec2(0, 25), Rect(0, 0, 80, 200), false, false, GuiStyle::None(),
+                        GuiStyle::None());
+    gui.RotateAroundPivot(33, {20, 40});
+    back = gui.ScreenToGuiPoint(gui.GuiToScreenPoint({12.5f, 61}));
+    gui.ScaleAroundPivot({2, 2}, {20, 40});
+    scaledPivot = gui.ScreenToGuiPoint(gui.GuiToScreenPoint({20, 40}));
+    scaledPoint = gui.GuiToScreenPoint({21, 40}) - gui.GuiToScreenPoint({20, 40});
+    gui.EndScrollView();
+  };
+  gui.RunFrame({});
+  EXPECT_NEAR(back.x, 12.5f, 1e-3);
+  EXPECT_NEAR(back.y, 61, 1e-3);
+  EXPECT_NEAR(scaledPivot.x, 20, 1e-3);
+  EXPECT_NEAR(scaledPivot.y, 40, 1e-3);
+  EXPECT_NEAR(scaledPoint.Length(), 3, 1e-3);  // 1 point, doubled, at 1.5 pixels a point
+}
+
+TEST_F(GuiTest, DrawingHappensOnlyInRepaintsWithColourAndFit) {
+  Texture2D tex(2, 1);
+  tex.Fill({255, 255, 255, 255});
+  Texture2D gone(2, 2);
+  gone.Destroy();
+  body = [&] {
+    gui.color = {1, 0, 0, 1};
+    // A 2:1 picture fitted into a square keeps its shape, centred.
+    gui.DrawTexture(Rect(0, 0, 40, 40), &tex, ScaleMode::ScaleToFit);
+    gui.DrawTexture(Rect(100, 0, 40, 40), &gone);
+    gui.color = {0, 1, 0, 1};
+    gui.DrawTextureWithTexCoords(Rect(50, 0, 10, 10), &tex, Rect(0, 0, 0.5f, 1));
+  };
+  gui.Dispatch(Mouse(GuiEventType::MouseDown, 1, 1));
+  EXPECT_EQ(frame.At(20, 99 - 20), (Rgba8{}));  // nothing outside repaints
+  gui.RunFrame({});
+  EXPECT_EQ(frame.At(20, 99 - 20), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(frame.At(20, 99 - 5), (Rgba8{}));  // above the fitted 40 x 20 band
+  EXPECT_EQ(frame.At(20, 99 - 29), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(frame.At(20, 99 - 31), (Rgba8{}));
+  EXPECT_EQ(frame.At(120, 99 - 20), (Rgba8{}));  // a destroyed texture draws nothing
+  EXPECT_EQ(frame.At(55, 99 - 5), (Rgba8{0, 255, 0, 255}));
+}
+
 TEST_F(GuiTest, StateResetsForEveryEvent) {
   std::vector<Color> colors;
   body = [&] {

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -46,7 +47,20 @@ void App::OnStartup(StartupStage stage, std::function<void(App&)> hook) {
   startupHooks_.emplace_back(stage, std::move(hook));
 }
 
-void App::SetFirstScene(std::function<void(App&)> build) { firstScene_ = std::move(build); }
+void App::SetFirstScene(std::function<void(App&)> build, std::string name) {
+  firstScene_ = std::move(build);
+  firstSceneName_ = std::move(name);
+}
+
+int App::AddSceneChangedListener(std::function<void(const std::string&)> listener) {
+  int id = nextHookId_++;
+  sceneListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void App::RemoveSceneChangedListener(int id) {
+  std::erase_if(sceneListeners_, [id](const auto& l) { return l.first == id; });
+}
 
 int App::AddFrameHook(FramePhase phase, std::function<void(App&)> hook) {
   int id = nextHookId_++;
@@ -297,6 +311,9 @@ void App::Startup() {
   RunStage(StartupStage::Registration);
   RunStage(StartupStage::BeforeFirstScene);
   if (firstScene_) Guard("first scene", nullptr, [&] { firstScene_(*this); });
+  sceneName_ = firstSceneName_;
+  auto listeners = sceneListeners_;
+  for (auto& [id, listener] : listeners) Guard("scene listener", nullptr, [&] { listener(sceneName_); });
   RunStage(StartupStage::AfterFirstScene);
   FlushDestroyed();
 }
@@ -308,6 +325,7 @@ bool App::RunFrame() {
 
   FrameEvents events;
   backend_.PollEvents(input_, events);
+  const auto workStart = std::chrono::steady_clock::now();
   const double now = backend_.Now() - startTime_;
   unscaledDelta_ = std::max(0.0, now - unscaledTime_);
   unscaledTime_ = now;
@@ -375,6 +393,7 @@ bool App::RunFrame() {
   WriteScreenshots();
   backend_.Present(framebuffer_);
   FlushDestroyed();
+  frameWork_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
 
   if (targetFrameRate_ > 0 && vsyncCount_ == 0) backend_.SleepUntil(startTime_ + unscaledTime_ + 1.0 / targetFrameRate_);
   return !quitRequested_;

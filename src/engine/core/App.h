@@ -30,6 +30,7 @@ struct AppOptions {
   std::filesystem::path dataPath;             // the application's own folder
   std::filesystem::path persistentDataPath;   // where the app may keep files between runs
   bool developmentBuild = false;
+  std::string productName = "Quillory";
 };
 
 // The application shell: owns the objects, runs their callbacks and routines frame by frame on a
@@ -52,7 +53,13 @@ class App {
 
   // --- Set-up (before Startup) ---
   void OnStartup(StartupStage stage, std::function<void(App&)> hook);
-  void SetFirstScene(std::function<void(App&)> build);
+  void SetFirstScene(std::function<void(App&)> build, std::string name = "Main");
+
+  // --- Scenes ---
+  const std::string& SceneName() const { return sceneName_; }
+  // Told the scene's name once it is loaded (the first scene, during start-up).
+  int AddSceneChangedListener(std::function<void(const std::string& name)> listener);
+  void RemoveSceneChangedListener(int id);
 
   // --- Engine-layer hooks ---
   int AddFrameHook(FramePhase phase, std::function<void(App&)> hook);
@@ -133,6 +140,8 @@ class App {
   long long FrameCount() const { return frameCount_; }
   double TimeScale() const { return timeScale_; }
   void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Wall-clock seconds the previous frame's work took (from its poll to its present).
+  double FrameWorkSeconds() const { return frameWork_; }
   double MaximumDeltaTime() const { return maxDelta_; }
   void SetMaximumDeltaTime(double seconds) { maxDelta_ = seconds; }
 
@@ -154,6 +163,7 @@ class App {
   bool IsDesktop() const { return GetPlatform() == Platform::Desktop; }
   bool IsBatchMode() const { return backend_.IsBatchMode(); }
   bool IsDevelopmentBuild() const { return options_.developmentBuild; }
+  const std::string& ProductName() const { return options_.productName; }
   const std::filesystem::path& DataPath() const { return options_.dataPath; }
   const std::filesystem::path& PersistentDataPath() const { return options_.persistentDataPath; }
   bool Focused() const { return focused_; }
@@ -220,6 +230,9 @@ class App {
   std::vector<std::unique_ptr<Component>> objects_;
   std::vector<std::pair<StartupStage, std::function<void(App&)>>> startupHooks_;
   std::function<void(App&)> firstScene_;
+  std::string firstSceneName_ = "Main";
+  std::string sceneName_;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners_;
   std::vector<Hook> frameHooks_;
   int nextHookId_ = 1;
   std::function<void(App&)> guiDriver_;
@@ -242,6 +255,7 @@ class App {
   double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0;
   double timeScale_ = 1, maxDelta_ = 1.0 / 3.0;
   long long frameCount_ = 0;
+  double frameWork_ = 0;
   int targetFrameRate_ = -1;
   int vsyncCount_ = 1;
 };

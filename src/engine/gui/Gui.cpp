@@ -300,7 +300,7 @@ float Gui::TextScale() const { return ScaleOf(matrix); }
 
 void Gui::DrawTexture(const Rect& r, const Texture2D* texture, ScaleMode mode, bool alphaBlend, float imageAspect,
                       Color tint, const EdgeWidths& borders, const CornerRadii& radii) {
-  if (!IsRepaint() || !target_ || !texture) return;
+  if (!IsRepaint() || !target_ || !texture || texture->Width() <= 0 || texture->Height() <= 0) return;
   Rect drawn(ToAbs(r.Position()).x, ToAbs(r.Position()).y, r.width, r.height);
   Rect uv(0, 0, 1, 1);
   const float aspect =
@@ -332,7 +332,7 @@ void Gui::DrawTexture(const Rect& r, const Texture2D* texture, ScaleMode mode, b
 }
 
 void Gui::DrawTextureWithTexCoords(const Rect& r, const Texture2D* texture, const Rect& uv, bool alphaBlend) {
-  if (!IsRepaint() || !target_ || !texture) return;
+  if (!IsRepaint() || !target_ || !texture || texture->Width() <= 0 || texture->Height() <= 0) return;
   const Vec2 a = ToAbs(r.Position());
   SyncCanvas();
   const Texture2D* source = texture == WhiteTexture() ? nullptr : texture;
@@ -514,7 +514,10 @@ bool Gui::HandleEditKey(const GuiEvent& e, std::string& clipboard) {
   return false;
 }
 
-std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, const GuiStyle& style) {
+std::string Gui::TextField(const Rect& r, std::string_view text, int maxLength, const GuiStyle& fieldStyle) {
+  // One line, whatever the style says.
+  GuiStyle style = fieldStyle;
+  style.wordWrap = false;
   const int id = GetControlId();
   std::string name = std::move(nextName_);
   nextName_.clear();

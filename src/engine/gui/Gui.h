@@ -57,7 +57,10 @@ class Gui {
   int FrameCount() const { return frame_; }
 
   // --- state (reset at each client call) ---
+  // Multiplies every texture draw and label's text colour.
   Color color{1, 1, 1, 1};
+  // While false, controls ignore input and text fields take no focus. Drawing is not dimmed:
+  // callers dim what they draw disabled.
   bool enabled = true;
   int depth = 0;
   Matrix2D matrix;
@@ -76,7 +79,9 @@ class Gui {
 
   void RotateAroundPivot(float degrees, Vec2 pivot);
   void ScaleAroundPivot(Vec2 scale, Vec2 pivot);
-  // Local GUI points to screen pixels (y up), and back.
+  // Local GUI points to screen pixels (y up), and back. The mapping is the whole one: open groups
+  // and scroll offsets, then the matrix, so faces inside scroll views and captions drawn
+  // elsewhere compare in one space.
   Vec2 GuiToScreenPoint(Vec2 local) const;
   Rect GuiToScreenRect(const Rect& local) const;
   Vec2 ScreenToGuiPoint(Vec2 screen) const;

@@ -248,6 +248,10 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           if (hasHole) c = std::max(0.0f, c - Coverage(inner, xc, yc, 1.0f));
           if (c <= 0) continue;
         }
+        if (plain) {
+          BlendRun(row + ix, 1, runColour, static_cast<uint32_t>(c * fa + 0.5f));
+          continue;
+        }
         const float fxRaw = (xc - X0) * invW;
         shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c);
       }

@@ -1,10 +1,8 @@
 #include "engine/gui/GuiDriver.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/App.h"
-#include "engine/text/Font.h"
 #include "engine/input/Input.h"
 #include "engine/text/Utf8.h"
 
@@ -51,13 +49,6 @@ GuiDriver& GuiDriver::AttachTo(App& app) {
   if (attached && &attached->app_ == &app) return *attached;
   if (attached) attached->detachOnDestroy_ = false;  // its app may be gone already
   attached.reset();
-  std::error_code ec;
-  for (const auto& root : {app.DataPath() / "resources", app.DataPath().parent_path() / "resources"}) {
-    if (!app.DataPath().empty() && std::filesystem::is_directory(root, ec)) {
-      Font::SetResourceRoot(root.string());
-      break;
-    }
-  }
   attached = std::make_unique<GuiDriver>(app);
   attached->detachOnDestroy_ = false;  // lives past its app at process exit
   return *attached;

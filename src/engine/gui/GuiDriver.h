@@ -20,9 +20,8 @@ class GuiDriver {
   explicit GuiDriver(App& app);
   ~GuiDriver();
 
-  // The process's driver for its one app, made on the first call and kept for the process; it
-  // also points font resources at the "resources" folder beside the program (or one level up,
-  // as in a build tree). A later call for another app replaces it.
+  // The process's driver for its one app, made on the first call and kept for the process. A
+  // later call for another app replaces it.
   static GuiDriver& AttachTo(App& app);
   // The attached driver, or null.
   static GuiDriver* Main();

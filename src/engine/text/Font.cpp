@@ -9,6 +9,8 @@
 #include <map>
 #include <system_error>
 
+#include "engine/storage/Resources.h"
+
 namespace Engine {
 
 namespace {
@@ -30,10 +32,9 @@ std::shared_ptr<Library> SharedLibrary() {
 }
 
 struct Registry {
-  std::string resourceRoot;
   std::map<std::string, std::shared_ptr<Font>> byName;
-  bool fallbackLoaded = false;
-  std::shared_ptr<Font> fallback;
+  bool fallbackLoaded[2] = {false, false};
+  std::shared_ptr<Font> fallback[2];  // regular, bold
 };
 
 Registry& TheRegistry() {
@@ -53,17 +54,11 @@ bool IsFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-// The file for a resource name: <root>/<name>[.otf|.ttf], then <folder>/<base>.otf|.ttf in the
-// system folders (searched recursively for the last ones).
+// The file for a resource name: under the resources folder (as given, or with ".otf" or
+// ".ttf"), else <base>.otf or <base>.ttf in the system font folders (the last ones searched
+// recursively).
 std::string Resolve(const std::string& name) {
-  const auto& root = TheRegistry().resourceRoot;
-  const char* const exts[] = {"", ".otf", ".ttf"};
-  if (!root.empty()) {
-    for (const char* ext : exts) {
-      std::filesystem::path p = std::filesystem::path(root) / (name + ext);
-      if (IsFile(p)) return p.string();
-    }
-  }
+  if (auto found = Resources::Find(name, {".otf", ".ttf"})) return found->string();
   const std::string base = std::filesystem::path(name).filename().string();
   if (base.empty()) return {};
   for (const char* folder : kSystemFontFolders) {
@@ -83,6 +78,8 @@ std::string Resolve(const std::string& name) {
   return {};
 }
 
+constexpr size_t kMaxCachedGlyphs = 32768;
+
 }  // namespace
 
 struct Font::Impl {
@@ -94,8 +91,6 @@ struct Font::Impl {
 };
 
 Font::~Font() = default;
-
-void Font::SetResourceRoot(const std::string& folder) { TheRegistry().resourceRoot = folder; }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   auto library = SharedLibrary();
@@ -114,14 +109,16 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   return font;
 }
 
-std::shared_ptr<Font> Font::SymbolFallback() {
+std::shared_ptr<Font> Font::SymbolFallback(bool bold) {
   auto& reg = TheRegistry();
-  if (!reg.fallbackLoaded) {
-    reg.fallbackLoaded = true;
-    reg.fallback = LoadFile(Resolve("Fonts/DejaVuSans"));
-    if (reg.fallback) reg.fallback->isFallback_ = true;
+  const int k = bold ? 1 : 0;
+  if (!reg.fallbackLoaded[k]) {
+    reg.fallbackLoaded[k] = true;
+    reg.fallback[k] = LoadFile(Resolve(bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans"));
+    if (!reg.fallback[k] && bold) reg.fallback[k] = SymbolFallback(false);
+    if (reg.fallback[k]) reg.fallback[k]->isFallback_ = true;
   }
-  return reg.fallback;
+  return reg.fallback[k];
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
@@ -130,10 +127,13 @@ std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
   auto font = LoadFile(Resolve(resourceName));
   if (font) {
     font->name_ = resourceName;
-    auto fallback = SymbolFallback();
+    // Heavier faces take their symbols from the bold fallback.
+    const std::string& n = font->path_;
+    const bool bold = n.find("Bold") != std::string::npos || n.find("Black") != std::string::npos;
+    auto fallback = SymbolFallback(bold);
     if (fallback && fallback->path_ != font->path_) font->fallback_ = fallback;
-    reg.byName[resourceName] = font;
   }
+  reg.byName[resourceName] = font;  // a missing font is remembered too
   return font;
 }
 
@@ -196,6 +196,8 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | static_cast<uint32_t>(codePoint);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  // Many sizes over a long run (shrink-to-fit, rescaled screens) must not grow without bound.
+  if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();
   return glyphs_.emplace(key, Rasterise(codePoint, pixelSize, !isFallback_)).first->second;
 }
 

@@ -27,15 +27,15 @@ struct FontMetrics {
 // shared symbol fallback (DejaVu Sans). Main thread only.
 class Font {
  public:
-  // Loads a font by resource name ("Fonts/Inter-Regular"): first under the resource root, then
-  // from the system font folders. Cached by name; null when no file is found or it does not load.
+  // Loads a font by resource name ("Fonts/Inter-Regular"): first under the resources folder,
+  // then from the system font folders (Debian's fonts-inter and fonts-dejavu-core). Cached by
+  // name; null when no file is found or it does not load.
   static std::shared_ptr<Font> Load(const std::string& resourceName);
   // Loads a font file directly (not cached). Null on failure.
   static std::shared_ptr<Font> LoadFile(const std::string& path);
-  // Folder searched first by Load (the app's resources folder).
-  static void SetResourceRoot(const std::string& folder);
-  // The symbol font used for code points a face lacks; null when none is installed.
-  static std::shared_ptr<Font> SymbolFallback();
+  // The symbol font used for code points a face lacks (DejaVu Sans, or its bold cut for bold
+  // faces); null when none is installed.
+  static std::shared_ptr<Font> SymbolFallback(bool bold = false);
 
   ~Font();
   Font(const Font&) = delete;
@@ -44,7 +44,8 @@ class Font {
   const std::string& Name() const { return name_; }
   const std::string& Path() const { return path_; }
   // The glyph for a code point at a pixel size (clamped to 1..512); the fallback's when this face
-  // lacks it, else this face's missing-glyph box. The reference stays valid for the font's life.
+  // lacks it, else this face's missing-glyph box. The reference stays valid until the next call
+  // (a full cache is emptied on a miss).
   const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
   FontMetrics Metrics(int pixelSize);
   // Whether this face itself (not the fallback) has the code point.
