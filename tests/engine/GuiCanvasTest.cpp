@@ -183,6 +183,18 @@ TEST(GuiCanvas, DegenerateInputsDrawNothing) {
   canvas.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, CornerRadii::All(NAN));
   EXPECT_EQ(AlphaAt(img, 4, 4), 255);  // a NaN radius is square
   EXPECT_EQ(AlphaAt(img, 0, 0), 255);
+  // Far away, NaN or endless coordinates are dropped, under any transform.
+  Image clean(8, 8);
+  GuiCanvas far(&clean);
+  for (const Matrix2D& m : {Matrix2D::Identity(), Matrix2D::Rotate(30), Matrix2D::Scale({1e30f, 1e30f})}) {
+    far.SetTransform(m);
+    far.DrawRect(Rect(1e30f, -1e30f, 1e30f, 10), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, CornerRadii::All(3));
+    far.DrawRect(Rect(NAN, 0, 5, 5), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, EdgeWidths::All(1), {});
+    far.DrawRect(Rect(0, 0, INFINITY, 5), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  }
+  for (const auto& p : clean.pixels) ASSERT_EQ(p, Rgba8{});
+  far.SetTransform(Matrix2D::Identity());
+  far.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {NAN, 1, 1, NAN}, true, {}, CornerRadii::All(2));
   GuiCanvas none(nullptr);
   none.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
 }

@@ -123,6 +123,30 @@ TEST_F(GuiTest, GroupsOffsetAndClipHits) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST_F(GuiTest, GroupsAndScrollViewsClipDrawing) {
+  body = [&] {
+    gui.BeginGroup(Rect(20, 10, 30, 30));
+    gui.DrawTexture(Rect(-10, -10, 100, 100), Gui::WhiteTexture());  // covers the whole group
+    gui.EndGroup();
+    gui.BeginScrollView(Rect(100, 10, 40, 40), Vec2(0, 15), Rect(0, 0, 40, 100), false, false, GuiStyle::None(),
+                        GuiStyle::None());
+    gui.DrawTexture(Rect(0, 20, 40, 10), Gui::WhiteTexture(), ScaleMode::StretchToFill, true, 0, {0, 1, 0, 1});
+    gui.EndScrollView();
+  };
+  gui.RunFrame({});
+  auto alpha = [&](int x, int y) { return frame.At(x, 99 - y).a; };
+  EXPECT_EQ(alpha(20, 10), 255);
+  EXPECT_EQ(alpha(49, 39), 255);
+  EXPECT_EQ(alpha(19, 20), 0);
+  EXPECT_EQ(alpha(50, 20), 0);
+  EXPECT_EQ(alpha(30, 40), 0);
+  // Content y 20..30 scrolled by 15 shows 5..15 below the viewport's top (y 10).
+  EXPECT_EQ(alpha(110, 14), 0);
+  EXPECT_EQ(frame.At(110, 99 - 15), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(frame.At(110, 99 - 24), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(alpha(110, 25), 0);
+}
+
 TEST_F(GuiTest, ScrollViewOffsetsClipsAndScrollsWithTheWheel) {
   int fired = 0;
   Vec2 scroll{0, 250};

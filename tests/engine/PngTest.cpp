@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 using namespace Engine;
 
@@ -50,4 +51,39 @@ TEST(Png, BadDataIsAnErrorNotACrash) {
   std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '!'};
   EXPECT_THROW(Png::Decode(text), PngError);
   EXPECT_THROW(Png::Encode(Image()), PngError);
+}
+
+TEST(Png, OtherColourTypesDecodeToRgba) {
+  // A 2x1 grey PNG written directly: dark on the left, light on the right.
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = 2;
+  png.height = 1;
+  png.format = PNG_FORMAT_GRAY;
+  const uint8_t grey[2] = {10, 200};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, grey, 2, nullptr));
+  std::vector<uint8_t> bytes(size);
+  ASSERT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, grey, 2, nullptr));
+  Image img = Png::Decode(bytes);
+  ASSERT_EQ(img.width, 2);
+  EXPECT_EQ(img.At(0, 0), (Rgba8{10, 10, 10, 255}));
+  EXPECT_EQ(img.At(1, 0), (Rgba8{200, 200, 200, 255}));
+}
+
+TEST(Png, HugeDimensionsAreRefusedBeforeAllocating) {
+  auto bytes = Png::Encode(Image(1, 1));
+  // IHDR data starts at byte 16: width, height (big-endian), then its CRC over type and data.
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
+  };
+  put32(16, 100000);
+  put32(20, 100000);
+  put32(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+  try {
+    Png::Decode(bytes);
+    ADD_FAILURE() << "no error";
+  } catch (const PngError& e) {
+    EXPECT_STREQ(e.what(), "PNG too large");
+  }
 }

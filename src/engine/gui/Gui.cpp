@@ -23,7 +23,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 int PixelSizeFor(const GuiStyle& style, const GuiSkin& skin, float scale) {
   const int points = style.fontSize > 0 ? style.fontSize : (skin.fontSize > 0 ? skin.fontSize : 13);
-  return std::clamp(static_cast<int>(std::lround(points * scale)), 1, 512);
+  const float px = std::round(points * scale);
+  return px >= 1 && px <= 512 ? static_cast<int>(px) : (px > 512 ? 512 : 1);
 }
 
 Font* FontFor(const GuiStyle& style, const GuiSkin& skin) {
@@ -378,8 +379,9 @@ void Gui::DrawStyledText(const Rect& local, std::string_view text, const GuiStyl
         const char32_t cp = cps[k];
         if (cp == U' ' || cp == U'\t' || cp == U'\n') continue;
         const Glyph& g = font->GetGlyph(cp, layout.PixelSize());
-        const int gx = static_cast<int>(lineX + std::round(layout.PenX(k))) + g.left;
-        const int gy = static_cast<int>(baseline) - g.top;
+        const float fx = lineX + std::round(layout.PenX(k)) + g.left, fy = baseline - g.top;
+        if (!(std::fabs(fx) < 1e9f && std::fabs(fy) < 1e9f)) continue;
+        const int gx = static_cast<int>(fx), gy = static_cast<int>(fy);
         canvas_.DrawGlyphAt(g, gx, gy, ink);
       }
     }

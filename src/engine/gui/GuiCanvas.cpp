@@ -27,7 +27,8 @@ float Sdf(const Shape& s, float px, float py) {
 }
 
 float Coverage(const Shape& s, float px, float py, float distScale) {
-  return std::clamp(0.5f - Sdf(s, px, py) * distScale, 0.0f, 1.0f);
+  const float c = 0.5f - Sdf(s, px, py) * distScale;
+  return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f;  // NaN counts as outside
 }
 
 // The x range of row y over which coverage is exactly 1 (shape in pixel units). lo > hi: none.
@@ -50,11 +51,22 @@ void FullSpan(const Shape& s, float y, float& lo, float& hi) {
   hi = right - 1e-3f;
 }
 
-inline uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+// floor / ceil to int, safe for huge or NaN values (they land far outside any image).
+inline int FloorToInt(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::floor(v), -1073741824.0f, 1073741824.0f));
+}
+inline int CeilToInt(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::ceil(v), -1073741824.0f, 1073741824.0f));
+}
+
+inline uint8_t To8(float v) { return static_cast<uint8_t>((v > 0 ? (v < 255 ? v : 255.0f) : 0.0f) + 0.5f); }
 
 // Source-over of a straight colour (channels 0..1) at effective alpha a (0..1).
 inline void Blend(Rgba8& d, float r, float g, float b, float a) {
-  if (a <= 0) return;
+  if (!(a > 0)) return;
+  if (a > 1) a = 1;
   const float ia = 1.0f - a;
   d.r = To8(r * 255.0f * a + d.r * ia);
   d.g = To8(g * 255.0f * a + d.g * ia);
@@ -87,7 +99,7 @@ void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
 float SampleCoverage(const Glyph& g, float fx, float fy) {
   // fx, fy in bitmap pixels from the top left.
   const float sx = fx - 0.5f, sy = fy - 0.5f;
-  const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+  const int x0 = FloorToInt(sx), y0 = FloorToInt(sy);
   const float tx = sx - x0, ty = sy - y0;
   auto at = [&](int x, int y) -> float {
     if (x < 0 || y < 0 || x >= g.width || y >= g.height) return 0.0f;
@@ -139,7 +151,7 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
   // Pixels whose centre lies inside [x0, x1).
-  auto lo = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e9f, 1e9f)); };
+  auto lo = [](float v) { return CeilToInt(v - 0.5f); };
   box.x0 = std::max(box.x0, lo(x0));
   box.y0 = std::max(box.y0, lo(y0));
   box.x1 = std::min(box.x1, lo(x1));
@@ -150,6 +162,7 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
 void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                          const EdgeWidths& borders, const CornerRadii& radii) {
   if (!target_ || !(r.width > 0) || !(r.height > 0)) return;
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
   if (alphaBlend && tint.a <= 0) return;
   const CornerRadii rad = Clamped(radii, r.width, r.height);
   const bool outline = !borders.IsZero();
@@ -184,6 +197,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     const Matrix2D& m = transform_;
     float X0 = m.a * r.x + m.tx, X1 = m.a * r.xMax() + m.tx;
     float Y0 = m.d * r.y + m.ty, Y1 = m.d * r.yMax() + m.ty;
+    if (!std::isfinite(X0) || !std::isfinite(X1) || !std::isfinite(Y0) || !std::isfinite(Y1)) return;
     const bool flipX = X1 < X0, flipY = Y1 < Y0;
     if (flipX) std::swap(X0, X1);
     if (flipY) std::swap(Y0, Y1);
@@ -202,10 +216,10 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     };
     const Shape outer = place(rad, 0, 0, r.width, r.height);
     const Shape inner = hasHole ? place(innerRad, bw.left, bw.top, innerW, innerH) : Shape{};
-    const int ix0 = std::max(clipBox.x0, static_cast<int>(std::floor(X0)));
-    const int ix1 = std::min(clipBox.x1, static_cast<int>(std::ceil(X1)));
-    const int iy0 = std::max(clipBox.y0, static_cast<int>(std::floor(Y0)));
-    const int iy1 = std::min(clipBox.y1, static_cast<int>(std::ceil(Y1)));
+    const int ix0 = std::max(clipBox.x0, FloorToInt(X0));
+    const int ix1 = std::min(clipBox.x1, CeilToInt(X1));
+    const int iy0 = std::max(clipBox.y0, FloorToInt(Y0));
+    const int iy1 = std::min(clipBox.y1, CeilToInt(Y1));
     if (ix0 >= ix1 || iy0 >= iy1) return;
     const float invW = 1.0f / (X1 - X0), invH = 1.0f / (Y1 - Y0);
     // Integer fast path for full-coverage runs of a plain fill.
@@ -218,13 +232,13 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       const float fy = flipY ? 1.0f - fyRaw : fyRaw;
       float lo, hi;
       FullSpan(outer, yc, lo, hi);
-      int runA = static_cast<int>(std::ceil(lo - 0.5f)), runB = static_cast<int>(std::floor(hi - 0.5f)) + 1;
+      int runA = CeilToInt(lo - 0.5f), runB = FloorToInt(hi - 0.5f) + 1;
       int holeA = 0, holeB = 0;
       if (hasHole) {
         float hlo, hhi;
         FullSpan(inner, yc, hlo, hhi);
-        holeA = static_cast<int>(std::ceil(hlo - 0.5f));
-        holeB = static_cast<int>(std::floor(hhi - 0.5f)) + 1;
+        holeA = CeilToInt(hlo - 0.5f);
+        holeB = FloorToInt(hhi - 0.5f) + 1;
       }
       if (runB < runA) runA = runB = ix0;
       Rgba8* row = &PixelAt(0, iy);
@@ -267,10 +281,11 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
     by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
   }
-  const int ix0 = std::max(clipBox.x0, static_cast<int>(std::floor(bx0)) - 1);
-  const int ix1 = std::min(clipBox.x1, static_cast<int>(std::ceil(bx1)) + 1);
-  const int iy0 = std::max(clipBox.y0, static_cast<int>(std::floor(by0)) - 1);
-  const int iy1 = std::min(clipBox.y1, static_cast<int>(std::ceil(by1)) + 1);
+  if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+  const int ix0 = std::max(clipBox.x0, FloorToInt(bx0) - 1);
+  const int ix1 = std::min(clipBox.x1, CeilToInt(bx1) + 1);
+  const int iy0 = std::max(clipBox.y0, FloorToInt(by0) - 1);
+  const int iy1 = std::min(clipBox.y1, CeilToInt(by1) + 1);
   const float distScale = transform_.ScaleFactor();
   Shape outer{0, 0, r.width, r.height, rad.topLeft, rad.topRight, rad.bottomRight, rad.bottomLeft};
   Shape inner{bw.left, bw.top, innerW, innerH, innerRad.topLeft, innerRad.topRight, innerRad.bottomRight,
@@ -326,10 +341,11 @@ void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Colo
     bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
     by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
   }
-  const int ix0 = std::max(clipBox.x0, static_cast<int>(std::floor(bx0)) - 1);
-  const int ix1 = std::min(clipBox.x1, static_cast<int>(std::ceil(bx1)) + 1);
-  const int iy0 = std::max(clipBox.y0, static_cast<int>(std::floor(by0)) - 1);
-  const int iy1 = std::min(clipBox.y1, static_cast<int>(std::ceil(by1)) + 1);
+  if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+  const int ix0 = std::max(clipBox.x0, FloorToInt(bx0) - 1);
+  const int ix1 = std::min(clipBox.x1, CeilToInt(bx1) + 1);
+  const int iy0 = std::max(clipBox.y0, FloorToInt(by0) - 1);
+  const int iy1 = std::min(clipBox.y1, CeilToInt(by1) + 1);
   const float kx = glyph.width / where.width, ky = glyph.height / where.height;
   for (int iy = iy0; iy < iy1; ++iy) {
     Rgba8* row = &PixelAt(0, iy);
