@@ -386,7 +386,7 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
       if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
       break;
     case LookStyle::Gas: {
-      float a = 0.42f + 0.4f * Clamp01(static_cast<float>(cell.life) / 60.0f);
+      float a = 0.3f + 0.35f * Clamp01(static_cast<float>(cell.life) / 60.0f);
       if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
       a *= 0.92f + 0.08f * Signed(pixHash);
       c = Mix(behind(), base, a);
@@ -395,7 +395,7 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
     case LookStyle::Fire: {
       float heat = Clamp01(static_cast<float>(cell.life) / 60.0f);
       float flick = 0.5f + 0.5f * std::sin(w.clock * 17.0f + static_cast<float>(cell.hash & 63u) + static_cast<float>(iy) * 0.9f);
-      float k = Clamp01(0.25f + 0.55f * heat + 0.3f * flick);
+      float k = Clamp01(0.12f + 0.45f * heat + 0.35f * flick);
       Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
       Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
       c = Mix(behind(), flame, 0.92f);
@@ -469,8 +469,8 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
     const float sq = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
     const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh);
     const Soft4 soft = SoftAll(*w.fluidSoft, fx * sq, fy * sq);
-    const float smoke = std::max(half.b * 1.4f, soft.b * 2.6f) / 255.0f;
-    const float steam = std::max(half.a * 1.4f, soft.a * 2.6f) / 255.0f;
+    const float smoke = std::max(half.b * 1.6f, soft.b * 3.0f) / 255.0f;
+    const float steam = std::max(half.a * 1.6f, soft.a * 3.0f) / 255.0f;
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
     if (steam > 0) c = Mix(c, {244, 248, 253}, Clamp01(0.7f * steam));
   }
@@ -538,7 +538,7 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
   for (size_t code = 0; code < looks.size(); ++code) {
     const MaterialLook& look = looks[code];
     e.selfLit[code] = look.glow > 0;
-    if (look.glow > 0) e.code[code] = Scale(Mix(FromLook(look), {255, 220, 140}, 0.3f), static_cast<float>(look.glow) / 255.0f);
+    if (look.glow > 0) e.code[code] = Scale(Mix(FromLook(look), {255, 120, 40}, 0.25f), static_cast<float>(look.glow) / 255.0f);
   }
   for (int a = 0; a < 256; ++a) {
     const float t = Celsius(static_cast<uint8_t>(a));

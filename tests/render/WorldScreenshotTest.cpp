@@ -8,69 +8,37 @@
 #include <memory>
 
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/App.h"
-#include "engine/core/Component.h"
 #include "engine/storage/Png.h"
-#include "render/MaterialCanvas.h"
-#include "world/Element.h"
-#include "world/SandWorld.h"
+#include "render/WorldScene.h"
 
 namespace Kestrum2D {
 namespace {
 
-constexpr int GridW = 320, GridH = 180, Zoom = 4;
-
-// Builds the scene, steps it every frame and draws it over the whole frame.
-class WorldView : public Engine::Component {
- public:
-  int sky = 0;
-  std::unique_ptr<SandWorld> world;
-  std::unique_ptr<MaterialCanvas> canvas;
-
-  void Awake() override {
-    world = std::make_unique<SandWorld>();
-    SandWorld& w = *world;
-    w.Rect(0, 0, GridW, 6, Element::Stone);
-    // A sand dune on the left.
-    for (int x = 4; x < 96; ++x) w.Rect(x, 6, 1, 34 - std::abs(x - 50) * 2 / 3, Element::Sand);
-    // A pool of water that runs into a lava pit through a gap.
-    w.Rect(104, 6, 4, 44, Element::Stone);
-    w.Rect(108, 6, 80, 34, Element::Water);
-    w.Rect(188, 20, 4, 30, Element::Stone);
-    w.Rect(192, 6, 60, 14, Element::Lava);
-    w.Rect(252, 6, 4, 30, Element::Stone);
-    // A burning tree trunk on the right.
-    w.Rect(272, 6, 10, 50, Element::Wood);
-    w.Rect(264, 56, 26, 6, Element::Plant);
-    w.Paint(277, 66, 6, Element::Fire);
-    canvas = std::make_unique<MaterialCanvas>();
-  }
-
-  void Update() override {
-    world->Step();
-    canvas->SkyTheme = sky;
-    canvas->Draw(*world, false);
-  }
-
-  void LateUpdate() override {
-    Engine::Image& frame = GetApp().Framebuffer();
-    canvas->RenderView(frame, 0, 0, frame.width, frame.height, 0, 0, GridW, GridH);
-  }
-};
+using Testing::WorldView;
+constexpr int GridW = Testing::SceneW, GridH = Testing::SceneH, Zoom = 4;
 
 struct WorldScreenshot : ::testing::Test {
   void SetUp() override { SandWorld::Configure(GridW, GridH); }
   void TearDown() override { SandWorld::Configure(320, 300); }
 };
 
-Engine::Image RunAndCapture(const std::filesystem::path& file, int sky, int frames) {
+Engine::Image RunAndCapture(const std::filesystem::path& file, int sky, int frames, float zoom = 1) {
   Engine::HeadlessBackend::Options options;
   options.width = GridW * Zoom;
   options.height = GridH * Zoom;
   options.frames = frames;
   Engine::HeadlessBackend backend(options);
   Engine::App app(backend);
-  app.SetFirstScene([sky](Engine::App& a) { a.Create<WorldView>("World").sky = sky; });
+  app.SetFirstScene([sky, zoom](Engine::App& a) {
+    WorldView& view = a.Create<WorldView>("World");
+    view.sky = sky;
+    // A close-up of the lava pit and the burning tree.
+    const float hw = GridW / 2.0f / zoom, hh = GridH / 2.0f / zoom, cx = 240, cy = 40;
+    view.x0 = zoom > 1 ? cx - hw : 0;
+    view.x1 = zoom > 1 ? cx + hw : GridW;
+    view.y0 = zoom > 1 ? cy - hh : 0;
+    view.y1 = zoom > 1 ? cy + hh : GridH;
+  });
   app.Startup();
   for (int f = 1; f <= frames; ++f) {
     if (f == frames) app.CaptureScreenshot(file);
@@ -123,6 +91,21 @@ TEST_F(WorldScreenshot, DaySkyIsBright) {
   const auto sky = AtCell(shot, 160, 120);
   EXPECT_GT(sky.b, 200);
   EXPECT_GT(sky.r + sky.g + sky.b, 450);
+}
+
+TEST_F(WorldScreenshot, CloseUpKeepsCellsSquare) {
+  const std::filesystem::path file = std::filesystem::current_path() / "world-scene-closeup.png";
+  const Engine::Image shot = RunAndCapture(file, 0, 50, 4);
+  // At four times the zoom one cell is 16 frame pixels, and each of its 2 x 2 picture pixels a
+  // flat 8 x 8 block (the window starts on a cell edge).
+  int flat = 0, blocks = 0;
+  for (int by = 0; by < shot.height / 8; by += 3)
+    for (int bx = 0; bx < shot.width / 8; bx += 3) {
+      ++blocks;
+      const auto p = shot.At(bx * 8, by * 8);
+      flat += p == shot.At(bx * 8 + 7, by * 8 + 7) && p == shot.At(bx * 8 + 5, by * 8 + 2);
+    }
+  EXPECT_EQ(flat, blocks);
 }
 
 }  // namespace
