@@ -41,8 +41,8 @@ void Lumbra::Awake() {
   // Fonts and brand art join here with the interface.
 
   world = std::make_unique<SandWorld>();
-  // The life world, the body renderer (with its water icon and device icons) and the material
-  // canvas join here.
+  // The life world and the body renderer (with its water icon and device icons) join here.
+  view = std::make_unique<MaterialCanvas>();
 
   sound = Engine::AudioMixer::Main().CreateVoice();
   sound->SetVolume(0.22f);
@@ -183,7 +183,8 @@ void Lumbra::OnApplicationQuit() {
 }
 
 void Lumbra::OnDestroy() {
-  // The interface's code-made textures and the material canvas are released here.
+  // The interface's code-made textures are released here.
+  if (view) view->Dispose();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
     sound = nullptr;
@@ -259,10 +260,18 @@ void Lumbra::GoHome() {
 
 void Lumbra::ClearCarried() { carried = SavedWorld(); }
 
+void Lumbra::ReplaceCanvas() {
+  bool heat = view && view->Heat;
+  if (view) view->Dispose();
+  view = std::make_unique<MaterialCanvas>(world->Width(), world->Height());
+  view->Heat = heat;
+}
+
 void Lumbra::Preset(int p) {
   SandWorld::Configure(320, 300);
   world = std::make_unique<SandWorld>();
   ClearCarried();
+  if (view && (view->Width() != world->Width() || view->Height() != world->Height())) ReplaceCanvas();
   scene = p;
   playback = 1;
   zoom = 1;

@@ -10,6 +10,7 @@
 #include "app/StepPlanner.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "render/MaterialCanvas.h"
 #include "world/SandWorld.h"
 
 namespace Engine {
@@ -132,6 +133,7 @@ class Lumbra : public Engine::Component {
   float nextAutosave = AutosaveSeconds;
   std::optional<SavedWorld> undo;
   std::unique_ptr<SandWorld> world;
+  std::unique_ptr<MaterialCanvas> view;
   Engine::AudioVoice* sound = nullptr;
 
   bool menu = true;
@@ -189,7 +191,7 @@ class Lumbra : public Engine::Component {
   bool circuitTouched = false;
   int pollinationBaseline = 0;
 
-  // Bodies, devices, particles and the playground of the last restored record, kept as read
+  // Bodies and the playground of the last restored record, kept as read
   // until their layers own them (see SavedWorld).
   SavedWorld carried;
 
@@ -197,6 +199,7 @@ class Lumbra : public Engine::Component {
   // A record checked and built into new world objects, not yet in place.
   struct PreparedWorld {
     std::unique_ptr<SandWorld> world;
+  std::unique_ptr<MaterialCanvas> view;
     SavedWorld record;
   };
   PreparedWorld PrepareRestore(const SavedWorld& s) const;
@@ -207,6 +210,9 @@ class Lumbra : public Engine::Component {
   void LoadRecords();
   void EndGestures();
   void ClearCarried();
+  // A new material canvas for the current world, keeping the heat view.
+  void ReplaceCanvas();
+  void SetCanvasFlags();
 };
 
 }  // namespace Kestrum2D

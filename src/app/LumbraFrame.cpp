@@ -29,8 +29,19 @@ void Lumbra::UpdateFrame() {
   power = connected = false;
   // Guided experiments join here.
   CheckSceneGoals();
-  // Previews, the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact and
-  // toy audio), the canvas draw, the paced body render and the roar cue join here.
+  // Previews and the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact
+  // and toy audio) join here.
+  SetCanvasFlags();
+  if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
+  // The paced body render and the roar cue join here.
+}
+
+void Lumbra::SetCanvasFlags() {
+  if (!view) return;
+  // A campaign room sets its own room, garden and sky here.
+  view->Room = 0;
+  view->Garden = scene == 0 || scene == 6;
+  view->SkyTheme = 0;  // the profile's chosen backdrop (0..9) outside playgrounds joins here
 }
 
 void Lumbra::ReleaseTick() {
@@ -58,8 +69,14 @@ void Lumbra::CheckSceneGoals() {
 }
 
 void Lumbra::OnGUIFrame() {
-  // Nothing is drawn without a material canvas; the GUI (title splash, home menu, world
-  // interface and overlays) is drawn here once the canvas and the interface exist.
+  // Nothing at all without a material canvas (or while a services overlay is up, which joins
+  // here with the services).
+  if (!view) return;
+  // Body scale, layout and the GUI matrix join here with the view.
+  if (SplashRunning()) return;  // the title splash is all that is drawn; it joins with the interface
+  TrackTransitions();
+  // The world field fill, the home menu or the world interface, and the overlays (modal,
+  // challenge entry, race menu, tuning sheet, age question) are drawn here by the interface.
 }
 
 void Lumbra::TrackTransitions() {

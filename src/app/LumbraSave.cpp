@@ -73,7 +73,8 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   const SavedWorld& s = prepared.record;
   SandWorld::Configure(prepared.world->Width(), prepared.world->Height());
   world = std::move(prepared.world);
-  // The new life world, the playground run and a new material canvas take their places here.
+  // The new life world and the playground run take their places here.
+  if (view) ReplaceCanvas();
   carried = SavedWorld();
   carried.creatures = s.creatures;
   carried.lifeStats = s.lifeStats;
@@ -103,7 +104,8 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   pendingFlowerId = 0;
   circuitTouched = false;
   pollinationBaseline = 0;
-  // The bodies are rendered once and the grid drawn in full here.
+  // The bodies are rendered once here.
+  if (view) view->Draw(*world, true, 0);
 }
 
 void Lumbra::Restore(const SavedWorld& s) { CommitRestore(PrepareRestore(s)); }

@@ -1,5 +1,6 @@
 #include "app/SavedWorld.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -119,38 +120,99 @@ void ReadJson(const Json& record, const char* key, Json& field, bool array) {
 
 }  // namespace
 
+namespace {
+
+// Writes the record by hand: the cell arrays are millions of numbers, and building them as
+// JSON values first would cost many times the text itself.
+class Writer {
+ public:
+  explicit Writer(size_t reserve) { out_.reserve(reserve); }
+
+  template <class T>
+  void Int(const char* key, T value) {
+    Key(key);
+    Number(value);
+  }
+  void Bool(const char* key, bool value) {
+    Key(key);
+    out_ += value ? "true" : "false";
+  }
+  void Float(const char* key, float value) {
+    Key(key);
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, end);
+  }
+  template <class T>
+  void Array(const char* key, const std::vector<T>& values) {
+    Key(key);
+    out_ += '[';
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i) out_ += ',';
+      Number(values[i]);
+    }
+    out_ += ']';
+  }
+  void Raw(const char* key, const Json& value) {
+    Key(key);
+    out_ += value.dump();
+  }
+  std::string Finish() {
+    out_ += '}';
+    return std::move(out_);
+  }
+
+ private:
+  void Key(const char* key) {
+    out_ += out_.empty() ? '{' : ',';
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+  }
+  template <class T>
+  void Number(T value) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, end);
+  }
+
+  std::string out_;
+};
+
+}  // namespace
+
 std::string SavedWorld::ToJson() const {
-  Json j;
-  j["version"] = version;
-  j["width"] = width;
-  j["height"] = height;
-  j["tick"] = tick;
-  j["scene"] = scene;
-  j["galleryPage"] = galleryPage;
-  j["cooled"] = cooled;
-  j["burned"] = burned;
-  j["progress"] = progress;
-  j["explosions"] = explosions;
-  j["grown"] = grown;
-  j["corroded"] = corroded;
-  j["seed"] = seed;
-  j["power"] = power;
-  j["cells"] = cells;
-  if (corrosion) j["corrosion"] = *corrosion;
-  j["life"] = life;
-  if (temperature) j["temperature"] = *temperature;
-  j["creatures"] = creatures;
-  j["lifeStats"] = lifeStats;
-  j["devices"] = DevicesJson(devices);
-  j["fireworks"] = FireworksJson(fireworks);
-  j["launched"] = launched;
-  j["bursts"] = bursts;
+  Writer w(cells.size() * 16 + 4096);
+  w.Int("version", version);
+  w.Int("width", width);
+  w.Int("height", height);
+  w.Int("tick", tick);
+  w.Int("scene", scene);
+  w.Int("galleryPage", galleryPage);
+  w.Int("cooled", cooled);
+  w.Int("burned", burned);
+  w.Int("progress", progress);
+  w.Int("explosions", explosions);
+  w.Int("grown", grown);
+  w.Int("corroded", corroded);
+  w.Int("seed", seed);
+  w.Bool("power", power);
+  w.Array("cells", cells);
+  if (corrosion) w.Array("corrosion", *corrosion);
+  w.Array("life", life);
+  if (temperature) w.Array("temperature", *temperature);
+  w.Raw("creatures", creatures);
+  w.Array("lifeStats", lifeStats);
+  w.Raw("devices", DevicesJson(devices));
+  w.Raw("fireworks", FireworksJson(fireworks));
+  w.Int("launched", launched);
+  w.Int("bursts", bursts);
   // JSON has no NaN; an unusable speed is written as 0, which loads as 1.
-  j["playback"] = std::isfinite(playback) ? playback : 0.0f;
-  j["brushRadius"] = brushRadius;
-  j["hasPlayground"] = hasPlayground;
-  j["playground"] = playground;
-  return j.dump();
+  w.Float("playback", std::isfinite(playback) ? playback : 0.0f);
+  w.Int("brushRadius", brushRadius);
+  w.Bool("hasPlayground", hasPlayground);
+  w.Raw("playground", playground);
+  return w.Finish();
 }
 
 SavedWorld SavedWorld::FromJson(const std::string& text) {

@@ -160,3 +160,50 @@ TEST_F(AppTest, FailedProgressWriteKeepsTheBit) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+TEST_F(AppTest, MaterialCanvasDrawsTheWorldOnlyOutsideTheMenu) {
+  Start();
+  ASSERT_NE(lumbra->view, nullptr);
+  EXPECT_EQ(lumbra->view->Width(), 320);
+  Frames(10);  // home menu: the world is not drawn
+  EXPECT_EQ(lumbra->view->Stats().redraws, 0);
+  lumbra->StartBlankSandbox();
+  PaintSomething();
+  Frames(10);
+  EXPECT_GT(lumbra->view->Stats().redraws, 0);
+  EXPECT_GT(lumbra->view->Clock(), 0);
+  float clock = lumbra->view->Clock();
+  lumbra->paused = true;  // a paused world draws in its paused form: the shader clock stands
+  Frames(5);
+  EXPECT_EQ(lumbra->view->Clock(), clock);
+  EXPECT_FALSE(lumbra->view->Garden);  // the blank sandbox is no garden
+  EXPECT_GT(lumbra->worldShownAt, 0);   // the GUI saw the world appear
+  lumbra->GoHome();
+  Frames(1);
+  EXPECT_NEAR(lumbra->pageChangedAt, app->UnscaledTime(), 1e-4);
+}
+
+TEST_F(AppTest, RestoreGivesTheNewWorldANewCanvasWithTheHeatView) {
+  Start();
+  lumbra->StartBlankSandbox();
+  lumbra->view->Heat = true;
+  SandWorld::Configure(960, 300);
+  SandWorld wide;
+  SavedWorld s(wide.Save(0, false, 0));
+  SandWorld::Configure(320, 300);
+  MaterialCanvas* before = lumbra->view.get();
+  lumbra->Restore(s);
+  EXPECT_NE(lumbra->view.get(), before);
+  EXPECT_EQ(lumbra->view->Width(), 960);
+  EXPECT_TRUE(lumbra->view->Heat);
+  EXPECT_TRUE(lumbra->view->PackedValid());  // drawn in full at once
+  lumbra->Preset(0);  // a preset's 320 x 300 grid gets a canvas of its size
+  EXPECT_EQ(lumbra->view->Width(), 320);
+  EXPECT_TRUE(lumbra->view->Heat);
+}
+
+}  // namespace
+}  // namespace Kestrum2D

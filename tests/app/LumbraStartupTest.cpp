@@ -154,6 +154,12 @@ TEST_F(AppTest, LosingFocusOrPausingSavesAndPausesTheWorld) {
   Frames(1);
   EXPECT_TRUE(lumbra->paused);
   EXPECT_TRUE(fs::exists(ResumeFile()));
+
+  // Leaving play for the home menu saves too.
+  fs::remove(ResumeFile());
+  lumbra->GoHome();
+  EXPECT_TRUE(lumbra->menu);
+  EXPECT_TRUE(fs::exists(ResumeFile()));
 }
 
 }  // namespace
