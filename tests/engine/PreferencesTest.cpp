@@ -33,9 +33,10 @@ TEST(Preferences, ValuesSurviveARestartOnlyAfterSave) {
   EXPECT_FALSE(Preferences(file).HasKey("perf_hud"));
 }
 
-TEST(Preferences, AppKeepsThemUnderItsDataFolderAndSavesOnQuit) {
+TEST(Preferences, AppKeepsThemUnderItsStorageRootAndSavesOnQuit) {
   TempDir dir;
   AppOptions options;
+  options.dataPath = dir.Path() / "install";
   options.persistentDataPath = dir.Path() / "data";
   {
     HeadlessBackend backend;
@@ -63,4 +64,21 @@ TEST(Preferences, UnreadableFileIsSetAsideNotLost) {
   p.SetString("x", "y");
   p.Save();
   EXPECT_EQ(Preferences(file).GetString("x"), "y");
+}
+
+TEST(Preferences, DesktopCheckoutWithTheMarkerKeepsThemThere) {
+  TempDir dir;
+  Files::CreateDirectories(dir / "checkout" / "build");
+  Files::WriteAllText(dir / "checkout" / "AGENTS.md", "");
+  AppOptions options;
+  options.dataPath = dir / "checkout" / "build";
+  options.persistentDataPath = dir / "data";
+  HeadlessBackend backend;
+  App app(backend, options);
+  EXPECT_EQ(app.StorageRootPath(), dir / "checkout");
+  app.Prefs().SetString("k", "v");
+  app.Prefs().Save();
+  EXPECT_TRUE(Files::Exists(dir / "checkout" / "preferences.json"));
+  backend.SetPlatform(Platform::Phone);
+  EXPECT_EQ(app.StorageRootPath(), dir / "data");
 }

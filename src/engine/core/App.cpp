@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
+#include "engine/storage/StorageRoot.h"
 
 namespace Engine {
 namespace {
@@ -430,9 +431,14 @@ void App::Shutdown() {
   }
 }
 
+std::filesystem::path App::StorageRootPath() const {
+  return StorageRoot::Choose(GetPlatform(), options_.dataPath, options_.persistentDataPath);
+}
+
 Preferences& App::Prefs() {
   if (!prefs_) {
-    auto file = options_.persistentDataPath.empty() ? std::filesystem::path() : options_.persistentDataPath / "preferences.json";
+    const auto root = StorageRootPath();
+    auto file = root.empty() ? std::filesystem::path() : root / "preferences.json";
     prefs_ = std::make_unique<Preferences>(file);
   }
   return *prefs_;

@@ -166,6 +166,9 @@ class App {
   const std::string& ProductName() const { return options_.productName; }
   const std::filesystem::path& DataPath() const { return options_.dataPath; }
   const std::filesystem::path& PersistentDataPath() const { return options_.persistentDataPath; }
+  // The folder the app keeps its files under (engine/storage/StorageRoot.h: on desktop the
+  // nearest folder above DataPath() holding "AGENTS.md", else PersistentDataPath()).
+  std::filesystem::path StorageRootPath() const;
   bool Focused() const { return focused_; }
   bool Paused() const { return paused_; }
 
@@ -184,8 +187,8 @@ class App {
   // logged as warnings.
   void CaptureScreenshot(std::filesystem::path file);
 
-  // The preferences store, kept as "preferences.json" under PersistentDataPath() (in memory
-  // only when that is empty). Saved by Save(), and on a clean quit when anything changed.
+  // The preferences store, kept as "preferences.json" under StorageRootPath() (in memory only
+  // when that is empty). Saved by Save(), and on a clean quit when anything changed.
   Preferences& Prefs();
 
   Input& GetInput() { return input_; }
