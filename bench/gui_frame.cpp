@@ -56,6 +56,36 @@ void BM_GuiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GuiFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A page of interface faces: 300 buttons of 90 x 36 points with rims and 100 captions, at 1.5
+// pixels a point (rects mostly side by side, little overdraw).
+void BM_GuiFacesPage(benchmark::State& state) {
+  Image frame(1920, 1080, {10, 19, 40, 255});
+  Gui gui;
+  gui.SetTarget(&frame);
+  GuiStyle caption = gui.skin.label;
+  caption.wordWrap = false;
+  caption.fontSize = 13;
+  caption.alignment = TextAnchor::MiddleCenter;
+  caption.normal.textColor = {0.02f, 0.14f, 0.23f, 1};
+  gui.AddClient([&] {
+    gui.matrix = Matrix2D::Scale({1.5f, 1.5f});
+    Texture2D* white = Gui::WhiteTexture();
+    for (int i = 0; i < 150; ++i) {
+      const Rect r(8 + (i % 12) * 105.0f, 8 + (i / 12) * 54.0f, 90, 36);
+      gui.DrawTexture(r, white, ScaleMode::StretchToFill, true, 0, {0.31f, 0.89f, 1, 0.9f}, {}, CornerRadii::All(18));
+      gui.DrawTexture(r, white, ScaleMode::StretchToFill, true, 0, {1, 1, 1, 0.38f}, EdgeWidths::All(1),
+                      CornerRadii::All(18));
+      if (i < 100) gui.Label(r, "Item " + std::to_string(i), caption);
+    }
+  });
+  gui.RunFrame({});
+  for (auto _ : state) {
+    gui.RunFrame({});
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+}
+BENCHMARK(BM_GuiFacesPage)->Unit(benchmark::kMillisecond);
+
 // Text alone: 100 labels, to separate the glyph cost from the fills.
 void BM_GuiLabels(benchmark::State& state) {
   Image frame(1920, 1080);

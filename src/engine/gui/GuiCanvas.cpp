@@ -61,6 +61,24 @@ inline int CeilToInt(float v) {
   return static_cast<int>(std::clamp(std::ceil(v), -1073741824.0f, 1073741824.0f));
 }
 
+// The x range of row y over which coverage is above 0: the shape grown by half a pixel.
+void CoverSpan(const Shape& s, float y, float& lo, float& hi) {
+  lo = 1.0f, hi = 0.0f;
+  if (y <= s.y0 - 0.5f || y >= s.y0 + s.h + 0.5f) return;
+  float left = s.x0 - 0.5f, right = s.x0 + s.w + 0.5f;
+  auto inset = [](float radius, float dy) {
+    const float rr = radius + 0.5f;
+    return radius - std::sqrt(std::max(0.0f, rr * rr - dy * dy));
+  };
+  const float top = y - s.y0, bottom = s.y0 + s.h - y;
+  if (top < s.tl) left = std::max(left, s.x0 + inset(s.tl, s.tl - top));
+  if (bottom < s.bl) left = std::max(left, s.x0 + inset(s.bl, s.bl - bottom));
+  if (top < s.tr) right = std::min(right, s.x0 + s.w - inset(s.tr, s.tr - top));
+  if (bottom < s.br) right = std::min(right, s.x0 + s.w - inset(s.br, s.br - bottom));
+  lo = left - 1e-3f;
+  hi = right + 1e-3f;
+}
+
 inline uint8_t To8(float v) { return static_cast<uint8_t>((v > 0 ? (v < 255 ? v : 255.0f) : 0.0f) + 0.5f); }
 
 // Source-over of a straight colour (channels 0..1) at effective alpha a (0..1).
@@ -241,8 +259,13 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
         holeB = FloorToInt(hhi - 0.5f) + 1;
       }
       if (runB < runA) runA = runB = ix0;
+      // Only pixels that the shape touches at all.
+      float clo, chi;
+      CoverSpan(outer, yc, clo, chi);
+      if (clo > chi) continue;
+      const int rowX0 = std::max(ix0, FloorToInt(clo - 0.5f)), rowX1 = std::min(ix1, CeilToInt(chi - 0.5f) + 1);
       Rgba8* row = &PixelAt(0, iy);
-      for (int ix = ix0; ix < ix1; ++ix) {
+      for (int ix = rowX0; ix < rowX1; ++ix) {
         if (hasHole && ix >= holeA && ix < holeB) {
           ix = holeB - 1;
           continue;
