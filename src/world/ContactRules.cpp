@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "world/ContactScratchCheck.h"
 #include "world/ElementCatalog.h"
 #include "world/InteractionCatalog.h"
 #include "world/MaterialCodes.h"
@@ -199,6 +200,7 @@ std::optional<std::string> ContactRules::VerifyContactTables() {
                      std::string(ContactResultName(static_cast<ContactResult>(cached - 1))) + ", rule " +
                      std::string(ContactResultName(rule)));
     }
+  ContactScratchCheck::Run([&](std::string line) { problems.Add(std::move(line)); });
   if (problems.count == 0) return std::nullopt;
   std::string text = std::to_string(problems.count) + " problems\n";
   for (std::size_t i = 0; i < problems.lines.size(); ++i) {

@@ -31,8 +31,9 @@ public:
   // Not Empty, not a circuit device, and the item has the Electric trait.
   static bool ConductiveRule(std::int32_t code);
 
-  // Recomputes the per-code tables from their rules and every cached pair result, and
-  // reports the problems found: nothing when all is well, else the count and the first 20 lines.
+  // Recomputes the per-code tables from their rules and every cached pair result, then checks
+  // the authored, inert and thermal-stability answers in a scratch world (ContactScratchCheck).
+  // Reports the problems found: nothing when all is well, else the count and the first 20 lines.
   static std::optional<std::string> VerifyContactTables();
 };
 

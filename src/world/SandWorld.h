@@ -5,6 +5,7 @@
 
 #include "world/Blast.h"
 #include "world/CircuitWorld.h"
+#include "world/ContactResult.h"
 #include "world/Element.h"
 #include "world/FireworkWorld.h"
 #include "world/SandContactTables.h"
@@ -244,9 +245,22 @@ class SandWorld {
   void Restore(const Snapshot& s) { Restore(&s); }
   std::int64_t Hash() const;
 
-  // --- Contact reactions (SandWorldContacts.cpp) -------------------------------------------------
+  // --- Contact reactions (SandWorldContacts.cpp, SandWorldAuthored.cpp) ---------------------------
+  // One contact between two non-empty cells: the authored rules, the featured element samples,
+  // then the generic effect of the pair's catalogue result. Returns the ContactResult.
   int ResolveContact(int ax, int ay, int bx, int by);
+  int ResolveContactCore(int ax, int ay, int bx, int by, int a, int b);
+  // The authored added-material reactions: true when a rule handled the pair.
+  bool TryAddedContact(int ax, int ay, int bx, int by, ContactResult& result);
   bool Saturated(int x, int y) const;
+  // Acid at cell index acid eats the cell target at (x, y), on even ticks only.
+  void Corrode(int acid, int target, int x, int y);
+  // Set at a cell index.
+  void Change(int index, int code, int age);
+  // ia when wanted is a, ib when it is b, else -1.
+  static int Either(int wanted, int a, int b, int ia, int ib);
+  // A charge kind with non-zero life.
+  bool ChargeSource(int i) const;
   void IgniteThermiteGel(int i);
 
   // --- Blasts, debris, circuits and fireworks (SandWorldLayers.cpp) ------------------------------

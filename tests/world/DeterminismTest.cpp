@@ -62,9 +62,9 @@ TEST_F(Determinism, SameSeedAndInputGiveTheSameHash) {
 // order or their random draws changed.
 TEST_F(Determinism, GoldenHashes) {
   EXPECT_EQ(RunScene(0, 73283), -4407756863665475570LL);
-  EXPECT_EQ(RunScene(1, 73283), 3839935029470419754LL);
-  EXPECT_EQ(RunScene(100, 73283), -3589410254770315334LL);
-  EXPECT_EQ(RunScene(1000, 73283), -8077428696608458601LL);
+  EXPECT_EQ(RunScene(1, 73283), -5658614447558149334LL);
+  EXPECT_EQ(RunScene(100, 73283), 2506178799521687242LL);
+  EXPECT_EQ(RunScene(1000, 73283), -3814065857992672803LL);
 }
 
 TEST_F(Determinism, SleepingChangesNothing) {
