@@ -10,8 +10,8 @@ namespace {
 using Kestrum2D::Element;
 using Kestrum2D::SandWorld;
 
-// A stone basin with a wooden floor on fire, and its upper part a rain of sand, water, oil,
-// smoke, steam, gas and flames: everything moves.
+// A stone basin with a wooden floor on fire, and its upper three quarters a dense rain of sand,
+// water, oil, smoke, steam, gas and long-lived flames: nearly every cell moves on every tick.
 void BusyScene(SandWorld& w) {
   const int W = w.Width(), H = w.Height();
   w.Rect(0, 0, W, 2, Element::Stone);
@@ -30,6 +30,29 @@ void BusyScene(SandWorld& w) {
       if (e != Element::Empty) w.Set(x, y, e, 30000);
     }
   }
+}
+
+// A full sandbox: sand heaps, a pool of water beside a lava pit, burning wood with smoke and
+// steam above, oil, gases and snow. Most of it soon rests; with sleeping off every chunk is
+// still stepped.
+void SandboxScene(SandWorld& w) {
+  const int W = w.Width(), H = w.Height();
+  w.Rect(0, 0, W, 3, Element::Stone);
+  for (int x0 = 0; x0 + 80 <= W; x0 += 80) {
+    for (int k = 0; k < 30; ++k) w.Rect(x0 + k, 3, 60 - 2 * k, 1 + k / 2, Element::Sand);
+    w.Rect(x0 + 60, 3, 2, 60, Element::Stone);
+    w.Rect(x0 + 62, 3, 16, 40, Element::Water);
+    w.Rect(x0 + 78, 3, 2, 60, Element::Stone);
+  }
+  w.Rect(0, H / 3, W, 2, Element::Stone);
+  w.Rect(0, H / 3 + 2, W / 2, 10, Element::Lava);
+  w.Rect(W / 2, H / 3 + 2, W / 2, 12, Element::Wood);
+  w.Rect(W / 2, H / 3 + 14, W / 2, 2, Element::Fire);
+  w.Rect(0, H / 2, W / 3, 20, Element::Oil);
+  w.Rect(W / 3, H / 2, W / 3, 20, Element::Smoke);
+  w.Rect(2 * W / 3, H / 2, W / 3, 20, Element::Steam);
+  w.Rect(0, 3 * H / 4, W / 2, 20, Element::CarbonDioxide);
+  w.Rect(W / 2, 3 * H / 4, W / 2, 20, Element::Snow);
 }
 
 // Settled sand and still pools everywhere, and one small spring of water in a corner.
@@ -78,12 +101,14 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
 
 void BusyAwake320x300(benchmark::State& s) { RunTicks(s, 320, 300, BusyScene, true); }
 void BusySleepOff320x300(benchmark::State& s) { RunTicks(s, 320, 300, BusyScene, true, true); }
+void SandboxSleepOff320x300(benchmark::State& s) { RunTicks(s, 320, 300, SandboxScene, true, true); }
 void BusyAwake1600x300(benchmark::State& s) { RunTicks(s, 1600, 300, BusyScene, true); }
 void BusyAwake2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, BusyScene, true); }
 void MostlyAsleep2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, SleepyScene, false); }
 
 BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond);
+BENCHMARK(SandboxSleepOff320x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond);

@@ -69,19 +69,29 @@ void SandWorld::Set(int x, int y, int e, int age) {
 }
 
 void SandWorld::Rect(int x, int y, int w, int h, int e) {
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) Set(x + i, y + j, e, 0);
+  // Cells outside the grid are ignored by Set, so only the part inside is visited.
+  const long long y1 = std::min<long long>(static_cast<long long>(y) + h, h_);
+  const long long x1 = std::min<long long>(static_cast<long long>(x) + w, w_);
+  for (long long j = std::max(y, 0); j < y1; ++j)
+    for (long long i = std::max(x, 0); i < x1; ++i) Set(static_cast<int>(i), static_cast<int>(j), e, 0);
 }
 
 void SandWorld::Paint(int cx, int cy, int r, int e) {
-  const int rr = r * r;
-  for (int y = cy - r; y <= cy + r; ++y) {
-    for (int x = cx - r; x <= cx + r; ++x) {
+  if (r < 0) return;
+  const long long rr = static_cast<long long>(r) * r;
+  const long long y0 = std::max<long long>(static_cast<long long>(cy) - r, 0);
+  const long long y1 = std::min<long long>(static_cast<long long>(cy) + r, h_ - 1);
+  const long long x0 = std::max<long long>(static_cast<long long>(cx) - r, 0);
+  const long long x1 = std::min<long long>(static_cast<long long>(cx) + r, w_ - 1);
+  for (long long y = y0; y <= y1; ++y) {
+    for (long long x = x0; x <= x1; ++x) {
       if ((y - cy) * (y - cy) + (x - cx) * (x - cx) > rr) continue;
+      const int xi = static_cast<int>(x);
+      const int yi = static_cast<int>(y);
       if (e == 0) {
-        Set(x, y, 0, 0);
-      } else if (Get(x, y) == 0) {
-        Set(x, y, e, 0);
+        Set(xi, yi, 0, 0);
+      } else if (Get(xi, yi) == 0) {
+        Set(xi, yi, e, 0);
       }
     }
   }

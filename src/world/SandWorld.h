@@ -8,6 +8,7 @@
 #include "world/ContactResult.h"
 #include "world/Element.h"
 #include "world/FireworkWorld.h"
+#include "world/MaterialCodes.h"
 #include "world/SandContactTables.h"
 #include "world/SandTables.h"
 #include "world/Snapshot.h"
@@ -152,7 +153,14 @@ class SandWorld {
   // can never change anything on contact.
   static bool Conductive(int code) { return T().conductive[static_cast<std::uint16_t>(code)]; }
   static bool MayReact(int code) { return T().mayReact[static_cast<std::uint16_t>(code)]; }
-  static bool ContactInert(int a, int b) { return SandContactTables::Inert(a, b); }
+  static bool ContactInert(int a, int b) {
+    const auto ua = static_cast<unsigned>(static_cast<std::uint16_t>(a));
+    const auto ub = static_cast<unsigned>(static_cast<std::uint16_t>(b));
+    if (ua >= static_cast<unsigned>(StableCodes) || ub >= static_cast<unsigned>(StableCodes)) return false;
+    std::uint8_t& known = inertPairs_[ua * StableCodes + ub];
+    if (known == 0) known = SandContactTables::Inert(a, b) ? 1 : 2;
+    return known == 1;
+  }
 
   // --- Generator, reaction mark, bodies, discoveries -------------------------------------------
   // xorshift32 (13, 17, 5): the one source of randomness of the grid.
@@ -177,11 +185,7 @@ class SandWorld {
     const unsigned dx = static_cast<unsigned>(x & (ChunkSize - 1)) - 1u;
     const unsigned dy = static_cast<unsigned>(y & (ChunkSize - 1)) - 1u;
     if (dx < ChunkSize - 2u && dy < ChunkSize - 2u && !awake_.empty() && Inside(x, y)) {
-      const int c = (x >> ChunkShift) + (y >> ChunkShift) * chunkW_;
-      awake_[c] = 1;
-      touched_[c] = 1;
-      thermActive_[c] = 1;
-      changeStamp_[c] = changeEpoch_;
+      WakeChunk((x >> ChunkShift) + (y >> ChunkShift) * chunkW_);
       return;
     }
     WakeSlow(x, y);
@@ -289,10 +293,12 @@ class SandWorld {
   }
   static void LoadTables();
 
+  static constexpr int StableCodes = MaterialCodes::Count;
   // Rows of the thermal stability table by code, built on the first question about a code.
-  static constexpr int StableCodes = 269;
   static inline const std::uint8_t* stableRows_[StableCodes] = {};
   static bool StableAtSlow(int code, int t);
+  // The contact tables' inert answers, kept next to the grid: 0 not asked yet, 1 inert, 2 not.
+  static inline std::uint8_t inertPairs_[StableCodes * StableCodes] = {};
 
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
@@ -318,6 +324,32 @@ class SandWorld {
   static std::string KindName(Element kind);
   void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);
   void WakeSlow(int x, int y);
+  // Wake(ax, ay) and Wake(bx, by) together, once when both blocks lie in one chunk.
+  void WakePair(int ax, int ay, int bx, int by) {
+    const unsigned adx = static_cast<unsigned>(ax & (ChunkSize - 1)) - 1u;
+    const unsigned ady = static_cast<unsigned>(ay & (ChunkSize - 1)) - 1u;
+    const unsigned bdx = static_cast<unsigned>(bx & (ChunkSize - 1)) - 1u;
+    const unsigned bdy = static_cast<unsigned>(by & (ChunkSize - 1)) - 1u;
+    if ((adx | ady | bdx | bdy) < ChunkSize - 2u && ((ax ^ bx) >> ChunkShift) == 0 && ((ay ^ by) >> ChunkShift) == 0 &&
+        !awake_.empty() && Inside(ax, ay)) {
+      WakeChunk((ax >> ChunkShift) + (ay >> ChunkShift) * chunkW_);
+      return;
+    }
+    Wake(ax, ay);
+    Wake(bx, by);
+  }
+  void WakeChunk(int c) {
+    // All base pointers first: a byte store may alias anything, and would force reloads.
+    std::uint8_t* const awake = awake_.data();
+    std::uint8_t* const touched = touched_.data();
+    std::uint8_t* const therm = thermActive_.data();
+    std::int32_t* const stamp = changeStamp_.data();
+    const std::int32_t epoch = changeEpoch_;
+    awake[c] = 1;
+    touched[c] = 1;
+    therm[c] = 1;
+    stamp[c] = epoch;
+  }
   bool MoveFrom(int i, int iy, int x, int y);
   void StepRules(int x, int y, int i, Element k);
   void Liquids(int x, int y, int i, Element e, int f);

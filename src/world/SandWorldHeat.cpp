@@ -29,7 +29,6 @@ bool SandWorld::Breathable(E e) {
 bool SandWorld::Charred(E e, int life) { return e == E::Wood && life >= WoodFlameBudget; }
 
 bool SandWorld::StableAtSlow(int code, int t) {
-  static_assert(StableCodes == MaterialCodes::Count);
   static std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(MaterialCodes::Count));
   if (code < 0 || code >= MaterialCodes::Count) return false;
   std::vector<std::uint8_t>& row = rows[static_cast<std::size_t>(code)];

@@ -112,7 +112,7 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   const E b = Kind(cb);
   const bool p = Powder(a) || Liquid(a);
   if (b == E::Empty || b == E::Gas) return true;
-  if (p && down && Liquid(b) && MatterDensity::Of(ca) > MatterDensity::Of(cb)) return true;
+  if (p && down && ca != cb && Liquid(b) && MatterDensity::Of(ca) > MatterDensity::Of(cb)) return true;
   if ((a == E::Water || a == E::LiquidSample || a == E::SaltWater) &&
       (b == E::Foam || b == E::Bubble || b == E::Methane || b == E::Steam))
     return true;
@@ -138,13 +138,16 @@ bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
   const E b = tp.kind[cb];
   bool allowed = b == E::Empty || b == E::Gas;
   if (!allowed) {
+    const std::uint8_t fb = tp.flags[static_cast<std::uint16_t>(b)];
+    // Only liquids, added gases, steam and smoke can ever be entered besides empty cells and gas.
+    if ((fb & (SandTables::LiquidBit | SandTables::AddedGasBit)) == 0 && b != E::Steam && b != E::Smoke) return false;
     const E a = tp.kind[ca];
     const std::uint8_t fa = tp.flags[static_cast<std::uint16_t>(a)];
-    const std::uint8_t fb = tp.flags[static_cast<std::uint16_t>(b)];
     const bool down = iy > y;
     const bool p = (fa & (SandTables::PowderBit | SandTables::LiquidBit)) != 0;
     const bool liquidB = (fb & SandTables::LiquidBit) != 0;
-    allowed = (down && p && liquidB && Sinks(ca, cb)) ||
+    // The same code never sinks into itself (equal densities, no draw).
+    allowed = (down && p && liquidB && ca != cb && Sinks(ca, cb)) ||
               ((a == E::Water || a == E::LiquidSample || a == E::SaltWater) &&
                (b == E::Foam || b == E::Bubble || b == E::Methane || b == E::Steam)) ||
               (a == E::Oil && b == E::Steam) || (!down && (fa & SandTables::AddedGasBit) && liquidB) ||
@@ -152,14 +155,19 @@ bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
                      ((fb & SandTables::AddedGasBit) && b != E::Bubble && b != E::Plasma)));
   }
   if (!allowed) return false;
-  std::swap(cells[i], cells[t]);
-  std::swap(temperature[i], temperature[t]);
-  std::swap(corrosion[i], corrosion[t]);
-  std::swap(life[i], life[t]);
-  moved[i] = Tick;
-  moved[t] = Tick;
-  Wake(i - iy * w_, iy);
-  Wake(x, y);
+  std::uint16_t* const code = cells.data();
+  std::int16_t* const heat = temperature.data();
+  std::uint8_t* const eaten = corrosion.data();
+  std::uint16_t* const lives = life.data();
+  std::int32_t* const stamp = moved.data();
+  const std::int32_t tick = Tick;
+  std::swap(code[i], code[t]);
+  std::swap(heat[i], heat[t]);
+  std::swap(eaten[i], eaten[t]);
+  std::swap(lives[i], lives[t]);
+  stamp[i] = tick;
+  stamp[t] = tick;
+  WakePair(i - iy * w_, iy, x, y);
   return true;
 }
 

@@ -64,6 +64,8 @@ TEST_F(GridSave, MalformedRecordsAreRefusedAndTheWorldIsUntouched) {
       {"short cells", [](Snapshot& s) { s.cells.pop_back(); }, "Invalid save"},
       {"long life", [](Snapshot& s) { s.life.push_back(0); }, "Invalid save"},
       {"seed 0", [](Snapshot& s) { s.seed = 0; }, "Invalid save"},
+      {"negative tick", [](Snapshot& s) { s.tick = -1; }, "Invalid save"},
+      {"negative counter", [](Snapshot& s) { s.burned = -5; }, "Invalid save"},
       {"short heat", [n](Snapshot& s) { s.temperature = std::vector<std::int16_t>(n - 1, 20); },
        "Invalid heat or corrosion field"},
       {"long corrosion", [n](Snapshot& s) { s.corrosion = std::vector<std::uint8_t>(n + 1, 0); },

@@ -121,6 +121,10 @@ TEST_F(SandWorldCells, PaintFillsOnlyEmptyCellsAndEmptyErases) {
   EXPECT_EQ(w().Count(E::Sand), 30);
   w().Paint(0, 0, 2, E::Sand);  // clipped at the corner
   EXPECT_EQ(w().Count(E::Sand), 30 + 6);
+  w().Paint(80, 60, 1 << 30, E::Empty);  // a huge disc only visits the grid
+  EXPECT_EQ(w().Count(E::Empty), w().CellCount());
+  w().Rect(-1000000, -5, 2000000, 6, E::Stone);
+  EXPECT_EQ(w().Count(E::Stone), w().Width());
 }
 
 TEST_F(SandWorldCells, RandomIsXorshiftFromTheWorldSeed) {
