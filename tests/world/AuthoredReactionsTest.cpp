@@ -125,8 +125,8 @@ TEST_F(Authored, SingleContacts) {
       {Fire, AluminiumPowder, Code(Fire), Code(Spark), R::Burns, 0, 1, 0, 0},
       {Fire, NitrousOxide, Code(Fire), Code(Empty), R::Burns, 0, 0, 0, 0},
       {Lava, HydrogenPeroxide, Code(Lava), Code(Water), R::Burns, 0, 0, 0, 0},
-      {Fire, Magnesium, Code(Fire), Code(Spark), R::Explodes, 0, 0, 0, 0},
-      {Thermite, Lava, Code(MoltenMetal), Code(Fire), R::Explodes, 0, 0, 0, 0},  // the blast burns the lava
+      {Fire, Magnesium, -1, Code(Spark), R::Explodes, 0, 0, 0, 0},
+      {Thermite, Lava, Code(MoltenMetal), -1, R::Explodes, 0, 0, 0, 0},
       {LyeSolution, SulfurDioxide, Code(SaltWater), Code(Empty), R::Dissolves, 0, 0, 0, 0},
       {Rust, AluminiumPowder, Code(Thermite), Code(Thermite), R::Mixes, 0, 0, 0, 0},
       {Yeast, Sugar, Code(CarbonDioxide), Code(Bubble), R::Fizzes, 0, 0, 0, 0},

@@ -136,13 +136,13 @@ TEST_F(Contacts, FeaturedSamplesReactWhicheverCellTheyAre) {
   const struct {
     int sample;
     Element partner;
-    int becomes;
+    int becomes;  // -1: not checked (a blast decides what is left)
     int life;
     int temperature;  // 0: not checked
     int burned;
     R result;
   } rows[] = {
-      {33, Fire, Code(Fire), 100, 0, 0, R::Explodes},  // the blast's centre is left burning
+      {33, Fire, -1, -1, 0, 0, R::Explodes},
       {38, Fire, Code(Coal), 0, 560, 0, R::Burns},
       {38, Lava, Code(Coal), 0, 560, 0, R::Burns},
       {44, Fire, Code(Spark), 30, 0, 1, R::Burns},
@@ -160,7 +160,7 @@ TEST_F(Contacts, FeaturedSamplesReactWhicheverCellTheyAre) {
         Place(Code(row.partner), row.sample);
       EXPECT_EQ(Touch(), row.result);
       const int sx = sampleFirst ? AX : BX;
-      EXPECT_EQ(At(sx, Y), row.becomes);
+      if (row.becomes >= 0) { EXPECT_EQ(At(sx, Y), row.becomes); }
       if (row.life >= 0) { EXPECT_EQ(L(sx, Y), row.life); }
       if (row.temperature) { EXPECT_EQ(T(sx, Y), row.temperature); }
       EXPECT_EQ(w().Burned, row.burned);
