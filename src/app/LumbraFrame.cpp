@@ -12,8 +12,11 @@ void Lumbra::UpdateFrame() {
   if (SplashInput()) return;
   // The first-run check and the analytics tick join here.
   ReleaseTick();
-  // The canvas refit and the phone framing countdown join here with the view.
-  if (phoneViewFrames > 0) --phoneViewFrames;
+  // The canvas refit joins here with the view.
+  if (phoneViewFrames > 0) {
+    --phoneViewFrames;
+    // Reaching 0 in the blank sandbox, the view frames it for a phone here (with the view).
+  }
   // Input: pointer, touches, wheel and keys are routed here (home keys while the menu is open,
   // the world's key bindings and the canvas pointer otherwise).
 

@@ -14,85 +14,21 @@ namespace {
 
 [[noreturn]] void Invalid() { throw InvalidDataError("Invalid save"); }
 
+// A JSON integer (as the parser reports it) in the range of T.
 template <class T>
-T Integer(const Json& value) {
-  if (!value.is_number_integer()) Invalid();
-  if (value.is_number_unsigned()) {
-    auto v = value.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Invalid();
-    return static_cast<T>(v);
-  }
-  auto v = value.get<std::int64_t>();
+T Checked(std::int64_t v) {
   if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
       (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
     Invalid();
   return static_cast<T>(v);
 }
-
 template <class T>
-void ReadInteger(const Json& record, const char* key, T& field) {
-  auto it = record.find(key);
-  if (it != record.end()) field = Integer<T>(*it);
+T Checked(std::uint64_t v) {
+  if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Invalid();
+  return static_cast<T>(v);
 }
 
-void ReadBool(const Json& record, const char* key, bool& field) {
-  auto it = record.find(key);
-  if (it == record.end()) return;
-  if (!it->is_boolean()) Invalid();
-  field = it->get<bool>();
-}
-
-template <class T>
-void ReadArray(const Json& record, const char* key, std::vector<T>& field) {
-  auto it = record.find(key);
-  if (it == record.end()) return;
-  if (!it->is_array()) Invalid();
-  std::vector<T> values;
-  values.reserve(it->size());
-  for (const Json& v : *it) values.push_back(Integer<T>(v));
-  field = std::move(values);
-}
-
-template <class T>
-void ReadOptionalArray(const Json& record, const char* key, std::optional<std::vector<T>>& field) {
-  auto it = record.find(key);
-  if (it == record.end() || it->is_null()) return;
-  std::vector<T> values;
-  ReadArray(record, key, values);
-  field = std::move(values);
-}
-
-// A JSON number as a float; null (how a NaN would be written) reads as NaN, and a magnitude
-// beyond the float range as an infinity, for the layers' own checks to refuse.
-float Float(const Json& value) {
-  if (value.is_null()) return std::numeric_limits<float>::quiet_NaN();
-  if (!value.is_number()) Invalid();
-  const double v = value.get<double>();
-  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-}
-
-void ReadFloat(const Json& record, const char* key, float& field) {
-  auto it = record.find(key);
-  if (it != record.end()) field = Float(*it);
-}
-
-// An array of records under key, each entry an object read by read; absent or null: left absent.
-template <class T, class Read>
-void ReadRecords(const Json& record, const char* key, std::optional<std::vector<T>>& field, const char* badEntry,
-                 Read read) {
-  auto it = record.find(key);
-  if (it == record.end() || it->is_null()) return;
-  if (!it->is_array()) Invalid();
-  std::vector<T> values;
-  values.reserve(it->size());
-  for (const Json& entry : *it) {
-    if (!entry.is_object()) throw InvalidDataError(badEntry);
-    values.push_back(read(entry));
-  }
-  field = std::move(values);
-}
+// --- Circuit devices and firework particles: arrays of small objects ----------------------------
 
 Json DevicesJson(const std::optional<std::vector<CircuitDevice>>& devices) {
   Json array = Json::array();
@@ -111,11 +47,75 @@ Json FireworksJson(const std::optional<std::vector<PyroParticle>>& particles) {
   return array;
 }
 
-void ReadJson(const Json& record, const char* key, Json& field, bool array) {
-  auto it = record.find(key);
-  if (it == record.end()) return;
-  if (array ? !it->is_array() : !it->is_object()) Invalid();
-  field = *it;
+// Fields of one entry; a missing key keeps the field's default.
+template <class T>
+void EntryInteger(const Json& entry, const char* key, T& field) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  if (it->is_number_unsigned()) field = Checked<T>(it->get<std::uint64_t>());
+  else if (it->is_number_integer()) field = Checked<T>(it->get<std::int64_t>());
+  else Invalid();
+}
+
+void EntryBool(const Json& entry, const char* key, bool& field) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  if (!it->is_boolean()) Invalid();
+  field = it->get<bool>();
+}
+
+// null (how a NaN would be written) reads as NaN and a magnitude beyond the float range as an
+// infinity, for the firework layer's own checks to refuse.
+void EntryFloat(const Json& entry, const char* key, float& field) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  if (it->is_null()) {
+    field = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  if (!it->is_number()) Invalid();
+  const double v = it->get<double>();
+  if (v > std::numeric_limits<float>::max()) field = std::numeric_limits<float>::infinity();
+  else if (v < -std::numeric_limits<float>::max()) field = -std::numeric_limits<float>::infinity();
+  else field = static_cast<float>(v);
+}
+
+// Each entry must be an object; anything else is the layer's own "invalid entry".
+template <class T, class Read>
+std::vector<T> Entries(const Json& array, const char* badEntry, Read read) {
+  std::vector<T> values;
+  values.reserve(array.size());
+  for (const Json& entry : array) {
+    if (!entry.is_object()) throw InvalidDataError(badEntry);
+    values.push_back(read(entry));
+  }
+  return values;
+}
+
+std::vector<CircuitDevice> DevicesFrom(const Json& array) {
+  return Entries<CircuitDevice>(array, "Invalid circuit component", [](const Json& e) {
+    CircuitDevice d;
+    EntryInteger(e, "type", d.type);
+    EntryInteger(e, "x", d.x);
+    EntryInteger(e, "y", d.y);
+    EntryBool(e, "closed", d.closed);
+    EntryBool(e, "lit", d.lit);
+    return d;
+  });
+}
+
+std::vector<PyroParticle> FireworksFrom(const Json& array) {
+  return Entries<PyroParticle>(array, "Invalid firework particle", [](const Json& e) {
+    PyroParticle p;
+    EntryFloat(e, "x", p.x);
+    EntryFloat(e, "y", p.y);
+    EntryFloat(e, "vx", p.vx);
+    EntryFloat(e, "vy", p.vy);
+    EntryFloat(e, "time", p.time);
+    EntryInteger(e, "color", p.color);
+    EntryBool(e, "rocket", p.rocket);
+    return p;
+  });
 }
 
 }  // namespace
@@ -215,64 +215,243 @@ std::string SavedWorld::ToJson() const {
   return w.Finish();
 }
 
-SavedWorld SavedWorld::FromJson(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) Invalid();
-  SavedWorld s;
-  try {
-    ReadInteger(j, "version", s.version);
-    ReadInteger(j, "width", s.width);
-    ReadInteger(j, "height", s.height);
-    ReadInteger(j, "tick", s.tick);
-    ReadInteger(j, "scene", s.scene);
-    ReadInteger(j, "galleryPage", s.galleryPage);
-    ReadInteger(j, "cooled", s.cooled);
-    ReadInteger(j, "burned", s.burned);
-    ReadInteger(j, "progress", s.progress);
-    ReadInteger(j, "explosions", s.explosions);
-    ReadInteger(j, "grown", s.grown);
-    ReadInteger(j, "corroded", s.corroded);
-    ReadInteger(j, "seed", s.seed);
-    ReadBool(j, "power", s.power);
-    ReadArray(j, "cells", s.cells);
-    ReadOptionalArray(j, "corrosion", s.corrosion);
-    ReadArray(j, "life", s.life);
-    ReadOptionalArray(j, "temperature", s.temperature);
-    ReadJson(j, "creatures", s.creatures, true);
-    ReadArray(j, "lifeStats", s.lifeStats);
-    ReadRecords(j, "devices", s.devices, "Invalid circuit component", [](const Json& e) {
-      CircuitDevice d;
-      ReadInteger(e, "type", d.type);
-      ReadInteger(e, "x", d.x);
-      ReadInteger(e, "y", d.y);
-      ReadBool(e, "closed", d.closed);
-      ReadBool(e, "lit", d.lit);
-      return d;
-    });
-    ReadRecords(j, "fireworks", s.fireworks, "Invalid firework particle", [](const Json& e) {
-      PyroParticle p;
-      ReadFloat(e, "x", p.x);
-      ReadFloat(e, "y", p.y);
-      ReadFloat(e, "vx", p.vx);
-      ReadFloat(e, "vy", p.vy);
-      ReadFloat(e, "time", p.time);
-      ReadInteger(e, "color", p.color);
-      ReadBool(e, "rocket", p.rocket);
-      return p;
-    });
-    ReadInteger(j, "launched", s.launched);
-    ReadInteger(j, "bursts", s.bursts);
-    if (auto it = j.find("playback"); it != j.end()) {
-      if (it->is_number()) s.playback = it->get<float>();
-      else if (it->is_null()) s.playback = std::numeric_limits<float>::quiet_NaN();
-      else Invalid();
+namespace {
+
+// Reads the record as the parser goes: the cell arrays go straight into their vectors, the
+// records kept as JSON (bodies, devices, particles, playground) are built as values, unknown
+// keys are skipped. Any value of the wrong kind or out of range is "Invalid save".
+class Reader : public nlohmann::json_sax<Json> {
+ public:
+  explicit Reader(SavedWorld& s) : s_(s) {}
+
+  // The device and particle arrays as read, when the record has them.
+  std::optional<Json> devices;
+  std::optional<Json> fireworks;
+
+  bool null() override {
+    Scalar();
+    if (Building()) return Add(Json());
+    if (Top()) {
+      if (key_ == "playback") s_.playback = std::numeric_limits<float>::quiet_NaN();
+      else if (key_ != "corrosion" && key_ != "temperature" && Known()) Invalid();
+      return true;
     }
-    ReadInteger(j, "brushRadius", s.brushRadius);
-    ReadBool(j, "hasPlayground", s.hasPlayground);
-    ReadJson(j, "playground", s.playground, false);
+    return Element();
+  }
+  bool boolean(bool v) override {
+    Scalar();
+    if (Building()) return Add(v);
+    if (!Top()) return Element();
+    if (key_ == "power") s_.power = v;
+    else if (key_ == "hasPlayground") s_.hasPlayground = v;
+    else if (Known()) Invalid();
+    return true;
+  }
+  bool number_integer(number_integer_t v) override { return Integer(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Integer(v); }
+  bool number_float(number_float_t v, const string_t&) override {
+    Scalar();
+    if (Building()) return Add(v);
+    if (Top()) {
+      if (key_ == "playback") s_.playback = static_cast<float>(v);
+      else if (Known()) Invalid();
+      return true;
+    }
+    return Element();
+  }
+  bool string(string_t& v) override {
+    Scalar();
+    if (Building()) return Add(v);
+    if (Top() && !Known()) return true;
+    if (Skipping()) return true;
+    Invalid();
+  }
+  bool binary(binary_t&) override { Invalid(); }
+
+  bool start_object(std::size_t) override {
+    if (depth_ == 0) {
+      depth_ = 1;
+      return true;
+    }
+    return Open(false);
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) Invalid();  // the record is an object
+    return Open(true);
+  }
+  bool key(string_t& k) override {
+    if (Building()) pendingKey_ = k;
+    else if (depth_ == 1) key_ = k;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { Invalid(); }
+
+ private:
+  enum class Mode { None, Numbers, Build, Skip };
+
+  bool Top() const { return depth_ == 1; }
+  // The record itself must be an object.
+  void Scalar() const {
+    if (depth_ == 0) Invalid();
+  }
+  bool Building() const { return mode_ == Mode::Build; }
+  bool Skipping() const { return mode_ == Mode::Skip; }
+  bool Known() const {
+    static const char* const keys[] = {"version", "width", "height", "tick", "scene", "galleryPage", "cooled",
+                                       "burned", "progress", "explosions", "grown", "corroded", "seed", "power",
+                                       "cells", "corrosion", "life", "temperature", "creatures", "lifeStats",
+                                       "devices", "fireworks", "launched", "bursts", "playback", "brushRadius",
+                                       "hasPlayground", "playground"};
+    for (const char* k : keys)
+      if (key_ == k) return true;
+    return false;
+  }
+  // A scalar inside an array or object that is read as numbers or skipped.
+  bool Element() {
+    if (Skipping()) return true;
+    Invalid();
+  }
+
+  template <class V>
+  bool Integer(V v) {
+    Scalar();
+    if (Building()) return Add(v);
+    if (Skipping()) return true;
+    if (mode_ == Mode::Numbers) {
+      Push(v);
+      return true;
+    }
+    if (key_ == "version") s_.version = Checked<std::int32_t>(v);
+    else if (key_ == "width") s_.width = Checked<std::int32_t>(v);
+    else if (key_ == "height") s_.height = Checked<std::int32_t>(v);
+    else if (key_ == "tick") s_.tick = Checked<std::int32_t>(v);
+    else if (key_ == "scene") s_.scene = Checked<std::int32_t>(v);
+    else if (key_ == "galleryPage") s_.galleryPage = Checked<std::int32_t>(v);
+    else if (key_ == "cooled") s_.cooled = Checked<std::int32_t>(v);
+    else if (key_ == "burned") s_.burned = Checked<std::int32_t>(v);
+    else if (key_ == "progress") s_.progress = Checked<std::int32_t>(v);
+    else if (key_ == "explosions") s_.explosions = Checked<std::int32_t>(v);
+    else if (key_ == "grown") s_.grown = Checked<std::int32_t>(v);
+    else if (key_ == "corroded") s_.corroded = Checked<std::int32_t>(v);
+    else if (key_ == "seed") s_.seed = Checked<std::uint32_t>(v);
+    else if (key_ == "launched") s_.launched = Checked<std::int32_t>(v);
+    else if (key_ == "bursts") s_.bursts = Checked<std::int32_t>(v);
+    else if (key_ == "brushRadius") s_.brushRadius = Checked<std::int32_t>(v);
+    else if (key_ == "playback") s_.playback = static_cast<float>(v);
+    else if (Known()) Invalid();
+    return true;
+  }
+
+  enum class Target { Cells, Life, LifeStats, Corrosion, Temperature };
+
+  void Numbers(Target target) {
+    mode_ = Mode::Numbers;
+    target_ = target;
+    switch (target) {
+      case Target::Cells: s_.cells.clear(); break;
+      case Target::Life: s_.life.clear(); break;
+      case Target::LifeStats: s_.lifeStats.clear(); break;
+      case Target::Corrosion: s_.corrosion.emplace(); break;
+      case Target::Temperature: s_.temperature.emplace(); break;
+    }
+  }
+  template <class V>
+  void Push(V v) {
+    switch (target_) {
+      case Target::Cells: s_.cells.push_back(Checked<std::uint16_t>(v)); break;
+      case Target::Life: s_.life.push_back(Checked<std::uint16_t>(v)); break;
+      case Target::LifeStats: s_.lifeStats.push_back(Checked<std::int32_t>(v)); break;
+      case Target::Corrosion: s_.corrosion->push_back(Checked<std::uint8_t>(v)); break;
+      case Target::Temperature: s_.temperature->push_back(Checked<std::int16_t>(v)); break;
+    }
+  }
+
+  bool Open(bool array) {
+    if (Building()) {
+      Json& child = Put(array ? Json::array() : Json::object());
+      stack_.push_back(&child);
+      ++depth_;
+      return true;
+    }
+    if (mode_ == Mode::Numbers) Invalid();  // a list where a number belongs
+    if (Skipping() || depth_ > 1) {
+      mode_ = Mode::Skip;
+      ++depth_;
+      return true;
+    }
+    // A value of the record itself.
+    ++depth_;
+    Json* built = nullptr;
+    if (array && key_ == "cells") Numbers(Target::Cells);
+    else if (array && key_ == "life") Numbers(Target::Life);
+    else if (array && key_ == "lifeStats") Numbers(Target::LifeStats);
+    else if (array && key_ == "corrosion") Numbers(Target::Corrosion);
+    else if (array && key_ == "temperature") Numbers(Target::Temperature);
+    else if (array && key_ == "creatures") built = &s_.creatures;
+    else if (array && key_ == "devices") built = &devices.emplace();
+    else if (array && key_ == "fireworks") built = &fireworks.emplace();
+    else if (!array && key_ == "playground") built = &s_.playground;
+    else if (Known()) Invalid();
+    else mode_ = Mode::Skip;
+    if (built) {
+      *built = array ? Json::array() : Json::object();
+      stack_.assign(1, built);
+      mode_ = Mode::Build;
+    }
+    return true;
+  }
+
+  bool Close() {
+    --depth_;
+    if (Building()) {
+      stack_.pop_back();
+      if (stack_.empty()) mode_ = Mode::None;
+    } else if (depth_ <= 1) {
+      mode_ = Mode::None;
+    }
+    return true;
+  }
+
+  // Adds a value to the record being built; returns it.
+  Json& Put(Json value) {
+    Json& parent = *stack_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return parent.back();
+    }
+    Json& slot = parent[pendingKey_];
+    slot = std::move(value);
+    return slot;
+  }
+  template <class V>
+  bool Add(V value) {
+    Put(Json(std::move(value)));
+    return true;
+  }
+
+  SavedWorld& s_;
+  int depth_ = 0;
+  std::string key_;
+  std::string pendingKey_;
+  Mode mode_ = Mode::None;
+  std::vector<Json*> stack_;
+  Target target_ = Target::Cells;
+};
+
+}  // namespace
+
+SavedWorld SavedWorld::FromJson(const std::string& text) {
+  SavedWorld s;
+  Reader reader(s);
+  try {
+    if (!Json::sax_parse(text, &reader)) Invalid();
   } catch (const nlohmann::json::exception&) {
     Invalid();
   }
+  if (reader.devices) s.devices = DevicesFrom(*reader.devices);
+  if (reader.fireworks) s.fireworks = FireworksFrom(*reader.fireworks);
   return s;
 }
 

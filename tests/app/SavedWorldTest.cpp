@@ -61,7 +61,8 @@ TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
   s.galleryPage = 2;
   s.playback = 0.25f;
   s.brushRadius = 9;
-  s.creatures = nlohmann::ordered_json::parse(R"([{"species":3,"x":10.5}])");
+  s.creatures = nlohmann::ordered_json::parse(R"([{"species":3,"x":10.5,"maps":[[1,2],[]],"name":"cat","on":true,"none":null}])");
+  s.playground = nlohmann::ordered_json::parse(R"({"version":1,"kind":2,"elapsed":0.5})");
   SavedWorld back = SavedWorld::FromJson(s.ToJson());
   EXPECT_EQ(back.cells, s.cells);
   EXPECT_EQ(back.life, s.life);
@@ -74,6 +75,8 @@ TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
   EXPECT_EQ(back.playback, 0.25f);
   EXPECT_EQ(back.brushRadius, 9);
   EXPECT_EQ(back.creatures, s.creatures);
+  EXPECT_EQ(back.playground, s.playground);
+  EXPECT_EQ(back.ToJson(), s.ToJson());
 
   SandWorld restored;
   restored.Restore(back);
@@ -179,6 +182,13 @@ TEST_F(SavedWorldTest, OlderRecordsWithoutHeatOrCorrosionLoad) {
 TEST_F(SavedWorldTest, MalformedOrOutOfRangeTextIsInvalid) {
   ExpectInvalid("", "empty text");
   ExpectInvalid("[1,2]", "an array");
+  ExpectInvalid("5", "a number");
+  ExpectInvalid("{} {}", "two records");
+  ExpectInvalid(R"({"cells":[[1]]})", "nested cells");
+  ExpectInvalid(R"({"cells":[1.5]})", "a fractional code");
+  ExpectInvalid(R"({"cells":null})", "no cells list");
+  ExpectInvalid(R"({"life":["1"]})", "a text life");
+  ExpectInvalid(R"({"playground":[]})", "a playground that is not a record");
   ExpectInvalid("{\"width\":160,", "truncated");
   ExpectInvalid(R"({"cells":[1,70000]})", "a code beyond 16 bits");
   ExpectInvalid(R"({"cells":[1,-1]})", "a negative code");
@@ -190,8 +200,12 @@ TEST_F(SavedWorldTest, MalformedOrOutOfRangeTextIsInvalid) {
   ExpectInvalid(R"({"power":1})", "a number for a flag");
   ExpectInvalid(R"({"creatures":{}})", "bodies that are not a list");
   ExpectInvalid(R"({"playback":"fast"})", "a text speed");
-  SavedWorld s = SavedWorld::FromJson(R"({"playback":null})");
+  SavedWorld s = SavedWorld::FromJson(R"({"playback":null,"corrosion":null})");
   EXPECT_TRUE(std::isnan(s.playback));
+  EXPECT_FALSE(s.corrosion.has_value());
+  // Keys of later versions are passed over, whatever they hold.
+  s = SavedWorld::FromJson(R"({"extra":{"a":[1,{"b":[2]}],"c":"d"},"scene":5,"note":"x","more":[[]]})");
+  EXPECT_EQ(s.scene, 5);
 }
 
 }  // namespace
