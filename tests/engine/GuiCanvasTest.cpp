@@ -1,8 +1,8 @@
-#include "engine/gui/GuiCanvas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/gui/GuiCanvas.h"
 
 namespace Engine {
 namespace {
@@ -40,40 +40,31 @@ struct CornerCase {
 
 TEST(GuiCanvas, RoundedCornerGoldenPixels) {
   const CornerCase cases[] = {
-      {16, 4, 0, 0, 0},      // 0.95 outside the arc
-      {16, 4, 1, 1, 246},    // 0.96 covered
-      {16, 4, 0, 2, 176},
-      {16, 4, 1, 0, 51},
-      {16, 4, 4, 0, 255},    // straight top edge
-      {16, 4, 8, 8, 255},
-      {16, 4, 15, 15, 0},
-      {16, 4, 14, 14, 246},  // mirror of (1, 1)
-      {40, 12, 3, 3, 122},
-      {40, 12, 4, 4, 255},
-      {40, 12, 2, 5, 252},
-      {40, 12, 0, 0, 0},
-      {10, 40, 0, 0, 0},     // radius clamped to 5: a circle
-      {10, 40, 1, 1, 140},
-      {10, 40, 0, 3, 193},
-      {10, 40, 5, 0, 248},
+      {16, 4, 0, 0, 0},                                                // 0.95 outside the arc
+      {16, 4, 1, 1, 246},                                              // 0.96 covered
+      {16, 4, 0, 2, 176},  {16, 4, 1, 0, 51},   {16, 4, 4, 0, 255},    // straight top edge
+      {16, 4, 8, 8, 255},  {16, 4, 15, 15, 0},  {16, 4, 14, 14, 246},  // mirror of (1, 1)
+      {40, 12, 3, 3, 122}, {40, 12, 4, 4, 255}, {40, 12, 2, 5, 252},
+      {40, 12, 0, 0, 0},   {10, 40, 0, 0, 0},  // radius clamped to 5: a circle
+      {10, 40, 1, 1, 140}, {10, 40, 0, 3, 193}, {10, 40, 5, 0, 248},
   };
   for (const auto& c : cases) {
     const int side = static_cast<int>(c.size);
     const Image img = Fill(side, side, Rect(0, 0, c.size, c.size), CornerRadii::All(c.radius));
-    EXPECT_NEAR(AlphaAt(img, c.x, c.y), c.alpha, 1) << "size " << c.size << " r " << c.radius << " at " << c.x << ","
-                                                    << c.y;
+    EXPECT_NEAR(AlphaAt(img, c.x, c.y), c.alpha, 1)
+        << "size " << c.size << " r " << c.radius << " at " << c.x << "," << c.y;
   }
 }
 
 TEST(GuiCanvas, CornersAreIndependent) {
   const Image img = Fill(20, 20, Rect(0, 0, 20, 20), {8, 0, 3, 0});
-  EXPECT_EQ(AlphaAt(img, 0, 0), 0);      // top left rounded by 8
+  EXPECT_EQ(AlphaAt(img, 0, 0), 0);  // top left rounded by 8
   EXPECT_EQ(AlphaAt(img, 1, 2), 0);
-  EXPECT_EQ(AlphaAt(img, 19, 0), 255);   // top right square
-  EXPECT_EQ(AlphaAt(img, 19, 19), 0);    // bottom right rounded by 3
+  EXPECT_EQ(AlphaAt(img, 19, 0), 255);  // top right square
+  EXPECT_EQ(AlphaAt(img, 19, 19), 0);   // bottom right rounded by 3
   EXPECT_NEAR(AlphaAt(img, 19, 17), 242, 1);
   EXPECT_EQ(AlphaAt(img, 18, 18), 255);
-  EXPECT_EQ(AlphaAt(img, 0, 19), 255);   // bottom left square
+  EXPECT_EQ(AlphaAt(img, 0, 19), 255);  // bottom left square
 }
 
 TEST(GuiCanvas, UniformBorderIsARing) {
@@ -110,8 +101,8 @@ TEST(GuiCanvas, PerEdgeBordersAndRoundedRim) {
 }
 
 TEST(GuiCanvas, ScaleMatchesTheLargerDrawing) {
-  const Image scaled = Fill(40, 40, Rect(2, 2, 16, 16), CornerRadii::All(5), EdgeWidths::All(1.5f),
-                            Matrix2D::Scale({2, 2}));
+  const Image scaled =
+      Fill(40, 40, Rect(2, 2, 16, 16), CornerRadii::All(5), EdgeWidths::All(1.5f), Matrix2D::Scale({2, 2}));
   const Image big = Fill(40, 40, Rect(4, 4, 32, 32), CornerRadii::All(10), EdgeWidths::All(3));
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) ASSERT_NEAR(AlphaAt(scaled, x, y), AlphaAt(big, x, y), 1) << x << "," << y;
@@ -188,7 +179,8 @@ TEST(GuiCanvas, DegenerateInputsDrawNothing) {
   GuiCanvas far(&clean);
   for (const Matrix2D& m : {Matrix2D::Identity(), Matrix2D::Rotate(30), Matrix2D::Scale({1e30f, 1e30f})}) {
     far.SetTransform(m);
-    far.DrawRect(Rect(1e30f, -1e30f, 1e30f, 10), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, CornerRadii::All(3));
+    far.DrawRect(Rect(1e30f, -1e30f, 1e30f, 10), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {},
+                 CornerRadii::All(3));
     far.DrawRect(Rect(NAN, 0, 5, 5), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, EdgeWidths::All(1), {});
     far.DrawRect(Rect(0, 0, INFINITY, 5), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
   }

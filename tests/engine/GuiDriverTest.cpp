@@ -1,9 +1,8 @@
-#include "engine/gui/GuiDriver.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
+#include "engine/gui/GuiDriver.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -24,7 +23,7 @@ TEST(GuiDriver, OneEventPerInputOccurrenceInScreenPixelsYDown) {
   EXPECT_EQ(events[0].pixelPosition, Vec2(30, 30));
   EXPECT_TRUE(events[0].shift);
   EXPECT_EQ(events[1].type, GuiEventType::ScrollWheel);
-  EXPECT_EQ(events[1].delta.y, -1);  // a notch up scrolls towards the top
+  EXPECT_EQ(events[1].delta.y, -1);              // a notch up scrolls towards the top
   EXPECT_EQ(events[2].keyCode, Key::Backspace);  // modifiers alone send nothing
   EXPECT_EQ(events[3].character, U'a');
   EXPECT_EQ(events[4].character, U'★');

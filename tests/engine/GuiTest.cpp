@@ -1,11 +1,10 @@
-#include "engine/gui/Gui.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/gui/Gui.h"
 #include "engine/text/Font.h"
 
 namespace Engine {
@@ -209,7 +208,10 @@ TEST_F(GuiTest, InnerScrollViewTakesTheWheelUntilItsEnd) {
 
 TEST_F(GuiTest, VerticalBarThumbDrags) {
   Vec2 scroll{0, 0};
-  body = [&] { scroll = gui.BeginScrollView(Rect(0, 0, 100, 100), scroll, Rect(0, 0, 92, 400)); gui.EndScrollView(); };
+  body = [&] {
+    scroll = gui.BeginScrollView(Rect(0, 0, 100, 100), scroll, Rect(0, 0, 92, 400));
+    gui.EndScrollView();
+  };
   // Bar 8 wide at x 92..100; thumb 25 high over a track of 75 for 300 of scroll.
   gui.Dispatch(Mouse(GuiEventType::MouseDown, 96, 10));
   EXPECT_NE(gui.HotControl(), 0);
@@ -366,8 +368,7 @@ TEST_F(GuiTest, TextFieldEditsWithFocusByClickAndName) {
   EXPECT_EQ(gui.GetNameOfFocusedControl(), "");
   Tap(125, 20);  // focus, caret at the end
   EXPECT_EQ(gui.GetNameOfFocusedControl(), "search");
-  for (char32_t c : std::u32string(U" ★"))
-    gui.Dispatch(Char(c));
+  for (char32_t c : std::u32string(U" ★")) gui.Dispatch(Char(c));
   EXPECT_EQ(text, "sand ★");
   gui.Dispatch(KeyPress(Key::Backspace));
   gui.Dispatch(KeyPress(Key::LeftArrow));
@@ -421,8 +422,7 @@ TEST_F(GuiTest, NamedFieldKeepsFocusWhenControlsBeforeItChange) {
     text = gui.TextField(Rect(0, 0, 100, 20), text, 64);
   };
   Tap(5, 5);
-  for (char32_t c : std::u32string(U"lava"))
-    gui.Dispatch(Char(c));
+  for (char32_t c : std::u32string(U"lava")) gui.Dispatch(Char(c));
   EXPECT_EQ(text, "lava");
   EXPECT_EQ(gui.GetNameOfFocusedControl(), "search");
 }
@@ -541,7 +541,8 @@ TEST_F(GuiTextTest, RotatedLabelsTurnWithTheMatrix) {
   int x0 = 400, y0 = 300, x1 = 0, y1 = 0;
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x)
-      if (frame.At(x, 299 - y).a > 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+      if (frame.At(x, 299 - y).a > 0)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
   // A quarter turn clockwise about the rect's corner: width becomes height, below the pivot.
   EXPECT_NEAR(y1 - y0, flat.width, 2);
   EXPECT_NEAR(x1 - x0, flat.height, 2);

@@ -1,6 +1,6 @@
-#include "engine/gui/TextEditor.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/gui/TextEditor.h"
 
 namespace Engine {
 namespace {

@@ -1,8 +1,7 @@
-#include "engine/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 
 namespace Engine {
 namespace {
@@ -40,8 +39,7 @@ TEST_F(TextLayoutTest, FontsLoadByResourceNameWithSymbolFallback) {
 
 TEST_F(TextLayoutTest, WidthIsTheSumOfAdvancesAndScalesWithSize) {
   float sum = 0;
-  for (char32_t c : std::u32string(U"Water"))
-    sum += font->GetGlyph(c, 20).advance;
+  for (char32_t c : std::u32string(U"Water")) sum += font->GetGlyph(c, 20).advance;
   EXPECT_FLOAT_EQ(Width("Water"), sum);
   EXPECT_NEAR(Width("Water", 40), 2 * Width("Water", 20), 3);
   EXPECT_EQ(Width(""), 0);
@@ -55,7 +53,7 @@ TEST_F(TextLayoutTest, WrapsAtBlanksThenInsideLongWords) {
   const TextLayout two(font.get(), 20, "hello world again", true, w + 1);
   ASSERT_EQ(two.Lines().size(), 2u);
   EXPECT_EQ(two.Lines()[0].begin, 0u);
-  EXPECT_EQ(two.Lines()[0].end, 11u);   // "hello world", the blank left out
+  EXPECT_EQ(two.Lines()[0].end, 11u);    // "hello world", the blank left out
   EXPECT_EQ(two.Lines()[1].begin, 12u);  // "again"
   EXPECT_FLOAT_EQ(two.Lines()[0].width, w);
   EXPECT_FLOAT_EQ(two.Width(), w);

@@ -1,6 +1,6 @@
-#include "engine/text/Utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/text/Utf8.h"
 
 namespace Engine {
 namespace {

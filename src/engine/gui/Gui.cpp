@@ -36,7 +36,7 @@ Font* FontFor(const GuiStyle& style, const GuiSkin& skin) {
 struct Placement {
   std::unique_ptr<TextLayout> layout;
   float scale = 1;
-  float offY = 0;  // pixels from the content top to the first line's top
+  float offY = 0;            // pixels from the content top to the first line's top
   std::vector<float> lineX;  // pixels from the content left to each line's start
 };
 
@@ -47,8 +47,8 @@ Placement Place(const Rect& r, std::string_view text, const GuiStyle& style, con
   Font* font = FontFor(style, skin);
   const float contentW = std::max(0.0f, r.width - style.padding.horizontal()) * scale;
   const float contentH = std::max(0.0f, r.height - style.padding.vertical()) * scale;
-  pl.layout = std::make_unique<TextLayout>(font, PixelSizeFor(style, skin, scale), text, allowWrap && style.wordWrap,
-                                           contentW);
+  pl.layout =
+      std::make_unique<TextLayout>(font, PixelSizeFor(style, skin, scale), text, allowWrap && style.wordWrap, contentW);
   const int anchor = static_cast<int>(style.alignment);
   const int column = anchor % 3, row = anchor / 3;
   const float h = pl.layout->Height();
@@ -59,8 +59,7 @@ Placement Place(const Rect& r, std::string_view text, const GuiStyle& style, con
   return pl;
 }
 
-Vec2 Measure(const GuiStyle& style, const GuiSkin& skin, std::string_view text, float scale, bool wrap,
-                float width) {
+Vec2 Measure(const GuiStyle& style, const GuiSkin& skin, std::string_view text, float scale, bool wrap, float width) {
   Font* font = FontFor(style, skin);
   if (!font) return {style.padding.horizontal(), style.padding.vertical()};
   const float contentW = std::max(0.0f, width - style.padding.horizontal()) * scale;
@@ -304,9 +303,9 @@ void Gui::DrawTexture(const Rect& r, const Texture2D* texture, ScaleMode mode, b
   if (!IsRepaint() || !target_ || !texture || texture->Width() <= 0 || texture->Height() <= 0) return;
   Rect drawn(ToAbs(r.Position()).x, ToAbs(r.Position()).y, r.width, r.height);
   Rect uv(0, 0, 1, 1);
-  const float aspect =
-      imageAspect > 0 ? imageAspect
-                      : (texture->Height() > 0 ? static_cast<float>(texture->Width()) / texture->Height() : 1.0f);
+  const float aspect = imageAspect > 0
+                           ? imageAspect
+                           : (texture->Height() > 0 ? static_cast<float>(texture->Width()) / texture->Height() : 1.0f);
   if (mode != ScaleMode::StretchToFill && r.width > 0 && r.height > 0 && aspect > 0) {
     const float rectAspect = r.width / r.height;
     if (mode == ScaleMode::ScaleToFit) {
@@ -665,15 +664,14 @@ void Gui::EndGroup() {
 }
 
 Vec2 Gui::BeginScrollView(const Rect& position, Vec2 scroll, const Rect& view, bool alwaysShowHorizontal,
-                             bool alwaysShowVertical, const GuiStyle& horizontalScrollbar,
-                             const GuiStyle& verticalScrollbar) {
+                          bool alwaysShowVertical, const GuiStyle& horizontalScrollbar,
+                          const GuiStyle& verticalScrollbar) {
   (void)alwaysShowHorizontal;
   (void)horizontalScrollbar;  // horizontal bars are not drawn; horizontal scrolling still clamps
   const int id = GetControlId();
   const int barId = GetControlId();
   ScrollState& st = scrolls_[id];
-  const bool showV =
-      !verticalScrollbar.name.empty() && (alwaysShowVertical || view.height > position.height);
+  const bool showV = !verticalScrollbar.name.empty() && (alwaysShowVertical || view.height > position.height);
   const float barW = showV ? (verticalScrollbar.fixedWidth > 0 ? verticalScrollbar.fixedWidth : 8.0f) : 0.0f;
   const Rect viewport(position.x, position.y, std::max(0.0f, position.width - barW), position.height);
   const Vec2 maxScroll(std::max(0.0f, view.width - viewport.width), std::max(0.0f, view.height - viewport.height));
@@ -759,7 +757,7 @@ void Gui::EndScrollView() {
   if (!g.viewport.Contains(absP) || (hasClip_ && !clip_.Contains(absP))) return;
   ScrollState& st = scrolls_[g.scrollId];
   const Vec2 target(std::clamp(st.last.x + event_.delta.x * wheelStep, 0.0f, g.maxScroll.x),
-                       std::clamp(st.last.y + event_.delta.y * wheelStep, 0.0f, g.maxScroll.y));
+                    std::clamp(st.last.y + event_.delta.y * wheelStep, 0.0f, g.maxScroll.y));
   const Vec2 moved = target - st.last;
   if (moved.x == 0 && moved.y == 0) return;  // at its end: an outer view may scroll instead
   st.pending += moved;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "engine/core/Rect.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/GuiCanvas.h"
@@ -16,7 +17,6 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/Matrix2D.h"
-#include "engine/core/Rect.h"
 #include "engine/gui/TextEditor.h"
 #include "engine/input/Key.h"
 
@@ -126,18 +126,17 @@ class Gui {
   void BeginGroup(const Rect& r);
   void EndGroup();
   // A clipped view of content of view.size scrolled by scroll; returns the scroll clamped to
-  // 0..max(0, content - viewport). A style with an empty name hides its bar. The wheel over the
-  // viewport scrolls it (innermost view first); the vertical bar's thumb can be dragged.
+  // 0..max(0, content - viewport). A style with an empty name hides its bar; only the vertical
+  // bar is drawn. The wheel over the viewport scrolls it (innermost view first; the change shows
+  // from the next event); the vertical bar's thumb can be dragged and its track pages.
   Vec2 BeginScrollView(const Rect& position, Vec2 scroll, const Rect& view, bool alwaysShowHorizontal,
-                          bool alwaysShowVertical, const GuiStyle& horizontalScrollbar,
-                          const GuiStyle& verticalScrollbar);
+                       bool alwaysShowVertical, const GuiStyle& horizontalScrollbar, const GuiStyle& verticalScrollbar);
   Vec2 BeginScrollView(const Rect& position, Vec2 scroll, const Rect& view) {
     return BeginScrollView(position, scroll, view, false, false, GuiStyle::None(), skin.verticalScrollbar);
   }
   void EndScrollView();
   // Points scrolled per unit of wheel delta.
   float wheelStep = 20.0f;
-
 
  private:
   struct Client {
@@ -168,8 +167,8 @@ class Gui {
   bool HitVisible(const Rect& local, Vec2 p) const;
   Vec2 ToAbs(Vec2 local) const { return local + offset_; }
   float TextScale() const;
-  void DrawStyledText(const Rect& local, std::string_view text, const GuiStyle& style, Color textColor,
-                      float scrollX, const TextLayout** layoutOut);
+  void DrawStyledText(const Rect& local, std::string_view text, const GuiStyle& style, Color textColor, float scrollX,
+                      const TextLayout** layoutOut);
   void DrawBackground(const Rect& r, const GuiStyleState& state, const GuiStyle& style);
   bool HandleEditKey(const GuiEvent& e, std::string& clipboard);
 

@@ -159,10 +159,9 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   box.x1 = target_->width;
   box.y1 = target_->height;
   if (!hasClip_) return box;
-  const Vec2 corners[4] = {transform_.MultiplyPoint({clip_.x, clip_.y}),
-                              transform_.MultiplyPoint({clip_.xMax(), clip_.y}),
-                              transform_.MultiplyPoint({clip_.x, clip_.yMax()}),
-                              transform_.MultiplyPoint({clip_.xMax(), clip_.yMax()})};
+  const Vec2 corners[4] = {
+      transform_.MultiplyPoint({clip_.x, clip_.y}), transform_.MultiplyPoint({clip_.xMax(), clip_.y}),
+      transform_.MultiplyPoint({clip_.x, clip_.yMax()}), transform_.MultiplyPoint({clip_.xMax(), clip_.yMax()})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (const Vec2& p : corners) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -185,7 +184,8 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   const CornerRadii rad = Clamped(radii, r.width, r.height);
   const bool outline = !borders.IsZero();
   auto clampEdge = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
-  const EdgeWidths bw{clampEdge(borders.left), clampEdge(borders.top), clampEdge(borders.right), clampEdge(borders.bottom)};
+  const EdgeWidths bw{clampEdge(borders.left), clampEdge(borders.top), clampEdge(borders.right),
+                      clampEdge(borders.bottom)};
   const float innerW = r.width - bw.left - bw.right, innerH = r.height - bw.top - bw.bottom;
   const bool hasHole = outline && innerW > 0 && innerH > 0;
   // Inner corner radii: the outer radius less the wider of its two edges.
@@ -298,7 +298,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
 
   // General transform: map each pixel centre back into the rect's own space.
   const Vec2 corners[4] = {transform_.MultiplyPoint({r.x, r.y}), transform_.MultiplyPoint({r.xMax(), r.y}),
-                              transform_.MultiplyPoint({r.x, r.yMax()}), transform_.MultiplyPoint({r.xMax(), r.yMax()})};
+                           transform_.MultiplyPoint({r.x, r.yMax()}), transform_.MultiplyPoint({r.xMax(), r.yMax()})};
   float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
   for (const Vec2& p : corners) {
     bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
@@ -311,8 +311,8 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   const int iy1 = std::min(clipBox.y1, CeilToInt(by1) + 1);
   const float distScale = transform_.ScaleFactor();
   Shape outer{0, 0, r.width, r.height, rad.topLeft, rad.topRight, rad.bottomRight, rad.bottomLeft};
-  Shape inner{bw.left, bw.top, innerW, innerH, innerRad.topLeft, innerRad.topRight, innerRad.bottomRight,
-              innerRad.bottomLeft};
+  Shape inner{
+      bw.left, bw.top, innerW, innerH, innerRad.topLeft, innerRad.topRight, innerRad.bottomRight, innerRad.bottomLeft};
   for (int iy = iy0; iy < iy1; ++iy) {
     Rgba8* row = &PixelAt(0, iy);
     for (int ix = ix0; ix < ix1; ++ix) {
@@ -355,10 +355,9 @@ void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Colo
   if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0))
     return;
   const PixelBox clipBox = ClipBox();
-  const Vec2 corners[4] = {transform_.MultiplyPoint({where.x, where.y}),
-                              transform_.MultiplyPoint({where.xMax(), where.y}),
-                              transform_.MultiplyPoint({where.x, where.yMax()}),
-                              transform_.MultiplyPoint({where.xMax(), where.yMax()})};
+  const Vec2 corners[4] = {
+      transform_.MultiplyPoint({where.x, where.y}), transform_.MultiplyPoint({where.xMax(), where.y}),
+      transform_.MultiplyPoint({where.x, where.yMax()}), transform_.MultiplyPoint({where.xMax(), where.yMax()})};
   float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
   for (const Vec2& p : corners) {
     bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "engine/core/Image.h"
+#include "engine/core/Rect.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/Matrix2D.h"
-#include "engine/core/Rect.h"
 
 namespace Engine {
 
@@ -25,7 +25,6 @@ struct EdgeWidths {
   static constexpr EdgeWidths All(float w) { return {w, w, w, w}; }
   constexpr bool IsZero() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
 };
-
 
 // Software rasteriser of the GUI: anti-aliased rounded rects with per-corner radii and per-edge
 // borders, textured or plain, and glyph coverage, into an RGBA8 image. Coordinates given to it
@@ -66,7 +65,9 @@ class GuiCanvas {
 
  private:
   bool InsideClip(float px, float py) const;
-  Rgba8& PixelAt(int x, int yDown) { return target_->pixels[static_cast<size_t>(target_->height - 1 - yDown) * target_->width + x]; }
+  Rgba8& PixelAt(int x, int yDown) {
+    return target_->pixels[static_cast<size_t>(target_->height - 1 - yDown) * target_->width + x];
+  }
 
   Image* target_ = nullptr;
   Matrix2D transform_;

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/input/Key.h"
-
 #include "engine/core/Vec2.h"
+#include "engine/input/Key.h"
 
 namespace Engine {
 

@@ -3,17 +3,27 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Vec2.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/GuiCanvas.h"
-#include "engine/core/Vec2.h"
 
 namespace Engine {
 
 class Font;
 
 // Where text sits inside its rect.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 // Overflowing text is cut at the rect (Clip) or drawn past it (Overflow).
 enum class TextClipping { Overflow, Clip };
 
