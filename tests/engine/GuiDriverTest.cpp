@@ -96,6 +96,36 @@ TEST(GuiDriver, RunsTheAppsComponentsPerEventAndDrawsIntoTheFrame) {
   EXPECT_EQ(shown.At(5, 5).r, 0);
 }
 
+class SearchBox : public Component {
+ public:
+  explicit SearchBox(std::string& t) : text(t) {}
+  std::string& text;
+  void OnGUI() override {
+    Gui* gui = Gui::Current();
+    gui->SetNextControlName("search");
+    text = gui->TextField(Rect(0, 0, 200, 30), text, 64);
+  }
+};
+
+TEST(GuiDriver, HeldBackspaceRepeatsAfterADelay) {
+  HeadlessBackend::Options options;
+  options.width = 200;
+  options.height = 100;
+  options.frames = 60;  // one second at 60 frames a second
+  HeadlessBackend backend(options);
+  backend.Click(1, {190, 90});  // into the field, caret at the end
+  backend.PressKey(3, Key::Backspace);
+  backend.ReleaseKey(60, Key::Backspace);
+  std::string text = "abcdefghijklmnopqrstuvwxyz";
+  App app(backend);
+  app.SetFirstScene([&](App& a) { a.Create<SearchBox>("search", text); });
+  GuiDriver driver(app);
+  app.Run();
+  // One deletion at the press, then one every 0.05 s after 0.45 s: frames 3..59 hold 0.95 s.
+  EXPECT_GE(text.size(), 26u - 12u);
+  EXPECT_LE(text.size(), 26u - 9u);
+}
+
 TEST(GuiDriver, AttachesOnceToTheApp) {
   HeadlessBackend::Options options;
   options.frames = 2;

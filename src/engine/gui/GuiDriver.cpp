@@ -1,5 +1,6 @@
 #include "engine/gui/GuiDriver.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/App.h"
@@ -116,13 +117,41 @@ std::vector<GuiEvent> GuiDriver::EventsFrom(const Input& input, int screenHeight
   return events;
 }
 
+void GuiDriver::AddKeyRepeats(const Input& input, double now, std::vector<GuiEvent>& events) {
+  static constexpr Key kRepeating[] = {Key::Backspace, Key::Delete, Key::LeftArrow, Key::RightArrow};
+  for (Key key : kRepeating) {
+    double& next = repeatAt_[static_cast<size_t>(key)];
+    if (input.GetKeyDown(key)) {
+      next = now + kRepeatDelay;
+    } else if (!input.GetKey(key)) {
+      next = 0;
+    } else if (next > 0 && now >= next) {
+      // One repeat a frame at most: a slow frame does not burst.
+      GuiEvent e;
+      e.type = GuiEventType::KeyDown;
+      e.keyCode = key;
+      e.pixelPosition = events.empty() ? Vec2() : events.back().pixelPosition;
+      e.shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
+      e.control = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl);
+      e.alt = input.GetKey(Key::LeftAlt) || input.GetKey(Key::RightAlt);
+      e.command = input.GetKey(Key::LeftCommand) || input.GetKey(Key::RightCommand);
+      events.push_back(e);
+      next = std::max(next + kRepeatInterval, now);
+    }
+  }
+}
+
 void GuiDriver::Frame() {
   gui_.SetTarget(&app_.Framebuffer());
   const Input& input = app_.GetInput();
-  const auto events = EventsFrom(input, app_.Framebuffer().height, previousPointer_);
+  auto events = EventsFrom(input, app_.Framebuffer().height, previousPointer_);
+  AddKeyRepeats(input, app_.UnscaledTime(), events);
   previousPointer_ = input.MousePosition();
   const Vec2 mouse = input.MousePosition();
-  gui_.RunFrame(events, Vec2(mouse.x, static_cast<float>(app_.Framebuffer().height) - mouse.y));
+  const Vec2 pointer(mouse.x, static_cast<float>(app_.Framebuffer().height) - mouse.y);
+  for (auto& e : events)
+    if (e.type == GuiEventType::KeyDown) e.pixelPosition = pointer;
+  gui_.RunFrame(events, pointer);
 }
 
 }  // namespace Engine

@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Vec2.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiEvent.h"
+#include "engine/input/Key.h"
 
 namespace Engine {
 
@@ -40,11 +42,15 @@ class GuiDriver {
 
  private:
   void Frame();
+  // Editing keys held down repeat after a delay, as keyboards do.
+  void AddKeyRepeats(const Input& input, double now, std::vector<GuiEvent>& events);
+  static constexpr double kRepeatDelay = 0.45, kRepeatInterval = 0.05;
 
   App& app_;
   Gui gui_;
   bool detachOnDestroy_ = true;
   std::optional<Vec2> previousPointer_;
+  std::array<double, KeyCount> repeatAt_{};  // next repeat time per held key, 0 when none
 };
 
 }  // namespace Engine
