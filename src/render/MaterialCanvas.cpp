@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
 #include "render/WorldShaders.h"
@@ -95,6 +96,12 @@ MaterialCanvas::~MaterialCanvas() { Dispose(); }
 
 void MaterialCanvas::Create() {
   WorldShaders::Register();
+  // Phones redraw for the clock alone at most ShadeHz times a second.
+  static const bool phone = [] {
+    Engine::App* app = Engine::App::Current();
+    return app && app->GetBackend().GetPlatform() == Engine::Platform::Phone;
+  }();
+  if (phone) MobileShadeThrottle = true;
   Sky = true;
   Glow = true;
   pixels.assign(static_cast<size_t>(N), Rgba8{});
@@ -130,6 +137,8 @@ void MaterialCanvas::ReleaseObject(std::shared_ptr<Engine::GraphicsObject> obj) 
 }
 
 bool MaterialCanvas::Sync(const Source& world) {
+  // A disposed canvas has nothing to pack into.
+  if (!data || !fluid) return false;
   const int32_t p = consumedEpoch;
   const int32_t e = world.consumeChanges ? world.consumeChanges() : p;
   consumedEpoch = e + 1;
@@ -299,6 +308,7 @@ void MaterialCanvas::FullPack(const Source& world) {
 }
 
 void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
+  if (!data || !material || !image) return;
   if (!paused) clock += frameTime;
   const bool changed = Sync(world);
   const int state = (Heat ? 1 : 0) | (Garden ? 2 : 0) | (Sky ? 4 : 0) | (Glow ? 8 : 0) | ((Room & 0xFF) * 16) |
@@ -412,6 +422,8 @@ void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float 
 }
 
 const Engine::RenderTarget& MaterialCanvas::ImageTexture() {
+  static const Engine::RenderTarget none(1, 1);
+  if (!image) return none;
   if (imageStale && drawnValid && material && material->GetShader()) {
     RenderWindow(*image, 0, 0, 1, 1);
     image->Apply(false);
@@ -422,7 +434,7 @@ const Engine::RenderTarget& MaterialCanvas::ImageTexture() {
 
 void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0,
                                 float cellX1, float cellY1) {
-  if (!drawnValid || !material || !material->GetShader() || w <= 0 || h <= 0 || !(cellX1 > cellX0) ||
+  if (!drawnValid || !data || !material || !material->GetShader() || w <= 0 || h <= 0 || !(cellX1 > cellX0) ||
       !(cellY1 > cellY0) || frame.width <= 0 || frame.height <= 0) {
     return;
   }

@@ -503,20 +503,41 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     rowV[static_cast<size_t>(y)] = cellV;
     skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
   }
+  // The two picture rows of a cell row share their cells: each thread keeps the cells of the
+  // row it did last, marked with this run's number.
+  static uint32_t runs = 0;
+  const uint32_t run = ++runs;
+  const int firstCell = colIx.front() >> 1, cellCount = (colIx.back() >> 1) - firstCell + 1;
   ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
+    thread_local std::vector<Cell> cache;
+    thread_local std::vector<uint32_t> cacheRun;
+    if (cache.size() < static_cast<size_t>(cellCount)) {
+      cache.resize(static_cast<size_t>(cellCount));
+      cacheRun.assign(static_cast<size_t>(cellCount), 0);
+    }
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
+    const int cy = iy >> 1;
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
-    Cell cell;
+    const Cell* cell = nullptr;
     int lastIx = -1;
     Rgba8 last{};
     for (int x = 0; x < tw; ++x) {
       const int ix = colIx[static_cast<size_t>(x)];
       // Neighbouring target pixels on the same picture pixel share its colour.
       if (ix != lastIx) {
-        if ((ix >> 1) != cell.cx) MakeCell(w, cell, ix >> 1, iy >> 1, v, sky);
-        last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v));
+        const int cx = ix >> 1;
+        if (!cell || cell->cx != cx) {
+          const size_t k = static_cast<size_t>(cx - firstCell);
+          Cell& slot = cache[k];
+          if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
+            MakeCell(w, slot, cx, cy, v, sky);
+            cacheRun[k] = run;
+          }
+          cell = &slot;
+        }
+        last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
         lastIx = ix;
       }
       out[x] = last;

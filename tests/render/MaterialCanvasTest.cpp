@@ -282,6 +282,21 @@ TEST_F(CanvasDraw, LostImageRedraws) {
   EXPECT_TRUE(canvas.ImageTexture().IsCreated());
 }
 
+TEST_F(CanvasDraw, DisposedCanvasDrawsNothing) {
+  canvas.Draw(world.Source(), true, 0);
+  canvas.Dispose();
+  EXPECT_FALSE(canvas.DrawnValid());
+  EXPECT_FALSE(canvas.PackedValid());
+  EXPECT_EQ(canvas.DataTexture(), nullptr);
+  world.Set(3, 3, Element::Sand);
+  EXPECT_FALSE(canvas.Sync(world.Source()));
+  canvas.Draw(world.Source(), false, 0.1f);
+  Engine::Image frame(64, 64, Rgba8{9, 9, 9, 9});
+  canvas.RenderView(frame, 0, 0, 64, 64, 0, 0, 160, 128);
+  EXPECT_EQ(frame.At(10, 10), (Rgba8{9, 9, 9, 9}));
+  EXPECT_EQ(canvas.Stats().redraws, 1);
+}
+
 TEST(MaterialCanvasGlow, RefreshedRowsMatchAFreshCanvas) {
   StampedCells world(160, 128);
   for (int x = 40; x < 60; ++x) world.Set(x, 10, Element::Lava, 1100);
