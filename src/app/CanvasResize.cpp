@@ -50,11 +50,9 @@ CanvasResize::Size CanvasResize::FitDimensions(const SavedWorld& saved, float as
   int occupied = 0;
   for (std::uint16_t c : saved.cells) occupied += c != 0 ? 1 : 0;
   Size size = Dimensions(aspect, occupied, span);
-  if (!saved.devices.is_array()) throw InvalidDataError("Invalid circuit");
-  for (const json& device : saved.devices) {
-    if (!device.is_object()) throw InvalidDataError("Invalid circuit");
-    float x = Number(device, "x", NAN), y = Number(device, "y", NAN);
-    if (!std::isfinite(x) || !std::isfinite(y)) throw InvalidDataError("Invalid circuit");
+  if (!saved.devices) return size;
+  for (const CircuitDevice& device : *saved.devices) {
+    float x = static_cast<float>(device.x), y = static_cast<float>(device.y);
     float e = std::ceil(std::fabs(x - static_cast<float>(saved.width) * 0.5f) + 9);
     float needW = 2 * e, needH = y + 17;
     if (static_cast<float>(size.width) >= needW && static_cast<float>(size.height) >= needH) continue;
@@ -145,19 +143,18 @@ SavedWorld CanvasResize::Reframe(const SavedWorld& source, int width, int height
       MoveNumber(body, "homeY", std::clamp(Number(body, "homeY", 0), 0.0f, fh - 1));
     }
   }
-  if (!out.devices.is_array()) throw InvalidDataError("Invalid circuit");
-  for (json& device : out.devices) {
-    if (!device.is_object()) throw InvalidDataError("Invalid circuit");
-    float x = Number(device, "x", NAN) + fs, y = Number(device, "y", NAN);
-    if (!(x > 6 && x <= fw - 8 && y > 0 && y <= fh - 16))
-      throw InvalidDataError("Canvas resize would displace a circuit; more space is required");
-    MoveNumber(device, "x", x);
+  if (out.devices) {
+    for (CircuitDevice& device : *out.devices) {
+      int x = device.x + shift;
+      if (!(x > 6 && x <= width - 8 && device.y > 0 && device.y <= height - 16))
+        throw InvalidDataError("Canvas resize would displace a circuit; more space is required");
+      device.x = x;
+    }
   }
-  if (out.fireworks.is_array()) {
-    for (json& particle : out.fireworks) {
-      if (!particle.is_object()) throw InvalidDataError("Invalid canvas save");
-      MoveNumber(particle, "x", std::clamp(Number(particle, "x", 0) + fs, 0.0f, fw - 1));
-      MoveNumber(particle, "y", std::clamp(Number(particle, "y", 0), 0.0f, fh - 1));
+  if (out.fireworks) {
+    for (PyroParticle& particle : *out.fireworks) {
+      particle.x = std::clamp(particle.x + fs, 0.0f, fw - 1);
+      particle.y = std::clamp(particle.y, 0.0f, fh - 1);
     }
   }
   return out;

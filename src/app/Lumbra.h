@@ -18,6 +18,7 @@
 
 namespace Engine {
 class AudioVoice;
+class Font;
 class Gui;
 struct Image;
 }
@@ -200,6 +201,8 @@ class Lumbra : public Engine::Component {
   std::unique_ptr<SandWorld> world;
   std::unique_ptr<MaterialCanvas> view;
   Engine::AudioVoice* sound = nullptr;
+  std::shared_ptr<Engine::Font> font;
+  std::shared_ptr<Engine::Font> bold;
 
   bool menu = true;
   bool paused = false;
@@ -252,7 +255,7 @@ class Lumbra : public Engine::Component {
   bool circuitTouched = false;
   int pollinationBaseline = 0;
 
-  // Bodies, devices, particles and the playground of the last restored record, kept as read
+  // Bodies and the playground of the last restored record, kept as read
   // until their layers own them (see SavedWorld).
   SavedWorld carried;
 

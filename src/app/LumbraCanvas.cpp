@@ -52,8 +52,6 @@ void Lumbra::AdaptCanvas(bool preset) {
     // The bodies are restored into the same life world here once it exists.
     carried.creatures = std::move(record.creatures);
     carried.lifeStats = std::move(record.lifeStats);
-    carried.devices = std::move(record.devices);
-    carried.fireworks = std::move(record.fireworks);
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("Canvas refit kept the world: ") + e.what());
     return;

@@ -316,8 +316,16 @@ void Lumbra::ChangeSpeed(int direction) {
 }
 
 bool Lumbra::TryToggleCircuitKey() {
-  // Switches are toggled here once the grid's circuit layer holds the devices.
-  return false;
+  // A campaign level that does not offer the Switch refuses it here with the game modes.
+  if (viewMode || rightPanning) return false;
+  const auto& devices = world->Circuits.Devices;
+  bool any = std::any_of(devices.begin(), devices.end(),
+                         [](const CircuitDevice& d) { return d.type == Code(Element::Switch); });
+  if (!any) return false;
+  undo = Snapshot();
+  world->Circuits.ToggleFirst();
+  circuitTouched = true;
+  return true;
 }
 
 }  // namespace Kestrum2D

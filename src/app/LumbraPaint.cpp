@@ -79,7 +79,12 @@ void Lumbra::Place(float x, float y, bool initial) {
       return;
     }
     if (selected == Code(Element::Battery) || selected == Code(Element::Lamp) || selected == Code(Element::Switch)) {
-      PlaceDevice(selected, static_cast<int>(x), static_cast<int>(y));
+      if (!PlaceDevice(selected, static_cast<int>(x), static_cast<int>(y))) {
+        Note("Needs an empty 13 \u00d7 13 space");
+        return;
+      }
+      Note(TokenName(selected) + " placed \u00b7 connect both copper terminals");
+      // The guided experiments and the campaign hear of the placement here.
       return;
     }
     if (selected == Code(Element::Firework)) {
@@ -92,7 +97,8 @@ void Lumbra::Place(float x, float y, bool initial) {
     return;
   }
   if (selected == 0) {
-    // Bodies and circuit devices inside the brush are erased here once their layers exist.
+    // Bodies inside the brush are erased here with the life world.
+    world->Circuits.Erase(*world, x, y, static_cast<float>(brush));
   }
   if (!Brush::PaintCampaignStamp(*world, nullptr, selected, x, y, brush)) {
     Note("Not enough " + TokenName(selected) + " \u00b7 use Size \u2212 for a smaller brush");
@@ -109,14 +115,7 @@ bool Lumbra::SpawnBody(const BodyPlacement& body) {
   return false;
 }
 
-bool Lumbra::PlaceDevice(int type, int x, int y) {
-  // The grid's circuit layer places batteries, lamps and switches here ("Needs an empty 13 × 13
-  // space" when it refuses). Until it exists no device is placed.
-  (void)type;
-  (void)x;
-  (void)y;
-  return false;
-}
+bool Lumbra::PlaceDevice(int type, int x, int y) { return world->Circuits.Place(*world, type, x, y); }
 
 // ----------------------------------------------------------------------------------- selection
 

@@ -57,7 +57,7 @@ TEST(CanvasResize, SizesForScreenShapes) {
 
 TEST(CanvasResize, DevicesGrowTheSizeWithinTheLimits) {
   SavedWorld s = Blank(1600, 300);
-  s.devices = json::array({{{"type", 27}, {"x", 1595}, {"y", 20}, {"closed", false}, {"lit", false}}});
+  s.devices = std::vector<CircuitDevice>{{27, 1595, 20, false, false}};
   // e = ceil(|1595 - 800| + 9) = 804: a width of 1608 keeps it, both sides grown by one factor.
   Size grown = CanvasResize::FitDimensions(s, 16.0f / 9, 3);
   EXPECT_EQ(grown.width, 1608);
@@ -65,15 +65,11 @@ TEST(CanvasResize, DevicesGrowTheSizeWithinTheLimits) {
 
   // A device high up asks for far more than 2048 columns: the size stops at the limit.
   SavedWorld tall = Blank(320, 2048);
-  tall.devices = json::array({{{"type", 28}, {"x", 160}, {"y", 2000}}});
+  tall.devices = std::vector<CircuitDevice>{{28, 160, 2000, false, false}};
   Size capped = CanvasResize::FitDimensions(tall, 16.0f / 9, 3);
   EXPECT_LE(capped.width, CanvasResize::MaxWidth);
   EXPECT_LE(capped.height, CanvasResize::MaxHeight);
   EXPECT_THROW(CanvasResize::Reframe(tall, capped.width, capped.height, false), InvalidDataError);
-
-  SavedWorld bad = Blank(320, 300);
-  bad.devices = json::array({nullptr});
-  EXPECT_THROW(CanvasResize::FitDimensions(bad, 1, 1), InvalidDataError);
 }
 
 TEST(CanvasResize, SameSizeKeepsTheRecordAndBadRecordsAreRefused) {
@@ -98,7 +94,11 @@ TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
   Put(s, 1590, 3, 2, 9, -5);  // right edge, cut off
   Put(s, 800, 0, 3);          // middle, kept at x 480
   s.creatures = json::array({{{"species", 1}, {"x", 10.0}, {"homeX", 1500.0}, {"y", 500.0}, {"homeY", 500.0}}});
-  s.fireworks = json::array({{{"x", 1599.0}, {"y", 900.0}, {"vx", 1.0}}});
+  PyroParticle spark;
+  spark.x = 1599;
+  spark.y = 900;
+  spark.vx = 1;
+  s.fireworks = std::vector<PyroParticle>{spark};
   SavedWorld r = CanvasResize::Reframe(s, 960, 300, false);
   EXPECT_EQ(CanvasResize::Shift(1600, 960), -320);
   EXPECT_EQ(At(r, 480, 0), 3);
@@ -112,9 +112,9 @@ TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
   EXPECT_EQ(r.creatures[0]["homeX"].get<float>(), 959);
   EXPECT_LT(r.creatures[0]["y"].get<float>(), 300);
   EXPECT_EQ(r.creatures[0]["homeY"].get<float>(), 299);
-  EXPECT_EQ(r.fireworks[0]["x"].get<float>(), 959);
-  EXPECT_EQ(r.fireworks[0]["y"].get<float>(), 299);
-  EXPECT_EQ(r.fireworks[0]["vx"].get<float>(), 1);
+  EXPECT_EQ((*r.fireworks)[0].x, 959);
+  EXPECT_EQ((*r.fireworks)[0].y, 299);
+  EXPECT_EQ((*r.fireworks)[0].vx, 1);
   // The source is untouched.
   EXPECT_EQ(At(s, 10, 0), 1);
 }
@@ -172,13 +172,13 @@ TEST(CanvasResize, PresetGroundReachesTheNewEdges) {
 
 TEST(CanvasResize, DevicesMoveWithTheShiftOrRefuse) {
   SavedWorld s = Blank(320, 300);
-  s.devices = json::array({{{"type", 27}, {"x", 45}, {"y", 35}, {"closed", false}, {"lit", false}}});
+  s.devices = std::vector<CircuitDevice>{{27, 45, 35, false, false}};
   SavedWorld r = CanvasResize::Reframe(s, 960, 300, false);
-  EXPECT_EQ(r.devices[0]["x"].get<int>(), 365);
-  EXPECT_TRUE(r.devices[0]["x"].is_number_integer());
+  EXPECT_EQ((*r.devices)[0].x, 365);
+  EXPECT_EQ((*r.devices)[0].y, 35);
   EXPECT_NO_THROW(CanvasResize::Reframe(s, 320, 140, false));  // y 35 <= 140 - 16
   SavedWorld edge = Blank(320, 300);
-  edge.devices = json::array({{{"type", 27}, {"x", 10}, {"y", 35}}});
+  edge.devices = std::vector<CircuitDevice>{{27, 10, 35, false, false}};
   EXPECT_THROW(CanvasResize::Reframe(edge, 160, 300, false), InvalidDataError);
 }
 

@@ -155,6 +155,27 @@ TEST_F(CanvasInputTest, FunctionKeysStartScenes) {
   EXPECT_GT(lumbra->world->Tick, 0);
 }
 
+TEST_F(CanvasInputTest, CircuitWorkshopLightsItsLampWhenTheSwitchCloses) {
+  backend->TapKey(Next(), Key::F3);
+  Frames(1);
+  ASSERT_EQ(lumbra->world->Circuits.Devices.size(), 3u);
+  EXPECT_EQ(lumbra->world->Circuits.Devices[0].x, 45 + 640);  // moved with the refit
+  EXPECT_EQ(lumbra->selected, Code(Element::Copper));
+  EXPECT_EQ(lumbra->brush, 3);
+  backend->TapKey(Next(), Key::Space);
+  Frames(20);
+  EXPECT_EQ(lumbra->world->Circuits.PoweredLamps, 0);  // the switch starts open
+  backend->TapKey(Next(), Key::C);
+  Frames(20);
+  EXPECT_TRUE(lumbra->circuitTouched);
+  EXPECT_EQ(lumbra->world->Circuits.PoweredLamps, 1);
+  // With no switch in the world the key keeps no undo copy.
+  lumbra->world->Circuits.Clear();
+  lumbra->undo.reset();
+  EXPECT_FALSE(lumbra->TryToggleCircuitKey());
+  EXPECT_FALSE(lumbra->undo.has_value());
+}
+
 TEST_F(CanvasInputTest, BackspaceClearsAndUndoRestores) {
   lumbra->world->Rect(0, 0, 1600, 5, Element::Stone);
   backend->TapKey(Next(), Key::Backspace);
