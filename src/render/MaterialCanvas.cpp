@@ -174,8 +174,15 @@ bool MaterialCanvas::Sync(const Source& world) {
   const uint16_t* life = world.life->data();
   const int16_t* temp = world.temperature->data();
   const int32_t* stamps = world.stamps->data();
-  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
-  for (int j = 0; j < ch; ++j) {
+  // Each chunk row packs its own rows; the rows that changed are gathered afterwards.
+  struct RowRange {
+    int dataLo, dataHi, fluidLo, fluidHi;
+  };
+  std::vector<RowRange> ranges(static_cast<size_t>(ch), RowRange{H, -1, H, -1});
+  int stamped = 0;
+  for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
+  auto packRow = [&](int j) {
+    RowRange& r = ranges[static_cast<size_t>(j)];
     const int y1 = std::min(H, 16 * j + 16);
     for (int i = 0; i < cw; ++i) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
@@ -205,28 +212,40 @@ bool MaterialCanvas::Sync(const Source& world) {
         }
         if (dataChange) {
           dirtyBands[static_cast<size_t>(j)] = 1;
-          dataLo = std::min(dataLo, y);
-          dataHi = std::max(dataHi, y);
+          r.dataLo = std::min(r.dataLo, y);
+          r.dataHi = std::max(r.dataHi, y);
         }
         if (fluidChange) {
-          fluidLo = std::min(fluidLo, y);
-          fluidHi = std::max(fluidHi, y);
+          r.fluidLo = std::min(r.fluidLo, y);
+          r.fluidHi = std::max(r.fluidHi, y);
         }
       }
     }
+  };
+  if (stamped >= 64 && !Workers::InsideWorkItem()) {
+    Workers::For(ch, packRow);
+  } else {
+    for (int j = 0; j < ch; ++j) packRow(j);
+  }
+  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
+  for (const RowRange& r : ranges) {
+    dataLo = std::min(dataLo, r.dataLo);
+    dataHi = std::max(dataHi, r.dataHi);
+    fluidLo = std::min(fluidLo, r.fluidLo);
+    fluidHi = std::max(fluidHi, r.fluidHi);
   }
   if (dataHi >= 0) {
     lightLo = std::min(lightLo, dataLo);
     lightHi = std::max(lightHi, dataHi);
     const size_t from = static_cast<size_t>(dataLo) * W;
-    data->SetRows(dataLo, dataHi - dataLo + 1,
-                  std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(dataHi - dataLo + 1) * W));
+    std::memcpy(static_cast<void*>(data->Row(dataLo)), pixels.data() + from,
+                sizeof(Rgba8) * static_cast<size_t>(dataHi - dataLo + 1) * W);
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
     const size_t from = static_cast<size_t>(fluidLo) * W;
-    fluid->SetRows(fluidLo, fluidHi - fluidLo + 1,
-                   std::span<const Rgba8>(fluidPixels.data() + from, static_cast<size_t>(fluidHi - fluidLo + 1) * W));
+    std::memcpy(static_cast<void*>(fluid->Row(fluidLo)), fluidPixels.data() + from,
+                sizeof(Rgba8) * static_cast<size_t>(fluidHi - fluidLo + 1) * W);
     fluid->Apply(true);
     ++stats.fluidUploads;
   }
@@ -253,7 +272,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
       band->SetFilter(Engine::FilterMode::Point);
     }
     const size_t from = static_cast<size_t>(w) * size * b;
-    band->SetPixels(std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(w) * height));
+    std::memcpy(static_cast<void*>(band->Row(0)), pixels.data() + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
     band->Apply(false);
     Engine::Graphics::CopyTexture(*band, 0, 0, w, height, *data, 0, size * b);
     ++stats.bandUploads;
@@ -289,10 +308,10 @@ void MaterialCanvas::FullPack(const Source& world) {
   } else {
     Workers::For(bandsCount, pack);
   }
-  data->SetPixels(pixels);
+  std::memcpy(static_cast<void*>(data->Row(0)), pixels.data(), sizeof(Rgba8) * n);
   data->Apply(false);
   ++stats.wholeDataUploads;
-  fluid->SetPixels(fluidPixels);
+  std::memcpy(static_cast<void*>(fluid->Row(0)), fluidPixels.data(), sizeof(Rgba8) * n);
   fluid->Apply(true);
   ++stats.fluidUploads;
   if (packedCells.size() != n) {
