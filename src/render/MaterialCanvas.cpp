@@ -219,14 +219,14 @@ bool MaterialCanvas::Sync(const Source& world) {
     lightLo = std::min(lightLo, dataLo);
     lightHi = std::max(lightHi, dataHi);
     const size_t from = static_cast<size_t>(dataLo) * W;
-    data->SetRows(dataLo, dataHi - dataLo + 1,
-                  std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(dataHi - dataLo + 1) * W));
+    std::memcpy(static_cast<void*>(data->Row(dataLo)), pixels.data() + from,
+                sizeof(Rgba8) * static_cast<size_t>(dataHi - dataLo + 1) * W);
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
     const size_t from = static_cast<size_t>(fluidLo) * W;
-    fluid->SetRows(fluidLo, fluidHi - fluidLo + 1,
-                   std::span<const Rgba8>(fluidPixels.data() + from, static_cast<size_t>(fluidHi - fluidLo + 1) * W));
+    std::memcpy(static_cast<void*>(fluid->Row(fluidLo)), fluidPixels.data() + from,
+                sizeof(Rgba8) * static_cast<size_t>(fluidHi - fluidLo + 1) * W);
     fluid->Apply(true);
     ++stats.fluidUploads;
   }
@@ -253,7 +253,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
       band->SetFilter(Engine::FilterMode::Point);
     }
     const size_t from = static_cast<size_t>(w) * size * b;
-    band->SetPixels(std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(w) * height));
+    std::memcpy(static_cast<void*>(band->Row(0)), pixels.data() + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
     band->Apply(false);
     Engine::Graphics::CopyTexture(*band, 0, 0, w, height, *data, 0, size * b);
     ++stats.bandUploads;
@@ -289,10 +289,10 @@ void MaterialCanvas::FullPack(const Source& world) {
   } else {
     Workers::For(bandsCount, pack);
   }
-  data->SetPixels(pixels);
+  std::memcpy(static_cast<void*>(data->Row(0)), pixels.data(), sizeof(Rgba8) * n);
   data->Apply(false);
   ++stats.wholeDataUploads;
-  fluid->SetPixels(fluidPixels);
+  std::memcpy(static_cast<void*>(fluid->Row(0)), fluidPixels.data(), sizeof(Rgba8) * n);
   fluid->Apply(true);
   ++stats.fluidUploads;
   if (packedCells.size() != n) {

@@ -328,6 +328,7 @@ class SandWorld {
     stamp[c] = epoch;
   }
   bool MoveFrom(int i, int iy, int x, int y);
+  void SwapCells(int i, int iy, int t, int x, int y);
   void StepRules(int x, int y, int i, Element k);
   void Liquids(int x, int y, int i, Element e, int f);
 

@@ -150,6 +150,18 @@ TEST_F(CanvasSync, BandsOrWholeTexture) {
   }
 }
 
+TEST_F(CanvasSync, WithoutRegionCopiesEveryUploadIsWhole) {
+  canvas.Sync(world.Source());
+  MaterialCanvas::BandCopySupported = false;
+  const auto before = canvas.Stats();
+  world.Set(5, 5, Element::Sand);
+  canvas.Sync(world.Source());
+  MaterialCanvas::BandCopySupported = true;
+  EXPECT_EQ(canvas.Stats().bandUploads, before.bandUploads);
+  EXPECT_EQ(canvas.Stats().wholeDataUploads, before.wholeDataUploads + 1);
+  EXPECT_EQ(canvas.DataTexture()->GetPixel(5, 5).r, 1);
+}
+
 TEST_F(CanvasSync, UnstampedChangesWaitForTheirStamp) {
   canvas.Sync(world.Source());
   // A write without a stamp is not seen...
