@@ -191,7 +191,7 @@ class Lumbra : public Engine::Component {
   bool circuitTouched = false;
   int pollinationBaseline = 0;
 
-  // Bodies, devices, particles and the playground of the last restored record, kept as read
+  // Bodies and the playground of the last restored record, kept as read
   // until their layers own them (see SavedWorld).
   SavedWorld carried;
 
