@@ -174,8 +174,15 @@ bool MaterialCanvas::Sync(const Source& world) {
   const uint16_t* life = world.life->data();
   const int16_t* temp = world.temperature->data();
   const int32_t* stamps = world.stamps->data();
-  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
-  for (int j = 0; j < ch; ++j) {
+  // Each chunk row packs its own rows; the rows that changed are gathered afterwards.
+  struct RowRange {
+    int dataLo, dataHi, fluidLo, fluidHi;
+  };
+  std::vector<RowRange> ranges(static_cast<size_t>(ch), RowRange{H, -1, H, -1});
+  int stamped = 0;
+  for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
+  auto packRow = [&](int j) {
+    RowRange& r = ranges[static_cast<size_t>(j)];
     const int y1 = std::min(H, 16 * j + 16);
     for (int i = 0; i < cw; ++i) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
@@ -205,15 +212,27 @@ bool MaterialCanvas::Sync(const Source& world) {
         }
         if (dataChange) {
           dirtyBands[static_cast<size_t>(j)] = 1;
-          dataLo = std::min(dataLo, y);
-          dataHi = std::max(dataHi, y);
+          r.dataLo = std::min(r.dataLo, y);
+          r.dataHi = std::max(r.dataHi, y);
         }
         if (fluidChange) {
-          fluidLo = std::min(fluidLo, y);
-          fluidHi = std::max(fluidHi, y);
+          r.fluidLo = std::min(r.fluidLo, y);
+          r.fluidHi = std::max(r.fluidHi, y);
         }
       }
     }
+  };
+  if (stamped >= 64 && !Workers::InsideWorkItem()) {
+    Workers::For(ch, packRow);
+  } else {
+    for (int j = 0; j < ch; ++j) packRow(j);
+  }
+  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
+  for (const RowRange& r : ranges) {
+    dataLo = std::min(dataLo, r.dataLo);
+    dataHi = std::max(dataHi, r.dataHi);
+    fluidLo = std::min(fluidLo, r.fluidLo);
+    fluidHi = std::max(fluidHi, r.fluidHi);
   }
   if (dataHi >= 0) {
     lightLo = std::min(lightLo, dataLo);
