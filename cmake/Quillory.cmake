@@ -25,10 +25,10 @@ function(quillory_library folder)
   set_property(GLOBAL APPEND PROPERTY QUILLORY_ALL_TARGETS ${folder})
 endfunction()
 
-# quillory_tests(<folder> DEPS <targets>...)
+# quillory_tests(<folder> DEPS <targets>... [ENVIRONMENT <VAR=value>...])
 # One GoogleTest executable per tests/ folder, from every .cpp in it.
 function(quillory_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -41,5 +41,9 @@ function(quillory_tests folder)
   target_compile_definitions(${target} PRIVATE
     QUILLORY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUILLORY_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  set(properties TIMEOUT 600)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -11,6 +11,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
+#include "engine/text/Font.h"
 
 namespace Kestrum2D {
 
@@ -38,7 +39,10 @@ void Lumbra::Awake() {
   savePath = (fs::path(root) / "UserData" / "mobile-experiment.json").string();
 
   LoadRecords();
-  // Fonts and brand art join here with the interface.
+  // Missing fonts are not checked here: the GUI draws without them.
+  font = Engine::Font::Load("Fonts/Inter-Regular");
+  bold = Engine::Font::Load("Fonts/Inter-SemiBold");
+  // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
   // The life world and the body renderer (with its water icon and device icons) join here.

@@ -15,6 +15,7 @@
 
 namespace Engine {
 class AudioVoice;
+class Font;
 }
 
 namespace Kestrum2D {
@@ -135,6 +136,8 @@ class Lumbra : public Engine::Component {
   std::unique_ptr<SandWorld> world;
   std::unique_ptr<MaterialCanvas> view;
   Engine::AudioVoice* sound = nullptr;
+  std::shared_ptr<Engine::Font> font;
+  std::shared_ptr<Engine::Font> bold;
 
   bool menu = true;
   bool paused = false;
@@ -191,7 +194,7 @@ class Lumbra : public Engine::Component {
   bool circuitTouched = false;
   int pollinationBaseline = 0;
 
-  // Bodies, devices, particles and the playground of the last restored record, kept as read
+  // Bodies and the playground of the last restored record, kept as read
   // until their layers own them (see SavedWorld).
   SavedWorld carried;
 

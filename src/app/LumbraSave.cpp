@@ -22,8 +22,6 @@ SavedWorld Lumbra::Snapshot() const {
   s.lifeStats = carried.lifeStats;
   if (s.lifeStats.size() != static_cast<size_t>(SavedWorld::LifeStatCount))
     s.lifeStats.assign(SavedWorld::LifeStatCount, 0);
-  s.devices = carried.devices;
-  s.fireworks = carried.fireworks;
   s.brushRadius = brush;
   s.playback = playback;
   s.galleryPage = galleryPage;
@@ -66,8 +64,6 @@ Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& s) const {
   r.galleryPage = s.galleryPage;
   r.creatures = s.creatures;
   r.lifeStats = s.lifeStats;
-  r.devices = s.devices;
-  r.fireworks = s.fireworks;
   r.playback = s.playback;
   r.brushRadius = s.brushRadius;
   return prepared;
@@ -82,8 +78,6 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   carried = SavedWorld();
   carried.creatures = s.creatures;
   carried.lifeStats = s.lifeStats;
-  carried.devices = s.devices;
-  carried.fireworks = s.fireworks;
 
   overview = true;
   zoom = 1;

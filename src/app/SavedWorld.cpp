@@ -28,6 +28,96 @@ T Checked(std::uint64_t v) {
   return static_cast<T>(v);
 }
 
+// --- Circuit devices and firework particles: arrays of small objects ----------------------------
+
+Json DevicesJson(const std::optional<std::vector<CircuitDevice>>& devices) {
+  Json array = Json::array();
+  if (devices)
+    for (const CircuitDevice& d : *devices)
+      array.push_back(Json{{"type", d.type}, {"x", d.x}, {"y", d.y}, {"closed", d.closed}, {"lit", d.lit}});
+  return array;
+}
+
+Json FireworksJson(const std::optional<std::vector<PyroParticle>>& particles) {
+  Json array = Json::array();
+  if (particles)
+    for (const PyroParticle& p : *particles)
+      array.push_back(Json{{"x", p.x}, {"y", p.y}, {"vx", p.vx}, {"vy", p.vy}, {"time", p.time}, {"color", p.color},
+                           {"rocket", p.rocket}});
+  return array;
+}
+
+// Fields of one entry; a missing key keeps the field's default.
+template <class T>
+void EntryInteger(const Json& entry, const char* key, T& field) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  if (it->is_number_unsigned()) field = Checked<T>(it->get<std::uint64_t>());
+  else if (it->is_number_integer()) field = Checked<T>(it->get<std::int64_t>());
+  else Invalid();
+}
+
+void EntryBool(const Json& entry, const char* key, bool& field) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  if (!it->is_boolean()) Invalid();
+  field = it->get<bool>();
+}
+
+// null (how a NaN would be written) reads as NaN and a magnitude beyond the float range as an
+// infinity, for the firework layer's own checks to refuse.
+void EntryFloat(const Json& entry, const char* key, float& field) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  if (it->is_null()) {
+    field = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  if (!it->is_number()) Invalid();
+  const double v = it->get<double>();
+  if (v > std::numeric_limits<float>::max()) field = std::numeric_limits<float>::infinity();
+  else if (v < -std::numeric_limits<float>::max()) field = -std::numeric_limits<float>::infinity();
+  else field = static_cast<float>(v);
+}
+
+// Each entry must be an object; anything else is the layer's own "invalid entry".
+template <class T, class Read>
+std::vector<T> Entries(const Json& array, const char* badEntry, Read read) {
+  std::vector<T> values;
+  values.reserve(array.size());
+  for (const Json& entry : array) {
+    if (!entry.is_object()) throw InvalidDataError(badEntry);
+    values.push_back(read(entry));
+  }
+  return values;
+}
+
+std::vector<CircuitDevice> DevicesFrom(const Json& array) {
+  return Entries<CircuitDevice>(array, "Invalid circuit component", [](const Json& e) {
+    CircuitDevice d;
+    EntryInteger(e, "type", d.type);
+    EntryInteger(e, "x", d.x);
+    EntryInteger(e, "y", d.y);
+    EntryBool(e, "closed", d.closed);
+    EntryBool(e, "lit", d.lit);
+    return d;
+  });
+}
+
+std::vector<PyroParticle> FireworksFrom(const Json& array) {
+  return Entries<PyroParticle>(array, "Invalid firework particle", [](const Json& e) {
+    PyroParticle p;
+    EntryFloat(e, "x", p.x);
+    EntryFloat(e, "y", p.y);
+    EntryFloat(e, "vx", p.vx);
+    EntryFloat(e, "vy", p.vy);
+    EntryFloat(e, "time", p.time);
+    EntryInteger(e, "color", p.color);
+    EntryBool(e, "rocket", p.rocket);
+    return p;
+  });
+}
+
 }  // namespace
 
 namespace {
@@ -113,8 +203,8 @@ std::string SavedWorld::ToJson() const {
   if (temperature) w.Array("temperature", *temperature);
   w.Raw("creatures", creatures);
   w.Array("lifeStats", lifeStats);
-  w.Raw("devices", devices);
-  w.Raw("fireworks", fireworks);
+  w.Raw("devices", DevicesJson(devices));
+  w.Raw("fireworks", FireworksJson(fireworks));
   w.Int("launched", launched);
   w.Int("bursts", bursts);
   // JSON has no NaN; an unusable speed is written as 0, which loads as 1.
@@ -133,6 +223,10 @@ namespace {
 class Reader : public nlohmann::json_sax<Json> {
  public:
   explicit Reader(SavedWorld& s) : s_(s) {}
+
+  // The device and particle arrays as read, when the record has them.
+  std::optional<Json> devices;
+  std::optional<Json> fireworks;
 
   bool null() override {
     Scalar();
@@ -296,8 +390,8 @@ class Reader : public nlohmann::json_sax<Json> {
     else if (array && key_ == "corrosion") Numbers(Target::Corrosion);
     else if (array && key_ == "temperature") Numbers(Target::Temperature);
     else if (array && key_ == "creatures") built = &s_.creatures;
-    else if (array && key_ == "devices") built = &s_.devices;
-    else if (array && key_ == "fireworks") built = &s_.fireworks;
+    else if (array && key_ == "devices") built = &devices.emplace();
+    else if (array && key_ == "fireworks") built = &fireworks.emplace();
     else if (!array && key_ == "playground") built = &s_.playground;
     else if (Known()) Invalid();
     else mode_ = Mode::Skip;
@@ -356,6 +450,8 @@ SavedWorld SavedWorld::FromJson(const std::string& text) {
   } catch (const nlohmann::json::exception&) {
     Invalid();
   }
+  if (reader.devices) s.devices = DevicesFrom(*reader.devices);
+  if (reader.fireworks) s.fireworks = FireworksFrom(*reader.fireworks);
   return s;
 }
 

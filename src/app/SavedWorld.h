@@ -13,17 +13,15 @@ namespace Kestrum2D {
 // One whole saved world: the grid's record plus what the app keeps with it. The same record is
 // the manual slot, the resume file, the undo copy and each creation of the gallery.
 //
-// Bodies, circuit devices, firework particles and the playground run are kept as the JSON the
-// record was read with until their own layers read and write them; a world restored from a file
-// and saved again keeps them unchanged.
+// Bodies and the playground run are kept as the JSON the record was read with until their own
+// layers read and write them; a world restored from a file and saved again keeps them unchanged.
+// Circuit devices and firework particles are the grid record's own, read and written here.
 struct SavedWorld : Snapshot {
   static constexpr int LifeStatCount = 13;
 
   std::int32_t galleryPage = 0;
   nlohmann::ordered_json creatures = nlohmann::ordered_json::array();
   std::vector<std::int32_t> lifeStats;
-  nlohmann::ordered_json devices = nlohmann::ordered_json::array();
-  nlohmann::ordered_json fireworks = nlohmann::ordered_json::array();
   float playback = 0;
   std::int32_t brushRadius = 0;
   bool hasPlayground = false;
@@ -35,7 +33,8 @@ struct SavedWorld : Snapshot {
   // Compact JSON, keys in the record's field order.
   std::string ToJson() const;
   // Missing keys keep their defaults; malformed text, a wrong type or a number out of its
-  // field's range raises InvalidDataError("Invalid save").
+  // field's range raises InvalidDataError("Invalid save"); a device or particle entry that is no
+  // object raises "Invalid circuit component" or "Invalid firework particle".
   static SavedWorld FromJson(const std::string& text);
 };
 

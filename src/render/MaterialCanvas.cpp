@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
 #include "render/WorldShaders.h"
@@ -95,6 +96,12 @@ MaterialCanvas::~MaterialCanvas() { Dispose(); }
 
 void MaterialCanvas::Create() {
   WorldShaders::Register();
+  // Phones redraw for the clock alone at most ShadeHz times a second.
+  static const bool phone = [] {
+    Engine::App* app = Engine::App::Current();
+    return app && app->GetBackend().GetPlatform() == Engine::Platform::Phone;
+  }();
+  if (phone) MobileShadeThrottle = true;
   Sky = true;
   Glow = true;
   pixels.assign(static_cast<size_t>(N), Rgba8{});
@@ -130,6 +137,8 @@ void MaterialCanvas::ReleaseObject(std::shared_ptr<Engine::GraphicsObject> obj) 
 }
 
 bool MaterialCanvas::Sync(const Source& world) {
+  // A disposed canvas has nothing to pack into.
+  if (!data || !fluid) return false;
   const int32_t p = consumedEpoch;
   const int32_t e = world.consumeChanges ? world.consumeChanges() : p;
   consumedEpoch = e + 1;
@@ -165,8 +174,15 @@ bool MaterialCanvas::Sync(const Source& world) {
   const uint16_t* life = world.life->data();
   const int16_t* temp = world.temperature->data();
   const int32_t* stamps = world.stamps->data();
-  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
-  for (int j = 0; j < ch; ++j) {
+  // Each chunk row packs its own rows; the rows that changed are gathered afterwards.
+  struct RowRange {
+    int dataLo, dataHi, fluidLo, fluidHi;
+  };
+  std::vector<RowRange> ranges(static_cast<size_t>(ch), RowRange{H, -1, H, -1});
+  int stamped = 0;
+  for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
+  auto packRow = [&](int j) {
+    RowRange& r = ranges[static_cast<size_t>(j)];
     const int y1 = std::min(H, 16 * j + 16);
     for (int i = 0; i < cw; ++i) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
@@ -196,28 +212,40 @@ bool MaterialCanvas::Sync(const Source& world) {
         }
         if (dataChange) {
           dirtyBands[static_cast<size_t>(j)] = 1;
-          dataLo = std::min(dataLo, y);
-          dataHi = std::max(dataHi, y);
+          r.dataLo = std::min(r.dataLo, y);
+          r.dataHi = std::max(r.dataHi, y);
         }
         if (fluidChange) {
-          fluidLo = std::min(fluidLo, y);
-          fluidHi = std::max(fluidHi, y);
+          r.fluidLo = std::min(r.fluidLo, y);
+          r.fluidHi = std::max(r.fluidHi, y);
         }
       }
     }
+  };
+  if (stamped >= 64 && !Workers::InsideWorkItem()) {
+    Workers::For(ch, packRow);
+  } else {
+    for (int j = 0; j < ch; ++j) packRow(j);
+  }
+  int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
+  for (const RowRange& r : ranges) {
+    dataLo = std::min(dataLo, r.dataLo);
+    dataHi = std::max(dataHi, r.dataHi);
+    fluidLo = std::min(fluidLo, r.fluidLo);
+    fluidHi = std::max(fluidHi, r.fluidHi);
   }
   if (dataHi >= 0) {
     lightLo = std::min(lightLo, dataLo);
     lightHi = std::max(lightHi, dataHi);
     const size_t from = static_cast<size_t>(dataLo) * W;
-    data->SetRows(dataLo, dataHi - dataLo + 1,
-                  std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(dataHi - dataLo + 1) * W));
+    std::memcpy(static_cast<void*>(data->Row(dataLo)), pixels.data() + from,
+                sizeof(Rgba8) * static_cast<size_t>(dataHi - dataLo + 1) * W);
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
     const size_t from = static_cast<size_t>(fluidLo) * W;
-    fluid->SetRows(fluidLo, fluidHi - fluidLo + 1,
-                   std::span<const Rgba8>(fluidPixels.data() + from, static_cast<size_t>(fluidHi - fluidLo + 1) * W));
+    std::memcpy(static_cast<void*>(fluid->Row(fluidLo)), fluidPixels.data() + from,
+                sizeof(Rgba8) * static_cast<size_t>(fluidHi - fluidLo + 1) * W);
     fluid->Apply(true);
     ++stats.fluidUploads;
   }
@@ -244,7 +272,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
       band->SetFilter(Engine::FilterMode::Point);
     }
     const size_t from = static_cast<size_t>(w) * size * b;
-    band->SetPixels(std::span<const Rgba8>(pixels.data() + from, static_cast<size_t>(w) * height));
+    std::memcpy(static_cast<void*>(band->Row(0)), pixels.data() + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
     band->Apply(false);
     Engine::Graphics::CopyTexture(*band, 0, 0, w, height, *data, 0, size * b);
     ++stats.bandUploads;
@@ -280,10 +308,10 @@ void MaterialCanvas::FullPack(const Source& world) {
   } else {
     Workers::For(bandsCount, pack);
   }
-  data->SetPixels(pixels);
+  std::memcpy(static_cast<void*>(data->Row(0)), pixels.data(), sizeof(Rgba8) * n);
   data->Apply(false);
   ++stats.wholeDataUploads;
-  fluid->SetPixels(fluidPixels);
+  std::memcpy(static_cast<void*>(fluid->Row(0)), fluidPixels.data(), sizeof(Rgba8) * n);
   fluid->Apply(true);
   ++stats.fluidUploads;
   if (packedCells.size() != n) {
@@ -299,6 +327,7 @@ void MaterialCanvas::FullPack(const Source& world) {
 }
 
 void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
+  if (!data || !material || !image) return;
   if (!paused) clock += frameTime;
   const bool changed = Sync(world);
   const int state = (Heat ? 1 : 0) | (Garden ? 2 : 0) | (Sky ? 4 : 0) | (Glow ? 8 : 0) | ((Room & 0xFF) * 16) |
@@ -412,6 +441,8 @@ void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float 
 }
 
 const Engine::RenderTarget& MaterialCanvas::ImageTexture() {
+  static const Engine::RenderTarget none(1, 1);
+  if (!image) return none;
   if (imageStale && drawnValid && material && material->GetShader()) {
     RenderWindow(*image, 0, 0, 1, 1);
     image->Apply(false);
@@ -422,7 +453,7 @@ const Engine::RenderTarget& MaterialCanvas::ImageTexture() {
 
 void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0,
                                 float cellX1, float cellY1) {
-  if (!drawnValid || !material || !material->GetShader() || w <= 0 || h <= 0 || !(cellX1 > cellX0) ||
+  if (!drawnValid || !data || !material || !material->GetShader() || w <= 0 || h <= 0 || !(cellX1 > cellX0) ||
       !(cellY1 > cellY0) || frame.width <= 0 || frame.height <= 0) {
     return;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Texture2D.h"
@@ -50,7 +51,8 @@ class MaterialCanvas {
   static constexpr int BandRows = 16;
   // On phones the shader clock alone redraws at most ShadeHz times a second.
   static inline bool MobileShadeThrottle = false;
-  static constexpr bool BandCopySupported = true;
+  // The GPU can copy a texture region into another; without it every data upload is whole.
+  static inline bool BandCopySupported = Engine::Graphics::CopyTextureSupported;
 
   // A canvas for the current process-wide grid size.
   MaterialCanvas();

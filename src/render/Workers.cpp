@@ -25,7 +25,10 @@ struct ItemScope {
   ItemScope& operator=(const ItemScope&) = delete;
 };
 
-// Persistent threads that join the caller on each call; indices are claimed one at a time.
+// Persistent threads that join the caller on each call. Indices are claimed one at a time
+// from a ticket that carries the call's number, so a thread that wakes late never takes an index
+// of another call, and the caller waits only for the indices to finish, never for threads that
+// did not get to run.
 class Pool {
  public:
   explicit Pool(int helpers) {
@@ -46,22 +49,23 @@ class Pool {
   Pool& operator=(const Pool&) = delete;
 
   void Run(int n, const std::function<void(int)>& body) {
+    uint32_t call;
     {
       std::lock_guard lock(mutex);
+      call = ++generation;
       job = &body;
       total = n;
-      next.store(0);
+      completed = 0;
       failed.store(false);
       error = nullptr;
-      active = static_cast<int>(threads.size());
-      ++generation;
+      ticket.store(static_cast<uint64_t>(call) << 32);
     }
     wake.notify_all();
-    Work();
+    Work(call);
     std::exception_ptr first;
     {
       std::unique_lock lock(mutex);
-      done.wait(lock, [this] { return active == 0; });
+      done.wait(lock, [&] { return completed == total; });
       job = nullptr;
       first = error;
       error = nullptr;
@@ -71,33 +75,50 @@ class Pool {
 
  private:
   void Loop() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
+      uint32_t call;
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [&] { return stop || generation != seen; });
         if (stop) return;
-        seen = generation;
+        call = seen = generation;
       }
-      Work();
-      std::lock_guard lock(mutex);
-      if (--active == 0) done.notify_one();
+      Work(call);
     }
   }
 
-  void Work() {
+  // Runs indices of call number `call` until none are left.
+  void Work(uint32_t call) {
     ItemScope scope;
+    const std::function<void(int)>* body = nullptr;
+    int n = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (generation != call) return;
+      body = job;
+      n = total;
+    }
     for (;;) {
-      if (failed.load()) return;
-      int i = next.fetch_add(1);
-      if (i >= total) return;
-      try {
-        (*job)(i);
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!error) error = std::current_exception();
-        failed.store(true);
+      uint64_t t = ticket.load();
+      int i;
+      for (;;) {
+        if (static_cast<uint32_t>(t >> 32) != call) return;
+        i = static_cast<int>(static_cast<uint32_t>(t));
+        if (i >= n) return;
+        if (ticket.compare_exchange_weak(t, t + 1)) break;
       }
+      if (!failed.load()) {
+        try {
+          (*body)(i);
+        } catch (...) {
+          std::lock_guard lock(mutex);
+          if (!error) error = std::current_exception();
+          failed.store(true);
+        }
+      }
+      std::lock_guard lock(mutex);
+      if (++completed == total) done.notify_all();
     }
   }
 
@@ -106,11 +127,11 @@ class Pool {
   std::condition_variable wake, done;
   const std::function<void(int)>* job = nullptr;
   int total = 0;
-  std::atomic<int> next{0};
+  int completed = 0;
+  std::atomic<uint64_t> ticket{0};
   std::atomic<bool> failed{false};
   std::exception_ptr error;
-  int active = 0;
-  uint64_t generation = 0;
+  uint32_t generation = 0;
   bool stop = false;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -490,6 +491,10 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
   std::vector<float> rowV(static_cast<size_t>(th));
   std::vector<Rgb> skyRows(static_cast<size_t>(th));
+  // Open sky with no smooth features is one colour a row (graph-paper lines aside).
+  const bool plainSky = !w.heat && (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) == 0);
+  const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
+  const bool skyGrid = w.sky && (w.backdrop.features & SkyGrid) != 0;
   for (int x = 0; x < tw; ++x) {
     float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
     colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
@@ -503,20 +508,47 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     rowV[static_cast<size_t>(y)] = cellV;
     skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
   }
+  // The two picture rows of a cell row share their cells: each thread keeps the cells of the
+  // row it did last, marked with this run's number.
+  static uint32_t runs = 0;
+  const uint32_t run = ++runs;
+  const int firstCell = colIx.front() >> 1, cellCount = (colIx.back() >> 1) - firstCell + 1;
   ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
+    thread_local std::vector<Cell> cache;
+    thread_local std::vector<uint32_t> cacheRun;
+    if (cache.size() < static_cast<size_t>(cellCount)) {
+      cache.resize(static_cast<size_t>(cellCount));
+      cacheRun.assign(static_cast<size_t>(cellCount), 0);
+    }
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
+    const int cy = iy >> 1;
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
-    Cell cell;
+    const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
+    const bool lineRow = skyGrid && (iy & 31) == 0;
+    const Cell* cell = nullptr;
     int lastIx = -1;
     Rgba8 last{};
     for (int x = 0; x < tw; ++x) {
       const int ix = colIx[static_cast<size_t>(x)];
       // Neighbouring target pixels on the same picture pixel share its colour.
       if (ix != lastIx) {
-        if ((ix >> 1) != cell.cx) MakeCell(w, cell, ix >> 1, iy >> 1, v, sky);
-        last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v));
+        const int cx = ix >> 1;
+        if (!cell || cell->cx != cx) {
+          const size_t k = static_cast<size_t>(cx - firstCell);
+          Cell& slot = cache[k];
+          if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
+            MakeCell(w, slot, cx, cy, v, sky);
+            cacheRun[k] = run;
+          }
+          cell = &slot;
+        }
+        if (plainSky && !skyDetails && cell->look->style == LookStyle::Sky && !cell->fluidNear) {
+          last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
+        } else {
+          last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+        }
         lastIx = ix;
       }
       out[x] = last;
@@ -608,8 +640,24 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   }
   static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
   const Rgba8* in = src->Pixels().data();
+  // Rows of the source that are dark all along; a dark neighbourhood blurs to dark.
+  std::vector<uint8_t> lit(static_cast<size_t>(h), 0);
+  for (int y = 0; y < h; ++y) {
+    const Rgba8* row = in + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x)
+      if (row[x].r | row[x].g | row[x].b) {
+        lit[static_cast<size_t>(y)] = 1;
+        break;
+      }
+  }
   ForRows(h, static_cast<long long>(w) * h * 8, [&](int y) {
     Rgba8* out = dst.Row(y);
+    bool anyLit = false;
+    for (int k = across ? 0 : -4; k <= (across ? 0 : 4) && !anyLit; ++k) anyLit = lit[static_cast<size_t>(std::clamp(y + k, 0, h - 1))] != 0;
+    if (!anyLit) {
+      std::fill(out, out + w, Rgba8{0, 0, 0, 255});
+      return;
+    }
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
       for (int k = -4; k <= 4; ++k) {
@@ -620,7 +668,12 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
         g += p.g * weights[k + 4];
         b += p.b * weights[k + 4];
       }
-      out[x] = Rgba8{static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(b >> 8), 255};
+      r >>= 8;
+      g >>= 8;
+      b >>= 8;
+      // The faint tail of the light is dropped, so composing skips most of the picture.
+      if (r < 3 && g < 3 && b < 3) r = g = b = 0;
+      out[x] = Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
     }
   });
 }
@@ -655,11 +708,25 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return out;
   };
   const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
+  // Rows of the light that are dark all along.
+  std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
+  for (int gy = 0; gy < g.height; ++gy) {
+    const Rgba8* row = g.pixels.data() + static_cast<size_t>(gy) * g.width;
+    for (int gx = 0; gx < g.width; ++gx)
+      if (row[gx].r | row[gx].g | row[gx].b) {
+        lit[static_cast<size_t>(gy)] = 1;
+        break;
+      }
+  }
   ForRows(h, static_cast<long long>(w) * h, [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
     const Tap ty = rows[static_cast<size_t>(y)];
+    if (in && !lit[static_cast<size_t>(ty.a)] && !lit[static_cast<size_t>(ty.b)]) {
+      std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(w));
+      return;
+    }
     const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
     const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
     for (int x = 0; x < w; ++x) {

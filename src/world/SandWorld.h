@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "world/Blast.h"
+#include "world/CircuitWorld.h"
 #include "world/ContactResult.h"
 #include "world/Element.h"
+#include "world/FireworkWorld.h"
 #include "world/MaterialCodes.h"
 #include "world/SandContactTables.h"
 #include "world/SandTables.h"
@@ -65,6 +68,16 @@ class SandWorld {
   std::int32_t Width() const { return w_; }
   std::int32_t Height() const { return h_; }
   std::int32_t CellCount() const { return n_; }
+
+  // --- Layers: circuits, fireworks, blasts and debris -------------------------------------------
+  static constexpr std::size_t MaxBlasts = 128;
+  static constexpr std::size_t MaxVisualBlasts = 64;
+  static constexpr std::size_t MaxDebris = 256;
+  CircuitWorld Circuits;
+  FireworkWorld Fireworks;
+  std::vector<Kestrum2D::Blast> Blasts;        // waiting for the life world, which empties the list
+  std::vector<Kestrum2D::Blast> VisualBlasts;  // being drawn; dropped when 20 ticks old
+  std::vector<BlastDebris> Debris;             // shared with the life world's break debris
 
   // --- Cells -----------------------------------------------------------------------------------
   // Any writer may change these arrays directly; the grid finds such writes on its next tick.
@@ -255,8 +268,19 @@ class SandWorld {
   void IgniteThermiteGel(int i);
 
   // --- Blasts, debris, circuits and fireworks (SandWorldLayers.cpp) ------------------------------
+  // An explosion at cell (x, y): records the blast, throws debris and changes every cell of the
+  // disc by how much of the blast reaches it along its ray from the centre.
   void Explode(int x, int y, int radius, bool powerful);
+  void Blast(int x, int y, int radius, bool powerful);
+  static float BlastCellTransmission(int kind, int distanceSquared, bool powerful);
+  float BlastRayTransmission(int cx, int cy, int x, int y, int xmin, int ymin, int width, bool powerful) const;
+  static bool BlastHardBarrier(int code);
+  void StepDebris();
+  bool DebrisRouteClear(float x, float y, float nx, float ny) const;
   void LaunchFirework(int x, int y);
+  // Explosion scratch: the kinds of the blast's box before it, and the share reaching each cell.
+  std::vector<std::uint16_t> blastOriginal;
+  std::vector<float> blastTransmission;
 
  private:
   friend class SandWorldProbe;
@@ -278,7 +302,6 @@ class SandWorld {
 
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
-  void StepDebris();
   void StepCircuits();
   void StepFireworks();
   // Clear: every layer back to empty. ResetScratch: blasts, debris and firework particles.
@@ -328,6 +351,7 @@ class SandWorld {
     stamp[c] = epoch;
   }
   bool MoveFrom(int i, int iy, int x, int y);
+  void SwapCells(int i, int iy, int t, int x, int y);
   void StepRules(int x, int y, int i, Element k);
   void Liquids(int x, int y, int i, Element e, int f);
 
@@ -351,6 +375,7 @@ class SandWorld {
 
   std::vector<std::uint8_t> discoveredPair_;
   std::uint32_t cellSeedBase_ = 0;
+  std::vector<std::uint8_t> debrisAlive_;
 };
 
 }  // namespace Kestrum2D

@@ -2,18 +2,36 @@
 
 namespace Kestrum2D {
 
-// Blasts and debris, circuits and fireworks hook into the tick, Clear, ResetScratch, Restore and
-// the sleep diagnostics here. None of these layers exists yet: blasts change no cell, fireworks
-// launch nothing and there is no circuit to step.
-void SandWorld::AgeVisualBlasts() {}
-void SandWorld::StepDebris() {}
-void SandWorld::StepCircuits() {}
-void SandWorld::StepFireworks() {}
-void SandWorld::Explode(int, int, int, bool) {}
-void SandWorld::LaunchFirework(int, int) {}
-void SandWorld::ClearLayers() {}
-void SandWorld::ClearLayerParticles() {}
-void SandWorld::ClearBlasts() {}
-std::int64_t SandWorld::LayerActivity() const { return 0; }
+// How circuits, fireworks, blasts and debris hook into the tick, Clear, ResetScratch, Restore and
+// the sleep diagnostics. Explode, StepDebris and AgeVisualBlasts are in SandWorldBlasts.cpp.
+void SandWorld::StepCircuits() { Circuits.Step(*this); }
+void SandWorld::StepFireworks() { Fireworks.Step(*this); }
+void SandWorld::LaunchFirework(int x, int y) { Fireworks.Launch(*this, x, y); }
+
+void SandWorld::ClearLayers() {
+  Circuits.Clear();
+  Fireworks.Clear();
+  ClearBlasts();
+}
+
+void SandWorld::ClearLayerParticles() {
+  ClearBlasts();
+  Fireworks.Particles.clear();
+}
+
+void SandWorld::ClearBlasts() {
+  Blasts.clear();
+  VisualBlasts.clear();
+  Debris.clear();
+}
+
+std::int64_t SandWorld::LayerActivity() const {
+  const std::int64_t sizes[] = {static_cast<std::int64_t>(Blasts.size()), static_cast<std::int64_t>(Debris.size()),
+                                static_cast<std::int64_t>(Fireworks.Particles.size()),
+                                static_cast<std::int64_t>(VisualBlasts.size()), Fireworks.Launched};
+  std::int64_t sum = 0;
+  for (std::int64_t v : sizes) sum = sum * 1009 + v;
+  return sum;
+}
 
 }  // namespace Kestrum2D

@@ -24,6 +24,10 @@ Snapshot SandWorld::Save(int scene, bool power, int progress) const {
   s.corrosion = corrosion;
   s.life = life;
   s.temperature = temperature;
+  s.devices = Circuits.Snapshot();
+  s.fireworks = Fireworks.Snapshot();
+  s.launched = Fireworks.Launched;
+  s.bursts = Fireworks.Burst;
   return s;
 }
 
@@ -43,6 +47,14 @@ void SandWorld::Restore(const Snapshot* s) {
     throw InvalidDataError("Invalid material");
   // Circuit devices and firework particles are restored into new layers here, before anything
   // of this world changes; their own errors leave the world as it was.
+  CircuitWorld circuits(w_, h_);
+  circuits.Restore(s->devices ? &*s->devices : nullptr);
+  FireworkWorld fireworks(w_, h_);
+  fireworks.Restore(s->fireworks ? &*s->fireworks : nullptr);
+  fireworks.Launched = s->launched;
+  fireworks.Burst = s->bursts;
+  Circuits = std::move(circuits);
+  Fireworks = std::move(fireworks);
 
   ClearBlasts();
   cells = s->cells;

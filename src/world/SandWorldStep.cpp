@@ -126,13 +126,12 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   return b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma);
 }
 
-bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
-
-bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
+// The entry test of a move, inlined into every rule; the swap itself is shared.
+[[gnu::always_inline]] inline bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
   if (bodyMask[t]) return false;
-  const TablePointers tp = T();
+  const TablePointers& tp = T();
   const int ca = cells[i];
   const int cb = cells[t];
   const E b = tp.kind[cb];
@@ -155,6 +154,15 @@ bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
                      ((fb & SandTables::AddedGasBit) && b != E::Bubble && b != E::Plasma)));
   }
   if (!allowed) return false;
+  SwapCells(i, iy, t, x, y);
+  return true;
+}
+
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
+
+// Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
+// (x, y), stamps both as moved on this tick and wakes around both.
+void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   std::uint8_t* const eaten = corrosion.data();
@@ -168,7 +176,6 @@ bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
   stamp[i] = tick;
   stamp[t] = tick;
   WakePair(i - iy * w_, iy, x, y);
-  return true;
 }
 
 bool SandWorld::MoveCell(int x, int y, int nx, int ny) {
@@ -247,76 +254,30 @@ void SandWorld::CellPass() {
   }
 }
 
-void SandWorld::StepCell(int x, int y) {
-  // Local copies of the table pointers: byte stores into the grid cannot make the compiler
-  // reload them.
-  const TablePointers tp = T();
-  auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
-  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
-  auto Reacts = [&tp](int c) { return tp.mayReact[static_cast<std::uint16_t>(c)]; };
-  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
-  const int i = x + y * w_;
-  int code = cells[i];
-  E k = K(code);
-  if (k == E::Empty || moved[i] == Tick) return;
-  // The cell's generator is seeded before its first draw: the contacts, or else the rules.
-  const bool reacts = Reacts(code);
-
-  // Contacts: right and up always, left and down only when that neighbour cannot react itself
-  // (otherwise its own step samples the pair).
-  if (reacts) {
-    seed = CellSeed(i);
-    if (x + 1 < w_) {
-      const int n = cells[i + 1];
-      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
-    }
-    if (y + 1 < h_) {
-      const int n = cells[i + w_];
-      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
-    }
-    if (x > 0) {
-      const int n = cells[i - 1];
-      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
-    }
-    if (y > 0) {
-      const int n = cells[i - w_];
-      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
-    }
-    code = cells[i];
-    k = K(code);
-    if (k == E::Empty || moved[i] == Tick) return;
+// Powders and liquids: fall, slide down a diagonal, and (liquids) run sideways.
+[[gnu::always_inline]] inline void SandWorld::Liquids(int x, int y, int i, E e, int f) {
+  const int t = temperature[i];
+  if (RestsThisTick(e, Tick, t)) return;
+  if (MoveFrom(i, y, x, y - 1)) return;
+  if (e == E::WetSand && !Saturated(x, y) && Random() % 200u != 0) return;
+  const int m = x + f;
+  if (MoveFrom(i, y, m, y - 1) || MoveFrom(i, y, x - f, y - 1)) return;
+  if (Powder(e) || e == E::ThermiteGel) return;
+  const int reach = (Viscous(e, t) ? 1 : 7) + 1;
+  int last = -1;
+  int accepted = 0;
+  for (int cx = m; cx >= 0 && cx < w_; cx += f) {
+    if (cells[cx + y * w_] != 0) break;
+    last = cx;
+    ++accepted;
+    if (y > 0 && cells[cx + (y - 1) * w_] == 0) break;
+    if (accepted == reach) break;
   }
-
-  if ((k == E::Explosive || k == E::Firework) && Near(x, y, E::Water, 1)) temperature[i] = 20;
-
-  // Charge spreads to conductors that hold less, and heats what it can set off.
-  if (life[i] != 0 && Conducts(code)) {
-    const int charge = --life[i];
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx;
-        const int ny = y + dy;
-        if (!Inside(nx, ny)) continue;
-        const int n = Id(nx, ny);
-        if (Conducts(cells[n]) && life[n] + 2 < charge) {
-          life[n] = static_cast<std::uint16_t>(charge - 1);
-          temperature[n] = static_cast<std::int16_t>(std::min<int>(temperature[n], 992) + 8);
-          Wake(nx, ny);
-        }
-        if (ChargeIgnitable(cells[n]) && temperature[n] < 320) temperature[n] = 320;
-      }
-    }
-  }
-
-  if ((k == E::Paper || k == E::Fabric || k == E::Rubber) && life[i] != 0 && Tick % 3 == 0) --life[i];
-
-  if (Fl(k) & SandTables::FixedBit) return;
-  if (!reacts) seed = CellSeed(i);
-  StepRules(x, y, i, k);
+  if (last >= 0) MoveFrom(i, y, last, y);
 }
 
 // The rules by kind and the motion of a cell that is not fixed.
-void SandWorld::StepRules(int x, int y, int i, E k) {
+[[gnu::always_inline]] inline void SandWorld::StepRules(int x, int y, int i, E k) {
   const TablePointers tp = T();
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
   auto Fl = [&tp](E kind) { return tp.flags[static_cast<std::uint16_t>(kind)]; };
@@ -530,26 +491,72 @@ void SandWorld::StepRules(int x, int y, int i, E k) {
   Liquids(x, y, i, e, f);
 }
 
-// Powders and liquids: fall, slide down a diagonal, and (liquids) run sideways.
-void SandWorld::Liquids(int x, int y, int i, E e, int f) {
-  const int t = temperature[i];
-  if (RestsThisTick(e, Tick, t)) return;
-  if (MoveFrom(i, y, x, y - 1)) return;
-  if (e == E::WetSand && !Saturated(x, y) && Random() % 200u != 0) return;
-  const int m = x + f;
-  if (MoveFrom(i, y, m, y - 1) || MoveFrom(i, y, x - f, y - 1)) return;
-  if (Powder(e) || e == E::ThermiteGel) return;
-  const int reach = (Viscous(e, t) ? 1 : 7) + 1;
-  int last = -1;
-  int accepted = 0;
-  for (int cx = m; cx >= 0 && cx < w_; cx += f) {
-    if (cells[cx + y * w_] != 0) break;
-    last = cx;
-    ++accepted;
-    if (y > 0 && cells[cx + (y - 1) * w_] == 0) break;
-    if (accepted == reach) break;
+void SandWorld::StepCell(int x, int y) {
+  // Local copies of the table pointers: byte stores into the grid cannot make the compiler
+  // reload them.
+  const TablePointers tp = T();
+  auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
+  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
+  auto Reacts = [&tp](int c) { return tp.mayReact[static_cast<std::uint16_t>(c)]; };
+  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
+  const int i = x + y * w_;
+  int code = cells[i];
+  E k = K(code);
+  if (k == E::Empty || moved[i] == Tick) return;
+  // The cell's generator is seeded before its first draw: the contacts, or else the rules.
+  const bool reacts = Reacts(code);
+
+  // Contacts: right and up always, left and down only when that neighbour cannot react itself
+  // (otherwise its own step samples the pair).
+  if (reacts) {
+    seed = CellSeed(i);
+    if (x + 1 < w_) {
+      const int n = cells[i + 1];
+      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
+    }
+    if (y + 1 < h_) {
+      const int n = cells[i + w_];
+      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
+    }
+    if (x > 0) {
+      const int n = cells[i - 1];
+      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+    }
+    if (y > 0) {
+      const int n = cells[i - w_];
+      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+    }
+    code = cells[i];
+    k = K(code);
+    if (k == E::Empty || moved[i] == Tick) return;
   }
-  if (last >= 0) MoveFrom(i, y, last, y);
+
+  if ((k == E::Explosive || k == E::Firework) && Near(x, y, E::Water, 1)) temperature[i] = 20;
+
+  // Charge spreads to conductors that hold less, and heats what it can set off.
+  if (life[i] != 0 && Conducts(code)) {
+    const int charge = --life[i];
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        if (!Inside(nx, ny)) continue;
+        const int n = Id(nx, ny);
+        if (Conducts(cells[n]) && life[n] + 2 < charge) {
+          life[n] = static_cast<std::uint16_t>(charge - 1);
+          temperature[n] = static_cast<std::int16_t>(std::min<int>(temperature[n], 992) + 8);
+          Wake(nx, ny);
+        }
+        if (ChargeIgnitable(cells[n]) && temperature[n] < 320) temperature[n] = 320;
+      }
+    }
+  }
+
+  if ((k == E::Paper || k == E::Fabric || k == E::Rubber) && life[i] != 0 && Tick % 3 == 0) --life[i];
+
+  if (Fl(k) & SandTables::FixedBit) return;
+  if (!reacts) seed = CellSeed(i);
+  StepRules(x, y, i, k);
 }
 
 }  // namespace Kestrum2D

@@ -3,6 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "world/CircuitDevice.h"
+#include "world/PyroParticle.h"
+
 namespace Kestrum2D {
 
 // The grid's part of a saved world record, in the record's field order. The app's saved world
@@ -27,6 +30,8 @@ struct Snapshot {
   std::optional<std::vector<std::uint8_t>> corrosion;  // may be absent in a stored record
   std::vector<std::uint16_t> life;
   std::optional<std::vector<std::int16_t>> temperature;  // may be absent in a stored record
+  std::optional<std::vector<CircuitDevice>> devices;  // absent: no devices
+  std::optional<std::vector<PyroParticle>> fireworks;  // absent: no particles
   std::int32_t launched = 0;
   std::int32_t bursts = 0;
 };

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "engine/text/Font.h"
 
 namespace Kestrum2D {
 namespace {
@@ -18,6 +19,8 @@ TEST_F(AppTest, StartsOnTheHomeMenuWithStorageUnderThePersistentFolder) {
   EXPECT_EQ(lumbra->world->Height(), 300);
   EXPECT_EQ(lumbra->brandStart, -100);  // no splash with -vq-no-splash
   EXPECT_EQ(app->TargetFrameRate(), 60);
+  EXPECT_NE(lumbra->font, nullptr);  // the system's fonts-inter
+  EXPECT_NE(lumbra->bold, nullptr);
   ASSERT_NE(lumbra->sound, nullptr);
   EXPECT_FLOAT_EQ(lumbra->sound->Volume(), 0.22f);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "MOBILE_ROOT " + (dir / "data").string()));

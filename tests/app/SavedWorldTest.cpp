@@ -86,6 +86,66 @@ TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
   EXPECT_EQ(restored.Hash(), world.Hash());
 }
 
+TEST_F(SavedWorldTest, DevicesAndFireworksRoundTripThroughTheText) {
+  SandWorld world;
+  world.Rect(0, 0, 160, 2, Element::Stone);
+  ASSERT_TRUE(world.Circuits.Place(world, 27, 20, 10));
+  ASSERT_TRUE(world.Circuits.Place(world, 29, 50, 10));
+  world.Circuits.Devices[1].closed = true;
+  world.Fireworks.Launch(world, 70, 2);
+  for (int i = 0; i < 9; ++i) world.Step();
+  SavedWorld s(world.Save(4, false, 0));
+  const nlohmann::json text = nlohmann::json::parse(s.ToJson());
+  EXPECT_EQ(text["devices"][1], nlohmann::json::parse(R"({"type":29,"x":50,"y":10,"closed":true,"lit":false})"));
+  EXPECT_EQ(text["fireworks"][0]["rocket"], true);
+  EXPECT_EQ(text["launched"], 1);
+  SavedWorld back = SavedWorld::FromJson(s.ToJson());
+  ASSERT_TRUE(back.devices && back.fireworks);
+  EXPECT_EQ(*back.devices, world.Circuits.Devices);
+  EXPECT_EQ(*back.fireworks, world.Fireworks.Particles);
+  SandWorld restored;
+  restored.Restore(back);
+  EXPECT_EQ(restored.Circuits.Devices, world.Circuits.Devices);
+  EXPECT_EQ(restored.Fireworks.Particles, world.Fireworks.Particles);
+  EXPECT_EQ(restored.Fireworks.Launched, 1);
+  for (int i = 0; i < 40; ++i) {
+    world.Step();
+    restored.Step();
+  }
+  EXPECT_EQ(restored.Hash(), world.Hash());
+  EXPECT_EQ(restored.Fireworks.Particles, world.Fireworks.Particles);
+}
+
+TEST_F(SavedWorldTest, BadDeviceAndParticleEntries) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"devices":[null]})", "Invalid circuit component"},
+      {R"({"devices":[3]})", "Invalid circuit component"},
+      {R"({"fireworks":[null]})", "Invalid firework particle"},
+      {R"({"devices":{}})", "Invalid save"},
+      {R"({"devices":[{"type":"lamp"}]})", "Invalid save"},
+      {R"({"fireworks":[{"x":"left"}]})", "Invalid save"},
+      {R"({"fireworks":[{"color":1.5}]})", "Invalid save"},
+  };
+  for (const Case& c : cases) {
+    try {
+      SavedWorld::FromJson(c.text);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const InvalidDataError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.text;
+    }
+  }
+  // A null time or a speed beyond the float range reads, and the firework layer refuses it.
+  SavedWorld s = SavedWorld::FromJson(R"({"fireworks":[{"x":3,"time":null},{"vx":1e300}]})");
+  ASSERT_TRUE(s.fireworks);
+  EXPECT_TRUE(std::isnan((*s.fireworks)[0].time));
+  EXPECT_TRUE(std::isinf((*s.fireworks)[1].vx));
+  EXPECT_FALSE(SavedWorld::FromJson("{}").devices.has_value());
+}
+
 TEST_F(SavedWorldTest, MissingKeysKeepDefaults) {
   SavedWorld s = SavedWorld::FromJson(R"({"width":160,"height":120,"scene":6})");
   EXPECT_EQ(s.version, 3);

@@ -150,6 +150,18 @@ TEST_F(CanvasSync, BandsOrWholeTexture) {
   }
 }
 
+TEST_F(CanvasSync, WithoutRegionCopiesEveryUploadIsWhole) {
+  canvas.Sync(world.Source());
+  MaterialCanvas::BandCopySupported = false;
+  const auto before = canvas.Stats();
+  world.Set(5, 5, Element::Sand);
+  canvas.Sync(world.Source());
+  MaterialCanvas::BandCopySupported = true;
+  EXPECT_EQ(canvas.Stats().bandUploads, before.bandUploads);
+  EXPECT_EQ(canvas.Stats().wholeDataUploads, before.wholeDataUploads + 1);
+  EXPECT_EQ(canvas.DataTexture()->GetPixel(5, 5).r, 1);
+}
+
 TEST_F(CanvasSync, UnstampedChangesWaitForTheirStamp) {
   canvas.Sync(world.Source());
   // A write without a stamp is not seen...
@@ -280,6 +292,21 @@ TEST_F(CanvasDraw, LostImageRedraws) {
   canvas.Draw(world.Source(), true, 0);
   EXPECT_EQ(canvas.Stats().redraws, 2);
   EXPECT_TRUE(canvas.ImageTexture().IsCreated());
+}
+
+TEST_F(CanvasDraw, DisposedCanvasDrawsNothing) {
+  canvas.Draw(world.Source(), true, 0);
+  canvas.Dispose();
+  EXPECT_FALSE(canvas.DrawnValid());
+  EXPECT_FALSE(canvas.PackedValid());
+  EXPECT_EQ(canvas.DataTexture(), nullptr);
+  world.Set(3, 3, Element::Sand);
+  EXPECT_FALSE(canvas.Sync(world.Source()));
+  canvas.Draw(world.Source(), false, 0.1f);
+  Engine::Image frame(64, 64, Rgba8{9, 9, 9, 9});
+  canvas.RenderView(frame, 0, 0, 64, 64, 0, 0, 160, 128);
+  EXPECT_EQ(frame.At(10, 10), (Rgba8{9, 9, 9, 9}));
+  EXPECT_EQ(canvas.Stats().redraws, 1);
 }
 
 TEST(MaterialCanvasGlow, RefreshedRowsMatchAFreshCanvas) {

@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "world/SandWorld.h"
+
+// Explosions and the debris they throw.
+namespace Kestrum2D {
+
+namespace {
+
+constexpr float CutOff = 0.12f;  // below this much of a blast nothing happens
+
+bool Explosive(int kind) {
+  switch (static_cast<Element>(kind)) {
+    case Element::Gunpowder:
+    case Element::Explosive:
+    case Element::Firework:
+    case Element::Flour:
+    case Element::RocketFuel:
+    case Element::TNT:
+    case Element::DetonatorCord:
+    case Element::ANFO:
+    case Element::Dynamite:
+    case Element::PotassiumMetal:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Nearest integer, a half going to the even one: adding and taking away 1.5 * 2^23 leaves the
+// float rounded by the default rounding mode (exact for |v| < 2^22, far beyond any grid).
+// The build never enables fast-math, so the two operations are kept as written.
+int RoundHalfEven(float v) {
+  constexpr float big = 12582912.0f;
+  return static_cast<int>((v + big) - big);
+}
+
+bool Watery(int kind) {
+  return kind == Code(Element::Water) || kind == Code(Element::SaltWater) || kind == Code(Element::FireRetardantGel);
+}
+
+}  // namespace
+
+bool SandWorld::BlastHardBarrier(int code) {
+  switch (static_cast<Element>(static_cast<std::uint16_t>(code))) {
+    case Element::Stone:
+    case Element::Copper:
+    case Element::Brick:
+    case Element::Concrete:
+    case Element::Obsidian:
+    case Element::Ceramic:
+      return true;
+    default:
+      return false;
+  }
+}
+
+float SandWorld::BlastCellTransmission(int kind, int distanceSquared, bool powerful) {
+  switch (static_cast<Element>(static_cast<std::uint16_t>(kind))) {
+    case Element::Wood:
+    case Element::Ice:
+    case Element::Glass:
+    case Element::Rubber:
+    case Element::Epoxy:
+    case Element::KevlarFibre:
+      return 0.78f;
+    case Element::Water:
+    case Element::SaltWater:
+    case Element::FireRetardantGel:
+      return 0.93f;
+    default:
+      if (BlastHardBarrier(kind)) return powerful && distanceSquared < 64 ? 0.83f : 0.0f;
+      return 1.0f;
+  }
+}
+
+float SandWorld::BlastRayTransmission(int cx, int cy, int x, int y, int xmin, int ymin, int width,
+                                      bool powerful) const {
+  const int dx = x - cx;
+  const int dy = y - cy;
+  const int n = 2 * std::max(std::abs(dx), std::abs(dy));
+  if (n < 2) return 1.0f;
+  const auto boxSize = static_cast<std::int64_t>(blastOriginal.size());
+  float result = 1.0f;
+  std::int64_t last = -1;
+  for (int k = 1; k < n; ++k) {
+    const int h = RoundHalfEven(static_cast<float>(k) * static_cast<float>(dx) / static_cast<float>(n));
+    const int l = RoundHalfEven(static_cast<float>(k) * static_cast<float>(dy) / static_cast<float>(n));
+    if ((h == 0 && l == 0) || (h == dx && l == dy)) continue;
+    const int column = cx + h - xmin;
+    const std::int64_t index = column + static_cast<std::int64_t>(width) * (cy + l - ymin);
+    if (index == last) continue;
+    last = index;
+    // A centre outside the grid puts part of the ray outside the box: nothing there to stop it.
+    if (column < 0 || column >= width || index < 0 || index >= boxSize) continue;
+    result *= BlastCellTransmission(blastOriginal[static_cast<std::size_t>(index)], h * h + l * l, powerful);
+    if (result < CutOff) return 0.0f;
+  }
+  return result;
+}
+
+void SandWorld::Blast(int x, int y, int radius, bool powerful) { Explode(x, y, radius, powerful); }
+
+void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
+  ++Explosions;
+  const Kestrum2D::Blast record{static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), Tick};
+  if (Blasts.size() < MaxBlasts) Blasts.push_back(record);
+  if (VisualBlasts.size() < MaxVisualBlasts) VisualBlasts.push_back(record);
+
+  // The box of the blast, clipped to the grid; empty for a negative radius.
+  const std::int64_t r64 = r;
+  const int xmin = static_cast<int>(std::max<std::int64_t>(0, cx - r64));
+  const int xmax = static_cast<int>(std::min<std::int64_t>(w_ - 1, cx + r64));
+  const int ymin = static_cast<int>(std::max<std::int64_t>(0, cy - r64));
+  const int ymax = static_cast<int>(std::min<std::int64_t>(h_ - 1, cy + r64));
+  const int width = xmax - xmin + 1;
+  const int height = ymax - ymin + 1;
+  const bool box = width > 0 && height > 0;
+  if (box) {
+    const std::size_t entries = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (blastOriginal.size() < entries) {
+      blastOriginal.resize(entries);
+      blastTransmission.resize(entries);
+    }
+    std::size_t b = 0;
+    for (int y = ymin; y <= ymax; ++y)
+      for (int x = xmin; x <= xmax; ++x) blastOriginal[b++] = static_cast<std::uint16_t>(Kind(cells[Id(x, y)]));
+    const std::int64_t r2 = r64 * r64;
+    b = 0;
+    for (int y = ymin; y <= ymax; ++y) {
+      for (int x = xmin; x <= xmax; ++x) {
+        const std::int64_t ddx = static_cast<std::int64_t>(x) - cx;
+        const std::int64_t ddy = static_cast<std::int64_t>(y) - cy;
+        blastTransmission[b++] =
+            ddx * ddx + ddy * ddy > r2 ? 0.0f : BlastRayTransmission(cx, cy, x, y, xmin, ymin, width, powerful);
+      }
+    }
+  }
+
+  // Debris: a ring of pieces with an upward bias growing with the radius.
+  const std::int64_t count = std::min<std::int64_t>(r64 + 16, 48);
+  for (std::int64_t i = 0; i < count && Debris.size() < MaxDebris; ++i) {
+    const std::uint32_t q1 = Random();
+    const std::uint32_t q2 = Random();
+    const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(count) +
+                    (static_cast<float>(q1 % 256) / 255.0f - 0.5f) * 0.18f;
+    const float s = static_cast<float>(r) * 1.7f + 25.0f + static_cast<float>(q2 % 120) / 10.0f;
+    BlastDebris piece;
+    piece.x = static_cast<float>(cx);
+    piece.y = static_cast<float>(cy);
+    piece.vx = s * std::cos(a);
+    piece.vy = static_cast<float>(r) * 0.65f + s * std::sin(a);
+    piece.life = 0.9f;
+    piece.maxLife = 0.9f;
+    piece.kind = i % 5 == 0 ? 2 : (i % 3 == 0 ? BlastDebris::Ember : 0);
+    Debris.push_back(piece);
+  }
+
+  MarkReaction(3, cx, cy);
+
+  if (box) {
+    std::size_t b = 0;
+    for (int y = ymin; y <= ymax; ++y) {
+      for (int x = xmin; x <= xmax; ++x, ++b) {
+        const float t = blastTransmission[b];
+        if (t < CutOff) continue;
+        const int k = blastOriginal[b];
+        const std::int64_t ddx = static_cast<std::int64_t>(x) - cx;
+        const std::int64_t ddy = static_cast<std::int64_t>(y) - cy;
+        const std::int64_t d2 = ddx * ddx + ddy * ddy;
+        const int i = Id(x, y);
+        if (Explosive(k)) {
+          const int heat = static_cast<int>(t * 630.0f + 20.0f);
+          if (temperature[i] < heat) temperature[i] = static_cast<std::int16_t>(heat);
+          Wake(x, y);
+        } else if (k == Code(Element::Glass)) {
+          Set(x, y, Element::GlassShards, 0);
+        } else if (Watery(k)) {
+          Set(x, y, Element::Steam, 120);
+        } else if (BlastHardBarrier(k)) {
+          if (powerful && d2 < 64) Set(x, y, Element::Sand, 0);
+        } else {
+          bool fire = d2 <= 35 && t > 0.3f;
+          if (!fire) fire = t * 333.0f > static_cast<float>(Random() % 1000);
+          if (fire) {
+            Set(x, y, Element::Fire, static_cast<int>(Random() % 80 + 30));
+          } else if (k != Code(Element::Empty)) {
+            Set(x, y, Element::Smoke, 100);
+          }
+        }
+      }
+    }
+  }
+  Set(cx, cy, Element::Fire, 100);
+}
+
+bool SandWorld::DebrisRouteClear(float x, float y, float nx, float ny) const {
+  const float span = 2.0f * std::max(std::fabs(nx - x), std::fabs(ny - y));
+  // A span that is not a finite number has no route.
+  if (!(span <= static_cast<float>(4 * (w_ + h_)))) return false;
+  const int n = std::max(1, static_cast<int>(std::ceil(span)));
+  for (int k = 1; k <= n; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(n);
+    const float sx = std::floor(x + (nx - x) * t);
+    const float sy = std::floor(y + (ny - y) * t);
+    if (!(sx >= 0.0f && sy >= 0.0f && sx < static_cast<float>(w_) && sy < static_cast<float>(h_))) return false;
+    if (Fixed(Code(Kind(cells[Id(static_cast<int>(sx), static_cast<int>(sy))])))) return false;
+  }
+  return true;
+}
+
+void SandWorld::StepDebris() {
+  std::size_t kept = 0;
+  debrisAlive_.assign(Debris.size(), 1);
+  for (std::size_t k = Debris.size(); k-- > 0;) {
+    BlastDebris& d = Debris[k];
+    d.life -= 0.025f;
+    if (d.life <= 0.0f || !(d.x >= 0.0f && d.x < static_cast<float>(w_) && d.y >= 0.0f && d.y < static_cast<float>(h_))) {
+      if (d.kind == BlastDebris::Ember && d.x > -1.0f && d.y > -1.0f && d.x < static_cast<float>(w_) &&
+          d.y < static_cast<float>(h_)) {
+        const int ax = static_cast<int>(d.x);
+        const int ay = static_cast<int>(d.y);
+        if (Inside(ax, ay) && cells[Id(ax, ay)] == Code(Element::Empty)) Set(ax, ay, Element::Ash, 0);
+      }
+      debrisAlive_[k] = 0;
+      continue;
+    }
+    ++kept;
+    d.vx *= 0.985f;
+    d.vy -= 0.72f;
+    const float nx = d.x + d.vx * 0.025f;
+    const float ny = d.y + d.vy * 0.025f;
+    if (DebrisRouteClear(d.x, d.y, nx, ny)) {
+      d.x = nx;
+      d.y = ny;
+    } else {
+      d.vx = -0.28f * d.vx;
+      d.vy = 0.2f * std::fabs(d.vy);
+      if (std::fabs(d.vx) + d.vy < 3.0f) d.life = 0.0f;
+    }
+  }
+  std::size_t out = 0;
+  for (std::size_t k = 0; k < Debris.size(); ++k)
+    if (debrisAlive_[k]) Debris[out++] = Debris[k];
+  Debris.resize(kept);
+}
+
+void SandWorld::AgeVisualBlasts() {
+  for (std::size_t k = VisualBlasts.size(); k-- > 0;)
+    if (Tick - VisualBlasts[k].born > 20) VisualBlasts.erase(VisualBlasts.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+}  // namespace Kestrum2D
