@@ -28,8 +28,7 @@ void Lumbra::UpdateFrame() {
     for (int i = 0; i < n; ++i) StepSimulation();
   }
 
-  // Lamps can only be powered once the grid's circuit layer reports them here.
-  power = connected = false;
+  power = connected = world->Circuits.PoweredLamps > 0;
   // Guided experiments join here.
   CheckSceneGoals();
   // Previews and the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact

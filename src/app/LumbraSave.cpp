@@ -100,7 +100,7 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   habitatParts = 0;
   stroke = false;
   previous = false;
-  connected = false;  // the restored circuit's powered lamps set it here
+  connected = world->Circuits.PoweredLamps > 0;
   pendingFlowerId = 0;
   circuitTouched = false;
   pollinationBaseline = 0;

@@ -145,6 +145,37 @@ TEST_F(AppTest, SceneGoalIsRecordedOnce) {
   EXPECT_EQ(lumbra->progress, 3);
 }
 
+TEST_F(AppTest, LitLampIsTheCircuitSceneGoal) {
+  Start();
+  lumbra->StartBlankSandbox();
+  lumbra->scene = 2;
+  SandWorld& w = *lumbra->world;
+  auto wire = [&](int x0, int y0, int x1, int y1) { w.Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1, Element::Copper); };
+  ASSERT_TRUE(w.Circuits.Place(w, 27, 20, 10));  // battery
+  ASSERT_TRUE(w.Circuits.Place(w, 28, 50, 10));  // lamp
+  wire(27, 14, 43, 14);
+  wire(57, 14, 87, 14);
+  wire(87, 14, 87, 40);
+  wire(13, 40, 87, 40);
+  wire(13, 14, 13, 40);
+  Frames(10);
+  EXPECT_TRUE(lumbra->power);
+  EXPECT_TRUE(lumbra->connected);
+  EXPECT_EQ(lumbra->progress, 4);
+  EXPECT_EQ(lumbra->notice, "Discovery recorded");
+  // A saved lit circuit comes back with its devices and its power.
+  SavedWorld saved = SavedWorld::FromJson(lumbra->Snapshot().ToJson());
+  ASSERT_TRUE(saved.devices.has_value());
+  EXPECT_EQ(saved.devices->size(), 2u);
+  EXPECT_TRUE(saved.power);
+  lumbra->Preset(4);
+  Frames(1);
+  EXPECT_FALSE(lumbra->power);
+  lumbra->Restore(saved);
+  EXPECT_TRUE(lumbra->power);
+  EXPECT_EQ(lumbra->world->Circuits.Devices.size(), 2u);
+}
+
 TEST_F(AppTest, FailedProgressWriteKeepsTheBit) {
   Start();
   lumbra->StartBlankSandbox();
