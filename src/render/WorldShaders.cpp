@@ -156,22 +156,6 @@ View ReadView(const Engine::ShaderContext& ctx) {
   return v;
 }
 
-// Bilinear read of one channel of a W x H image at texel coordinates (x, y) (centres at +0.5).
-inline float Soft(const Engine::Image& img, float x, float y, int channel) {
-  x -= 0.5f;
-  y -= 0.5f;
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
-  auto at = [&](int px, int py) {
-    px = std::clamp(px, 0, img.width - 1);
-    py = std::clamp(py, 0, img.height - 1);
-    const Rgba8& p = img.pixels[static_cast<size_t>(py) * img.width + px];
-    return static_cast<float>(channel == 0 ? p.r : channel == 1 ? p.g : channel == 2 ? p.b : p.a);
-  };
-  float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
 // Bilinear read of all four channels of an image at texel coordinates (x, y).
 struct Soft4 {
   float r = 0, g = 0, b = 0, a = 0;

@@ -383,3 +383,68 @@ TEST(MaterialCanvasView, ZoomedViewMatchesPicture) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+// The picture of one 16 x 16 block of a single material, read at the block's middle.
+struct BlockPicture {
+  StampedCells world{160, 128};
+  MaterialCanvas canvas{160, 128};
+  Rgba8 Render(int code, int16_t t = 20, uint16_t life = 0) {
+    for (int y = 56; y < 72; ++y)
+      for (int x = 72; x < 88; ++x) world.Set(x, y, static_cast<Element>(code), t, life);
+    canvas.Draw(world.Source(), true, 0);
+    Engine::Image frame(320, 256);
+    canvas.RenderView(frame, 0, 0, 320, 256, 0, 0, 160, 128);
+    // Average a few cells, so the grain of powders does not decide.
+    int r = 0, g = 0, b = 0;
+    for (int k = 0; k < 16; ++k) {
+      const Rgba8 p = frame.At(2 * (76 + k % 4) + 1, 2 * (60 + k / 4));
+      r += p.r;
+      g += p.g;
+      b += p.b;
+    }
+    return Rgba8{static_cast<uint8_t>(r / 16), static_cast<uint8_t>(g / 16), static_cast<uint8_t>(b / 16), 255};
+  }
+};
+
+TEST(MaterialViewLooks, HighCodesReadThePalette) {
+  // Charcoal (266) packs R = 10 like Gas (10); G = 150 tells them apart.
+  BlockPicture a, b;
+  const Rgba8 charcoal = a.Render(static_cast<int>(Element::Charcoal));
+  const Rgba8 gas = b.Render(static_cast<int>(Element::Gas));
+  const Rgba8 swatch = a.canvas.PaletteTexture()->GetPixel(static_cast<int>(Element::Charcoal), 0);
+  EXPECT_NE(charcoal, gas);
+  EXPECT_LT(std::abs(charcoal.r - swatch.r) + std::abs(charcoal.g - swatch.g) + std::abs(charcoal.b - swatch.b), 90);
+  // Palette entries of the catalogues are written, the core ones are not.
+  EXPECT_EQ(a.canvas.PaletteTexture()->GetPixel(5, 0), (Rgba8{}));
+  EXPECT_NE(a.canvas.PaletteTexture()->GetPixel(33, 0), (Rgba8{}));
+}
+
+TEST(MaterialViewLooks, HeatViewMapsTemperature) {
+  BlockPicture hot, cold, mild;
+  hot.canvas.Heat = cold.canvas.Heat = mild.canvas.Heat = true;
+  const Rgba8 h = hot.Render(static_cast<int>(Element::Stone), 1000);
+  const Rgba8 c = cold.Render(static_cast<int>(Element::Stone), -25);
+  const Rgba8 m = mild.Render(static_cast<int>(Element::Stone), 20);
+  EXPECT_GT(h.r, h.b + 60);
+  EXPECT_GT(c.b, c.r + 60);
+  EXPECT_GT(m.g, m.r);
+}
+
+TEST(MaterialViewLooks, SkyOffIsPlainAndWaterIsBlue) {
+  BlockPicture plain;
+  plain.canvas.Sky = false;
+  EXPECT_EQ(plain.Render(0), (Rgba8{10, 19, 40, 255}));
+  BlockPicture water;
+  const Rgba8 w = water.Render(static_cast<int>(Element::Water));
+  EXPECT_GT(w.b, w.r + 80);
+  BlockPicture lava;
+  const Rgba8 l = lava.Render(static_cast<int>(Element::Lava), 1100);
+  EXPECT_GT(l.r, 200);
+  EXPECT_LT(l.b, 120);
+}
+
+}  // namespace
+}  // namespace Kestrum2D
