@@ -105,6 +105,7 @@ void SandboxSleepOff320x300(benchmark::State& s) { RunTicks(s, 320, 300, Sandbox
 void BusyAwake1600x300(benchmark::State& s) { RunTicks(s, 1600, 300, BusyScene, true); }
 void BusyAwake2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, BusyScene, true); }
 void MostlyAsleep2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, SleepyScene, false); }
+void MostlyAsleep320x300(benchmark::State& s) { RunTicks(s, 320, 300, SleepyScene, false); }
 
 BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond);
@@ -112,5 +113,6 @@ BENCHMARK(SandboxSleepOff320x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,6 +27,7 @@ void SandWorld::Configure(int width, int height) {
 }
 
 SandWorld::SandWorld() : w_(W), h_(H), n_(W * H) {
+  T();
   const auto n = static_cast<std::size_t>(n_);
   bodyOwners.assign(n, 0);
   bodyMask.assign(n, 0);

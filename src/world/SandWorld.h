@@ -109,7 +109,9 @@ class SandWorld {
   // Newly discovered pairs, (result << 32) | key, drained by the discovery poll.
   std::vector<std::int64_t> Discovered;
 
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+  bool Inside(int x, int y) const {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(w_) && static_cast<unsigned>(y) < static_cast<unsigned>(h_);
+  }
   int Id(int x, int y) const { return x + y * w_; }
   // Stone outside the grid, so edges behave as walls.
   std::uint16_t Get(int x, int y) const { return Inside(x, y) ? cells[Id(x, y)] : Code(Element::Stone); }
@@ -292,6 +294,8 @@ class SandWorld {
     return tables_;
   }
   static void LoadTables();
+  // Inside member functions: every world loads the tables when it is built.
+  static const TablePointers& Loaded() { return tables_; }
 
   static constexpr int StableCodes = MaterialCodes::Count;
   // Rows of the thermal stability table by code, built on the first question about a code.

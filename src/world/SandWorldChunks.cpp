@@ -28,15 +28,8 @@ void SandWorld::EnsureChunks() {
 }
 
 void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
-  for (int cy = cy0; cy <= cy1; ++cy) {
-    for (int cx = cx0; cx <= cx1; ++cx) {
-      const int c = cx + cy * chunkW_;
-      awake_[c] = 1;
-      touched_[c] = 1;
-      thermActive_[c] = 1;
-      changeStamp_[c] = changeEpoch_;
-    }
-  }
+  for (int cy = cy0; cy <= cy1; ++cy)
+    for (int cx = cx0; cx <= cx1; ++cx) WakeChunk(cx + cy * chunkW_);
 }
 
 void SandWorld::WakeSlow(int x, int y) {

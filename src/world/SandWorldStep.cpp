@@ -131,7 +131,7 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
   if (bodyMask[t]) return false;
-  const TablePointers& tp = T();
+  const TablePointers& tp = Loaded();
   const int ca = cells[i];
   const int cb = cells[t];
   const E b = tp.kind[cb];
@@ -278,7 +278,7 @@ void SandWorld::CellPass() {
 
 // The rules by kind and the motion of a cell that is not fixed.
 [[gnu::always_inline]] inline void SandWorld::StepRules(int x, int y, int i, E k) {
-  const TablePointers tp = T();
+  const TablePointers tp = Loaded();
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
   auto Fl = [&tp](E kind) { return tp.flags[static_cast<std::uint16_t>(kind)]; };
   auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
@@ -494,7 +494,7 @@ void SandWorld::CellPass() {
 void SandWorld::StepCell(int x, int y) {
   // Local copies of the table pointers: byte stores into the grid cannot make the compiler
   // reload them.
-  const TablePointers tp = T();
+  const TablePointers tp = Loaded();
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
   auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
   auto Reacts = [&tp](int c) { return tp.mayReact[static_cast<std::uint16_t>(c)]; };
