@@ -1,6 +1,10 @@
 # Helpers shared by every target of the project.
 
 set(QUILLORY_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (Release builds).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QUILLORY_WARNINGS -Wno-restrict)
+endif()
 
 # quillory_library(<target> [DIR <subfolder>] [DEPS <targets>...] [EXCLUDE <subfolder>...])
 # One static library from every .cpp below the current folder (or below DIR).
