@@ -50,7 +50,7 @@ std::unique_ptr<SandWorld> BuildScene() {
 // follows the frame's shape, as the world view does.
 void DrawFrame(benchmark::State& state) {
   const float zoom = static_cast<float>(state.range(0));
-  const bool stepping = state.range(1) != 0;
+  const bool stepping = state.range(1) == 1, paused = state.range(1) == 2;
   Kestrum2D::Workers::Enabled = state.range(2) != 0;
   auto world = BuildScene();
   MaterialCanvas canvas;
@@ -65,7 +65,7 @@ void DrawFrame(benchmark::State& state) {
       world->Step();
       state.ResumeTiming();
     }
-    canvas.Draw(*world, false, 1.0f / 60);
+    canvas.Draw(*world, paused, 1.0f / 60);
     canvas.RenderView(frame, 0, 0, FrameW, FrameH, cx - halfX, cy - halfY, cx + halfX, cy + halfY);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
@@ -74,13 +74,14 @@ void DrawFrame(benchmark::State& state) {
 }
 
 // stepping 1: the grid steps between frames (outside the timing), so the canvas syncs changed
-// chunks and relights the glow each frame. pool 0 runs everything on the calling thread: the
-// whole work of a frame.
+// chunks and relights the glow each frame; stepping 2: the world is paused and nothing changes.
+// pool 0 runs everything on the calling thread: the whole work of a frame.
 BENCHMARK(DrawFrame)
     ->Args({1, 0, 1})
     ->Args({6, 0, 1})
     ->Args({1, 1, 1})
     ->Args({6, 1, 1})
+    ->Args({1, 2, 1})
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
     ->ArgNames({"zoom", "stepping", "pool"})

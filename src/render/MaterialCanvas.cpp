@@ -482,16 +482,22 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   if (!viewImage || viewImage->RequestedWidth() != rw || viewImage->RequestedHeight() != rh) {
     ReleaseObject(viewImage);
     viewImage = std::make_shared<Engine::RenderTarget>(rw, rh, Engine::FilterMode::Point);
+    viewRedraw = -1;
   }
   const float fw = 2.0f * static_cast<float>(W), fh = 2.0f * static_cast<float>(H);
-  if (atPictureSize) {
-    RenderWindow(*viewImage, static_cast<float>(ix0) / fw, static_cast<float>(iy0) / fh, static_cast<float>(ix1) / fw,
-                 static_cast<float>(iy1) / fh);
-  } else {
-    RenderWindow(*viewImage, static_cast<float>(cellAtX(px0) - 0.5 * sx) / static_cast<float>(W),
-                 static_cast<float>(cellAtY(py0) - 0.5 * sy) / static_cast<float>(H),
-                 static_cast<float>(cellAtX(px1 - 1) + 0.5 * sx) / static_cast<float>(W),
-                 static_cast<float>(cellAtY(py1 - 1) + 0.5 * sy) / static_cast<float>(H));
+  const std::array<float, 4> window =
+      atPictureSize ? std::array<float, 4>{static_cast<float>(ix0) / fw, static_cast<float>(iy0) / fh,
+                                           static_cast<float>(ix1) / fw, static_cast<float>(iy1) / fh}
+                    : std::array<float, 4>{static_cast<float>(cellAtX(px0) - 0.5 * sx) / static_cast<float>(W),
+                                           static_cast<float>(cellAtY(py0) - 0.5 * sy) / static_cast<float>(H),
+                                           static_cast<float>(cellAtX(px1 - 1) + 0.5 * sx) / static_cast<float>(W),
+                                           static_cast<float>(cellAtY(py1 - 1) + 0.5 * sy) / static_cast<float>(H)};
+  // The same window of an unchanged picture is not computed again.
+  if (!viewImage->IsCreated() || viewRedraw != stats.redraws || window != viewWindow) {
+    RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
+    viewRedraw = stats.redraws;
+    viewWindow = window;
+    ++stats.viewRenders;
   }
 
   // Nearest-pixel stretch into the frame.

@@ -45,6 +45,7 @@ class MaterialCanvas {
     int bandUploads = 0;
     int fluidUploads = 0;
     int redraws = 0;
+    int viewRenders = 0;  // windows of the picture computed by RenderView
   };
 
   static constexpr int ShadeHz = 30;
@@ -139,6 +140,9 @@ class MaterialCanvas {
   int lightLo = 0, lightHi = -1;  // cell rows whose data changed since the light was refreshed
   std::vector<std::shared_ptr<Engine::Texture2D>> bands;
   std::shared_ptr<Engine::RenderTarget> viewRaw, viewImage;
+  // What viewImage holds: the redraw it was computed for and its window (uv).
+  int viewRedraw = -1;
+  std::array<float, 4> viewWindow{};
   const Engine::Shader* glowShader = nullptr;
   bool glowChecked = false;
 

@@ -427,6 +427,24 @@ TEST_F(GuiTest, NamedFieldKeepsFocusWhenControlsBeforeItChange) {
   EXPECT_EQ(gui.GetNameOfFocusedControl(), "search");
 }
 
+TEST_F(GuiTest, TextFieldCaretFollowsClicksAndDragsAndStopsAtMaxLength) {
+  if (!Font::Load("Fonts/Inter-Regular")) GTEST_SKIP() << "fonts-inter is not installed";
+  std::string text = "steam";
+  body = [&] { text = gui.TextField(Rect(0, 0, 150, 24), text, 7); };
+  const float padding = gui.skin.textField.padding.left;
+  Tap(padding + 0.5f, 12);  // before the first letter
+  EXPECT_EQ(gui.FocusedEditor().Cursor(), 0u);
+  // Press at the start, drag past the end: everything selected.
+  gui.Dispatch(Mouse(GuiEventType::MouseDown, padding, 12));
+  gui.Dispatch(Mouse(GuiEventType::MouseDrag, 149, 12));
+  gui.Dispatch(Mouse(GuiEventType::MouseUp, 149, 12));
+  EXPECT_EQ(gui.FocusedEditor().SelectedText(), "steam");
+  gui.Dispatch(KeyPress(Key::End));
+  for (char32_t c : std::u32string(U"ers!"))
+    gui.Dispatch(Char(c));
+  EXPECT_EQ(text, "steamer");  // seven at most
+}
+
 TEST_F(GuiTest, DisabledTextFieldTakesNoFocus) {
   std::string text;
   body = [&] {

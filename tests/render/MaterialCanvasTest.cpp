@@ -362,6 +362,31 @@ TEST(MaterialCanvasView, RenderViewWritesOnlyTheWorld) {
   }
 }
 
+TEST(MaterialCanvasView, UnchangedPictureIsNotComputedAgain) {
+  StampedCells world(160, 128);
+  world.Set(10, 10, Element::Sand);
+  MaterialCanvas canvas(160, 128);
+  Engine::Image frame(320, 256), again(320, 256);
+  canvas.Draw(world.Source(), true, 0);
+  canvas.RenderView(frame, 0, 0, 320, 256, 0, 0, 160, 128);
+  EXPECT_EQ(canvas.Stats().viewRenders, 1);
+  // Paused and unchanged: the next frame shows the same picture without computing it.
+  canvas.Draw(world.Source(), true, 0.016f);
+  canvas.RenderView(again, 0, 0, 320, 256, 0, 0, 160, 128);
+  EXPECT_EQ(canvas.Stats().viewRenders, 1);
+  EXPECT_EQ(again.pixels, frame.pixels);
+  // Another window, a change or a running clock computes it again.
+  canvas.RenderView(again, 0, 0, 320, 256, 10, 0, 170, 128);
+  EXPECT_EQ(canvas.Stats().viewRenders, 2);
+  world.Set(11, 10, Element::Sand);
+  canvas.Draw(world.Source(), true, 0);
+  canvas.RenderView(again, 0, 0, 320, 256, 10, 0, 170, 128);
+  EXPECT_EQ(canvas.Stats().viewRenders, 3);
+  canvas.Draw(world.Source(), false, 0.016f);
+  canvas.RenderView(again, 0, 0, 320, 256, 10, 0, 170, 128);
+  EXPECT_EQ(canvas.Stats().viewRenders, 4);
+}
+
 TEST(MaterialCanvasView, ZoomedViewMatchesPicture) {
   StampedCells world(160, 128);
   for (int x = 0; x < 160; ++x)
