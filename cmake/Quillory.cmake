@@ -1,7 +1,7 @@
 # Helpers shared by every target of the project.
 
 set(QUILLORY_WARNINGS -Wall -Wextra -Werror)
-# GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (Release builds).
+# GCC 12 at -O3 reports false -Wrestrict overlaps inside std::string concatenation (GCC bug 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND QUILLORY_WARNINGS -Wno-restrict)
 endif()

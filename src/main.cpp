@@ -5,11 +5,13 @@
 #include "engine/core/App.h"
 #include "engine/core/RunMain.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/gui/GuiDriver.h"
 
 int main(int argc, char** argv) {
   auto setup = [](Engine::App& app) {
     Engine::Graphics::AttachTo(app);
     Engine::AudioMixer::AttachTo(app);
+    Engine::GuiDriver::AttachTo(app);
     app.SetFirstScene([](Engine::App& a) { a.Create<Kestrum2D::Lumbra>("Lumbra"); });
     app.OnStartup(Engine::StartupStage::AfterFirstScene, [](Engine::App&) { Kestrum2D::FramePacing::Apply(); });
   };
