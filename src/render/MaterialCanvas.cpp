@@ -144,8 +144,9 @@ bool MaterialCanvas::Sync(const Source& world) {
   consumedEpoch = e + 1;
 
   const size_t n = static_cast<size_t>(N);
+  // An epoch that went backwards is another world, even one built at the same address.
   const bool incremental =
-      packedValid && world.world == packedWorld && world.cells == srcCells && world.life == srcLife &&
+      packedValid && e >= p && world.world == packedWorld && world.cells == srcCells && world.life == srcLife &&
       world.temperature == srcTemperature && world.stamps && world.stamps == packedStamps && world.cells &&
       world.life && world.temperature && world.cells->data() == srcCellsData && world.life->data() == srcLifeData &&
       world.temperature->data() == srcTemperatureData && world.stamps->data() == packedStampsData &&

@@ -218,10 +218,18 @@ TEST_F(CanvasSync, FullPackWhenEverythingWokeOrArraysChanged) {
   StampedCells other(160, 192);
   canvas.Sync(other.Source());
   EXPECT_EQ(canvas.Stats().fullPacks, 5);
+  // A world whose epochs start again (a new world in the old one's place) is packed whole.
+  canvas.Sync(other.Source());
+  EXPECT_EQ(canvas.Stats().fullPacks, 5);
+  other.epoch = 1;
+  canvas.Sync(other.Source());
+  EXPECT_EQ(canvas.Stats().fullPacks, 6);
+  canvas.Sync(other.Source());
+  EXPECT_EQ(canvas.Stats().fullPacks, 6);
   other.stamps.resize(3);
   canvas.Sync(other.Source());
   canvas.Sync(other.Source());
-  EXPECT_EQ(canvas.Stats().fullPacks, 7);
+  EXPECT_EQ(canvas.Stats().fullPacks, 8);
 }
 
 TEST(MaterialCanvasSync, ShortArraysPackAsEmptyEveryTime) {

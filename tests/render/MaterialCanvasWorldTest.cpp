@@ -74,11 +74,19 @@ TEST_F(CanvasOnGrid, ReplacedOrResizedWorldsPackWhole) {
   EXPECT_EQ(canvas.Stats().fullPacks, 2);
   canvas.Sync(b);
   EXPECT_EQ(canvas.Stats().fullPacks, 2);
+  // A fresh world assigned in place keeps the object and its arrays but starts its epochs again.
+  b.Rect(0, 0, 40, 40, Element::Sand);
+  canvas.Sync(b);
+  b = SandWorld();
+  b.Set(100, 100, Element::Stone);
+  canvas.Sync(b);
+  EXPECT_EQ(canvas.Stats().fullPacks, 3);
+  EXPECT_EQ(canvas.Pixels(), Repacked(b));
   // The grid size changed: this canvas no longer fits and packs whole each time.
   SandWorld::Configure(200, 192);
   canvas.Sync(b);
   canvas.Sync(b);
-  EXPECT_EQ(canvas.Stats().fullPacks, 4);
+  EXPECT_EQ(canvas.Stats().fullPacks, 5);
 }
 
 TEST_F(CanvasOnGrid, DrawShowsTheWorld) {
