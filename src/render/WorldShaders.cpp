@@ -261,7 +261,9 @@ struct Cell {
   int life = 0;
   uint32_t hash = 0;
   bool openAbove = false;  // nothing above: surfaces shine
-  bool fluidNear = false;
+  bool fluidNear = false;   // some fluid in the 3 x 3 cells around
+  bool fluidSharp = false;  // fire around, or water beside an empty cell: the sharp fluid layer
+  bool fluidHaze = false;   // smoke or steam around: the soft layers
   float motion = 0;        // per-cell animation value of the style
   Rgb sky;                 // backdrop at the cell (without per-pixel details)
 };
@@ -277,20 +279,23 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
   c.life = LifeOf(d.b);
   c.hash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
   c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
-  c.fluidNear = false;
+  c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
     const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
     const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
-    for (int yy = y0; yy <= y1 && !c.fluidNear; ++yy) {
+    uint8_t fire = 0, water = 0, haze = 0;
+    for (int yy = y0; yy <= y1; ++yy) {
       const Rgba8* row = w.fluid->pixels.data() + static_cast<size_t>(yy) * w.W;
       for (int xx = x0; xx <= x1; ++xx) {
         const Rgba8 p = row[xx];
-        if (p.r | p.g | p.b | p.a) {
-          c.fluidNear = true;
-          break;
-        }
+        fire |= p.r;
+        water |= p.g;
+        haze |= p.b | p.a;
       }
     }
+    c.fluidSharp = fire != 0 || (water != 0 && c.code == 0);
+    c.fluidHaze = haze != 0;
+    c.fluidNear = c.fluidSharp || c.fluidHaze;
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
   switch (c.look->style) {
@@ -445,10 +450,13 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
   if (cell.fluidNear) {
     const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
     const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
-    const Soft4 sharp = SoftAll(*w.fluid, fx, fy);
-    const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
-    if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
-    if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
+    if (cell.fluidSharp) {
+      const Soft4 sharp = SoftAll(*w.fluid, fx, fy);
+      const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
+      if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
+      if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
+    }
+    if (!cell.fluidHaze) return c;
     // Smoke and steam puff out: the larger of a half-size and a quarter-size blur.
     const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
     const float sq = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);

@@ -2,7 +2,9 @@
 // A small stepped world for the picture tests: sand, water running into lava (steam), a burning
 // tree (fire and smoke), drawn through the canvas over the whole frame each frame.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/core/App.h"
 #include "engine/core/Component.h"
@@ -13,6 +15,13 @@
 namespace Kestrum2D::Testing {
 
 constexpr int SceneW = 320, SceneH = 180;
+
+// Where the pictures go: beside the test program (in the build tree), else the temp folder.
+inline std::filesystem::path ShotDir() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::temp_directory_path() : exe.parent_path();
+}
 
 class WorldView : public Engine::Component {
  public:

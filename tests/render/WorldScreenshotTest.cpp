@@ -14,6 +14,7 @@
 namespace Kestrum2D {
 namespace {
 
+using Testing::ShotDir;
 using Testing::WorldView;
 constexpr int GridW = Testing::SceneW, GridH = Testing::SceneH, Zoom = 4;
 
@@ -54,7 +55,7 @@ Engine::Image RunAndCapture(const std::filesystem::path& file, int sky, int fram
 Engine::Rgba8 AtCell(const Engine::Image& shot, int cx, int cy) { return shot.At(cx * Zoom + Zoom / 2, cy * Zoom + Zoom / 2); }
 
 TEST_F(WorldScreenshot, SceneLooksLikeItsMaterials) {
-  const std::filesystem::path file = std::filesystem::current_path() / "world-scene.png";
+  const std::filesystem::path file = ShotDir() / "world-scene.png";
   const Engine::Image shot = RunAndCapture(file, 0, 50);
   ASSERT_EQ(shot.width, GridW * Zoom);
   ASSERT_EQ(shot.height, GridH * Zoom);
@@ -86,7 +87,7 @@ TEST_F(WorldScreenshot, SceneLooksLikeItsMaterials) {
 }
 
 TEST_F(WorldScreenshot, DaySkyIsBright) {
-  const std::filesystem::path file = std::filesystem::current_path() / "world-scene-day.png";
+  const std::filesystem::path file = ShotDir() / "world-scene-day.png";
   const Engine::Image shot = RunAndCapture(file, 9, 20);
   const auto sky = AtCell(shot, 160, 120);
   EXPECT_GT(sky.b, 200);
@@ -94,7 +95,7 @@ TEST_F(WorldScreenshot, DaySkyIsBright) {
 }
 
 TEST_F(WorldScreenshot, CloseUpKeepsCellsSquare) {
-  const std::filesystem::path file = std::filesystem::current_path() / "world-scene-closeup.png";
+  const std::filesystem::path file = ShotDir() / "world-scene-closeup.png";
   const Engine::Image shot = RunAndCapture(file, 0, 50, 4);
   // At four times the zoom one cell is 16 frame pixels, and each of its 2 x 2 picture pixels a
   // flat 8 x 8 block (the window starts on a cell edge).

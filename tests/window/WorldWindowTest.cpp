@@ -38,7 +38,7 @@ TEST(WorldWindow, WindowShowsTheDrawnWorld) {
   }
   SandWorld::Configure(320, 300);
   auto bytes = Engine::Png::Encode(shown);
-  std::ofstream(std::filesystem::current_path() / "world-window.png", std::ios::binary)
+  std::ofstream(Testing::ShotDir() / "world-window.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   ASSERT_EQ(shown.width, drawn.width);
   ASSERT_EQ(shown.height, drawn.height);
