@@ -22,6 +22,11 @@ class SandWorld;
 // Packing is incremental by chunk change stamps; the data texture goes up in 16-row bands when
 // few rows changed. The picture is computed only for what is shown: RenderView draws the visible
 // window into a frame, and ImageTexture() makes the whole picture on demand.
+//
+// Each frame the world view calls Draw(world, paused), then RenderView with the frame, the
+// canvas rectangle in frame pixels (row 0 at the bottom) and the cells it shows; thumbnails and
+// replay frames call RenderView into their own small images. An unchanged picture is not
+// computed again.
 class MaterialCanvas {
  public:
   // What a sync reads of a world: its size, the very cell arrays and the change tracking.

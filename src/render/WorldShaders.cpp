@@ -111,7 +111,6 @@ struct View {
   int W = 0, H = 0;
   const Engine::Image* fluid = nullptr;
   const Engine::Image* fluidHalf = nullptr;
-  const Engine::Image* fluidSoft = nullptr;
   MaterialLooks::Table looks;
   float clock = 0;
   bool heat = false, garden = false, sky = true;
@@ -130,7 +129,6 @@ View ReadView(const Engine::ShaderContext& ctx) {
   if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
     v.fluid = &fluid->GetImage();
     v.fluidHalf = fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
-    v.fluidSoft = fluid->MipCount() > 2 ? &fluid->MipLevel(2) : v.fluidHalf;
   }
   const Engine::Texture2D* palette = m.GetTexture("_Palette");
   v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
@@ -294,6 +292,15 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
       }
     }
     c.fluidSharp = fire != 0 || (water != 0 && c.code == 0);
+    // The haze reaches as far as the half-size blur does: look at its texels around.
+    if (w.fluidHalf != w.fluid) {
+      const Engine::Image& half = *w.fluidHalf;
+      const int hx = std::min(half.width - 1, cx / 2), hy = std::min(half.height - 1, cy / 2);
+      for (int yy = std::max(0, hy - 1); yy <= std::min(half.height - 1, hy + 1); ++yy) {
+        const Rgba8* row = half.pixels.data() + static_cast<size_t>(yy) * half.width;
+        for (int xx = std::max(0, hx - 1); xx <= std::min(half.width - 1, hx + 1); ++xx) haze |= row[xx].b | row[xx].a;
+      }
+    }
     c.fluidHaze = haze != 0;
     c.fluidNear = c.fluidSharp || c.fluidHaze;
   }
@@ -457,13 +464,11 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
     }
     if (!cell.fluidHaze) return c;
-    // Smoke and steam puff out: the larger of a half-size and a quarter-size blur.
+    // Smoke and steam puff out through the half-size blur of the fluid picture.
     const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
-    const float sq = static_cast<float>(w.fluidSoft->width) / static_cast<float>(w.W);
     const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh);
-    const Soft4 soft = SoftAll(*w.fluidSoft, fx * sq, fy * sq);
-    const float smoke = std::max(half.b * 1.6f, soft.b * 3.0f) / 255.0f;
-    const float steam = std::max(half.a * 1.6f, soft.a * 3.0f) / 255.0f;
+    const float smoke = half.b * (2.2f / 255.0f);
+    const float steam = half.a * (2.2f / 255.0f);
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
     if (steam > 0) c = Mix(c, {244, 248, 253}, Clamp01(0.7f * steam));
   }
