@@ -5,6 +5,7 @@
 
 #include "engine/core/Numbers.h"
 #include "life/tables/SpeciesTable.h"
+#include "world/Element.h"
 #include "world/WorldErrors.h"
 
 namespace Kestrum2D {
@@ -157,6 +158,75 @@ SavedWorld CanvasResize::Reframe(const SavedWorld& source, int width, int height
       particle.y = std::clamp(particle.y, 0.0f, fh - 1);
     }
   }
+  return out;
+}
+
+namespace {
+
+// Columns [first, first + 320) of a grid of this width hold the authored room.
+bool InMiddle(int x, int width) {
+  int first = (width - CanvasResize::AuthoredWidth) / 2;
+  return x >= first && x < first + CanvasResize::AuthoredWidth;
+}
+
+void EmptyCell(SavedWorld& s, size_t i) {
+  s.cells[i] = 0;
+  s.life[i] = 0;
+  if (s.corrosion) (*s.corrosion)[i] = 0;
+  if (s.temperature) (*s.temperature)[i] = 20;
+}
+
+// The side walls of the source cleared from its bottom rows, outside its authored middle.
+SavedWorld WithoutSideWalls(const SavedWorld& source, int rows, int wall) {
+  SavedWorld copy = source;
+  for (int y = 0; y < std::min(rows, source.height); ++y)
+    for (int x = 0; x < source.width; ++x) {
+      size_t i = static_cast<size_t>(x + y * source.width);
+      if (!InMiddle(x, source.width) && copy.cells[i] == wall) EmptyCell(copy, i);
+    }
+  return copy;
+}
+
+// Empty cells of rows 1 .. rows - 1, columns 1 .. width - 2, outside the middle become wall.
+void BuildSideWalls(SavedWorld& s, int rows, int wall) {
+  if (!s.temperature) s.temperature = std::vector<std::int16_t>(s.cells.size(), 20);
+  if (!s.corrosion) s.corrosion = std::vector<std::uint8_t>(s.cells.size(), 0);
+  for (int y = 1; y < rows; ++y)
+    for (int x = 1; x <= s.width - 2; ++x) {
+      size_t i = static_cast<size_t>(x + y * s.width);
+      if (InMiddle(x, s.width) || s.cells[i] != 0) continue;
+      s.cells[i] = static_cast<std::uint16_t>(wall);
+      s.life[i] = 0;
+      (*s.corrosion)[i] = 0;
+      (*s.temperature)[i] = 20;
+    }
+}
+
+}  // namespace
+
+SavedWorld CanvasResize::ReframeCampaign(const SavedWorld& source, int width, int height, int room) {
+  Validate(source);
+  if (width < AuthoredWidth || source.width < AuthoredWidth)
+    throw InvalidDataError("Campaign canvas is narrower than its authored room");
+  const int wall = room == 1 ? Code(Element::Soil) : Code(Element::Stone);
+  SavedWorld out = Reframe(WithoutSideWalls(source, 10, wall), width, height, false);
+  if (height - 1 > 1) BuildSideWalls(out, std::min(height - 1, 10), wall);
+  return out;
+}
+
+SavedWorld CanvasResize::ReframePlayground(const SavedWorld& source, int width, int height) {
+  if (width < AuthoredWidth || source.width < AuthoredWidth) throw InvalidDataError("Invalid playground canvas");
+  Validate(source);
+  if (width == source.width && height == source.height) return source;
+  int kind = 0;
+  if (source.hasPlayground && source.playground.is_object()) {
+    auto it = source.playground.find("kind");
+    if (it != source.playground.end() && it->is_number_integer()) kind = it->get<int>();
+  }
+  const int rows = kind == 1 || kind == 2 ? 12 : 64;
+  const int wall = Code(Element::Stone);
+  SavedWorld out = Reframe(WithoutSideWalls(source, rows, wall), width, height, false);
+  if (height - 1 > 1) BuildSideWalls(out, std::max(std::min(rows, height - 1), 2), wall);
   return out;
 }
 

@@ -34,6 +34,11 @@ class CanvasResize {
   static Size FitDimensions(const SavedWorld& saved, float aspect, int span);
   // The record reframed to the size: the source itself when the size is unchanged.
   static SavedWorld Reframe(const SavedWorld& source, int width, int height, bool extendGround);
+  // The same for a campaign room (side walls Soil in room 1, else Stone, rebuilt in rows 1..9)
+  // and a playground (Stone in rows 1..63, 1..11 for a pet rescue or a dinosaur divider): the
+  // authored middle 320 columns are kept and the side walls are rebuilt for the new edges.
+  static SavedWorld ReframeCampaign(const SavedWorld& source, int width, int height, int room);
+  static SavedWorld ReframePlayground(const SavedWorld& source, int width, int height);
   // Copies one cell: material, corrosion (0 when a has none), life, temperature (20 when a has
   // none).
   static void CopyCell(const SavedWorld& a, int from, SavedWorld& b, int to);

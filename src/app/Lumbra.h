@@ -137,6 +137,8 @@ class Lumbra : public Engine::Component {
   void BeginRightPan(Engine::Vec2 p);
   void ContinueRightPan(Engine::Vec2 p);
   void PeriodicKeys();
+  void HomeGesture(Engine::Vec2 p, bool press, bool held, bool release);
+  void PeriodicGesture(Engine::Vec2 p, bool press, bool held, bool release);
   void HomeKeys();
   bool SceneKeys();
   void KeyBindings();
@@ -277,6 +279,11 @@ class Lumbra : public Engine::Component {
   float maxScroll = 0;
   float catScroll = 0;
   int homePage = 0;
+  bool homeDragging = false;
+  Engine::Vec2 homeDrag;
+  Engine::Vec2 roomScroll;
+  bool periodicDragging = false;
+  Engine::Vec2 periodicDragOrigin;
   bool campaignStrokeCharged = false;
   int canvasWidth = 0;
   int canvasHeight = 0;

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/Gestures.h"
 #include "app/Lumbra.h"
 #include "app/ScenePresets.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/App.h"
 #include "engine/gui/GuiDriver.h"
 #include "engine/input/Input.h"
@@ -45,13 +47,16 @@ void Lumbra::InputStep() {
   WheelZoom(p);
   Gestures::Phases phase = Gestures::PointerPhases(input);
   SuspendCanvasInput(CanvasBlocked(), phase.release);
-  // The home pages' drag, the rooms swipe and the periodic table's swipe join here with the
-  // interface.
+  HomeGesture(p, phase.press, phase.held, phase.release);
+  // The rooms page swipe joins here with the interface.
+  PeriodicGesture(p, phase.press, phase.held, phase.release);
 
   if (input.GetMouseButtonDown(1)) BeginRightPan(p);
   if (input.GetMouseButton(1)) ContinueRightPan(p);
   if (input.GetMouseButtonUp(1)) CancelCanvasGesture();
-  // The diagnostics screenshot (F10) joins here with the review tools.
+  if (DiagnosticsEnabled() && input.GetKeyDown(Key::F10))
+    GetApp().CaptureScreenshot(std::filesystem::path(root) / "Evidence" /
+                               ("Mobile-" + Engine::DateTime::Now().Format("HHmmss") + ".png"));
 
   if (input.GetKeyDown(Key::Escape)) {
     if (!modal.empty()) modal.clear();
@@ -142,6 +147,46 @@ void Lumbra::ContinueRightPan(Vec2 p) {
   }
   PanView(p - panLast);
   panLast = p;
+}
+
+void Lumbra::HomeGesture(Vec2 p, bool press, bool held, bool release) {
+  if (!menu || !modal.empty()) {
+    homeDragging = false;
+    return;
+  }
+  if (press && p.y > worldView.safeTop + 80 && p.y < worldView.UIH - 66) {
+    homeDrag = p;
+    homeDragging = true;
+  }
+  if (held && homeDragging && std::fabs(p.y - homeDrag.y) > 4) {
+    roomScroll.y = std::max(0.0f, roomScroll.y - (p.y - homeDrag.y));
+    homeDrag = p;
+    suppressTapUntil = Now() + Gestures::TapSuppressSeconds;
+  }
+  if (release) homeDragging = false;
+}
+
+void Lumbra::PeriodicGesture(Vec2 p, bool press, bool held, bool release) {
+  if (!periodicOpen || menu || !modal.empty()) {
+    periodicDragging = false;
+    return;
+  }
+  const Engine::Rect& f = worldView.field;
+  bool inside = p.x >= f.x && p.x < f.xMax() && p.y >= f.y && p.y < f.yMax();
+  if (press && inside) {
+    periodicDragOrigin = p;
+    periodicDragging = true;
+  }
+  if (held && periodicDragging && Vec2::Distance(p, periodicDragOrigin) > Gestures::DrawerDragSlop)
+    suppressTapUntil = Now() + Gestures::TapSuppressSeconds;
+  if (release && periodicDragging) {
+    float dx = p.x - periodicDragOrigin.x;
+    if (std::fabs(dx) > 32) periodicPage = std::clamp(periodicPage + (dx < 0 ? 1 : -1), 0, periodicPageCount - 1);
+    periodicDragging = false;
+  }
+  float wheel = GetApp().GetInput().WheelDelta();
+  if (inside && std::fabs(wheel) > Gestures::WheelDeadZone)
+    periodicPage = std::clamp(periodicPage + (wheel < 0 ? 1 : -1), 0, periodicPageCount - 1);
 }
 
 void Lumbra::PeriodicKeys() {

@@ -182,5 +182,55 @@ TEST(CanvasResize, DevicesMoveWithTheShiftOrRefuse) {
   EXPECT_THROW(CanvasResize::Reframe(edge, 160, 300, false), InvalidDataError);
 }
 
+// A room authored 320 wide: Stone (or Soil) side walls in its bottom rows around the middle.
+SavedWorld Room(int w, int h, int wall, int rows) {
+  SavedWorld s = Blank(w, h);
+  int first = (w - 320) / 2;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < first || x >= first + 320) Put(s, x, y, wall);
+  Put(s, first + 10, 0, 1);  // something inside the room
+  return s;
+}
+
+TEST(CanvasResize, PlaygroundKeepsItsMiddleAndRebuildsItsWalls) {
+  SavedWorld s = Room(960, 300, 3, 64);
+  SavedWorld r = CanvasResize::ReframePlayground(s, 1600, 300);
+  const int first = (1600 - 320) / 2;
+  EXPECT_EQ(At(r, first + 10, 0), 1);
+  EXPECT_EQ(At(r, 5, 1), 3);
+  EXPECT_EQ(At(r, 5, 63), 3);
+  EXPECT_EQ(At(r, 5, 64), 0);
+  EXPECT_EQ(At(r, 5, 0), 0);     // row 0 outside the middle holds no wall
+  EXPECT_EQ(At(r, 0, 10), 0);    // nor the outermost columns
+  EXPECT_EQ(At(r, 1599, 10), 0);
+  EXPECT_EQ(At(r, first + 100, 10), 0);  // the middle is left as authored
+
+  SavedWorld rescue = Room(960, 300, 3, 12);
+  rescue.hasPlayground = true;
+  rescue.playground = {{"kind", 1}};
+  SavedWorld rr = CanvasResize::ReframePlayground(rescue, 1600, 300);
+  EXPECT_EQ(At(rr, 5, 11), 3);
+  EXPECT_EQ(At(rr, 5, 12), 0);
+
+  SavedWorld same = CanvasResize::ReframePlayground(s, 960, 300);
+  EXPECT_EQ(same.cells, s.cells);
+  EXPECT_THROW(CanvasResize::ReframePlayground(s, 300, 300), InvalidDataError);
+}
+
+TEST(CanvasResize, CampaignRoomWallsAreRebuiltEvenAtTheSameSize) {
+  SavedWorld s = Room(960, 300, 16, 10);
+  SavedWorld r = CanvasResize::ReframeCampaign(s, 960, 300, 1);
+  EXPECT_EQ(At(r, 5, 0), 0);
+  EXPECT_EQ(At(r, 5, 1), 16);
+  EXPECT_EQ(At(r, 5, 9), 16);
+  EXPECT_EQ(At(r, 5, 10), 0);
+  EXPECT_EQ(At(r, 0, 5), 0);
+  SavedWorld stone = CanvasResize::ReframeCampaign(Room(960, 300, 3, 10), 1280, 300, 2);
+  EXPECT_EQ(At(stone, 10, 5), 3);
+  EXPECT_EQ(At(stone, (1280 - 320) / 2 + 10, 0), 1);
+  EXPECT_THROW(CanvasResize::ReframeCampaign(Blank(200, 300), 960, 300, 0), InvalidDataError);
+}
+
 }  // namespace
 }  // namespace Kestrum2D

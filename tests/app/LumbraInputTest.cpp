@@ -198,6 +198,39 @@ TEST_F(CanvasInputTest, SpeedKeys) {
   EXPECT_FLOAT_EQ(lumbra->playback, 1);
 }
 
+TEST_F(CanvasInputTest, PeriodicTableSwipesTurnPagesAndBlockPainting) {
+  backend->TapKey(Next(), Key::L);
+  Frames(1);
+  ASSERT_TRUE(lumbra->periodicOpen);
+  EXPECT_EQ(lumbra->tab, 1);
+  const float s = lumbra->worldView.scale;
+  auto swipe = [&](float points) {
+    int f = Next();
+    backend->PressMouse(f, 0, {600, 400});
+    backend->MovePointer(f + 1, {600 - points * s, 400});
+    backend->ReleaseMouse(f + 2, 0, {600 - points * s, 400});
+    Frames(4);
+  };
+  swipe(31.9f);
+  EXPECT_EQ(lumbra->periodicPage, 0);
+  swipe(33);
+  EXPECT_EQ(lumbra->periodicPage, 1);
+  swipe(-33);
+  EXPECT_EQ(lumbra->periodicPage, 0);
+  lumbra->periodicPage = lumbra->periodicPageCount - 1;
+  swipe(40);
+  EXPECT_EQ(lumbra->periodicPage, lumbra->periodicPageCount - 1);
+  backend->Wheel(Next(), 1);
+  Frames(1);
+  EXPECT_EQ(lumbra->periodicPage, lumbra->periodicPageCount - 2);
+  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1);  // the wheel turns pages, it does not zoom
+  EXPECT_EQ(Sand(), 0);                        // and presses do not paint
+  backend->TapKey(Next(), Key::Escape);
+  Frames(1);
+  EXPECT_FALSE(lumbra->periodicOpen);
+  EXPECT_FALSE(lumbra->menu);
+}
+
 TEST_F(AppTest, EveryScenesLayoutAndHintAfterTheRefit) {
   options.width = 1280;
   options.height = 720;
