@@ -173,6 +173,7 @@ class Lumbra : public Engine::Component {
   void SelectMaterial(int code);
   void SelectToken(int token);
   static std::string TokenName(int token);
+  static std::string SelectionNotice(int code);
   void TogglePlayback();
   void Undo();
   static void ClearSandbox(SandWorld& grid);

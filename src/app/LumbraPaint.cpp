@@ -127,7 +127,7 @@ void Lumbra::SelectMaterial(int code) {
   SetViewMode(false);
   selected = static_cast<std::uint16_t>(code);
   selectedLife = -1;
-  Note(TokenName(code));
+  Note(SelectionNotice(code));
 }
 
 void Lumbra::SelectToken(int token) {
@@ -138,6 +138,14 @@ void Lumbra::SelectToken(int token) {
     return;
   }
   SelectMaterial(token);
+}
+
+std::string Lumbra::SelectionNotice(int code) {
+  // The interface's own descriptions of the core materials join here with the drawer.
+  if (code == Code(Element::Switch)) return "Switch tool \u00b7 tap a switch to toggle it, or empty space to place one";
+  if (const AddedMaterial* added = AddedMaterials::ByCode(code)) return added->Description;
+  if (const Chemical* element = ElementCatalog::ByCode(code)) return element->Name + " \u00b7 " + element->Description();
+  return TokenName(code);
 }
 
 std::string Lumbra::TokenName(int token) {

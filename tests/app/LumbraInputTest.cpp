@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "app/ScenePresets.h"
 #include "engine/input/Key.h"
+#include "world/AddedMaterials.h"
 
 namespace Kestrum2D {
 namespace {
@@ -87,6 +88,26 @@ TEST_F(CanvasInputTest, DigitKeysPickMaterialsAndBracketsSizeTheBrush) {
   backend->TapKey(Next(), Key::RightBracket);
   Frames(1);
   EXPECT_EQ(lumbra->brush, 24);
+}
+
+TEST_F(CanvasInputTest, DeviceKeysAndSelectionNotices) {
+  backend->TapKey(Next(), Key::U);
+  Frames(1);
+  EXPECT_EQ(lumbra->selected, Code(Element::Switch));
+  EXPECT_EQ(lumbra->tab, 3);
+  EXPECT_EQ(lumbra->notice, "Switch tool \u00b7 tap a switch to toggle it, or empty space to place one");
+  lumbra->SelectMaterial(Code(Element::Mud));
+  EXPECT_EQ(lumbra->notice, AddedMaterials::ByCode(Code(Element::Mud))->Description);
+  // A battery goes down on a press only, once, and the notice says how to wire it.
+  backend->TapKey(Next(), Key::P);
+  Frames(1);
+  int f = Next();
+  backend->PressMouse(f, 0, {640, 300});
+  backend->MovePointer(f + 3, {700, 300});
+  backend->ReleaseMouse(f + 6, 0, {700, 300});
+  Frames(8);
+  EXPECT_EQ(lumbra->world->Circuits.Devices.size(), 1u);
+  EXPECT_EQ(lumbra->notice, "Battery placed \u00b7 connect both copper terminals");
 }
 
 TEST_F(CanvasInputTest, WheelZoomKeepsTheColumnUnderThePointer) {
