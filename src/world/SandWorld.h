@@ -234,6 +234,7 @@ class SandWorld {
   // --- Heat and burning ----------------------------------------------------------------------
   void ThermalStep();
   void PrecomputeThermal();
+  bool QuietRun(const std::uint16_t* code, const std::int16_t* heat, int x0, bool top) const;
   void ThermalCell(int x, int y);
   void Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {

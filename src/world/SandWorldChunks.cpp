@@ -28,8 +28,22 @@ void SandWorld::EnsureChunks() {
 }
 
 void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
-  for (int cy = cy0; cy <= cy1; ++cy)
-    for (int cx = cx0; cx <= cx1; ++cx) WakeChunk(cx + cy * chunkW_);
+  // The base pointers once for the whole range: the byte stores would force reloads.
+  std::uint8_t* const awake = awake_.data();
+  std::uint8_t* const touched = touched_.data();
+  std::uint8_t* const therm = thermActive_.data();
+  std::int32_t* const stamp = changeStamp_.data();
+  const std::int32_t epoch = changeEpoch_;
+  const int cw = chunkW_;
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    for (int cx = cx0; cx <= cx1; ++cx) {
+      const int c = cx + cy * cw;
+      awake[c] = 1;
+      touched[c] = 1;
+      therm[c] = 1;
+      stamp[c] = epoch;
+    }
+  }
 }
 
 void SandWorld::WakeSlow(int x, int y) {

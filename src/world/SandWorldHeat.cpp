@@ -45,7 +45,7 @@ bool SandWorld::StableAtSlow(int code, int t) {
   return j >= 0 && j < StableSpan && row[static_cast<std::size_t>(j)] != 0;
 }
 
-void SandWorld::Exchange(int a, int b, int bx, int by) {
+[[gnu::always_inline]] inline void SandWorld::Exchange(int a, int b, int bx, int by) {
   const std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   const int ca = code[a];
@@ -101,6 +101,7 @@ void SandWorld::PrecomputeThermal() {
       const std::uint16_t* code = cells.data() + y * w_;
       const std::int16_t* heat = temperature.data() + y * w_;
       const bool top = y + 1 >= h_;
+      if (x1 - x0 == ChunkSize && QuietRun(code, heat, x0, top)) continue;
       int lastCode = -1;
       int lastT = 0;
       bool lastStable = true;
@@ -121,6 +122,29 @@ void SandWorld::PrecomputeThermal() {
       }
     }
   }
+}
+
+// A full chunk-wide run of one stable material at one temperature, with nothing above it more
+// than 4 degrees apart and a quiet right neighbour: no cell of it needs the thermal pass. False
+// only means the run has to be looked at cell by cell.
+bool SandWorld::QuietRun(const std::uint16_t* code, const std::int16_t* heat, int x0, bool top) const {
+  const int c0 = code[x0];
+  const int t0 = heat[x0];
+  if (c0 == 0) return false;
+  bool mixed = false;
+  for (int x = x0; x < x0 + ChunkSize; ++x) mixed |= (code[x] != c0) | (heat[x] != t0);
+  if (mixed) return false;
+  if (!top) {
+    bool warm = false;
+    for (int x = x0 + w_; x < x0 + w_ + ChunkSize; ++x) {
+      const int d = heat[x] - t0;
+      warm |= (code[x] != 0) & ((d > 4) | (d < -4));
+    }
+    if (warm) return false;
+  }
+  const int x1 = x0 + ChunkSize;
+  if (x1 < w_ && code[x1] != 0 && Flow(c0, code[x1], t0, heat[x1]) != 0) return false;
+  return StableAt(c0, t0);
 }
 
 void SandWorld::ThermalCell(int x, int y) {

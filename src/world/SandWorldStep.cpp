@@ -162,7 +162,7 @@ bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
 
 // Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
 // (x, y), stamps both as moved on this tick and wakes around both.
-void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
+[[gnu::always_inline]] inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   std::uint8_t* const eaten = corrosion.data();
