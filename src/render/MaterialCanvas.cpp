@@ -247,7 +247,7 @@ bool MaterialCanvas::Sync(const Source& world) {
     const size_t from = static_cast<size_t>(fluidLo) * W;
     std::memcpy(static_cast<void*>(fluid->Row(fluidLo)), fluidPixels.data() + from,
                 sizeof(Rgba8) * static_cast<size_t>(fluidHi - fluidLo + 1) * W);
-    fluid->Apply(true);
+    fluid->ApplyRows(fluidLo, fluidHi);
     ++stats.fluidUploads;
   }
   return dataHi >= 0 || fluidHi >= 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -158,4 +159,40 @@ TEST(Texture2D, PngRoundTripKeepsRowsAndSwitchesToPoint) {
   const auto before = back.GetPixels();
   EXPECT_FALSE(back.LoadPng({1, 2, 3}));
   EXPECT_EQ(back.GetPixels(), before);
+}
+
+// Rows changed and uploaded alone give the same chain as a whole rebuild, in the same buffers.
+TEST(Texture2D, ApplyRowsRefreshesTheMipRowsTheyFeed) {
+  auto fill = [](Texture2D& t, int seed, int rowLo, int rowHi) {
+    for (int y = rowLo; y <= rowHi; ++y)
+      for (int x = 0; x < t.Width(); ++x)
+        t.SetPixel(x, y, {static_cast<uint8_t>(x * 37 + y * 11 + seed), static_cast<uint8_t>(x * y + seed * 3),
+                          static_cast<uint8_t>(seed), static_cast<uint8_t>(255 - x - seed)});
+  };
+  for (const auto& [w, h, lo, hi] : {std::array{7, 5, 1, 2}, std::array{9, 13, 12, 12}, std::array{6, 1, 0, 0},
+                                     std::array{1, 9, 3, 8}, std::array{16, 16, 0, 15}}) {
+    Texture2D t(w, h, TextureFormat::RGBA32, true);
+    fill(t, 1, 0, h - 1);
+    t.Apply();
+    const Image* level1 = t.MipCount() > 1 ? &t.MipLevel(1) : nullptr;
+    fill(t, 90, lo, hi);
+    t.ApplyRows(lo, hi);
+    EXPECT_EQ(t.UpdateCount(), 2);
+    Texture2D fresh(w, h, TextureFormat::RGBA32, true);
+    fresh.SetPixels(t.Pixels());
+    fresh.Apply();
+    ASSERT_EQ(t.MipCount(), fresh.MipCount()) << w << "x" << h;
+    for (int level = 1; level < t.MipCount(); ++level) {
+      EXPECT_EQ(t.MipLevel(level).pixels, fresh.MipLevel(level).pixels) << w << "x" << h << " level " << level;
+    }
+    if (level1) {
+      EXPECT_EQ(level1->pixels.data(), t.MipLevel(1).pixels.data());
+    }
+  }
+  // An empty range uploads without touching the chain.
+  Texture2D t(4, 4, TextureFormat::RGBA32, true);
+  t.Fill({80, 80, 80, 255});
+  t.ApplyRows(3, 2);
+  EXPECT_EQ(t.UpdateCount(), 1);
+  EXPECT_EQ(t.MipLevel(1).At(0, 0), (Rgba8{}));
 }

@@ -122,30 +122,76 @@ const Image& Texture2D::MipLevel(int level) const {
 
 void Texture2D::BuildMips() {
   mips_.clear();
-  if (!mipmaps_ || image_.pixels.empty()) return;
+  BuildMipRows(0, image_.height - 1);
+}
+
+void Texture2D::BuildMipRows(int rowLo, int rowHi) {
+  if (!mipmaps_ || image_.pixels.empty()) {
+    mips_.clear();
+    return;
+  }
+  // Keep the chain's buffers when its shape still fits the picture; otherwise start afresh.
+  size_t levels = 0;
+  bool fits = true;
+  for (int w = image_.width, h = image_.height; w > 1 || h > 1; ++levels) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    if (levels >= mips_.size() || mips_[levels].width != w || mips_[levels].height != h) fits = false;
+  }
+  if (!fits || mips_.size() != levels) {
+    mips_.clear();
+    mips_.reserve(levels);
+    for (int w = image_.width, h = image_.height; w > 1 || h > 1;) {
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      mips_.emplace_back(w, h);
+    }
+    rowLo = 0;
+    rowHi = image_.height - 1;
+  }
   const Image* prev = &image_;
-  while (prev->width > 1 || prev->height > 1) {
-    Image next(std::max(1, prev->width / 2), std::max(1, prev->height / 2));
-    for (int y = 0; y < next.height; ++y) {
-      for (int x = 0; x < next.width; ++x) {
-        // 2 x 2 box; on an odd edge the last row or column is reused.
-        const int x0 = std::min(2 * x, prev->width - 1), x1 = std::min(2 * x + 1, prev->width - 1);
-        const int y0 = std::min(2 * y, prev->height - 1), y1 = std::min(2 * y + 1, prev->height - 1);
-        const Rgba8 a = prev->At(x0, y0), b = prev->At(x1, y0), c = prev->At(x0, y1), d = prev->At(x1, y1);
-        auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
-        next.At(x, y) = {avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
-                         avg(a.a, b.a, c.a, d.a)};
+  for (Image& next : mips_) {
+    // Rows of this level that read the changed rows of the one above.
+    rowLo = std::clamp(rowLo / 2, 0, next.height - 1);
+    rowHi = std::clamp(rowHi / 2, 0, next.height - 1);
+    const int pw = prev->width, ph = prev->height;
+    // Columns whose 2 x 2 box lies wholly inside the level above.
+    const int inner = std::min(next.width, pw / 2);
+    auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+    auto box = [&](Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
+      return Rgba8{avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
+                   avg(a.a, b.a, c.a, d.a)};
+    };
+    for (int y = rowLo; y <= rowHi; ++y) {
+      // 2 x 2 box; on an odd edge the last row or column is reused.
+      const int y0 = std::min(2 * y, ph - 1), y1 = std::min(2 * y + 1, ph - 1);
+      const Rgba8* r0 = prev->pixels.data() + static_cast<size_t>(y0) * pw;
+      const Rgba8* r1 = prev->pixels.data() + static_cast<size_t>(y1) * pw;
+      Rgba8* out = next.pixels.data() + static_cast<size_t>(y) * next.width;
+      for (int x = 0; x < inner; ++x) out[x] = box(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
+      for (int x = inner; x < next.width; ++x) {
+        const int x0 = std::min(2 * x, pw - 1), x1 = std::min(2 * x + 1, pw - 1);
+        out[x] = box(r0[x0], r0[x1], r1[x0], r1[x1]);
       }
     }
-    mips_.push_back(std::move(next));
-    prev = &mips_.back();
+    prev = &next;
   }
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
   if (!alive_) return;
   ++updateCount_;
-  if (mipmaps_ && updateMipmaps) BuildMips();
+  if (mipmaps_ && updateMipmaps) BuildMipRows(0, image_.height - 1);
+}
+
+void Texture2D::ApplyRows(int firstRow, int lastRow) {
+  if (!alive_) return;
+  ++updateCount_;
+  if (!mipmaps_ || image_.pixels.empty()) return;
+  firstRow = std::clamp(firstRow, 0, image_.height - 1);
+  lastRow = std::clamp(lastRow, 0, image_.height - 1);
+  if (lastRow < firstRow) return;
+  BuildMipRows(firstRow, lastRow);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPng() const { return Png::Encode(image_); }

@@ -67,6 +67,8 @@ class Texture2D : public GraphicsObject {
 
   // The upload: counts it and, when the texture has mipmaps and updateMipmaps, rebuilds them.
   void Apply(bool updateMipmaps = true);
+  // The upload of rows firstRow..lastRow only: counts it and refreshes the mip rows they feed.
+  void ApplyRows(int firstRow, int lastRow);
   int UpdateCount() const { return updateCount_; }
 
   // The pixels as a PNG file (RGB24 textures come out opaque); throws PngError when empty.
@@ -92,6 +94,8 @@ class Texture2D : public GraphicsObject {
  private:
   static Color BilinearOn(const Image& img, float u, float v);
   void BuildMips();
+  // Refreshes the mip rows fed by rows rowLo..rowHi, keeping the level buffers.
+  void BuildMipRows(int rowLo, int rowHi);
 
   TextureFormat format_ = TextureFormat::RGBA32;
   FilterMode filter_ = FilterMode::Bilinear;
