@@ -50,6 +50,26 @@ constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21
 
 bool SameRun(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
 
+inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint16_t life) {
+  Rgba8 p;
+  p.r = static_cast<uint8_t>(code & 0xFF);
+  p.g = code < MaterialCodes::Count ? t.shade[code] : 0;
+  p.b = life < 128 ? static_cast<uint8_t>(2 * life) : 255;
+  p.a = t.temperature[static_cast<uint16_t>(temperature)];
+  return p;
+}
+
+inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
+  const uint8_t s = code < MaterialCodes::Count ? t.shade[code] : static_cast<uint8_t>((151 - (code >> 8)) & 0xFF);
+  if (!t.fluid[s]) return {};
+  Rgba8 p;
+  p.r = s == ClassFire ? static_cast<uint8_t>(std::min<int>(life, 175) + 80) : 0;
+  p.g = s == ClassWater || s == ClassSaltWater ? 255 : 0;
+  p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
+  p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
+  return p;
+}
+
 }  // namespace
 
 uint8_t MaterialCanvas::ShadeClass(int code) {
@@ -62,25 +82,10 @@ uint8_t MaterialCanvas::TemperatureByte(int16_t t) { return StaticTables().tempe
 bool MaterialCanvas::FluidKind(uint8_t shadeClass) { return StaticTables().fluid[shadeClass]; }
 
 Rgba8 MaterialCanvas::DataPixel(uint16_t code, int16_t temperature, uint16_t life) {
-  const Tables& t = StaticTables();
-  Rgba8 p;
-  p.r = static_cast<uint8_t>(code & 0xFF);
-  p.g = code < MaterialCodes::Count ? t.shade[code] : 0;
-  p.b = life < 128 ? static_cast<uint8_t>(2 * life) : 255;
-  p.a = t.temperature[static_cast<uint16_t>(temperature)];
-  return p;
+  return PackData(StaticTables(), code, temperature, life);
 }
 
-Rgba8 MaterialCanvas::FluidPixel(uint16_t code, uint16_t life) {
-  const uint8_t s = ShadeClass(code);
-  if (!StaticTables().fluid[s]) return {};
-  Rgba8 p;
-  p.r = s == ClassFire ? static_cast<uint8_t>(std::min<int>(life, 175) + 80) : 0;
-  p.g = s == ClassWater || s == ClassSaltWater ? 255 : 0;
-  p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
-  p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
-  return p;
-}
+Rgba8 MaterialCanvas::FluidPixel(uint16_t code, uint16_t life) { return PackFluid(StaticTables(), code, life); }
 
 int MaterialCanvas::PaletteWidth() {
   int w = 1;
@@ -182,6 +187,7 @@ bool MaterialCanvas::Sync(const Source& world) {
   std::vector<RowRange> ranges(static_cast<size_t>(ch), RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
+  const Tables& tables = StaticTables();
   auto packRow = [&](int j) {
     RowRange& r = ranges[static_cast<size_t>(j)];
     const int y1 = std::min(H, 16 * j + 16);
@@ -200,12 +206,12 @@ bool MaterialCanvas::Sync(const Source& world) {
           packedCells[k] = cells[k];
           packedLife[k] = life[k];
           packedTemperature[k] = temp[k];
-          const Rgba8 d = DataPixel(cells[k], temp[k], life[k]);
+          const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
           if (!(d == pixels[k])) {
             pixels[k] = d;
             dataChange = true;
           }
-          const Rgba8 f = FluidPixel(cells[k], life[k]);
+          const Rgba8 f = PackFluid(tables, cells[k], life[k]);
           if (!(f == fluidPixels[k])) {
             fluidPixels[k] = f;
             fluidChange = true;
@@ -293,6 +299,7 @@ void MaterialCanvas::FullPack(const Source& world) {
                nt = world.temperature ? world.temperature->size() : 0;
   // Arrays shorter than the canvas read as empty, cold and lifeless past their end.
   const int bandsCount = std::min(H, 64);
+  const Tables& tables = StaticTables();
   auto pack = [&](int b) {
     const size_t k0 = n * static_cast<size_t>(b) / static_cast<size_t>(bandsCount);
     const size_t k1 = n * static_cast<size_t>(b + 1) / static_cast<size_t>(bandsCount);
@@ -300,8 +307,8 @@ void MaterialCanvas::FullPack(const Source& world) {
       const uint16_t c = k < nc ? cells[k] : 0;
       const uint16_t l = k < nl ? life[k] : 0;
       const int16_t t = k < nt ? temp[k] : 0;
-      pixels[k] = DataPixel(c, t, l);
-      fluidPixels[k] = FluidPixel(c, l);
+      pixels[k] = PackData(tables, c, t, l);
+      fluidPixels[k] = PackFluid(tables, c, l);
     }
   };
   if (Workers::InsideWorkItem()) {

@@ -266,7 +266,43 @@ struct Cell {
   Rgb sky;                 // backdrop at the cell (without per-pixel details)
 };
 
-void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
+// The fluid texels of a cell row's neighbourhood, ORed down each column (cell rows cy - 1 ..
+// cy + 1 of the fluid picture, and the matching rows of its half-size level).
+struct FluidRows {
+  int base = 0, halfBase = 0;
+  std::vector<uint32_t> full, half;
+};
+
+// A texel's channels as r | g << 8 | b << 16 | a << 24, so that ORs of texels OR each channel.
+inline uint32_t Bits(Rgba8 p) {
+  return static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 | static_cast<uint32_t>(p.b) << 16 |
+         static_cast<uint32_t>(p.a) << 24;
+}
+
+void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out) {
+  out.assign(static_cast<size_t>(std::max(0, x1 - x0 + 1)), 0u);
+  for (int yy = y0; yy <= y1; ++yy) {
+    const Rgba8* row = img.pixels.data() + static_cast<size_t>(yy) * img.width;
+    for (int xx = x0; xx <= x1; ++xx) out[static_cast<size_t>(xx - x0)] |= Bits(row[xx]);
+  }
+}
+
+// Fills the column ORs for cell row cy over cells firstCell .. lastCell.
+void MakeFluidRows(const View& w, FluidRows& f, int cy, int firstCell, int lastCell) {
+  f.base = std::max(0, firstCell - 1);
+  OrColumns(*w.fluid, std::max(0, cy - 1), std::min(w.H - 1, cy + 1), f.base, std::min(w.W - 1, lastCell + 1), f.full);
+  f.half.clear();
+  if (w.fluidHalf != w.fluid) {
+    const Engine::Image& half = *w.fluidHalf;
+    const int hy = std::min(half.height - 1, cy / 2);
+    const int hx0 = std::min(half.width - 1, firstCell / 2), hx1 = std::min(half.width - 1, lastCell / 2);
+    f.halfBase = std::max(0, hx0 - 1);
+    OrColumns(half, std::max(0, hy - 1), std::min(half.height - 1, hy + 1), f.halfBase, std::min(half.width - 1, hx1 + 1),
+              f.half);
+  }
+}
+
+void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows) {
   c.cx = cx;
   c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
@@ -280,28 +316,21 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
   c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
     const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
-    const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
-    uint8_t fire = 0, water = 0, haze = 0;
-    for (int yy = y0; yy <= y1; ++yy) {
-      const Rgba8* row = w.fluid->pixels.data() + static_cast<size_t>(yy) * w.W;
-      for (int xx = x0; xx <= x1; ++xx) {
-        const Rgba8 p = row[xx];
-        fire |= p.r;
-        water |= p.g;
-        haze |= p.b | p.a;
-      }
-    }
-    c.fluidSharp = fire != 0 || (water != 0 && c.code == 0);
+    uint32_t bits = 0;
+    for (int xx = x0; xx <= x1; ++xx) bits |= rows->full[static_cast<size_t>(xx - rows->base)];
+    // Fire in r, water in g, smoke and steam in b and a.
+    bool haze = (bits & 0xFFFF0000u) != 0;
+    c.fluidSharp = (bits & 0xFFu) != 0 || ((bits & 0xFF00u) != 0 && c.code == 0);
     // The haze reaches as far as the half-size blur does: look at its texels around.
     if (w.fluidHalf != w.fluid) {
-      const Engine::Image& half = *w.fluidHalf;
-      const int hx = std::min(half.width - 1, cx / 2), hy = std::min(half.height - 1, cy / 2);
-      for (int yy = std::max(0, hy - 1); yy <= std::min(half.height - 1, hy + 1); ++yy) {
-        const Rgba8* row = half.pixels.data() + static_cast<size_t>(yy) * half.width;
-        for (int xx = std::max(0, hx - 1); xx <= std::min(half.width - 1, hx + 1); ++xx) haze |= row[xx].b | row[xx].a;
-      }
+      const int hw = w.fluidHalf->width;
+      const int hx = std::min(hw - 1, cx / 2);
+      uint32_t hbits = 0;
+      for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
+        hbits |= rows->half[static_cast<size_t>(xx - rows->halfBase)];
+      haze = haze || (hbits & 0xFFFF0000u) != 0;
     }
-    c.fluidHaze = haze != 0;
+    c.fluidHaze = haze;
     c.fluidNear = c.fluidSharp || c.fluidHaze;
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
@@ -328,7 +357,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow) {
   const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
                           c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
                           c.look->style == LookStyle::Water;
-  c.sky = seeThrough && w.sky ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
+  const bool smooth = (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) != 0;
+  c.sky = seeThrough && w.sky && smooth ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
                               : skyRow;
 }
 
@@ -492,6 +522,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const bool plainSky = !w.heat && (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) == 0);
   const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
   const bool skyGrid = w.sky && (w.backdrop.features & SkyGrid) != 0;
+  const bool plainBackdrop = plainSky && !skyDetails;
   for (int x = 0; x < tw; ++x) {
     float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
     colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
@@ -510,6 +541,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   static uint32_t runs = 0;
   const uint32_t run = ++runs;
   const int firstCell = colIx.front() >> 1, cellCount = (colIx.back() >> 1) - firstCell + 1;
+  const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
+  const int lowCell = *lowIx >> 1, highCell = *highIx >> 1;
   ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
     thread_local std::vector<Cell> cache;
     thread_local std::vector<uint32_t> cacheRun;
@@ -517,14 +550,23 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       cache.resize(static_cast<size_t>(cellCount));
       cacheRun.assign(static_cast<size_t>(cellCount), 0);
     }
+    thread_local FluidRows fluidRows;
+    thread_local uint32_t fluidRun = 0;
+    thread_local int fluidCy = -1;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
+    if (w.fluid && (fluidRun != run || fluidCy != cy)) {
+      MakeFluidRows(w, fluidRows, cy, lowCell, highCell);
+      fluidRun = run;
+      fluidCy = cy;
+    }
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const Cell* cell = nullptr;
+    bool bareSky = false;  // the cell is open sky in one colour a row
     int lastIx = -1;
     Rgba8 last{};
     for (int x = 0; x < tw; ++x) {
@@ -536,12 +578,13 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
           const size_t k = static_cast<size_t>(cx - firstCell);
           Cell& slot = cache[k];
           if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
-            MakeCell(w, slot, cx, cy, v, sky);
+            MakeCell(w, slot, cx, cy, v, sky, &fluidRows);
             cacheRun[k] = run;
           }
           cell = &slot;
+          bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
         }
-        if (plainSky && !skyDetails && cell->look->style == LookStyle::Sky && !cell->fluidNear) {
+        if (bareSky) {
           last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
         } else {
           last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
