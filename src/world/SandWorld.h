@@ -195,7 +195,12 @@ class SandWorld {
   void WakeRegion(int x0, int y0, int x1, int y1);
   void Touch(int i);
   void WakeAll();
-  void ThermalTouch(int x, int y);
+  void ThermalTouch(int x, int y) {
+    std::uint8_t* const therm = thermActive_.data();
+    const int row = (y >> ChunkShift) * chunkW_;
+    therm[row + (x >> ChunkShift)] = 1;
+    if (x > 0) therm[row + ((x - 1) >> ChunkShift)] = 1;
+  }
   void MarkAround(int c);
   std::int32_t ConsumeChanges();
   const std::vector<std::int32_t>& ChangeStamps() const { return changeStamp_; }

@@ -57,12 +57,6 @@ void SandWorld::WakeAll() {
   std::fill(compare_.begin(), compare_.end(), 0);
 }
 
-void SandWorld::ThermalTouch(int x, int y) {
-  const int row = (y >> ChunkShift) * chunkW_;
-  thermActive_[row + (x >> ChunkShift)] = 1;
-  if (x > 0) thermActive_[row + ((x - 1) >> ChunkShift)] = 1;
-}
-
 void SandWorld::MarkAround(int c) {
   const int cx = c % chunkW_;
   const int cy = c / chunkW_;

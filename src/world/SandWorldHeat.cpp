@@ -46,13 +46,20 @@ bool SandWorld::StableAtSlow(int code, int t) {
 }
 
 void SandWorld::Exchange(int a, int b, int bx, int by) {
-  const int ca = cells[a];
-  const int cb = cells[b];
+  const std::uint16_t* const code = cells.data();
+  std::int16_t* const heat = temperature.data();
+  const int ca = code[a];
+  const int cb = code[b];
   if (ca == 0 || cb == 0) return;
-  const int d = Flow(ca, cb, temperature[a], temperature[b]);
+  const int ta = heat[a];
+  const int tb = heat[b];
+  if (ta - tb <= 4 && tb - ta <= 4) return;
+  const bool* const conducts = Loaded().conductive;
+  const float k = (conducts[static_cast<std::uint16_t>(ca)] || conducts[static_cast<std::uint16_t>(cb)]) ? 0.23f : 0.09f;
+  const int d = static_cast<int>(k * static_cast<float>(ta - tb));
   if (d == 0) return;
-  temperature[a] = static_cast<std::int16_t>(temperature[a] - d);
-  temperature[b] = static_cast<std::int16_t>(temperature[b] + d);
+  heat[a] = static_cast<std::int16_t>(ta - d);
+  heat[b] = static_cast<std::int16_t>(tb + d);
   ThermalTouch(bx, by);
 }
 
@@ -122,7 +129,7 @@ void SandWorld::ThermalCell(int x, int y) {
   if (x + 1 < w_) Exchange(i, i + 1, x + 1, y);
   if (y + 1 < h_) Exchange(i, i + w_, x, y + 1);
   const int code = cells[i];
-  const E kind = Kind(code);
+  const E kind = Loaded().kind[static_cast<std::uint16_t>(code)];
   if (kind == E::Fire) temperature[i] = 650;
   const int t = temperature[i];
   if (!StableAt(code, t)) ThermalRule(x, y, i, kind, code, t, true);

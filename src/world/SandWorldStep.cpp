@@ -235,13 +235,16 @@ void SandWorld::CellPass() {
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
       if (awake_[row + c]) {
+        // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
         const std::uint16_t* line = cells.data() + y * w_;
+        const std::int32_t* stamps = moved.data() + y * w_;
+        const std::int32_t tick = Tick;
         if (even) {
           for (int x = x0; x < x1; ++x)
-            if (line[x] != 0) StepCell(x, y);
+            if (line[x] != 0 && stamps[x] != tick) StepCell(x, y);
         } else {
           for (int x = x1 - 1; x >= x0; --x)
-            if (line[x] != 0) StepCell(x, y);
+            if (line[x] != 0 && stamps[x] != tick) StepCell(x, y);
         }
       } else if (VerifySleep) {
         if (even) {
