@@ -252,16 +252,9 @@ TEST_F(Circuits, ALayerOfAnotherSizeIsRefused) {
 }
 
 void ExpectRefused(SandWorld& w, const Snapshot& s, const char* message) {
-  const std::int64_t hash = w.Hash();
   const std::vector<CircuitDevice> devices = w.Circuits.Devices;
   const int powered = w.Circuits.PoweredLamps;
-  try {
-    w.Restore(s);
-    ADD_FAILURE() << "accepted, expected " << message;
-  } catch (const InvalidDataError& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-  EXPECT_EQ(w.Hash(), hash);
+  ExpectRestoreRefused(w, s, message);
   EXPECT_EQ(w.Circuits.Devices, devices);
   EXPECT_EQ(w.Circuits.PoweredLamps, powered);
 }

@@ -185,16 +185,9 @@ TEST_F(Fireworks, AFireworkCellThatHeatsUpLaunchesAndWaterDousesIt) {
 }
 
 void ExpectRefused(SandWorld& w, const Snapshot& s, const char* message) {
-  const std::int64_t hash = w.Hash();
   const std::vector<PyroParticle> particles = w.Fireworks.Particles;
   const int launched = w.Fireworks.Launched;
-  try {
-    w.Restore(s);
-    ADD_FAILURE() << "accepted, expected " << message;
-  } catch (const InvalidDataError& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-  EXPECT_EQ(w.Hash(), hash);
+  ExpectRestoreRefused(w, s, message);
   EXPECT_EQ(w.Fireworks.Particles, particles);
   EXPECT_EQ(w.Fireworks.Launched, launched);
 }

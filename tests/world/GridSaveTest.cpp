@@ -26,22 +26,7 @@ void Scene(SandWorld& w) {
   w.corrosion[w.Id(30, 1)] = 5;
 }
 
-void ExpectError(SandWorld& w, const Snapshot* s, const char* message) {
-  const std::int64_t hash = w.Hash();
-  const int tick = w.Tick;
-  const std::uint32_t seed = w.seed;
-  const int sleeping = w.SleepingChunks();
-  try {
-    w.Restore(s);
-    ADD_FAILURE() << "accepted, expected " << message;
-  } catch (const InvalidDataError& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-  EXPECT_EQ(w.Hash(), hash) << message;
-  EXPECT_EQ(w.Tick, tick);
-  EXPECT_EQ(w.seed, seed);
-  EXPECT_EQ(w.SleepingChunks(), sleeping);
-}
+void ExpectError(SandWorld& w, const Snapshot* s, const char* message) { ExpectRestoreRefused(w, s, message); }
 
 TEST_F(GridSave, MalformedRecordsAreRefusedAndTheWorldIsUntouched) {
   Scene(w());

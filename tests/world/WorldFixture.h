@@ -4,6 +4,7 @@
 #include <string>
 
 #include "world/SandWorld.h"
+#include "world/WorldErrors.h"
 
 namespace Kestrum2D {
 
@@ -43,6 +44,25 @@ class WorldTest : public ::testing::Test {
 
   std::unique_ptr<SandWorld> world;
 };
+
+// Restoring `record` must fail with `message` and leave the running world as it was.
+template <class Record>
+void ExpectRestoreRefused(SandWorld& w, const Record& record, const char* message) {
+  const std::int64_t hash = w.Hash();
+  const int tick = w.Tick;
+  const std::uint32_t seed = w.seed;
+  const int sleeping = w.SleepingChunks();
+  try {
+    w.Restore(record);
+    ADD_FAILURE() << "accepted, expected " << message;
+  } catch (const InvalidDataError& e) {
+    EXPECT_STREQ(e.what(), message);
+  }
+  EXPECT_EQ(w.Hash(), hash) << message;
+  EXPECT_EQ(w.Tick, tick) << message;
+  EXPECT_EQ(w.seed, seed) << message;
+  EXPECT_EQ(w.SleepingChunks(), sleeping) << message;
+}
 
 inline std::string Violations() {
   std::string all;
