@@ -33,6 +33,14 @@ void Fill(SandWorld& g, Element e, int x0, int x1, int y0, int y1) {
 
 void FireCell(SandWorld& g, int x, int y) { g.Set(x, y, Element::Fire, ScenePresets::FireLife); }
 
+// A glass test cell x0..x1 standing on a three-row stone floor at y0, closed by a glass lid at y1.
+void TestCell(SandWorld& g, int x0, int x1, int y0, int y1) {
+  Fill(g, Element::Stone, x0, x1, y0, y0 + 2);
+  Fill(g, Element::Glass, x0, x0 + 2, y0 + 3, y1);
+  Fill(g, Element::Glass, x1 - 2, x1, y0 + 3, y1);
+  Fill(g, Element::Glass, x0, x1, y1 - 2, y1);
+}
+
 }  // namespace
 
 std::string_view ScenePresets::Caption(int p) { return Valid(p) ? WorldNames[static_cast<size_t>(p)] : ""; }
@@ -137,12 +145,7 @@ void ScenePresets::ReactionPlayground(SandWorld& g) {
   Fill(g, Element::Stone, 284, 286, 135, 174);
   Fill(g, Element::Snow, 240, 281, 139, 155);
   // Four test cells.
-  for (int b : {0, 78, 156, 234}) {
-    Fill(g, Element::Stone, b + 10, b + 79, 73, 75);
-    Fill(g, Element::Glass, b + 10, b + 12, 76, 120);
-    Fill(g, Element::Glass, b + 77, b + 79, 76, 120);
-    Fill(g, Element::Glass, b + 10, b + 79, 118, 120);
-  }
+  for (int b : {0, 78, 156, 234}) TestCell(g, b + 10, b + 79, 73, 120);
   Fill(g, Element::CalciumCarbide, 17, 34, 77, 84);
   Fill(g, Element::Water, 36, 53, 77, 86);
   Fill(g, Element::AluminiumPowder, 95, 110, 77, 84);
@@ -184,12 +187,7 @@ void ScenePresets::CircuitWorkshop(SandWorld& g, const PlaceDevice& placeDevice)
   Fill(g, Element::Gunpowder, 267, 286, 8, 11);
   Fill(g, Element::Wood, 268, 270, 12, 34);
   // Lower row of four test cells.
-  for (int a : {0, 77, 154, 231}) {
-    Fill(g, Element::Stone, a + 12, a + 80, 176, 178);
-    Fill(g, Element::Glass, a + 12, a + 14, 179, 223);
-    Fill(g, Element::Glass, a + 78, a + 80, 179, 223);
-    Fill(g, Element::Glass, a + 12, a + 80, 221, 223);
-  }
+  for (int a : {0, 77, 154, 231}) TestCell(g, a + 12, a + 80, 176, 223);
   Fill(g, Element::FireworkStars, 20, 37, 180, 186);
   Fill(g, Element::Fuse, 38, 64, 180, 181);
   FireCell(g, 64, 180);
@@ -201,12 +199,7 @@ void ScenePresets::CircuitWorkshop(SandWorld& g, const PlaceDevice& placeDevice)
   Fill(g, Element::Fuse, 261, 270, 180, 181);
   FireCell(g, 271, 180);
   // Upper row of four test cells.
-  for (int a : {0, 77, 154, 231}) {
-    Fill(g, Element::Stone, a + 12, a + 80, 232, 234);
-    Fill(g, Element::Glass, a + 12, a + 14, 235, 277);
-    Fill(g, Element::Glass, a + 78, a + 80, 235, 277);
-    Fill(g, Element::Glass, a + 12, a + 80, 275, 277);
-  }
+  for (int a : {0, 77, 154, 231}) TestCell(g, a + 12, a + 80, 232, 277);
   Fill(g, Element::TNT, 20, 35, 236, 243);
   Fill(g, Element::DetonatorCord, 36, 62, 236, 237);
   FireCell(g, 64, 236);
