@@ -153,6 +153,24 @@ bool GuiCanvas::InsideClip(float px, float py) const {
   return g.x >= clip_.x && g.x < clip_.xMax() && g.y >= clip_.y && g.y < clip_.yMax();
 }
 
+// The pixels a rect can touch through the transform, one pixel of margin for the anti-aliased
+// edge, within `clip`. False when a corner is not a finite number.
+bool GuiCanvas::TransformedBounds(const Rect& r, const PixelBox& clip, PixelBox& out) const {
+  const Vec2 corners[4] = {transform_.MultiplyPoint({r.x, r.y}), transform_.MultiplyPoint({r.xMax(), r.y}),
+                           transform_.MultiplyPoint({r.x, r.yMax()}), transform_.MultiplyPoint({r.xMax(), r.yMax()})};
+  float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
+  for (const Vec2& p : corners) {
+    bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
+    by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+  }
+  if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return false;
+  out.x0 = std::max(clip.x0, FloorToInt(bx0) - 1);
+  out.x1 = std::min(clip.x1, CeilToInt(bx1) + 1);
+  out.y0 = std::max(clip.y0, FloorToInt(by0) - 1);
+  out.y1 = std::min(clip.y1, CeilToInt(by1) + 1);
+  return true;
+}
+
 GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   PixelBox box;
   if (!target_) return box;
@@ -297,18 +315,9 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   }
 
   // General transform: map each pixel centre back into the rect's own space.
-  const Vec2 corners[4] = {transform_.MultiplyPoint({r.x, r.y}), transform_.MultiplyPoint({r.xMax(), r.y}),
-                           transform_.MultiplyPoint({r.x, r.yMax()}), transform_.MultiplyPoint({r.xMax(), r.yMax()})};
-  float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
-  for (const Vec2& p : corners) {
-    bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
-    by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
-  }
-  if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
-  const int ix0 = std::max(clipBox.x0, FloorToInt(bx0) - 1);
-  const int ix1 = std::min(clipBox.x1, CeilToInt(bx1) + 1);
-  const int iy0 = std::max(clipBox.y0, FloorToInt(by0) - 1);
-  const int iy1 = std::min(clipBox.y1, CeilToInt(by1) + 1);
+  PixelBox bounds;
+  if (!TransformedBounds(r, clipBox, bounds)) return;
+  const int ix0 = bounds.x0, ix1 = bounds.x1, iy0 = bounds.y0, iy1 = bounds.y1;
   const float distScale = transform_.ScaleFactor();
   Shape outer{0, 0, r.width, r.height, rad.topLeft, rad.topRight, rad.bottomRight, rad.bottomLeft};
   Shape inner{
@@ -355,19 +364,9 @@ void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Colo
   if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0))
     return;
   const PixelBox clipBox = ClipBox();
-  const Vec2 corners[4] = {
-      transform_.MultiplyPoint({where.x, where.y}), transform_.MultiplyPoint({where.xMax(), where.y}),
-      transform_.MultiplyPoint({where.x, where.yMax()}), transform_.MultiplyPoint({where.xMax(), where.yMax()})};
-  float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
-  for (const Vec2& p : corners) {
-    bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
-    by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
-  }
-  if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
-  const int ix0 = std::max(clipBox.x0, FloorToInt(bx0) - 1);
-  const int ix1 = std::min(clipBox.x1, CeilToInt(bx1) + 1);
-  const int iy0 = std::max(clipBox.y0, FloorToInt(by0) - 1);
-  const int iy1 = std::min(clipBox.y1, CeilToInt(by1) + 1);
+  PixelBox bounds;
+  if (!TransformedBounds(where, clipBox, bounds)) return;
+  const int ix0 = bounds.x0, ix1 = bounds.x1, iy0 = bounds.y0, iy1 = bounds.y1;
   const float kx = glyph.width / where.width, ky = glyph.height / where.height;
   for (int iy = iy0; iy < iy1; ++iy) {
     Rgba8* row = &PixelAt(0, iy);

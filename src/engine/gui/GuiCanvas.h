@@ -62,6 +62,7 @@ class GuiCanvas {
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
   };
   PixelBox ClipBox() const;
+  bool TransformedBounds(const Rect& r, const PixelBox& clip, PixelBox& out) const;
 
  private:
   bool InsideClip(float px, float py) const;
