@@ -4,7 +4,7 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" || exit 1
-jobs="$(nproc)"
+jobs="${QUILLORY_JOBS:-$(nproc)}"
 
 wrap=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
