@@ -1,37 +1,72 @@
 #include "app/SaveStore.h"
 
+#include <mutex>
+
 #include "engine/storage/Files.h"
 
 namespace Kestrum2D {
 
 using Engine::Files;
 
-void SaveStore::Write(const std::string& path, const std::string& contents) {
+namespace {
+
+std::recursive_mutex& StoreLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+Files::Path Folder(const Files::Path& file) { return file.has_parent_path() ? file.parent_path() : Files::Path("."); }
+
+// The text of a file worth keeping as a backup: readable, not empty (no record is empty) and
+// accepted by the caller's check.
+std::optional<std::string> Keepable(const Files::Path& file, const SaveStore::Check& readable) {
+  if (!Files::Exists(file)) return std::nullopt;
+  try {
+    std::string text = Files::ReadAllText(file);
+    if (text.empty() || (readable && !readable(text))) return std::nullopt;
+    return text;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void SaveStore::Replace(const std::string& target, const std::string& contents) {
+  const Files::Path file(target);
+  const Files::Path tmp(target + ".tmp");
+  Files::WriteDurable(tmp, contents);
+  Files::Move(tmp, file, true);
+  Files::SyncFolder(Folder(file));
+}
+
+void SaveStore::Write(const std::string& path, const std::string& contents, const Check& readable) {
+  std::lock_guard<std::recursive_mutex> hold(StoreLock());
   Files::Path target(path);
   if (target.has_parent_path()) Files::CreateDirectories(target.parent_path());
-  Files::Path tmp(path + ".tmp");
-  Files::WriteAllText(tmp, contents);
-  if (Files::Exists(target)) {
-    Files::Copy(target, Files::Path(path + ".bak"), true);
-    Files::Delete(target);
-  }
-  Files::Move(tmp, target, true);
+  // The current contents become the backup only when they could be read back; an empty or
+  // unreadable file left by a crash never replaces a good backup.
+  if (std::optional<std::string> current = Keepable(target, readable)) Replace(path + ".bak", *current);
+  Replace(path, contents);
 }
 
 bool SaveStore::Exists(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(StoreLock());
   return Files::Exists(Files::Path(path)) || Files::Exists(Files::Path(path + ".bak"));
 }
 
 void SaveStore::ReadText(const std::string& path, const std::function<void(const std::string&)>& accept) {
+  std::lock_guard<std::recursive_mutex> hold(StoreLock());
   std::exception_ptr first;
   const std::string candidates[] = {path, path + ".bak"};
   for (int i = 0; i < 2; ++i) {
     if (!Files::Exists(Files::Path(candidates[i]))) continue;
     try {
-      accept(Files::ReadAllText(Files::Path(candidates[i])));
+      const std::string text = Files::ReadAllText(Files::Path(candidates[i]));
+      accept(text);
       if (i == 1) {
         try {
-          Files::Copy(Files::Path(candidates[1]), Files::Path(path), true);
+          Replace(path, text);
         } catch (const Engine::IoError&) {
           // The backup was read; putting it back can wait for the next write.
         }
@@ -45,6 +80,7 @@ void SaveStore::ReadText(const std::string& path, const std::function<void(const
 }
 
 void SaveStore::Migrate(const std::string& oldRoot, const std::string& newRoot) {
+  std::lock_guard<std::recursive_mutex> hold(StoreLock());
   if (oldRoot == newRoot) return;
   Files::Path from = Files::Path(oldRoot) / "UserData";
   if (!Files::DirectoryExists(from)) return;

@@ -24,9 +24,16 @@ class NoReadableStateError : public std::runtime_error {
 // Atomic file store: every saved record and world goes through Write; Read falls back to the
 // previous contents (`<path>.bak`) when the current file is missing or refused, and puts the
 // backup back in place.
+//
+// Every file is replaced by writing a temporary file, flushing it to disk and renaming it over
+// the old one, so a process killed at any moment leaves the old or the new contents readable.
+// A backup is only ever replaced by a file that can be read and holds text, and, when the
+// caller gives `readable`, that `readable` accepts. Calls may come from any thread; they run one
+// at a time.
 class SaveStore {
  public:
-  static void Write(const std::string& path, const std::string& contents);
+  using Check = std::function<bool(const std::string&)>;
+  static void Write(const std::string& path, const std::string& contents, const Check& readable = {});
   static bool Exists(const std::string& path);
 
   template <class T>
@@ -36,12 +43,15 @@ class SaveStore {
     return std::move(*value);
   }
 
+
   // Copies the files directly in <oldRoot>/UserData to <newRoot>/UserData, keeping any file
   // already there.
   static void Migrate(const std::string& oldRoot, const std::string& newRoot);
 
  private:
   static void ReadText(const std::string& path, const std::function<void(const std::string&)>& accept);
+  // Replaces `target` with `contents` through `<target>.tmp` and a rename.
+  static void Replace(const std::string& target, const std::string& contents);
 };
 
 }  // namespace Kestrum2D

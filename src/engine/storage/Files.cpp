@@ -24,6 +24,10 @@ namespace {
   Fail(ec.value() ? ec.value() : EIO, what, path);
 }
 
+void Step(const char* name) {
+  if (Files::Checkpoint) Files::Checkpoint(name);
+}
+
 struct Fd {
   int fd = -1;
   ~Fd() {
@@ -70,10 +74,11 @@ std::string Files::ReadAllText(const Path& file) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size) {
+static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size, bool durable = false) {
   Fd f;
   f.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (f.fd < 0) Fail(errno, "Cannot write", file);
+  Step("write data");
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(f.fd, data + done, size - done);
@@ -82,10 +87,26 @@ static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size) {
       Fail(errno, "Cannot write", file);
     }
     done += static_cast<size_t>(n);
+    if (done < size) Step("write more data");
   }
+  Step("close");
+  if (durable && ::fsync(f.fd) != 0) Fail(errno, "Cannot write", file);
   int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) Fail(errno, "Cannot write", file);
+}
+
+void Files::WriteDurable(const Path& file, const std::string& text) {
+  WriteRaw(file, reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
+}
+
+void Files::SyncFolder(const Path& folder) {
+  Fd f;
+  f.fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (f.fd < 0) Fail(errno, "Cannot open folder", folder);
+  Step("flush folder");
+  // Some file systems cannot flush a folder; their renames are as durable as they get.
+  if (::fsync(f.fd) != 0 && errno != EINVAL && errno != ENOTSUP) Fail(errno, "Cannot flush folder", folder);
 }
 
 void Files::WriteAllBytes(const Path& file, const std::vector<uint8_t>& bytes) {
@@ -106,6 +127,7 @@ void Files::Move(const Path& from, const Path& to, bool overwrite) {
   struct stat st {};
   if (::lstat(from.c_str(), &st) != 0) Fail(errno, "Cannot move", from);
   if (!overwrite && ::lstat(to.c_str(), &st) == 0) Fail(EEXIST, "Cannot move onto", to);
+  Step("rename");
   if (::rename(from.c_str(), to.c_str()) == 0) return;
   if (errno != EXDEV) Fail(errno, "Cannot move " + from.string() + " to", to);
   Copy(from, to, true);
@@ -113,6 +135,7 @@ void Files::Move(const Path& from, const Path& to, bool overwrite) {
 }
 
 void Files::Delete(const Path& file) {
+  Step("delete");
   if (::unlink(file.c_str()) == 0 || errno == ENOENT) return;
   Fail(errno, "Cannot delete", file);
 }

@@ -21,6 +21,10 @@ class Files {
   // Replaces the file; creates it when missing (its folder must exist).
   static void WriteAllBytes(const Path& file, const std::vector<uint8_t>& bytes);
   static void WriteAllText(const Path& file, const std::string& text);
+  // As WriteAllText, and on disk (fsync) before it returns.
+  static void WriteDurable(const Path& file, const std::string& text);
+  // Flushes a folder's entries (renames, new files) to disk.
+  static void SyncFolder(const Path& folder);
   static void Copy(const Path& from, const Path& to, bool overwrite);
   // Renames; falls back to copy and delete across file systems. Without overwrite an existing
   // target is an IoError.
@@ -37,6 +41,10 @@ class Files {
   static uint64_t FileSize(const Path& file);
   // Last modification as seconds since 1970-01-01 UTC.
   static double LastWriteTimeUtc(const Path& file);
+
+  // Called before each step that changes a file (the data of a write, a rename, a delete, a
+  // folder flush) with the step's name; tests stop the process there. Null in the game.
+  static inline void (*Checkpoint)(const char* step) = nullptr;
 };
 
 }  // namespace Engine
