@@ -1,4 +1,5 @@
 #include "world/FireworkWorld.h"
+#include "world/CountUp.h"
 
 #include <cmath>
 #include <numbers>
@@ -34,7 +35,7 @@ FireworkWorld::FireworkWorld(std::int32_t width, std::int32_t height) : w_(width
 
 void FireworkWorld::Launch(SandWorld& world, int x, int y) {
   if (Particles.size() > LaunchLimit) return;
-  ++Launched;
+  CountUp(Launched);
   PyroParticle p;
   p.x = static_cast<float>(x);
   p.y = static_cast<float>(y);
@@ -107,7 +108,7 @@ void FireworkWorld::Step(SandWorld& world) {
     --live;
     --kept;
     if (!p.rocket || !(p.time > -90.0f)) continue;
-    ++Burst;
+    CountUp(Burst);
     for (int j = 0; j < SparksPerBurst && live < MaxParticles; ++j) {
       const float a = static_cast<float>(j) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(SparksPerBurst);
       const float s = static_cast<float>((j % 3) * 7 + 17);

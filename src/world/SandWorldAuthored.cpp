@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "world/AuthoredReactionTable.h"
+#include "world/CountUp.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -39,9 +40,9 @@ bool Apply(SandWorld& w, const AuthoredRow& row, ContactCell p, ContactCell o, C
   if (row.blastRadius >= 0) w.Explode(p.x, p.y, row.blastRadius, row.blastPowerful);
   Turn(w, p, row.partner);
   Turn(w, o, row.other);
-  if (row.cooled) ++w.Cooled;
+  if (row.cooled) CountUp(w.Cooled);
   if (row.burnMark) {
-    ++w.Burned;
+    CountUp(w.Burned);
     w.MarkReaction(3, p.x, p.y);
   }
   if (row.markType != 0) {

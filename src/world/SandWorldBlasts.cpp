@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "world/SandWorld.h"
+#include "world/CountUp.h"
 
 // Explosions and the debris they throw.
 namespace Kestrum2D {
@@ -104,7 +105,7 @@ float SandWorld::BlastRayTransmission(int cx, int cy, int x, int y, int xmin, in
 void SandWorld::Blast(int x, int y, int radius, bool powerful) { Explode(x, y, radius, powerful); }
 
 void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
-  ++Explosions;
+  CountUp(Explosions);
   const Kestrum2D::Blast record{static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), Tick};
   if (Blasts.size() < MaxBlasts) Blasts.push_back(record);
   if (VisualBlasts.size() < MaxVisualBlasts) VisualBlasts.push_back(record);
@@ -249,7 +250,7 @@ void SandWorld::StepDebris() {
 
 void SandWorld::AgeVisualBlasts() {
   for (std::size_t k = VisualBlasts.size(); k-- > 0;)
-    if (Tick - VisualBlasts[k].born > 20) VisualBlasts.erase(VisualBlasts.begin() + static_cast<std::ptrdiff_t>(k));
+    if (Tick - VisualBlasts[k].born > 20 || VisualBlasts[k].born > Tick) VisualBlasts.erase(VisualBlasts.begin() + static_cast<std::ptrdiff_t>(k));
 }
 
 }  // namespace Kestrum2D

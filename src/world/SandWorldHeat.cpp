@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "world/MaterialCodes.h"
+#include "world/CountUp.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -179,7 +180,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
   auto ignites = [=](E to, int lifeValue) {
     w->Set(x, y, to, lifeValue);
     w->MarkReaction(3, x, y);
-    ++w->Burned;
+    CountUp(w->Burned);
   };
   auto explodes = [=](int radius, bool powerful) { w->Explode(x, y, radius, powerful); };
 
@@ -203,7 +204,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
       break;
     case E::Wood: RULE(t >= 240, w->Burn(x, y, i, e)); break;
     case E::Lava:
-      RULE(t <= 999, keeps(E::Stone); ++w->Cooled; w->MarkReaction(1, x, y));
+      RULE(t <= 999, keeps(E::Stone); CountUp(w->Cooled); w->MarkReaction(1, x, y));
       break;
     case E::Oil: RULE(t >= 180, w->Burn(x, y, i, e)); break;
     case E::Steam: RULE(t <= 79, keeps(E::Water)); break;
@@ -253,7 +254,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
     case E::Tar: case E::Rubber: RULE(t >= 261, ignites(E::Smoke, 150)); break;
     case E::Kerosene: RULE(t >= 136, ignites(E::Fire, 230)); break;
     case E::Hydrogen: RULE(t >= 116, explodes(10, true)); break;
-    case E::MoltenMetal: RULE(t <= 479, keeps(E::Copper); ++w->Cooled); break;
+    case E::MoltenMetal: RULE(t <= 479, keeps(E::Copper); CountUp(w->Cooled)); break;
     case E::Sugar: case E::Pollen: RULE(t >= 181, ignites(E::Fire, 120)); break;
     case E::Magnesium:
       RULE(t >= 411, explodes(5, false); becomes(E::Spark, 45); w->MarkReaction(3, x, y));
@@ -282,7 +283,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
     case E::DetonatorCord: RULE(t >= 121, explodes(7, true)); break;
     case E::LiquidOxygen: RULE(t >= -149, becomes(E::Oxygen, 180)); break;
     case E::HydrogenPeroxide: RULE(t >= 106, becomes(E::Oxygen, 130)); break;
-    case E::MoltenGlass: RULE(t <= 649, keeps(E::Glass); ++w->Cooled); break;
+    case E::MoltenGlass: RULE(t <= 649, keeps(E::Glass); CountUp(w->Cooled)); break;
     case E::Dough: RULE(t >= 126, at(E::Bread, 85)); break;
     case E::Bread: RULE(t >= 236, ignites(E::Fire, 145)); break;
     case E::Algae: RULE(t >= 171, ignites(E::Smoke, 90)); break;
@@ -291,7 +292,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
     case E::Acetylene: RULE(t >= 76, explodes(11, true)); break;
     case E::AluminiumPowder: RULE(t >= 611, ignites(E::Spark, 70)); break;
     case E::Quartz: RULE(t >= 1051, at(E::MoltenGlass, 1100)); break;
-    case E::MoltenSalt: RULE(t <= 499, keeps(E::Salt); ++w->Cooled); break;
+    case E::MoltenSalt: RULE(t <= 499, keeps(E::Salt); CountUp(w->Cooled)); break;
     case E::Bleach: RULE(t >= 106, becomes(E::Chlorine, 120)); break;
     case E::PetrolVapour: RULE(t >= 71, explodes(9, true)); break;
     case E::ANFO: RULE(t >= 221, explodes(18, true)); break;
@@ -308,7 +309,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
     case E::NitrogenSlush: RULE(t >= -169, keeps(E::Gas, 90)); break;
     case E::ThermiteGel: RULE(t >= 301, w->IgniteThermiteGel(i)); break;
     case E::MoltenSulfur:
-      RULE(t <= 112, keeps(E::Sulfur); ++w->Cooled);
+      RULE(t <= 112, keeps(E::Sulfur); CountUp(w->Cooled));
       RULE(t >= 232, w->Burn(x, y, i, e));
       break;
     case E::LiquidGallium:
@@ -372,7 +373,7 @@ void SandWorld::Burn(int x, int y, int i, E e) {
     return;
   }
   if (e != E::Plant && life[i] == 0) {
-    ++Burned;
+    CountUp(Burned);
     MarkReaction(3, x, y);
   }
   ++life[i];
@@ -448,7 +449,7 @@ void SandWorld::Burn(int x, int y, int i, E e) {
       break;
   }
   if (e == E::Plant) {
-    ++Burned;
+    CountUp(Burned);
     MarkReaction(3, x, y);
   }
   const std::uint32_t ashChance = (e == E::Coal || e == E::Charcoal) ? 3u : 4u;

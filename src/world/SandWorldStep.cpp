@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "world/MatterDensity.h"
+#include "world/CountUp.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -206,7 +207,7 @@ void SandWorld::CheckArrays() const {
 void SandWorld::Step() {
   CheckArrays();
   EnsureChunks();
-  ++Tick;
+  Tick = NextTick(Tick);
   DetectExternalWrites();
   AgeVisualBlasts();
   StepDebris();
@@ -310,7 +311,7 @@ void SandWorld::CellPass() {
         const bool fed = Near(x, y, E::Fertilizer, 3) || Near(x, y, E::Compost, 3);
         if (fed || Near(x, y, E::Water, 4) || Near(x, y, E::SaltWater, 4) || Near(x, y, E::Mud, 4)) {
           Set(x, y, E::Plant, fed ? 100 : 55);
-          ++Grown;
+          CountUp(Grown);
           return;
         }
       }
@@ -323,10 +324,10 @@ void SandWorld::CellPass() {
     Set(m, y + 1, E::Plant, budget - 2);
     if (budget >= 9 && Random() % 3u == 0 && Inside(x - f, y + 1) && cells[Id(x - f, y + 1)] == 0) {
       Set(x - f, y + 1, E::Plant, budget / 3);
-      ++Grown;
+      CountUp(Grown);
     }
     life[i] = 0;
-    ++Grown;
+    CountUp(Grown);
     return;
   } else if (k == E::Salt) {
     if (Near(x, y, E::Water, 1)) {
@@ -341,7 +342,7 @@ void SandWorld::CellPass() {
       if (Inside(m, ty) && cells[Id(m, ty)] == 0) {
         Set(m, ty, E::Algae, std::max(budget, 11) - 3);
         life[i] = static_cast<std::uint16_t>(std::max(budget, 4) - 2);
-        ++Grown;
+        CountUp(Grown);
       }
     }
   }
@@ -403,7 +404,7 @@ void SandWorld::CellPass() {
           moved[i] = Tick;
           moved[n] = Tick;
           MarkReaction(1, x, y);
-          if (lava) ++Cooled;
+          if (lava) CountUp(Cooled);
           return;
         }
         if (FireLike(e) && Flammable(nk) && Random() % 5u == 0)

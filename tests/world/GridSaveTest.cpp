@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "WorldFixture.h"
 #include "world/WorldErrors.h"
@@ -149,6 +150,35 @@ TEST(GridHash, EmptyDefaultWorldHasItsKnownValue) {
   SandWorld::Configure(320, 300);
   SandWorld world;
   EXPECT_EQ(world.Hash(), 2768362551759443843LL);
+}
+
+// Counters at their maximum stay there, the step clock goes on in the same rhythm, and what the
+// world then saves it can restore.
+TEST_F(GridSave, CountersStopAtTheirMaximumAndStillRestore) {
+  constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  Scene(w());
+  w().Rect(60, 60, 10, 10, E::TNT);
+  w().Rect(100, 60, 8, 8, E::Lava);
+  w().Rect(130, 60, 4, 4, E::Fuse);
+  for (int y = 60; y < 64; ++y)
+    for (int x = 100; x < 108; ++x) w().temperature[w().Id(x, y)] = 900;  // cools to stone
+  for (int y = 60; y < 64; ++y)
+    for (int x = 130; x < 134; ++x) w().temperature[w().Id(x, y)] = 200;  // lights
+  for (std::int32_t* counter : {&w().Tick, &w().Cooled, &w().Burned, &w().Explosions, &w().Grown, &w().Corroded})
+    *counter = max - 1;
+  w().Explode(65, 65, 6, true);
+  w().Explode(10, 60, 3, false);
+  Steps(30);
+  EXPECT_GT(w().Tick, 0);
+  EXPECT_EQ(w().Tick % 360, (std::int64_t(max) + 29) % 360);
+  EXPECT_EQ(w().Explosions, max);
+  EXPECT_EQ(w().Burned, max);
+  EXPECT_EQ(w().Cooled, max);
+  const Snapshot saved = w().Save(0, false, 0);
+  SandWorld back;
+  back.Restore(saved);
+  EXPECT_EQ(back.Tick, w().Tick);
+  EXPECT_EQ(back.Hash(), w().Hash());
 }
 
 }  // namespace
