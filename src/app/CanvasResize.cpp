@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Numbers.h"
 #include "life/tables/SpeciesTable.h"
@@ -16,11 +17,21 @@ namespace {
 
 int Round(float v) { return static_cast<int>(Engine::RoundHalfEven(v)); }
 
-// A number field of a saved object, or the fallback when it is absent or not a number.
+// A number field of a saved body, or the fallback when it is absent or not a number. A value
+// beyond the float range is no body the game wrote.
 float Number(const json& object, const char* key, float fallback) {
   auto it = object.find(key);
   if (it == object.end() || !it->is_number()) return fallback;
-  return it->get<float>();
+  const double v = it->get<double>();
+  if (!(std::fabs(v) <= std::numeric_limits<float>::max())) throw InvalidDataError("Invalid creature");
+  return static_cast<float>(v);
+}
+
+// The body's species; one outside the int range is refused before any cast.
+int SpeciesOf(const json& body) {
+  const float v = Number(body, "species", -1);
+  if (!(v >= -2147483648.0f && v < 2147483648.0f)) throw InvalidDataError("Invalid creature");
+  return static_cast<int>(v);
 }
 
 void MoveNumber(json& object, const char* key, float value) {
@@ -135,7 +146,7 @@ SavedWorld CanvasResize::Reframe(const SavedWorld& source, int width, int height
   if (out.creatures.is_array()) {
     for (json& body : out.creatures) {
       if (!body.is_object()) throw InvalidDataError("Invalid canvas save");
-      int species = static_cast<int>(Number(body, "species", -1));
+      int species = SpeciesOf(body);
       float tall = SpeciesTable::Valid(species) ? SpeciesTable::At(species).Height() : 0;
       float top = std::max(0.0f, (fh - 1) - tall * Number(body, "growth", 1) * 1.4f);
       MoveNumber(body, "x", std::clamp(Number(body, "x", 0) + fs, 1.0f, fw - 1));

@@ -1,6 +1,7 @@
 #include "app/WorldView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "world/SandWorld.h"
 
@@ -130,6 +131,8 @@ void WorldView::PhoneSandboxView() {
 bool WorldView::RestsOnFloor() const { return center.y <= HalfY() - HiddenBelow() + 0.5f; }
 
 void WorldView::ZoomViewAt(float factor, Vec2 anchor) {
+  // A factor or anchor that is not a finite number would make every later mapping NaN.
+  if (!std::isfinite(factor) || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
   bool keepFloor = overview || floorAnchored || RestsOnFloor();
   Vec2 c0 = Cell(anchor);
   overview = false;
@@ -146,6 +149,7 @@ void WorldView::ZoomView(float factor) { ZoomViewAt(factor, ViewWorkspace().Cent
 void WorldView::ChangeZoom(int direction) { ZoomView(direction >= 1 ? ZoomStep : 1 / ZoomStep); }
 
 void WorldView::PanView(Vec2 delta) {
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
   overview = false;
   floorAnchored = false;
   center.x -= delta.x * 2 * HalfX() / field.width;

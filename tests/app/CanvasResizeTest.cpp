@@ -119,6 +119,22 @@ TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
   EXPECT_EQ(At(s, 10, 0), 1);
 }
 
+// Numbers no body of the game holds are refused before any conversion.
+TEST(CanvasResize, BodiesWithNumbersBeyondTheirRangeAreRefused) {
+  const json bodies[] = {
+      {{"species", 1e10}}, {{"species", -1e10}}, {{"species", 1}, {"x", 1e300}}, {{"species", 1}, {"growth", -1e39}}};
+  for (const json& body : bodies) {
+    SavedWorld s = Blank(1600, 300);
+    s.creatures = json::array({body});
+    try {
+      CanvasResize::Reframe(s, 960, 300, false);
+      ADD_FAILURE() << body.dump();
+    } catch (const InvalidDataError& e) {
+      EXPECT_STREQ(e.what(), "Invalid creature") << body.dump();
+    }
+  }
+}
+
 TEST(CanvasResize, TallerKeepsRowsLowerMovesTheTopRows) {
   SavedWorld s = Blank(320, 300);
   Put(s, 100, 250, 1);

@@ -59,7 +59,7 @@ TEST_F(AppTest, ProgressFileRestoresTheGoalBits) {
     const char* text;
     int progress;
   };
-  const Case cases[] = {{"5", 5}, {"abc", 0}, {" 7\n", 7}, {"", 0}, {"3x", 0}, {"99999999999", 0}, {"-2", -2}};
+  const Case cases[] = {{"5", 5}, {"abc", 0}, {" 7\n", 7}, {"", 0}, {"3x", 0}, {"99999999999", 0}, {"-2", -2}, {"+4", 4}, {"+-233", 0}, {"++4", 0}, {"+ 4", 0}, {"+", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(Lumbra::ParseProgress(c.text), c.progress) << c.text;
   }

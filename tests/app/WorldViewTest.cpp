@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/TwoFingerPinch.h"
 #include "app/Gestures.h"
 #include "world/SandWorld.h"
@@ -70,6 +73,24 @@ TEST_F(WorldViewTest, ZoomStaysWithinOneToSix) {
   w.ZoomViewAt(0.5f, {100, 100});
   EXPECT_FLOAT_EQ(w.zoom, 1);
   EXPECT_FALSE(w.overview);
+}
+
+TEST_F(WorldViewTest, NonFiniteZoomAndPanAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  WorldView v = Desktop();
+  v.ZoomViewAt(2, {300, 200});
+  const float zoom = v.zoom;
+  const Vec2 center = v.center;
+  v.ZoomViewAt(nan, {300, 200});
+  v.ZoomViewAt(inf, {300, 200});
+  v.ZoomViewAt(2, {nan, 200});
+  v.PanView({nan, 0});
+  v.PanView({0, -inf});
+  EXPECT_EQ(v.zoom, zoom);
+  EXPECT_EQ(v.center.x, center.x);
+  EXPECT_EQ(v.center.y, center.y);
+  EXPECT_TRUE(std::isfinite(v.Cell({10, 10}).x));
 }
 
 TEST_F(WorldViewTest, ZoomKeepsTheCellUnderTheAnchorAndTheFloor) {

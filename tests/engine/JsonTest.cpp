@@ -147,6 +147,32 @@ TEST(Json, MalformedTextRaisesAndLeavesTheTargetUntouched) {
 }
 
 namespace {
+struct Wide {
+  int64_t s = 1;
+  uint64_t u = 1;
+  ENGINE_JSON_FIELDS(s, u)
+};
+}  // namespace
+
+// 2^63 and 2^64 round to the doubles that the types' maxima round to; they are still refused.
+TEST(Json, SixtyFourBitFieldsRefuseValuesJustPastTheirRange) {
+  const char* refused[] = {
+      R"({"s":9223372036854775808})", R"({"s":9.223372036854775808e18})", R"({"s":-9.3e18})",
+      R"({"u":18446744073709551616})", R"({"u":1.8446744073709551616e19})", R"({"u":-1})",
+  };
+  for (const char* text : refused) {
+    Wide target;
+    EXPECT_THROW(Json::ReadInto(text, target), JsonError) << text;
+    EXPECT_EQ(target.s, 1);
+    EXPECT_EQ(target.u, 1u);
+  }
+  Wide edge = Json::Read<Wide>(R"({"s":-9223372036854775808,"u":18446744073709551615})");
+  EXPECT_EQ(edge.s, INT64_MIN);
+  EXPECT_EQ(edge.u, UINT64_MAX);
+  EXPECT_EQ(Json::Read<Wide>(R"({"s":-9.223372036854775808e18,"u":1.8e19})").u, 18000000000000000000ull);
+}
+
+namespace {
 struct View {
   Engine::Vec2 center{160, 150};
   Engine::Rect field{12, 106, 426, 399.375f};

@@ -87,3 +87,26 @@ TEST(Png, HugeDimensionsAreRefusedBeforeAllocating) {
     EXPECT_STREQ(e.what(), "PNG too large");
   }
 }
+
+// A tiny file claiming the largest allowed size is refused from its header and data sizes,
+// while an image that deflate squeezes as hard as it can still decodes.
+TEST(Png, ClaimedSizeBeyondWhatTheDataCanHoldIsRefused) {
+  auto bytes = Png::Encode(Image(1, 1));
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
+  };
+  put32(16, 16384);
+  put32(20, 16384);
+  put32(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+  ASSERT_LT(bytes.size(), 100u);
+  try {
+    Png::Decode(bytes);
+    ADD_FAILURE() << "no error";
+  } catch (const PngError& e) {
+    EXPECT_STREQ(e.what(), "Invalid PNG: image data missing");
+  }
+  Image flat(2000, 1500);
+  std::vector<uint8_t> packed = Png::Encode(flat);
+  EXPECT_LT(packed.size(), 40000u);
+  EXPECT_EQ(Png::Decode(packed).width, 2000);
+}

@@ -105,7 +105,9 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
       v = static_cast<T>(s);
     } else if (j.is_number_float()) {
       double d = j.get<double>();
-      if (!(d == std::floor(d)) || d < double(L::min()) || d > double(L::max())) JsonDetail::Fail(": expected a whole number");
+      // L::max() rounds up to 2^digits as a double; that value itself is out of range.
+      if (!(d == std::floor(d)) || d < double(L::min()) || d >= std::ldexp(1.0, L::digits))
+        JsonDetail::Fail(": expected a whole number");
       v = static_cast<T>(d);
     } else {
       JsonDetail::Fail(std::string(": expected a number, found ") + j.type_name());
