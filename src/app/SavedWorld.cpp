@@ -290,6 +290,7 @@ class Reader : public nlohmann::json_sax<Json> {
 
  private:
   enum class Mode { None, Numbers, Build, Skip };
+  static constexpr int MaxDepth = 8;
 
   bool Top() const { return depth_ == 1; }
   // The record itself must be an object.
@@ -369,6 +370,9 @@ class Reader : public nlohmann::json_sax<Json> {
   }
 
   bool Open(bool array) {
+    // The game writes at most four levels (record, bodies, a body, its surface maps); a deeper
+    // value is refused before anything copies or prints it recursively.
+    if (depth_ >= MaxDepth) Invalid();
     if (Building()) {
       Json& child = Put(array ? Json::array() : Json::object());
       stack_.push_back(&child);

@@ -208,5 +208,18 @@ TEST_F(SavedWorldTest, MalformedOrOutOfRangeTextIsInvalid) {
   EXPECT_EQ(s.scene, 5);
 }
 
+// A file of 100,000 nested lists inside the bodies or the playground run is refused as it is
+// read, before anything copies or prints it; the deepest value the game writes still reads.
+TEST_F(SavedWorldTest, NestingDeeperThanTheGameWritesIsInvalid) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  ExpectInvalid(R"({"creatures":[)" + deep + "]}", "deeply nested bodies");
+  ExpectInvalid(R"({"playground":{"kind":)" + deep + "}}", "a deeply nested playground run");
+  ExpectInvalid(R"({"future":)" + deep + "}", "a deeply nested unknown key");
+  SavedWorld s = SavedWorld::FromJson(R"({"creatures":[{"species":1,"heat":[0.5,1]}],"playground":{"kind":2}})");
+  ASSERT_EQ(s.creatures.size(), 1u);
+  EXPECT_EQ(s.creatures[0]["heat"].size(), 2u);
+  EXPECT_NE(s.ToJson().find(R"("heat":[0.5,1])"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace Kestrum2D

@@ -146,6 +146,16 @@ TEST(Json, MalformedTextRaisesAndLeavesTheTargetUntouched) {
   }
 }
 
+TEST(Json, NestingDeeperThanAnyRecordIsRefused) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_THROW(Json::Parse(deep), JsonError);
+  EXPECT_THROW(Json::Read<Record>(R"({"name":"a","inner":)" + deep + "}"), JsonError);
+  const std::string limit = std::string(Json::MaxDepth, '[') + std::string(Json::MaxDepth, ']');
+  EXPECT_TRUE(Json::Parse(limit).is_array());
+  // Brackets inside text are no nesting.
+  EXPECT_EQ(Json::Read<Record>(R"({"name":")" + std::string(100, '[') + R"(\"{"})").name.size(), 102u);
+}
+
 namespace {
 struct Wide {
   int64_t s = 1;

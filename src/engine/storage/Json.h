@@ -337,6 +337,8 @@ class Json {
     target = std::move(copy);
   }
 
+  // No record nests this deep; deeper text is refused before it is built.
+  static constexpr int MaxDepth = 32;
   // Throws JsonError for text that is not one whole JSON value.
   static JsonValue Parse(std::string_view text);
   // Invalid UTF-8 in strings is replaced rather than failing.
