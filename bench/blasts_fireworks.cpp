@@ -1,6 +1,8 @@
 // Explosions of growing radius in a full world, and a screen of fireworks bursting.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "world/SandWorld.h"
@@ -76,5 +78,44 @@ void BM_FireworkShow(benchmark::State& state) {
   state.counters["peak_particles"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_FireworkShow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A chain reaction: a square block of TNT (or, with size 0, a 320 x 300 world packed with it)
+// on a stone floor, lit at one corner, stepped until the chain has burnt out. The figure that
+// matters is the worst single tick.
+void BM_TntChain(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const int width = static_cast<int>(state.range(1));
+  SandWorld::Configure(width, 300);
+  auto pristine = std::make_unique<SandWorld>();
+  pristine->Rect(0, 0, width, 2, Element::Stone);
+  if (size == 0) pristine->Rect(0, 2, width, 298, Element::TNT);
+  else pristine->Rect((width - size) / 2, 2, size, size, Element::TNT);
+  const int lit = size == 0 ? pristine->Id(5, 5) : pristine->Id((width - size) / 2, 2);
+  pristine->temperature[static_cast<std::size_t>(lit)] = 400;
+  double worst = 0;
+  long ticks = 0;
+  long explosions = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<SandWorld>(*pristine);
+    state.ResumeTiming();
+    int quiet = 0;
+    for (int t = 0; t < 2000 && quiet < 40; ++t) {
+      const int before = world->Explosions;
+      const auto start = std::chrono::steady_clock::now();
+      world->Step();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      worst = std::max(worst, ms);
+      quiet = world->Explosions == before ? quiet + 1 : 0;
+      ++ticks;
+    }
+    explosions += world->Explosions;
+  }
+  SandWorld::Configure(320, 300);
+  state.counters["worst_tick_ms"] = worst;
+  state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+  state.counters["explosions"] = benchmark::Counter(static_cast<double>(explosions), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TntChain)->Args({40, 320})->Args({80, 320})->Args({0, 320})->Args({0, 1600})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,15 @@ struct Blast {
   std::int32_t born = 0;  // grid tick of the explosion
 };
 
+// An explosion waiting for a later tick: a tick that has done its share of blast work holds the
+// rest of a chain reaction back in these.
+struct PendingBlast {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t radius = 0;
+  bool powerful = false;
+};
+
 // One flying piece of debris, thrown by an explosion or broken off by a body.
 struct BlastDebris {
   // Kinds 0..2 come from explosions (1 is a burning ember that leaves ash); 3 is material and 4

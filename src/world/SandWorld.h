@@ -289,6 +289,13 @@ class SandWorld {
   // Explosion scratch: the kinds of the blast's box before it, and the share reaching each cell.
   std::vector<std::uint16_t> blastOriginal;
   std::vector<float> blastTransmission;
+  // Blast work one tick may do. Past it, an explosion waits in PendingBlasts (one at most per
+  // cell) and changes nothing yet; the next ticks set the waiting ones off first, in order, so a
+  // chain reaction spreads over ticks instead of freezing one. Counted in box cells, plus eight
+  // per ray walked.
+  static constexpr std::int64_t BlastWorkPerTick = 300000;
+  bool BlastChainHeld() const { return blastWork_ >= BlastWorkPerTick; }
+  std::vector<PendingBlast> PendingBlasts;
 
  private:
   friend class SandWorldProbe;
@@ -312,6 +319,8 @@ class SandWorld {
 
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
+  void ExplodeNow(int x, int y, int radius, bool powerful);
+  void RunPendingBlasts();
   void StepCircuits();
   void StepFireworks();
   // Clear: every layer back to empty. ResetScratch: blasts, debris and firework particles.
@@ -386,6 +395,8 @@ class SandWorld {
   std::vector<std::uint8_t> discoveredPair_;
   std::uint32_t cellSeedBase_ = 0;
   std::vector<std::uint8_t> debrisAlive_;
+  std::int64_t blastWork_ = 0;
+  std::vector<std::uint8_t> blastWaiting_;  // per cell: a pending blast is centred there
 };
 
 }  // namespace Kestrum2D

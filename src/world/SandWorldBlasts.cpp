@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "world/SandWorld.h"
 #include "world/CountUp.h"
@@ -40,6 +42,57 @@ int RoundHalfEven(float v) {
 
 bool Watery(int kind) {
   return kind == Code(Element::Water) || kind == Code(Element::SaltWater) || kind == Code(Element::FireRetardantGel);
+}
+
+// Kinds that let less than all of a blast through.
+bool Attenuates(int kind) {
+  return SandWorld::BlastCellTransmission(kind, 0, true) != 1.0f || SandWorld::BlastHardBarrier(kind);
+}
+
+// The cells every ray of a blast of one radius crosses, as offsets from the centre, worked out
+// once per radius and shared by all blasts of that radius. `start` has one entry per cell of
+// the (2r + 1)^2 box in row order, plus one; cell b's samples are samples[start[b]..start[b+1]).
+struct RaySample {
+  std::int16_t h;
+  std::int16_t l;
+  std::int32_t d2;
+};
+struct RayTable {
+  std::vector<std::int32_t> start;
+  std::vector<RaySample> samples;
+};
+
+constexpr int MaxTabledRadius = 24;  // materials explode with radius 19 at most
+
+const RayTable* Rays(int r) {
+  if (r < 1 || r > MaxTabledRadius) return nullptr;
+  thread_local std::unique_ptr<RayTable> tables[MaxTabledRadius + 1];
+  std::unique_ptr<RayTable>& table = tables[r];
+  if (table) return table.get();
+  table = std::make_unique<RayTable>();
+  const int side = 2 * r + 1;
+  table->start.reserve(static_cast<std::size_t>(side * side + 1));
+  for (int dy = -r; dy <= r; ++dy) {
+    for (int dx = -r; dx <= r; ++dx) {
+      table->start.push_back(static_cast<std::int32_t>(table->samples.size()));
+      const int n = 2 * std::max(std::abs(dx), std::abs(dy));
+      if (dx * dx + dy * dy > r * r || n < 2) continue;
+      int lastH = 0, lastL = 0;
+      bool any = false;
+      for (int k = 1; k < n; ++k) {
+        const int h = RoundHalfEven(static_cast<float>(k) * static_cast<float>(dx) / static_cast<float>(n));
+        const int l = RoundHalfEven(static_cast<float>(k) * static_cast<float>(dy) / static_cast<float>(n));
+        if ((h == 0 && l == 0) || (h == dx && l == dy)) continue;
+        if (any && h == lastH && l == lastL) continue;
+        any = true;
+        lastH = h;
+        lastL = l;
+        table->samples.push_back({static_cast<std::int16_t>(h), static_cast<std::int16_t>(l), h * h + l * l});
+      }
+    }
+  }
+  table->start.push_back(static_cast<std::int32_t>(table->samples.size()));
+  return table.get();
 }
 
 }  // namespace
@@ -105,6 +158,32 @@ float SandWorld::BlastRayTransmission(int cx, int cy, int x, int y, int xmin, in
 void SandWorld::Blast(int x, int y, int radius, bool powerful) { Explode(x, y, radius, powerful); }
 
 void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
+  if (!BlastChainHeld()) {
+    ExplodeNow(cx, cy, r, powerful);
+    return;
+  }
+  // The blast waits; the explosive stays as it is, and what would set it off again meanwhile
+  // finds a blast already waiting there.
+  if (Inside(cx, cy)) {
+    if (blastWaiting_.empty()) blastWaiting_.assign(static_cast<std::size_t>(n_), 0);
+    std::uint8_t& waiting = blastWaiting_[static_cast<std::size_t>(Id(cx, cy))];
+    if (waiting) return;
+    waiting = 1;
+  }
+  PendingBlasts.push_back({cx, cy, r, powerful});
+}
+
+void SandWorld::RunPendingBlasts() {
+  std::size_t done = 0;
+  while (done < PendingBlasts.size() && !BlastChainHeld()) {
+    const PendingBlast b = PendingBlasts[done++];
+    if (Inside(b.x, b.y) && !blastWaiting_.empty()) blastWaiting_[static_cast<std::size_t>(Id(b.x, b.y))] = 0;
+    ExplodeNow(b.x, b.y, b.radius, b.powerful);
+  }
+  PendingBlasts.erase(PendingBlasts.begin(), PendingBlasts.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void SandWorld::ExplodeNow(int cx, int cy, int r, bool powerful) {
   CountUp(Explosions);
   const Kestrum2D::Blast record{static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), Tick};
   if (Blasts.size() < MaxBlasts) Blasts.push_back(record);
@@ -119,7 +198,22 @@ void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
   const int width = xmax - xmin + 1;
   const int height = ymax - ymin + 1;
   const bool box = width > 0 && height > 0;
-  if (box) {
+  // Blast work of this tick, for the chain limit of the heat rules.
+  if (box) blastWork_ += static_cast<std::int64_t>(width) * height;
+
+  // A box with nothing in it that weakens a blast lets all of it reach every cell of the disc:
+  // no rays to walk and nothing to copy, since the pass below changes only the cell it is at.
+  bool open = true;
+  for (int y = ymin; y <= ymax && open && box; ++y) {
+    const std::uint16_t* row = cells.data() + Id(xmin, y);
+    for (int x = 0; x < width; ++x)
+      if (Attenuates(static_cast<int>(Kind(row[x])))) {
+        open = false;
+        break;
+      }
+  }
+  const std::int64_t r2 = r64 * r64;
+  if (box && !open) {
     const std::size_t entries = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (blastOriginal.size() < entries) {
       blastOriginal.resize(entries);
@@ -128,14 +222,35 @@ void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
     std::size_t b = 0;
     for (int y = ymin; y <= ymax; ++y)
       for (int x = xmin; x <= xmax; ++x) blastOriginal[b++] = static_cast<std::uint16_t>(Kind(cells[Id(x, y)]));
-    const std::int64_t r2 = r64 * r64;
+    const RayTable* rays = Rays(r);
     b = 0;
     for (int y = ymin; y <= ymax; ++y) {
       for (int x = xmin; x <= xmax; ++x) {
         const std::int64_t ddx = static_cast<std::int64_t>(x) - cx;
         const std::int64_t ddy = static_cast<std::int64_t>(y) - cy;
-        blastTransmission[b++] =
-            ddx * ddx + ddy * ddy > r2 ? 0.0f : BlastRayTransmission(cx, cy, x, y, xmin, ymin, width, powerful);
+        float t = 0.0f;
+        if (ddx * ddx + ddy * ddy > r2) {
+          t = 0.0f;
+        } else if (rays) {
+          // The same walk as BlastRayTransmission, over the shared sample table.
+          blastWork_ += 8;
+          const std::size_t cell = static_cast<std::size_t>((ddx + r) + (2 * r64 + 1) * (ddy + r));
+          t = 1.0f;
+          for (std::int32_t q = rays->start[cell]; q < rays->start[cell + 1]; ++q) {
+            const RaySample& sample = rays->samples[static_cast<std::size_t>(q)];
+            const int column = cx + sample.h - xmin;
+            const int line = cy + sample.l - ymin;
+            if (column < 0 || column >= width || line < 0 || line >= height) continue;
+            t *= BlastCellTransmission(blastOriginal[static_cast<std::size_t>(column + width * line)], sample.d2, powerful);
+            if (t < CutOff) {
+              t = 0.0f;
+              break;
+            }
+          }
+        } else {
+          t = BlastRayTransmission(cx, cy, x, y, xmin, ymin, width, powerful);
+        }
+        blastTransmission[b++] = t;
       }
     }
   }
@@ -165,13 +280,20 @@ void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
     std::size_t b = 0;
     for (int y = ymin; y <= ymax; ++y) {
       for (int x = xmin; x <= xmax; ++x, ++b) {
-        const float t = blastTransmission[b];
-        if (t < CutOff) continue;
-        const int k = blastOriginal[b];
         const std::int64_t ddx = static_cast<std::int64_t>(x) - cx;
         const std::int64_t ddy = static_cast<std::int64_t>(y) - cy;
         const std::int64_t d2 = ddx * ddx + ddy * ddy;
         const int i = Id(x, y);
+        float t = 1.0f;
+        int k = 0;
+        if (open) {
+          if (d2 > r2) continue;
+          k = static_cast<int>(Kind(cells[i]));
+        } else {
+          t = blastTransmission[b];
+          if (t < CutOff) continue;
+          k = blastOriginal[b];
+        }
         if (Explosive(k)) {
           const int heat = static_cast<int>(t * 630.0f + 20.0f);
           if (temperature[i] < heat) temperature[i] = static_cast<std::int16_t>(heat);

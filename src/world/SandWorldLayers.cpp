@@ -23,6 +23,8 @@ void SandWorld::ClearBlasts() {
   Blasts.clear();
   VisualBlasts.clear();
   Debris.clear();
+  PendingBlasts.clear();
+  blastWaiting_.clear();
 }
 
 std::int64_t SandWorld::LayerActivity() const {

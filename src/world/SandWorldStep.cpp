@@ -208,7 +208,9 @@ void SandWorld::Step() {
   CheckArrays();
   EnsureChunks();
   Tick = NextTick(Tick);
+  blastWork_ = 0;
   DetectExternalWrites();
+  RunPendingBlasts();
   AgeVisualBlasts();
   StepDebris();
   if (Tick % 4 == 0) {
