@@ -47,6 +47,30 @@ Json FireworksJson(const std::optional<std::vector<PyroParticle>>& particles) {
   return array;
 }
 
+Json DebrisJson(const std::optional<std::vector<BlastDebris>>& debris) {
+  Json array = Json::array();
+  if (debris)
+    for (const BlastDebris& d : *debris)
+      array.push_back(Json{{"x", d.x}, {"y", d.y}, {"vx", d.vx}, {"vy", d.vy}, {"life", d.life}, {"maxLife", d.maxLife},
+                           {"kind", d.kind}});
+  return array;
+}
+
+Json ChargesJson(const std::optional<std::vector<CircuitWorld::ChargePoint>>& charges) {
+  Json array = Json::array();
+  if (charges)
+    for (const CircuitWorld::ChargePoint& c : *charges) array.push_back(Json{{"x", c.x}, {"y", c.y}, {"seconds", c.seconds}});
+  return array;
+}
+
+Json PendingBlastsJson(const std::optional<std::vector<PendingBlast>>& blasts) {
+  Json array = Json::array();
+  if (blasts)
+    for (const PendingBlast& b : *blasts)
+      array.push_back(Json{{"x", b.x}, {"y", b.y}, {"radius", b.radius}, {"powerful", b.powerful}});
+  return array;
+}
+
 // Fields of one entry; a missing key keeps the field's default.
 template <class T>
 void EntryInteger(const Json& entry, const char* key, T& field) {
@@ -115,6 +139,41 @@ std::vector<PyroParticle> FireworksFrom(const Json& array) {
     EntryInteger(e, "color", p.color);
     EntryBool(e, "rocket", p.rocket);
     return p;
+  });
+}
+
+std::vector<BlastDebris> DebrisFrom(const Json& array) {
+  return Entries<BlastDebris>(array, "Invalid save", [](const Json& e) {
+    BlastDebris d;
+    EntryFloat(e, "x", d.x);
+    EntryFloat(e, "y", d.y);
+    EntryFloat(e, "vx", d.vx);
+    EntryFloat(e, "vy", d.vy);
+    EntryFloat(e, "life", d.life);
+    EntryFloat(e, "maxLife", d.maxLife);
+    EntryInteger(e, "kind", d.kind);
+    return d;
+  });
+}
+
+std::vector<CircuitWorld::ChargePoint> ChargesFrom(const Json& array) {
+  return Entries<CircuitWorld::ChargePoint>(array, "Invalid save", [](const Json& e) {
+    CircuitWorld::ChargePoint c;
+    EntryFloat(e, "x", c.x);
+    EntryFloat(e, "y", c.y);
+    EntryFloat(e, "seconds", c.seconds);
+    return c;
+  });
+}
+
+std::vector<PendingBlast> PendingBlastsFrom(const Json& array) {
+  return Entries<PendingBlast>(array, "Invalid save", [](const Json& e) {
+    PendingBlast b;
+    EntryInteger(e, "x", b.x);
+    EntryInteger(e, "y", b.y);
+    EntryInteger(e, "radius", b.radius);
+    EntryBool(e, "powerful", b.powerful);
+    return b;
   });
 }
 
@@ -212,6 +271,10 @@ std::string SavedWorld::ToJson() const {
   w.Int("brushRadius", brushRadius);
   w.Bool("hasPlayground", hasPlayground);
   w.Raw("playground", playground);
+  // Added after the first records: older files lack them and older readers pass them over.
+  w.Raw("debris", DebrisJson(debris));
+  w.Raw("charges", ChargesJson(charges));
+  w.Raw("pendingBlasts", PendingBlastsJson(pendingBlasts));
   return w.Finish();
 }
 
@@ -224,9 +287,12 @@ class Reader : public nlohmann::json_sax<Json> {
  public:
   explicit Reader(SavedWorld& s) : s_(s) {}
 
-  // The device and particle arrays as read, when the record has them.
+  // The arrays of small objects as read, when the record has them.
   std::optional<Json> devices;
   std::optional<Json> fireworks;
+  std::optional<Json> debris;
+  std::optional<Json> charges;
+  std::optional<Json> pendingBlasts;
 
   bool null() override {
     Scalar();
@@ -304,7 +370,7 @@ class Reader : public nlohmann::json_sax<Json> {
                                        "burned", "progress", "explosions", "grown", "corroded", "seed", "power",
                                        "cells", "corrosion", "life", "temperature", "creatures", "lifeStats",
                                        "devices", "fireworks", "launched", "bursts", "playback", "brushRadius",
-                                       "hasPlayground", "playground"};
+                                       "hasPlayground", "playground", "debris", "charges", "pendingBlasts"};
     for (const char* k : keys)
       if (key_ == k) return true;
     return false;
@@ -396,6 +462,9 @@ class Reader : public nlohmann::json_sax<Json> {
     else if (array && key_ == "creatures") built = &s_.creatures;
     else if (array && key_ == "devices") built = &devices.emplace();
     else if (array && key_ == "fireworks") built = &fireworks.emplace();
+    else if (array && key_ == "debris") built = &debris.emplace();
+    else if (array && key_ == "charges") built = &charges.emplace();
+    else if (array && key_ == "pendingBlasts") built = &pendingBlasts.emplace();
     else if (!array && key_ == "playground") built = &s_.playground;
     else if (Known()) Invalid();
     else mode_ = Mode::Skip;
@@ -456,6 +525,9 @@ SavedWorld SavedWorld::FromJson(const std::string& text) {
   }
   if (reader.devices) s.devices = DevicesFrom(*reader.devices);
   if (reader.fireworks) s.fireworks = FireworksFrom(*reader.fireworks);
+  if (reader.debris) s.debris = DebrisFrom(*reader.debris);
+  if (reader.charges) s.charges = ChargesFrom(*reader.charges);
+  if (reader.pendingBlasts) s.pendingBlasts = PendingBlastsFrom(*reader.pendingBlasts);
   return s;
 }
 

@@ -296,6 +296,7 @@ class SandWorld {
   static constexpr std::int64_t BlastWorkPerTick = 300000;
   bool BlastChainHeld() const { return blastWork_ >= BlastWorkPerTick; }
   std::vector<PendingBlast> PendingBlasts;
+  static constexpr int MaxPendingRadius = 100;  // largest waiting blast a saved world may hold
 
  private:
   friend class SandWorldProbe;
@@ -320,6 +321,8 @@ class SandWorld {
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
   void ExplodeNow(int x, int y, int radius, bool powerful);
+  // Raises "Invalid save" for debris, charge points or waiting blasts no world could hold.
+  void CheckInFlight(const Snapshot& s) const;
   void RunPendingBlasts();
   void StepCircuits();
   void StepFireworks();

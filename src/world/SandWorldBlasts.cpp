@@ -158,18 +158,17 @@ float SandWorld::BlastRayTransmission(int cx, int cy, int x, int y, int xmin, in
 void SandWorld::Blast(int x, int y, int radius, bool powerful) { Explode(x, y, radius, powerful); }
 
 void SandWorld::Explode(int cx, int cy, int r, bool powerful) {
-  if (!BlastChainHeld()) {
+  // Only blasts centred in the grid wait (none other is part of a chain).
+  if (!BlastChainHeld() || !Inside(cx, cy) || r < 0 || r > MaxPendingRadius) {
     ExplodeNow(cx, cy, r, powerful);
     return;
   }
   // The blast waits; the explosive stays as it is, and what would set it off again meanwhile
   // finds a blast already waiting there.
-  if (Inside(cx, cy)) {
-    if (blastWaiting_.empty()) blastWaiting_.assign(static_cast<std::size_t>(n_), 0);
-    std::uint8_t& waiting = blastWaiting_[static_cast<std::size_t>(Id(cx, cy))];
-    if (waiting) return;
-    waiting = 1;
-  }
+  if (blastWaiting_.empty()) blastWaiting_.assign(static_cast<std::size_t>(n_), 0);
+  std::uint8_t& waiting = blastWaiting_[static_cast<std::size_t>(Id(cx, cy))];
+  if (waiting) return;
+  waiting = 1;
   PendingBlasts.push_back({cx, cy, r, powerful});
 }
 
@@ -177,7 +176,7 @@ void SandWorld::RunPendingBlasts() {
   std::size_t done = 0;
   while (done < PendingBlasts.size() && !BlastChainHeld()) {
     const PendingBlast b = PendingBlasts[done++];
-    if (Inside(b.x, b.y) && !blastWaiting_.empty()) blastWaiting_[static_cast<std::size_t>(Id(b.x, b.y))] = 0;
+    blastWaiting_[static_cast<std::size_t>(Id(b.x, b.y))] = 0;
     ExplodeNow(b.x, b.y, b.radius, b.powerful);
   }
   PendingBlasts.erase(PendingBlasts.begin(), PendingBlasts.begin() + static_cast<std::ptrdiff_t>(done));

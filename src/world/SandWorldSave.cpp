@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "world/AddedMaterials.h"
 #include "world/SandWorld.h"
@@ -28,10 +31,46 @@ Snapshot SandWorld::Save(int scene, bool power, int progress) const {
   s.fireworks = Fireworks.Snapshot();
   s.launched = Fireworks.Launched;
   s.bursts = Fireworks.Burst;
+  s.debris = Debris;
+  s.charges = Circuits.Charges;
+  s.pendingBlasts = PendingBlasts;
   return s;
 }
 
 bool SandWorld::SupportedVersion(int version) { return version == 2 || version == 3; }
+
+namespace {
+
+bool Finite(std::initializer_list<float> values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void SandWorld::CheckInFlight(const Snapshot& s) const {
+  const auto inside = [this](float x, float y) {
+    return x >= 0.0f && y >= 0.0f && x < static_cast<float>(w_) && y < static_cast<float>(h_);
+  };
+  bool ok = true;
+  if (s.debris) {
+    ok = ok && s.debris->size() <= MaxDebris;
+    for (const BlastDebris& d : *s.debris)
+      ok = ok && Finite({d.x, d.y, d.vx, d.vy, d.life, d.maxLife}) && d.kind >= 0 && d.kind <= BlastDebris::GlassBreak;
+  }
+  if (s.charges) {
+    ok = ok && s.charges->size() <= CircuitWorld::MaxCharges;
+    for (const CircuitWorld::ChargePoint& c : *s.charges) ok = ok && inside(c.x, c.y) && std::isfinite(c.seconds);
+  }
+  if (s.pendingBlasts) {
+    ok = ok && s.pendingBlasts->size() <= static_cast<std::size_t>(n_);
+    std::vector<std::uint8_t> seen(s.pendingBlasts->empty() ? 0 : static_cast<std::size_t>(n_), 0);
+    for (const PendingBlast& b : *s.pendingBlasts) {
+      ok = ok && Inside(b.x, b.y) && b.radius >= 0 && b.radius <= MaxPendingRadius;
+      if (ok) ok = !std::exchange(seen[static_cast<std::size_t>(Id(b.x, b.y))], 1);
+    }
+  }
+  if (!ok) throw InvalidDataError("Invalid save");
+}
 
 void SandWorld::Restore(const Snapshot* s) {
   const auto n = static_cast<std::size_t>(n_);
@@ -45,6 +84,7 @@ void SandWorld::Restore(const Snapshot* s) {
   const int limit = s->version == 2 ? AddedMaterials::LastByteCode : AddedMaterials::Last;
   if (std::any_of(s->cells.begin(), s->cells.end(), [limit](std::uint16_t c) { return c > limit; }))
     throw InvalidDataError("Invalid material");
+  CheckInFlight(*s);
   // Circuit devices and firework particles are restored into new layers here, before anything
   // of this world changes; their own errors leave the world as it was.
   CircuitWorld circuits(w_, h_);
@@ -53,10 +93,17 @@ void SandWorld::Restore(const Snapshot* s) {
   fireworks.Restore(s->fireworks ? &*s->fireworks : nullptr);
   fireworks.Launched = s->launched;
   fireworks.Burst = s->bursts;
+  if (s->charges) circuits.Charges = *s->charges;
   Circuits = std::move(circuits);
   Fireworks = std::move(fireworks);
 
   ClearBlasts();
+  if (s->debris) Debris = *s->debris;
+  if (s->pendingBlasts) {
+    PendingBlasts = *s->pendingBlasts;
+    blastWaiting_.assign(n, 0);
+    for (const PendingBlast& b : PendingBlasts) blastWaiting_[static_cast<std::size_t>(Id(b.x, b.y))] = 1;
+  }
   cells = s->cells;
   corrosion = s->corrosion ? *s->corrosion : std::vector<std::uint8_t>(n, 0);
   life = s->life;

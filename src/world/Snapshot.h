@@ -3,7 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "world/Blast.h"
 #include "world/CircuitDevice.h"
+#include "world/CircuitWorld.h"
 #include "world/PyroParticle.h"
 
 namespace Kestrum2D {
@@ -34,6 +36,10 @@ struct Snapshot {
   std::optional<std::vector<PyroParticle>> fireworks;  // absent: no particles
   std::int32_t launched = 0;
   std::int32_t bursts = 0;
+  // What is in flight or waiting when the world is saved; older records have none of it.
+  std::optional<std::vector<BlastDebris>> debris;
+  std::optional<std::vector<CircuitWorld::ChargePoint>> charges;
+  std::optional<std::vector<PendingBlast>> pendingBlasts;
 };
 
 }  // namespace Kestrum2D

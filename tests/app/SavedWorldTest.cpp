@@ -45,7 +45,8 @@ TEST_F(SavedWorldTest, WritesCompactJsonInFieldOrder) {
       "version", "width",     "height",    "tick",     "scene",   "galleryPage", "cooled",
       "burned",  "progress",  "explosions", "grown",   "corroded", "seed",       "power",
       "cells",   "corrosion", "life",      "temperature", "creatures", "lifeStats", "devices",
-      "fireworks", "launched", "bursts",   "playback", "brushRadius", "hasPlayground", "playground"};
+      "fireworks", "launched", "bursts",   "playback", "brushRadius", "hasPlayground", "playground",
+      "debris", "charges", "pendingBlasts"};
   EXPECT_EQ(Keys(text), order);
   EXPECT_EQ(text.rfind("{\"version\":3,\"width\":160,\"height\":120,", 0), 0u);
   EXPECT_NE(text.find("\"playground\":{}"), std::string::npos);
@@ -84,6 +85,51 @@ TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
   world.Step();
   restored.Step();
   EXPECT_EQ(restored.Hash(), world.Hash());
+}
+
+// Saved in the middle of a chain reaction, with debris flying and a wire charging: the world
+// read back from the text plays on exactly as the one that was saved.
+TEST_F(SavedWorldTest, WhatIsInFlightIsSavedAndPlaysOnTheSame) {
+  SandWorld world;
+  world.Rect(0, 0, 160, 2, Element::Stone);
+  world.Rect(20, 2, 60, 60, Element::TNT);
+  world.Rect(100, 10, 40, 1, Element::Copper);
+  world.temperature[static_cast<std::size_t>(world.Id(20, 2))] = 400;
+  for (int i = 0; i < 8; ++i) world.Step();
+  world.Circuits.Charge(110, 10, 1.5f);
+  ASSERT_FALSE(world.Debris.empty());
+  ASSERT_FALSE(world.PendingBlasts.empty());
+  SandWorld restored;
+  restored.Restore(SavedWorld::FromJson(SavedWorld(world.Save(0, false, 0)).ToJson()));
+  EXPECT_EQ(restored.Debris.size(), world.Debris.size());
+  EXPECT_EQ(restored.PendingBlasts.size(), world.PendingBlasts.size());
+  ASSERT_EQ(restored.Circuits.Charges.size(), 1u);
+  for (int i = 0; i < 40; ++i) {
+    world.Step();
+    restored.Step();
+  }
+  EXPECT_EQ(restored.Hash(), world.Hash());
+  EXPECT_EQ(restored.Explosions, world.Explosions);
+  EXPECT_EQ(restored.Debris.size(), world.Debris.size());
+
+  // Entries no world could hold are refused before the world changes.
+  const char* refused[] = {
+      R"("debris":[{"x":null}])", R"("debris":[{"kind":9}])", R"("debris":[5])",
+      R"("charges":[{"x":1e9,"y":3}])", R"("charges":[{"x":4,"y":4,"seconds":null}])",
+      R"("pendingBlasts":[{"x":-1,"y":4}])", R"("pendingBlasts":[{"x":5,"y":5,"radius":5000}])",
+      R"("pendingBlasts":[{"x":5,"y":5},{"x":5,"y":5}])",
+  };
+  std::string good = SavedWorld(SandWorld().Save(0, false, 0)).ToJson();
+  good.pop_back();
+  for (const char* extra : refused) {
+    SandWorld target;
+    try {
+      target.Restore(SavedWorld::FromJson(good + "," + extra + "}"));
+      ADD_FAILURE() << extra;
+    } catch (const InvalidDataError& e) {
+      EXPECT_STREQ(e.what(), "Invalid save") << extra;
+    }
+  }
 }
 
 TEST_F(SavedWorldTest, DevicesAndFireworksRoundTripThroughTheText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "WorldFixture.h"
@@ -287,6 +288,73 @@ TEST_F(DebrisFlight, AnExplosionsDebrisLandsWithinItsLife) {
   }
   EXPECT_TRUE(w().Debris.empty());
   EXPECT_TRUE(bounced);
+}
+
+// Blasts of every radius the table covers, at the edge and in the middle of mixed material:
+// the transmission each cell got is the one its own ray walk gives.
+TEST_F(Blasts, SharedRayTablesGiveEachCellItsOwnRaysTransmission) {
+  w().Rect(0, 0, w().Width(), 40, E::Sand);
+  w().Rect(30, 10, 60, 3, E::Water);
+  w().Rect(55, 0, 1, 40, E::Stone);
+  w().Rect(70, 5, 2, 30, E::Glass);
+  w().Rect(40, 25, 10, 2, E::Wood);
+  struct Centre {
+    int x, y;
+  };
+  const Centre centres[] = {{60, 20}, {2, 3}, {157, 38}};
+  for (const Centre c : centres) w().Set(c.x + 1, c.y - 1, E::Glass);  // in every box
+  for (const Centre c : centres)
+    for (int r : {1, 2, 5, 9, 17, 19, 24, 30}) {
+      for (bool powerful : {false, true}) {
+        SandWorld copy = w();
+        copy.Explode(c.x, c.y, r, powerful);
+        const int xmin = std::max(0, c.x - r), xmax = std::min(copy.Width() - 1, c.x + r);
+        const int ymin = std::max(0, c.y - r), ymax = std::min(copy.Height() - 1, c.y + r);
+        const int width = xmax - xmin + 1;
+        for (int y = ymin; y <= ymax; ++y)
+          for (int x = xmin; x <= xmax; ++x) {
+            if (D2(x, y, c.x, c.y) > r * r) continue;
+            const float t = copy.blastTransmission[static_cast<std::size_t>((x - xmin) + width * (y - ymin))];
+            ASSERT_EQ(t, copy.BlastRayTransmission(c.x, c.y, x, y, xmin, ymin, width, powerful))
+                << "r " << r << " centre " << c.x << "," << c.y << " cell " << x << "," << y;
+          }
+      }
+    }
+}
+
+// In a box with nothing that weakens a blast every cell of the disc gets all of it: the same
+// cells as a box that does hold something, away from that something.
+TEST_F(Blasts, AnOpenBoxActsAsFullTransmission) {
+  w().Rect(0, 0, w().Width(), 60, E::Sand);
+  SandWorld open = w();
+  SandWorld walled = w();
+  walled.Set(95, 45, E::Stone);  // inside the box, out of the disc and of every ray
+  open.Explode(80, 30, 17, true);
+  walled.Explode(80, 30, 17, true);
+  walled.Set(95, 45, E::Sand);
+  EXPECT_EQ(open.Hash(), walled.Hash());
+  EXPECT_EQ(open.seed, walled.seed);
+}
+
+// A block of lit TNT: a tick stops at its blast work and the rest of the chain goes off over the
+// next ticks, waiting blasts first, until the whole block is gone.
+TEST_F(Blasts, AChainReactionSpreadsOverTicksAndEveryExplosiveGoesOff) {
+  w().Rect(0, 0, w().Width(), 2, E::Stone);
+  w().Rect(40, 2, 60, 60, E::TNT);
+  w().temperature[static_cast<std::size_t>(w().Id(40, 2))] = 400;
+  int most = 0;
+  bool waited = false;
+  for (int k = 0; k < 400 && w().Count(E::TNT) > 0; ++k) {
+    const int before = w().Explosions;
+    w().Step();
+    most = std::max(most, w().Explosions - before);
+    waited = waited || !w().PendingBlasts.empty();
+  }
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(w().Count(E::TNT), 0);
+  // A TNT blast's box is 35 x 35 cells at most; a tick does its share and perhaps one more.
+  EXPECT_LE(most, SandWorld::BlastWorkPerTick / (35 * 35 / 2) + 1);
+  EXPECT_GE(w().Explosions, 3600 / 2);
 }
 
 }  // namespace
