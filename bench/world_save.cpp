@@ -1,6 +1,13 @@
 // Writing and reading a saved world: the autosave's cost every 30 s.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/SaveStore.h"
+#include "app/SaveWriter.h"
 #include "app/SavedWorld.h"
 #include "world/SandWorld.h"
 
@@ -36,5 +43,44 @@ void ReadWorld(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SavedWorld::FromJson(text));
 }
 BENCHMARK(ReadWorld)->Args({320, 300})->Args({1600, 300})->Unit(benchmark::kMillisecond);
+
+// What the autosave costs the main thread for a full world. Inline: the copy, the text and the
+// write through the store, all on the caller. Background: the copy only; the save writer makes
+// the text and writes it (that wait is not timed).
+void AutosaveMainThread(benchmark::State& state) {
+  const bool background = state.range(2) != 0;
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  SandWorld::Configure(w, h);
+  SandWorld world;
+  world.Rect(0, 0, w, h / 3, Element::Sand);
+  world.Rect(0, h / 3, w, h / 6, Element::Water);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quillory-bench-save-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "mobile-last-session.json").string();
+  SaveWriter writer;
+  for (auto _ : state) {
+    SavedWorld s(world.Save(4, false, 0));
+    s.lifeStats.assign(SavedWorld::LifeStatCount, 0);
+    if (background) {
+      writer.Submit(path, std::move(s), false);
+      state.PauseTiming();
+      writer.Wait();
+      state.ResumeTiming();
+    } else {
+      SaveStore::Write(path, s.ToJson(), SaveWriter::WorldReadable);
+    }
+  }
+  std::filesystem::remove_all(dir);
+  SandWorld::Configure(320, 300);
+}
+BENCHMARK(AutosaveMainThread)
+    ->ArgNames({"w", "h", "background"})
+    ->Args({1600, 300, 0})
+    ->Args({1600, 300, 1})
+    ->Args({320, 300, 0})
+    ->Args({320, 300, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

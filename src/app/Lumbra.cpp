@@ -191,6 +191,7 @@ void Lumbra::OnApplicationQuit() {
 }
 
 void Lumbra::OnDestroy() {
+  SettleSaves(true);
   // The interface's code-made textures are released here.
   if (view) view->Dispose();
   if (sound) {

@@ -8,6 +8,7 @@
 
 #include "app/BodyPlacement.h"
 #include "app/TwoFingerPinch.h"
+#include "app/SaveWriter.h"
 #include "app/SavedWorld.h"
 #include "app/StepPlanner.h"
 #include "app/WorldView.h"
@@ -112,7 +113,12 @@ class Lumbra : public Engine::Component {
   // Replaces the running world; raises and changes nothing when the record is not valid.
   void Restore(const SavedWorld& s);
   bool LoadWorld(const std::string& path);
+  // Writes the resume file and handles the outcome before it returns.
   void Autosave(bool acknowledge);
+  // Hands a copy of the world to the save writer and returns at once (the timed autosave).
+  void QueueAutosave(bool acknowledge);
+  // Handles the background saves that have finished; with wait, every queued one first.
+  void SettleSaves(bool wait);
   void ResumeWorld();
   void Save();
   void Load();
@@ -261,6 +267,7 @@ class Lumbra : public Engine::Component {
   // Bodies and the playground of the last restored record, kept as read
   // until their layers own them (see SavedWorld).
   SavedWorld carried;
+  std::unique_ptr<SaveWriter> saveWriter = std::make_unique<SaveWriter>();
 
   // View, gestures, drawer state and the canvas (input, view, painting, refit, scenes).
   WorldView worldView;

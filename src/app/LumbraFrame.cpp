@@ -12,6 +12,7 @@ void Lumbra::UpdateFrame() {
   Layout();
   if (SplashInput()) return;
   // The first-run check and the analytics tick join here.
+  SettleSaves(false);
   ReleaseTick();
   AdaptCanvas(false);
   // Campaign levels, playgrounds and the tutorial also hold the phone framing back here.
@@ -51,7 +52,7 @@ void Lumbra::ReleaseTick() {
   float now = Now();
   if (now < nextAutosave) return;
   nextAutosave = now + AutosaveSeconds;
-  Autosave(false);
+  QueueAutosave(false);
 }
 
 bool Lumbra::HitStopHolds() const { return !reducedMotion && !captureReview && Now() < hitStopUntil; }

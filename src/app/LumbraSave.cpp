@@ -138,22 +138,34 @@ bool Lumbra::LoadWorld(const std::string& path) {
 }
 
 void Lumbra::Autosave(bool acknowledge) {
+  QueueAutosave(acknowledge);
+  SettleSaves(true);
+}
+
+void Lumbra::QueueAutosave(bool acknowledge) {
   if (captureReview || !sessionStarted) {
     // Playground progress is saved here with the game modes.
     BrowserPersistence::Flush(false);
     return;
   }
-  try {
-    SaveStore::Write(ResumePath(), Snapshot().ToJson());
-    BrowserPersistence::Flush(acknowledge);
-    storageUnavailable = false;
-  } catch (const std::exception& e) {
-    storageUnavailable = true;
-    Log::Warning(std::string("Autosave failed: ") + e.what());
-    if (acknowledge) BrowserPersistence::ReportFailure();
-    Note("Could not save on this device");
+  // The copy is taken here; the text is made and written by the save writer.
+  saveWriter->Submit(ResumePath(), Snapshot(), acknowledge);
+}
+
+void Lumbra::SettleSaves(bool wait) {
+  if (wait) saveWriter->Wait();
+  for (const SaveWriter::Done& done : saveWriter->Finished()) {
+    if (done.ok) {
+      BrowserPersistence::Flush(done.acknowledge);
+      storageUnavailable = false;
+    } else {
+      storageUnavailable = true;
+      Log::Warning("Autosave failed: " + done.error);
+      if (done.acknowledge) BrowserPersistence::ReportFailure();
+      Note("Could not save on this device");
+    }
+    // Playground progress is saved here with the game modes.
   }
-  // Playground progress is saved here with the game modes.
 }
 
 bool Lumbra::HasResume() const { return SaveStore::Exists(ResumePath()) || SaveStore::Exists(savePath); }
@@ -175,7 +187,7 @@ void Lumbra::Save() {
   if (captureReview) return;
   // While a campaign level runs: "Challenge progress is saved automatically".
   try {
-    SaveStore::Write(savePath, Snapshot().ToJson());
+    SaveStore::Write(savePath, Snapshot().ToJson(), SaveWriter::WorldReadable);
   } catch (const std::exception&) {
     storageUnavailable = true;
     modal = "Could not save this world. Please check available device storage.";

@@ -91,12 +91,15 @@ TEST_F(AppTest, AutosavesEveryThirtySecondsWhileAWorldIsInPlay) {
   lumbra->StartBlankSandbox();
   PaintSomething();
   Frames(1);  // 40.5 s is past the first due time (30 s)
+  lumbra->SettleSaves(true);  // the timed autosave writes in the background
   ASSERT_TRUE(fs::exists(ResumeFile()));
   EXPECT_NEAR(lumbra->nextAutosave, 70.5f, 1e-3f);
   EXPECT_FALSE(fs::exists(ResumeFile() + ".bak"));
   Frames(58);  // 69.5 s
+  lumbra->SettleSaves(true);
   EXPECT_FALSE(fs::exists(ResumeFile() + ".bak"));
   Frames(2);  // 70.5 s
+  lumbra->SettleSaves(true);
   ASSERT_TRUE(fs::exists(ResumeFile() + ".bak"));
   SavedWorld saved = SavedWorld::FromJson(Text(ResumeFile()));
   EXPECT_EQ(saved.tick, lumbra->world->Tick - 4);  // saved before that frame's four steps
@@ -105,6 +108,7 @@ TEST_F(AppTest, AutosavesEveryThirtySecondsWhileAWorldIsInPlay) {
   lumbra->menu = true;
   fs::remove(ResumeFile());
   Frames(70);
+  lumbra->SettleSaves(true);
   EXPECT_FALSE(fs::exists(ResumeFile()));
 }
 
@@ -115,8 +119,10 @@ TEST_F(AppTest, HeadlessRunAutosavesOnSchedule) {
   EXPECT_FALSE(lumbra->menu);
   PaintSomething();
   Frames(1790);  // 29.83 s
+  lumbra->SettleSaves(true);
   EXPECT_FALSE(fs::exists(ResumeFile()));
   Frames(15);
+  lumbra->SettleSaves(true);
   ASSERT_TRUE(fs::exists(ResumeFile()));
   EXPECT_NEAR(SavedWorld::FromJson(Text(ResumeFile())).tick, 1200, 2);  // 30 s at 40 steps a second
 }

@@ -284,5 +284,38 @@ TEST_F(WorldSaveTest, FailedWritesAreReported) {
   lumbra->captureReview = true;
 }
 
+// The timed autosave copies the world on the main thread and writes it in the background: the
+// file holds the world as it was queued, a failure comes back as the same warning, and the
+// quit's autosave is on disk when the quit handler returns.
+TEST_F(WorldSaveTest, BackgroundAutosaveWritesTheQueuedCopyAndReportsFailures) {
+  Start();
+  Play(5);
+  const int tick = lumbra->world->Tick;
+  lumbra->QueueAutosave(false);
+  const int up = lumbra->world->Id(lumbra->world->Width() / 2, lumbra->world->Height() - 5);
+  ASSERT_NE(lumbra->world->cells[static_cast<std::size_t>(up)], Code(Element::Stone));
+  lumbra->world->cells[static_cast<std::size_t>(up)] = Code(Element::Stone);  // after the copy was taken
+  Frames(3);
+  lumbra->SettleSaves(true);
+  SavedWorld saved = SavedWorld::FromJson(Text(ResumeFile()));
+  EXPECT_EQ(saved.tick, tick);
+  EXPECT_NE(saved.cells[static_cast<std::size_t>(up)], Code(Element::Stone));
+  EXPECT_FALSE(lumbra->storageUnavailable);
+
+  fs::create_directories(ResumeFile() + ".tmp");
+  lumbra->QueueAutosave(false);
+  lumbra->SettleSaves(true);
+  EXPECT_TRUE(lumbra->storageUnavailable);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Autosave failed: "));
+  EXPECT_EQ(lumbra->notice, "Could not save on this device");
+  fs::remove_all(ResumeFile() + ".tmp");
+
+  Frames(2);
+  lumbra->OnApplicationQuit();
+  EXPECT_EQ(SavedWorld::FromJson(Text(ResumeFile())).tick, lumbra->world->Tick);
+  EXPECT_FALSE(lumbra->storageUnavailable);
+  EXPECT_TRUE(lumbra->saveWriter->Idle());
+}
+
 }  // namespace
 }  // namespace Kestrum2D
