@@ -81,6 +81,7 @@ BENCHMARK(AutosaveMainThread)
     ->Args({1600, 300, 1})
     ->Args({320, 300, 0})
     ->Args({320, 300, 1})
+    ->Iterations(20)  // each iteration also waits for its write, untimed
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/SaveStore.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "engine/storage/Files.h"
@@ -17,13 +20,44 @@ std::recursive_mutex& StoreLock() {
 
 Files::Path Folder(const Files::Path& file) { return file.has_parent_path() ? file.parent_path() : Files::Path("."); }
 
+// Size and modification time of a file as this process last wrote or parsed it: a file that
+// still matches needs no second check before it becomes the backup.
+struct Stamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time{};
+  bool operator==(const Stamp&) const = default;
+};
+
+std::optional<Stamp> StampOf(const Files::Path& file) {
+  std::error_code error;
+  Stamp stamp{std::filesystem::file_size(file, error), {}};
+  if (error) return std::nullopt;
+  stamp.time = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+std::map<std::string, Stamp>& Checked() {
+  static std::map<std::string, Stamp> checked;
+  return checked;
+}
+
+void Remember(const Files::Path& file) {
+  if (std::optional<Stamp> stamp = StampOf(file)) Checked()[file.string()] = *stamp;
+  else Checked().erase(file.string());
+}
+
 // The text of a file worth keeping as a backup: readable, not empty (no record is empty) and
-// accepted by the caller's check.
+// accepted by the caller's check, unless it is still as this process wrote or read it.
 std::optional<std::string> Keepable(const Files::Path& file, const SaveStore::Check& readable) {
   if (!Files::Exists(file)) return std::nullopt;
   try {
+    const std::optional<Stamp> before = StampOf(file);
     std::string text = Files::ReadAllText(file);
-    if (text.empty() || (readable && !readable(text))) return std::nullopt;
+    if (text.empty()) return std::nullopt;
+    auto known = Checked().find(file.string());
+    const bool checked = before && known != Checked().end() && known->second == *before;
+    if (readable && !checked && !readable(text)) return std::nullopt;
     return text;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -38,6 +72,7 @@ void SaveStore::Replace(const std::string& target, const std::string& contents) 
   Files::WriteDurable(tmp, contents);
   Files::Move(tmp, file, true);
   Files::SyncFolder(Folder(file));
+  Remember(file);
 }
 
 void SaveStore::Write(const std::string& path, const std::string& contents, const Check& readable) {
@@ -62,8 +97,10 @@ void SaveStore::ReadText(const std::string& path, const std::function<void(const
   for (int i = 0; i < 2; ++i) {
     if (!Files::Exists(Files::Path(candidates[i]))) continue;
     try {
+      const std::optional<Stamp> stamp = StampOf(Files::Path(candidates[i]));
       const std::string text = Files::ReadAllText(Files::Path(candidates[i]));
       accept(text);
+      if (i == 0 && stamp) Checked()[path] = *stamp;
       if (i == 1) {
         try {
           Replace(path, text);

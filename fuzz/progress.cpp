@@ -1,0 +1,18 @@
+// The progress number file, read at start-up.
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzInput.h"
+#include "app/Lumbra.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text = FuzzInput::Text(data, size);
+  int value = 0;
+  if (Kestrum2D::Lumbra::ParseProgress(text, value)) {
+    // What is accepted reads back from its own decimal form.
+    int again = 0;
+    if (!Kestrum2D::Lumbra::ParseProgress(std::to_string(value), again) || again != value) std::abort();
+  }
+  return 0;
+}
