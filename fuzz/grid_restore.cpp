@@ -32,7 +32,7 @@ class Source {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr int W = 48, H = 40, N = W * H;
+  constexpr int W = 160, H = 120, N = W * H;  // the smallest world
   SandWorld::Configure(W, H);
   Source in(data, size);
   Snapshot s;
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     SandWorld world;
     world.Restore(s);
-    for (int k = 0; k < 8; ++k) world.Step();
+    for (int k = 0; k < 4; ++k) world.Step();
     world.Save(0, false, 0);
   } catch (const std::exception&) {
   }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // Small worlds only: a large one is the same code, slower.
-  if (s.width < 1 || s.height < 1 || s.width > 96 || s.height > 96) return 0;
+  if (s.width < 160 || s.height < 120 || s.width > 200 || s.height > 160) return 0;
   try {
     SandWorld::Configure(s.width, s.height);
     SandWorld world;

@@ -314,7 +314,10 @@ void App::Startup() {
   if (firstScene_) Guard("first scene", nullptr, [&] { firstScene_(*this); });
   sceneName_ = firstSceneName_;
   auto listeners = sceneListeners_;
-  for (auto& [id, listener] : listeners) Guard("scene listener", nullptr, [&] { listener(sceneName_); });
+  for (auto& entry : listeners) {
+    auto& listener = entry.second;  // a structured binding cannot be captured before clang 16
+    Guard("scene listener", nullptr, [&] { listener(sceneName_); });
+  }
   RunStage(StartupStage::AfterFirstScene);
   FlushDestroyed();
 }
