@@ -71,15 +71,23 @@ TEST(Png, OtherColourTypesDecodeToRgba) {
   EXPECT_EQ(img.At(1, 0), (Rgba8{200, 200, 200, 255}));
 }
 
-TEST(Png, HugeDimensionsAreRefusedBeforeAllocating) {
+namespace {
+// A 1 x 1 PNG whose header claims another size.
+std::vector<uint8_t> ClaimingSize(uint32_t width, uint32_t height) {
   auto bytes = Png::Encode(Image(1, 1));
   // IHDR data starts at byte 16: width, height (big-endian), then its CRC over type and data.
   auto put32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
   };
-  put32(16, 100000);
-  put32(20, 100000);
+  put32(16, width);
+  put32(20, height);
   put32(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+  return bytes;
+}
+}  // namespace
+
+TEST(Png, HugeDimensionsAreRefusedBeforeAllocating) {
+  auto bytes = ClaimingSize(100000, 100000);
   try {
     Png::Decode(bytes);
     ADD_FAILURE() << "no error";
@@ -91,13 +99,7 @@ TEST(Png, HugeDimensionsAreRefusedBeforeAllocating) {
 // A tiny file claiming the largest allowed size is refused from its header and data sizes,
 // while an image that deflate squeezes as hard as it can still decodes.
 TEST(Png, ClaimedSizeBeyondWhatTheDataCanHoldIsRefused) {
-  auto bytes = Png::Encode(Image(1, 1));
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
-  };
-  put32(16, 16384);
-  put32(20, 16384);
-  put32(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+  auto bytes = ClaimingSize(16384, 16384);
   ASSERT_LT(bytes.size(), 100u);
   try {
     Png::Decode(bytes);
