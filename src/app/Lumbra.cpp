@@ -42,6 +42,8 @@ void Lumbra::Awake() {
   // Missing fonts are not checked here: the GUI draws without them.
   font = Engine::Font::Load("Fonts/Inter-Regular");
   bold = Engine::Font::Load("Fonts/Inter-SemiBold");
+  ui.font = font;
+  ui.bold = bold;
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
@@ -76,6 +78,7 @@ void Lumbra::LoadRecords() {
   // Each loader handles its own failures and never stops start-up. In this order:
   // collection preferences, experiments, campaign progress, playground progress, discoveries,
   // the player profile with its day roll; each joins here with its subsystem.
+  LoadCollectionPreferences();
 }
 
 Engine::Routine Lumbra::Start() {
@@ -187,7 +190,7 @@ void Lumbra::OnApplicationQuit() {
 }
 
 void Lumbra::OnDestroy() {
-  // The interface's code-made textures are released here.
+  ui.DestroyToyTextures();
   if (view) view->Dispose();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);

@@ -14,6 +14,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 #include "render/MaterialCanvas.h"
+#include "ui/Collections.h"
+#include "ui/UiKit.h"
 #include "world/SandWorld.h"
 
 namespace Engine {
@@ -179,6 +181,8 @@ class Lumbra : public Engine::Component {
   static void ClearSandbox(SandWorld& grid);
   static bool ValidToken(int token);
   static int MigrateCollectionToken(int token, int version);
+  // The current tool among the recent items, kept in the collection preferences.
+  void Remember(int token);
 
   // --- Canvas refit (LumbraCanvas.cpp) ---
   void AdaptCanvas(bool preset);
@@ -188,6 +192,12 @@ class Lumbra : public Engine::Component {
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
   // --- Interface services ---
+  // The interface kit and the collection preferences; the kit's state is filled each frame and
+  // GUI event from the app's (UiFrameState).
+  UiKit ui;
+  Collections collections;
+  void LoadCollectionPreferences();
+  void UiFrameState();
   void Note(const std::string& text);
   void BeginSplash();
   bool SplashInput();

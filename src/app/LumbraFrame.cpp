@@ -76,6 +76,7 @@ void Lumbra::OnGUIFrame() {
   if (!view) return;
   // Body scale joins here with the life world.
   Layout();
+  ui.BeginGuiEvent();
   if (SplashRunning()) return;  // the title splash is all that is drawn; it joins with the interface
   TrackTransitions();
   WorldUI();

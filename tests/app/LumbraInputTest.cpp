@@ -79,7 +79,7 @@ TEST_F(CanvasInputTest, DigitKeysPickMaterialsAndBracketsSizeTheBrush) {
   backend->TapKey(f + 4, Key::Alpha9);
   Frames(1);
   EXPECT_EQ(lumbra->selected, Code(Element::Water));
-  EXPECT_EQ(lumbra->notice, "Water");
+  EXPECT_EQ(lumbra->notice, "Flows, cools lava, extinguishes and boils");
   Frames(2);
   EXPECT_EQ(lumbra->brush, 2);
   Frames(2);
