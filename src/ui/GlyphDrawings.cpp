@@ -248,6 +248,7 @@ const std::vector<std::string_view>& UiKit::DrawnGlyphKeys() {
 
 std::shared_ptr<Engine::Texture2D> UiKit::MakeGlyph(std::string_view key) {
   PixelPainter painter(64, 64, 1);
+  painter.ShadeStrength = 0;  // flat white ink, tinted when drawn
   Pen pen{painter};
   if (!Paint(key, pen)) {
     for (int k = 0; k < 7; ++k) pen.rect(13.0f + (7 * k % 36), 13.0f + (13 * k % 35), 7, 7);

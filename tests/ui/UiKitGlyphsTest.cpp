@@ -43,7 +43,12 @@ TEST(GlyphDrawingTest, EveryNamedGlyphHasItsOwnDrawing) {
     ASSERT_EQ(glyph->Width(), 64);
     EXPECT_GT(Opaque(*glyph), 150) << key;
     EXPECT_NE(glyph->GetPixels(), fallback->GetPixels()) << key;
-    EXPECT_EQ(glyph->GetPixel(0, 0).a, 0) << key;  // white ink on a clear ground
+    EXPECT_EQ(glyph->GetPixel(0, 0).a, 0) << key;  // flat white ink on a clear ground
+    for (const Engine::Rgba8& p : glyph->Pixels()) {
+      if (p.a > 0) {
+        ASSERT_EQ(p, (Engine::Rgba8{255, 255, 255, 255})) << key;
+      }
+    }
     if (key != "Spark") {  // shares the bolt with "Power"
       for (const auto& other : seen) EXPECT_NE(glyph->GetPixels(), other) << key;
       seen.push_back(glyph->GetPixels());
