@@ -28,16 +28,7 @@ void Lumbra::UiFrameState() {
   l.expanded = expanded;
   l.viewMode = viewMode;
   // Campaign runs and playgrounds set their flags here with the game modes.
-  UiScreen screen;
-  screen.displayRatio = worldView.displayRatio;
-  screen.scale = worldView.scale;
-  screen.uiShrinkApplied = worldView.uiShrinkApplied;
-  screen.UIW = worldView.UIW;
-  screen.UIH = worldView.UIH;
-  screen.safeLeft = worldView.safeLeft;
-  screen.safeRight = worldView.safeRight;
-  screen.safeTop = worldView.safeTop;
-  l.LayOut(screen);
+  l.LayOut(worldView);
   // The world view keeps its own field until the drawer is drawn over it.
 
   UiState& s = ui.state;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/UiLayout.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -25,15 +24,7 @@ float PlaygroundBarBottom(const WorldView& v) {
 }  // namespace
 
 void WorldView::LayoutSurface(float width, float height, Rect safe, float ratio, bool mobile) {
-  UiScreen s = UiScreen::Measure(width, height, safe, ratio, mobile, uiShrink);
-  displayRatio = s.displayRatio;
-  uiShrinkApplied = s.uiShrinkApplied;
-  scale = s.scale;
-  UIW = s.UIW;
-  UIH = s.UIH;
-  safeLeft = s.safeLeft;
-  safeRight = s.safeRight;
-  safeTop = s.safeTop;
+  static_cast<UiScreen&>(*this) = UiScreen::Measure(width, height, safe, ratio, mobile, uiShrink);
   offset = {0, 0};
   playgroundCanvasLayout = mode == Mode::Playground;
 

@@ -212,6 +212,10 @@ class UiKit {
   void Draw(const Engine::Rect& r, const Engine::Texture2D* t, Engine::Color tint, bool blend,
             const Engine::EdgeWidths& borders, const Engine::CornerRadii& radii);
   static float ClampRadius(const Engine::Rect& r, float radius);
+  // A side x side white texture whose alpha is given at each texel centre (x, y from the middle,
+  // in texture widths).
+  static std::shared_ptr<Engine::Texture2D> WhiteMask(int side,
+                                                      const std::function<std::uint8_t(float x, float y)>& alpha);
   Engine::Color Faded(Engine::Color c) const { return {c.r, c.g, c.b, c.a * glassAlpha}; }
 
   std::shared_ptr<Engine::Texture2D> sheen_, shade_, glow_, sky_, burst_;

@@ -25,20 +25,12 @@ float UiKit::ResultAge() const {
 }
 
 const Texture2D* UiKit::ToyBurst() {
-  if (!burst_) {
-    burst_ = std::make_shared<Texture2D>(128, 128);
-    for (int i = 0; i < 128; ++i)
-      for (int j = 0; j < 128; ++j) {
-        float x = (j + 0.5f) / 128 - 0.5f, y = (i + 0.5f) / 128 - 0.5f;
-        float rays = std::cos(12 * std::atan2(y, x));
-        float d = (2 * std::sqrt(x * x + y * y) - 0.1f) / 0.9f;
-        float v = 1 - std::clamp(d, 0.0f, 1.0f);
-        auto alpha = static_cast<std::uint8_t>(std::trunc(v * v * (0.45f * rays + 0.55f) * 70));
-        burst_->SetPixel(j, i, {255, 255, 255, alpha});
-      }
-    burst_->SetFilter(Engine::FilterMode::Bilinear);
-    burst_->Apply();
-  }
+  if (!burst_) burst_ = WhiteMask(128, [](float x, float y) {
+    float rays = std::cos(12 * std::atan2(y, x));
+    float d = (2 * std::sqrt(x * x + y * y) - 0.1f) / 0.9f;
+    float v = 1 - std::clamp(d, 0.0f, 1.0f);
+    return static_cast<std::uint8_t>(std::trunc(v * v * (0.45f * rays + 0.55f) * 70));
+  });
   return burst_.get();
 }
 

@@ -231,17 +231,21 @@ const Texture2D* UiKit::GlassShade() {
   return shade_.get();
 }
 
+std::shared_ptr<Texture2D> UiKit::WhiteMask(int side, const std::function<std::uint8_t(float x, float y)>& alpha) {
+  auto t = std::make_shared<Texture2D>(side, side);
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
+      t->SetPixel(j, i, {255, 255, 255, alpha((j + 0.5f) / side - 0.5f, (i + 0.5f) / side - 0.5f)});
+  t->SetFilter(Engine::FilterMode::Bilinear);
+  t->Apply();
+  return t;
+}
+
 const Texture2D* UiKit::GlassGlowTexture() {
-  if (!glow_) {
-    glow_ = std::make_shared<Texture2D>(64, 64);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) {
-        float dx = (x + 0.5f) / 64 - 0.5f, dy = (y + 0.5f) / 64 - 0.5f;
-        float v = 1 - Clamp01(2 * std::sqrt(dx * dx + dy * dy));
-        glow_->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(v * v * 255)});
-      }
-    glow_->Apply();
-  }
+  if (!glow_) glow_ = WhiteMask(64, [](float x, float y) {
+    float v = 1 - Clamp01(2 * std::sqrt(x * x + y * y));
+    return static_cast<std::uint8_t>(v * v * 255);
+  });
   return glow_.get();
 }
 

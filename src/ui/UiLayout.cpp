@@ -22,14 +22,7 @@ UiScreen UiScreen::Measure(float width, float height, Rect safe, float ratio, bo
 }
 
 void UiLayout::LayOut(const UiScreen& s) {
-  displayRatio = s.displayRatio;
-  scale = s.scale;
-  uiShrinkApplied = s.uiShrinkApplied;
-  UIW = s.UIW;
-  UIH = s.UIH;
-  safeLeft = s.safeLeft;
-  safeRight = s.safeRight;
-  safeTop = s.safeTop;
+  static_cast<UiScreen&>(*this) = s;
   float h;
   if (playground) h = UIH - PlaygroundToolHeight();
   else if (campaignRun) h = DrawerTop();

@@ -11,8 +11,8 @@ struct UiScreen {
   float displayRatio = 1;
   float scale = 1;
   float uiShrinkApplied = 1;
-  float UIW = 390;
-  float UIH = 700;
+  float UIW = 450;
+  float UIH = 900;
   float safeLeft = 0;
   float safeRight = 0;
   float safeTop = 0;
@@ -23,22 +23,14 @@ struct UiScreen {
                           float uiShrink = 0.88f);
 };
 
-// The layout of the interface: the screen in UI points, the state the drawer shape depends on,
+// The layout of the interface: the screen in UI points (set by LayOut), the state the drawer shape depends on,
 // and pure getters for every metric of the drawer, the headers and the HUDs. Nothing is cached:
 // each getter recomputes from the current values.
-class UiLayout {
+class UiLayout : public UiScreen {
  public:
   static constexpr float uiShrink = 0.88f;
 
-  // --- Screen (set by LayOut) ---
-  float displayRatio = 1;
-  float scale = 1;
-  float uiShrinkApplied = 1;
-  float UIW = 390;
-  float UIH = 700;
-  float safeLeft = 0;
-  float safeRight = 0;
-  float safeTop = 0;
+  // The world rectangle, set by LayOut.
   Engine::Rect field;
 
   // --- State the shapes read ---
