@@ -48,3 +48,30 @@ TEST_F(SelectionTest, InvalidTokensChangeNothing) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+class KitInAppTest : public AppTest {};
+
+TEST_F(KitInAppTest, EveryFrameAndGuiEventLaysTheKitOut) {
+  Start();
+  Frames(2);
+  UiKit& ui = lumbra->ui;
+  EXPECT_FLOAT_EQ(ui.layout.UIW, lumbra->worldView.UIW);
+  EXPECT_FLOAT_EQ(ui.layout.scale, lumbra->worldView.scale);
+  EXPECT_TRUE(ui.state.menu);
+  ui.glassAlpha = 0.3f;
+  ui.brightFaces.push_back(Engine::Rect(0, 0, 10, 10));
+  lumbra->modal = "Could not save this world.";
+  lumbra->tab = 2;
+  Frames(1);
+  EXPECT_FLOAT_EQ(ui.glassAlpha, 1);
+  EXPECT_TRUE(ui.brightFaces.empty());
+  EXPECT_TRUE(ui.state.modalOpen);
+  EXPECT_EQ(ui.layout.tab, 2);
+  EXPECT_EQ(ui.font, lumbra->font);
+}
+
+}  // namespace
+}  // namespace Kestrum2D

@@ -93,6 +93,13 @@ TEST_F(GlyphTest, GlyphIsTheLargestCentredSquare) {
   EXPECT_GT(PixelTop(116, 110).r, 200);
   // The tint is white again afterwards.
   EXPECT_EQ(gui.color, Engine::Color(1, 1, 1, 1));
+  // Over a bright face the white glyph turns deep ink.
+  body = [&] {
+    kit.GlassPanel(Rect(90, 90, 60, 40), 8, UiPalette::toySun, 0);
+    kit.Glyph("Plus", Rect(100, 100, 40, 20), {1, 1, 1, 1});
+  };
+  Repaint();
+  EXPECT_LT(PixelTop(120, 110).r, 40);
 }
 
 class FakePictures : public ItemPictures {
