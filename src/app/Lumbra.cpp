@@ -260,6 +260,7 @@ void Lumbra::GoHome() {
   Autosave(false);
   drawerGesture = false;
   stroke = false;
+  homePage = homeFocus = 0;
   menu = true;
 }
 
