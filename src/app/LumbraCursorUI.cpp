@@ -46,7 +46,7 @@ bool SinglePlacement(int selected, int selectedLife) {
 }  // namespace
 
 void Lumbra::KeyboardCursorUI(Engine::Gui& gui) {
-  if (!keyboard || viewMode || rightPanning || periodicOpen || CanvasBlocked()) return;
+  if (!keyboard || viewMode || rightPanning || CanvasBlocked()) return;
   gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
   // The cell Return places in, at its middle.
   const Vec2 c = worldView.CellToGui({std::floor(cursor.x) + 0.5f, std::floor(cursor.y) + 0.5f});
