@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/gui/GuiCanvas.h"
 #include "engine/text/Font.h"
@@ -98,9 +99,21 @@ float Edge(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a
 
 // Fills one triangle (pixels, y down) with colours interpolated across it, blended over the
 // target with straight alpha. Pixel centres decide coverage.
+// A pixel centre on an edge belongs to one side only, so triangles sharing an edge never
+// cover its pixels twice.
+bool OwnsEdge(Vec2 from, Vec2 to) {
+  const Vec2 d = to - from;
+  return d.y > 0 || (d.y == 0 && d.x < 0);
+}
+
 void FillTriangle(Image& target, const GuiCanvas::PixelBox& clip, Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc) {
+  if (Edge(a, b, c) < 0) {
+    std::swap(b, c);
+    std::swap(cb, cc);
+  }
   const float area = Edge(a, b, c);
   if (area == 0) return;
+  const bool ownA = OwnsEdge(b, c), ownB = OwnsEdge(c, a), ownC = OwnsEdge(a, b);
   const int x0 = std::max(clip.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
   const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
   const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
@@ -109,7 +122,7 @@ void FillTriangle(Image& target, const GuiCanvas::PixelBox& clip, Vec2 a, Vec2 b
     for (int x = x0; x < x1; ++x) {
       const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       const float w0 = Edge(b, c, p) / area, w1 = Edge(c, a, p) / area, w2 = Edge(a, b, p) / area;
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !ownA) || (w1 == 0 && !ownB) || (w2 == 0 && !ownC)) continue;
       auto mix = [&](uint8_t u, uint8_t v, uint8_t w) { return w0 * u + w1 * v + w2 * w; };
       const float alpha = mix(ca.a, cb.a, cc.a) / 255.0f;
       if (alpha <= 0) continue;
