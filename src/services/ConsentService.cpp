@@ -24,6 +24,7 @@ void ConsentService::Initialize(const GameServicesConfig& config) {
   if (policy == "none") m_ConsentRequired = false;
   else if (policy == "everyone") m_ConsentRequired = true;
   else m_ConsentRequired = DeviceRegion::RequiresConsent(m_Region);
+  m_IsResolved = false;  // a repeated start decides afresh
   Recompute(false);
   ServicesLog::Info("Consent region=" + m_Region + " required=" + Flag(m_ConsentRequired) +
                     " resolved=" + Flag(m_IsResolved) + " " + m_State.ToString());
