@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,7 @@ class AppTest : public ::testing::Test {
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    if (beforeStartup) beforeStartup(*app);
     app->Startup();
   }
   // Quit as the shell does: the quit handler, then destruction.
@@ -103,6 +105,8 @@ class AppTest : public ::testing::Test {
   Engine::HeadlessBackend::Options options;
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
+  // Runs on the new app before its start-up (start-up hooks of other layers).
+  std::function<void(Engine::App&)> beforeStartup;
   Lumbra* lumbra = nullptr;
 };
 
