@@ -187,12 +187,18 @@ void ConsentService::Present(bool showChoices, Answer answer) {
   prompt.CurrentAnalytics = m_State.Analytics == ConsentValue::Granted;
   prompt.CurrentPersonalisedAds = m_State.PersonalisedAds == ConsentValue::Granted;
   prompt.ShowChoices = showChoices;
-  if (Presenter) {
-    Presenter(prompt, std::move(answer));
-    return;
+  try {
+    if (Presenter) {
+      Presenter(prompt, std::move(answer));
+      return;
+    }
+    // A dialog replaced by another one before it was answered gives the prompt up.
+    ConsentDialog::Show(prompt, std::move(answer), [this] { m_Prompting = false; });
+  } catch (const std::exception& e) {
+    // Nothing was shown: the prompt is not open, and a later request asks again.
+    m_Prompting = false;
+    ServicesLog::Error(std::string("Consent prompt failed: ") + e.what());
   }
-  // A dialog replaced by another one before it was answered gives the prompt up.
-  ConsentDialog::Show(prompt, std::move(answer), [this] { m_Prompting = false; });
 }
 
 void ConsentService::Record(bool analytics, bool personalisedAds) {

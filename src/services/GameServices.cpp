@@ -89,11 +89,7 @@ void GameServices::Initialize(std::optional<GameServicesConfig> config) {
     return;
   }
   s_IsInitialized = true;
-  try {
-    Initialized().Raise();
-  } catch (const std::exception& e) {
-    ServicesLog::Error(std::string("A listener of Initialized failed: ") + e.what());
-  }
+  Initialized().Raise();
 }
 
 void GameServices::Wire(const GameServicesConfig& config, int generation) {

@@ -1,12 +1,16 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace Morrowick::GameServices {
 
 // A list of listeners raised in the order they were added. Listeners added or removed while it
-// is raised take effect from the next raise.
+// is raised take effect from the next raise. A listener that throws is logged and the others
+// still run: nothing raised here reaches the caller.
 template <class... Args>
 class ServicesEvent {
  public:
@@ -29,7 +33,15 @@ class ServicesEvent {
   size_t Count() const { return m_Listeners.size(); }
   void Raise(Args... args) const {
     auto copy = m_Listeners;
-    for (auto& [id, listener] : copy) listener(args...);
+    for (auto& [id, listener] : copy) {
+      try {
+        listener(args...);
+      } catch (const std::exception& e) {
+        Engine::Log::Exception("GameServices listener", e);
+      } catch (...) {
+        Engine::Log::Error("GameServices listener: unknown exception");
+      }
+    }
   }
 
  private:

@@ -164,3 +164,25 @@ TEST(ConsentServiceTest, WithoutAnAgePresenterItGivesUpAfterTwentyTries) {
   EXPECT_TRUE(done);
   EXPECT_TRUE(consent.IsChild());
 }
+
+TEST(ConsentServiceTest, FailuresOfPresentersAndListenersStayInsideTheServices) {
+  TestApp t({"-vq-region", "DE"});
+  ConsentService consent;
+  consent.Initialize(TestApp::Config());
+  consent.Presenter = [](const ConsentPrompt&, ConsentService::Answer) { throw std::runtime_error("no screen"); };
+  {
+    LogCapture log;
+    EXPECT_NO_THROW(consent.RequestIfNeeded());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Consent prompt failed: no screen"));
+  }
+  EXPECT_FALSE(consent.Prompting());  // a later request can ask again
+
+  int resolved = 0;
+  consent.Changed.Add([](const PrivacyState&) { throw std::runtime_error("listener"); });
+  consent.Resolved.Add([&] { ++resolved; });
+  LogCapture log;
+  EXPECT_NO_THROW(consent.Record(true, false));
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "listener"));
+  EXPECT_EQ(resolved, 1);
+  EXPECT_TRUE(consent.IsResolved());
+}

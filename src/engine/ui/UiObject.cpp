@@ -17,7 +17,10 @@ Rect RectTransform::Resolve(const Rect& parent, float height) const {
   return {px - pivot.x * width, py - pivot.y * height, width, height};
 }
 
-UiObject::~UiObject() = default;
+UiObject::~UiObject() {
+  // Freed without Destroy() (its UI system went away): the listeners still hear of it.
+  if (!destroyed_) Destroy();
+}
 
 UiObject& UiObject::AddChild(std::string name) {
   auto child = std::make_unique<UiObject>(std::move(name));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/gui/GuiCanvas.h"
 #include "engine/input/Input.h"
 
@@ -27,6 +28,18 @@ UiObject* HitIn(UiObject& o, Vec2 p) {
   for (auto& c : o.Components())
     if (c->RaycastTarget()) return &o;
   return nullptr;
+}
+
+// Control callbacks are the UI's users' code: what they throw is logged, the frame goes on.
+template <class F>
+void Guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Exception(what, e);
+  } catch (...) {
+    Log::Error(std::string(what) + ": unknown exception");
+  }
 }
 
 void DrawTree(UiObject& o, UiDrawContext& ctx) {
@@ -117,7 +130,7 @@ void UiSystem::ProcessInput(Input& input, int screenWidth, int screenHeight) {
         UiObject* root = hit;
         while (root->Parent()) root = root->Parent();
         const float scale = root->Get<UiCanvas>()->ScaleFor(screenWidth, screenHeight);
-        mesh->onPointerDown(pixel / scale - hit->WorldRect().Position());
+        Guarded("UI pointer down", [&] { mesh->onPointerDown(pixel / scale - hit->WorldRect().Position()); });
       }
       if (UiSelectable* s = Selectable(hit)) {
         s->SetPressed(true);
@@ -132,7 +145,7 @@ void UiSystem::ProcessInput(Input& input, int screenWidth, int screenHeight) {
       UiSelectable* s = began->Get<UiSelectable>();
       if (s) s->SetPressed(false);
       UiObject* hit = listening ? Raycast(pixel, screenWidth, screenHeight) : nullptr;
-      if (s && Selectable(hit) == s) s->Click();
+      if (s && Selectable(hit) == s) Guarded("UI click", [s] { s->Click(); });
     }
   }
   const bool withheld = open || ownsPointer_;
