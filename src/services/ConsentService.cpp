@@ -106,15 +106,15 @@ void ConsentService::RequestAge(std::function<void()> done) {
 void ConsentService::WaitForAgePresenter(int tries, std::function<void()> done) {
   if (AgePresenter) {
     m_AgePrompting = true;
-    AgePresenter([this, done](int age) {
+    AgePresenter(WhileAlive<int>([this, done](int age) {
       m_AgePrompting = false;
       if (age > 0) SetUserIsChild(age < ChildAgeLimit);
       if (done) done();
-    });
+    }));
     return;
   }
   if (tries > 0) {
-    ServicesRunner::Delay(0.5, [this, tries, done] { WaitForAgePresenter(tries - 1, done); });
+    ServicesRunner::Delay(0.5, WhileAlive<>([this, tries, done] { WaitForAgePresenter(tries - 1, done); }));
     return;
   }
   if (done) done();
@@ -132,11 +132,11 @@ void ConsentService::RequestIfNeeded(std::function<void()> done) {
     return;
   }
   m_Prompting = true;
-  Present(false, [this](bool analytics, bool ads) {
+  Present(false, WhileAlive<bool, bool>([this](bool analytics, bool ads) {
     m_Prompting = false;
     Record(analytics, ads);
     TrackingStep();
-  });
+  }));
 }
 
 void ConsentService::TrackingStep() {
@@ -161,12 +161,12 @@ void ConsentService::ShowPrivacyOptions(std::function<void()> done) {
     return;
   }
   m_Prompting = true;
-  Present(true, [this, done](bool analytics, bool ads) {
+  Present(true, WhileAlive<bool, bool>([this, done](bool analytics, bool ads) {
     m_Prompting = false;
     Record(analytics, ads);
     if (UsesAdsSdkConsent()) AdsPrivacyOptions(done);
     else if (done) done();
-  });
+  }));
 }
 
 void ConsentService::AdsPrivacyOptions(std::function<void()> done) {
@@ -193,7 +193,7 @@ void ConsentService::Present(bool showChoices, Answer answer) {
       return;
     }
     // A dialog replaced by another one before it was answered gives the prompt up.
-    ConsentDialog::Show(prompt, std::move(answer), [this] { m_Prompting = false; });
+    ConsentDialog::Show(prompt, std::move(answer), WhileAlive<>([this] { m_Prompting = false; }));
   } catch (const std::exception& e) {
     // Nothing was shown: the prompt is not open, and a later request asks again.
     m_Prompting = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,7 +97,17 @@ class ConsentService {
   void AdsPrivacyOptions(std::function<void()> done);
   bool UsesAdsSdkConsent() const;
   void Save();
+  // Wraps a callback that may outlive the service (a dialog, a delayed retry): after the
+  // service is gone it does nothing.
+  template <class... Args, class F>
+  std::function<void(Args...)> WhileAlive(F f) const {
+    std::weak_ptr<const int> life = m_Life;
+    return [life, f](Args... args) {
+      if (!life.expired()) f(args...);
+    };
+  }
 
+  std::shared_ptr<const int> m_Life = std::make_shared<const int>(0);
   std::optional<GameServicesConfig> m_Config;
   ConsentRecord m_Stored;
   bool m_Prompting = false;

@@ -167,3 +167,16 @@ TEST(ConsentDialogTest, ScreensAtPhoneAndDesktopSizes) {
     SaveShot(t, "consent-choices-" + size);
   }
 }
+
+TEST(ConsentDialogTest, AnAnswerAfterItsServiceIsGoneDoesNothing) {
+  TestApp t({"-vq-region", "DE"});
+  {
+    ConsentService local;
+    local.Initialize(TestApp::Config());
+    local.RequestIfNeeded();
+  }
+  t.Frames(1);
+  ASSERT_TRUE(t.Tap("Reject all"));
+  EXPECT_EQ(ConsentDialog::Open(), nullptr);
+  EXPECT_FALSE(ServicesPrefs::Store().HasKey(ConsentService::Key));
+}
