@@ -243,3 +243,36 @@ TEST(UiSystemTest, OpenCanvasWithholdsThePointerFromTheGameUntilItsPressEnds) {
   EXPECT_EQ(reader->ups, 1);
   UiSystem::Detach();
 }
+
+TEST(UiSystemTest, TextDrawsInkAndItsOutline) {
+  UiSystem ui;
+  UiObject& root = Canvas(ui, "root", 0);
+  UiObject& label = root.AddChild("label");
+  label.rect.Stretch();
+  auto& t = label.Add<UiText>();
+  t.text = "TEST";
+  t.fontSize = 40;
+  t.color = {0, 0, 0, 1};
+  t.alignment = TextAnchor::MiddleCenter;
+  auto count = [](const Image& img, Rgba8 c) {
+    int n = 0;
+    for (const Rgba8& p : img.pixels) n += p == c;
+    return n;
+  };
+  Image plain(200, 80, {255, 255, 255, 255});
+  ui.Render(plain);
+  EXPECT_GT(count(plain, {0, 0, 0, 255}), 50);
+  // Centred: ink on both halves.
+  int left = 0, right = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (plain.At(x, y) == Rgba8{0, 0, 0, 255}) (x < 100 ? left : right)++;
+  EXPECT_GT(left, 10);
+  EXPECT_GT(right, 10);
+  t.outlineColor = {1, 0.78f, 0.1f, 1};
+  t.outlineDistance = 2;
+  Image outlined(200, 80, {255, 255, 255, 255});
+  ui.Render(outlined);
+  EXPECT_GT(count(outlined, Color(1, 0.78f, 0.1f, 1).ToRgba8()), 50);
+  EXPECT_GT(count(outlined, {0, 0, 0, 255}), 50);
+}

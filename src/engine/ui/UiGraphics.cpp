@@ -50,21 +50,28 @@ void UiText::Draw(UiDrawContext& ctx) {
   if (row == 1) top += (r.height * s - layout.Height()) * 0.5f;
   else if (row == 2) top += r.height * s - layout.Height();
   const auto& cps = layout.CodePoints();
-  for (size_t i = 0; i < layout.Lines().size(); ++i) {
-    const auto& line = layout.Lines()[i];
-    float left = r.x * s;
-    if (column == 1) left += (r.width * s - line.width) * 0.5f;
-    else if (column == 2) left += r.width * s - line.width;
-    const float baseline = top + layout.Ascender() + layout.LineHeight() * static_cast<float>(i);
-    const float start = layout.PenX(line.begin);
-    for (size_t k = line.begin; k < line.end; ++k) {
-      const float pen = left + layout.PenX(k) - start;
-      const Glyph& g = font->GetGlyph(cps[k], px);
-      if (g.width == 0 || g.height == 0) continue;
-      ctx.canvas.DrawGlyphAt(g, static_cast<int>(std::lround(pen)) + g.left,
-                             static_cast<int>(std::lround(baseline)) - g.top, color);
+  auto pass = [&](Vec2 shift, Color ink) {
+    for (size_t i = 0; i < layout.Lines().size(); ++i) {
+      const auto& line = layout.Lines()[i];
+      float left = r.x * s + shift.x;
+      if (column == 1) left += (r.width * s - line.width) * 0.5f;
+      else if (column == 2) left += r.width * s - line.width;
+      const float baseline = top + shift.y + layout.Ascender() + layout.LineHeight() * static_cast<float>(i);
+      const float start = layout.PenX(line.begin);
+      for (size_t k = line.begin; k < line.end; ++k) {
+        const float pen = left + layout.PenX(k) - start;
+        const Glyph& g = font->GetGlyph(cps[k], px);
+        if (g.width == 0 || g.height == 0) continue;
+        ctx.canvas.DrawGlyphAt(g, static_cast<int>(std::lround(pen)) + g.left,
+                               static_cast<int>(std::lround(baseline)) - g.top, ink);
+      }
     }
+  };
+  if (outlineColor.a > 0) {
+    const float d = std::max(1.0f, std::round(outlineDistance * s));
+    for (Vec2 shift : {Vec2(d, d), Vec2(-d, d), Vec2(d, -d), Vec2(-d, -d)}) pass(shift, outlineColor);
   }
+  pass({}, color);
 }
 
 void UiMesh::Clear() {

@@ -38,6 +38,10 @@ class UiText : public UiComponent {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   bool raycastTarget = false;
+  // An outline effect: the text drawn in this colour shifted by the distance (canvas units) in
+  // the four diagonal directions, under the text itself. Off while the colour is transparent.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineDistance = 1;
 
   // The built-in font (Inter), loaded once.
   static Font* BuiltinFont(bool bold);
