@@ -165,6 +165,8 @@ TEST(ConsentDialogTest, ScreensAtPhoneAndDesktopSizes) {
     card = ConsentDialog::Open()->Find("Card");
     EXPECT_LT(card->WorldRect().yMax() * s, h);
     SaveShot(t, "consent-choices-" + size);
+    ASSERT_TRUE(t.Tap("Game analytics"));
+    SaveShot(t, "consent-choices-on-" + size);
   }
 }
 
