@@ -209,6 +209,8 @@ class Lumbra : public Engine::Component {
   void BeginSplash();
   bool SplashInput();
   bool SplashRunning() const;
+  // A services screen (consent dialog, test overlay, studio splash) is up (LumbraServices.cpp).
+  bool KitOverlayOpen() const;
   void GoHome();
 
   // --- State ---

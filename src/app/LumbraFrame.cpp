@@ -71,9 +71,8 @@ void Lumbra::CheckSceneGoals() {
 }
 
 void Lumbra::OnGUIFrame() {
-  // Nothing at all without a material canvas (or while a services overlay is up, which joins
-  // here with the services).
-  if (!view) return;
+  // Nothing at all without a material canvas or while a services screen is up.
+  if (!view || KitOverlayOpen()) return;
   // Body scale joins here with the life world.
   Layout();
   ui.BeginGuiEvent();

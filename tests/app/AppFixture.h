@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -52,6 +53,7 @@ class AppTest : public ::testing::Test {
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    if (beforeStartup) beforeStartup(*app);
     app->Startup();
   }
   // Quit as the shell does: the quit handler, then destruction.
@@ -105,6 +107,8 @@ class AppTest : public ::testing::Test {
   bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
+  // Runs on the new app before its start-up (start-up hooks of other layers).
+  std::function<void(Engine::App&)> beforeStartup;
   Lumbra* lumbra = nullptr;
 };
 
