@@ -7,6 +7,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/graphics/Color.h"
+#include "engine/gui/GuiStyle.h"  // TextAnchor
 #include "engine/ui/UiObject.h"
 
 namespace Engine {
@@ -24,8 +25,6 @@ class UiImage : public UiComponent {
   void Draw(UiDrawContext& ctx) override;
   bool RaycastTarget() const override { return raycastTarget; }
 };
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // A label in the built-in font. Wraps at the rect's width and overflows it vertically; its
 // preferred height is measured from the same line layout it is drawn with.
