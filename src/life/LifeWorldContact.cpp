@@ -34,12 +34,19 @@ void LifeWorld::ContactBody(CreatureState& body, SandWorld& world, float dt) {
         if (touchMask_[static_cast<std::size_t>(i * maskW + x - xs + 2)]) return true;
       return false;
     };
+    // Runs of one material are common: the answer for the previous code is kept.
+    int lastCode = -1;
+    bool lastSolid = false;
     for (int y = ys; y < ye; ++y) {
       const std::uint16_t* row = world.cells.data() + world.Id(0, y);
       for (int x = xs; x < xe; ++x) {
         if (geometry && !near(x, y)) continue;
         ++scanned;
-        solid += Solid(row[x]);
+        if (row[x] != lastCode) {
+          lastCode = row[x];
+          lastSolid = Solid(lastCode);
+        }
+        solid += lastSolid;
         // The material effects of each visited cell join here.
       }
     }

@@ -34,15 +34,15 @@ bool SolidUncached(int code) {
 }  // namespace
 
 bool LifeWorld::SwimCode(int code) {
-  static const std::vector<bool> table = [] {
-    std::vector<bool> t(kCodes, false);
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(kCodes, 0);
     for (int c = 0; c < MaterialCodes::Count; ++c) {
       const MatterTrait traits = InteractionCatalog::Get(InteractionCatalog::ToItemId(c)).Traits;
       t[static_cast<std::size_t>(c)] = Has(traits, MatterTrait::Liquid | MatterTrait::Water);
     }
     return t;
   }();
-  return table[static_cast<std::uint16_t>(code)];
+  return table[static_cast<std::uint16_t>(code)] != 0;
 }
 
 bool LifeWorld::SwimmingLiquid(const SandWorld& world, int x, int y) {
