@@ -78,6 +78,15 @@ TEST_F(LifeAppTest, PointerAndReturnPlaceTheSelectedSpeciesWithTheirNotices) {
   EXPECT_EQ(Life().Count(), count);
   EXPECT_EQ(Life().Creatures().back().direction, -facing);
 
+  // A selection from outside data that names no species places nothing.
+  lumbra->selectedLife = 172;
+  Tap(at);
+  lumbra->PlaceBody(10, 10);
+  EXPECT_EQ(Life().Count(), count);
+  BodyPlacement stray;
+  stray.species = -4;
+  EXPECT_FALSE(lumbra->SpawnBody(stray));
+
   // Erasing takes the bodies under the brush.
   lumbra->SelectMaterial(0);
   lumbra->brush = 4;
