@@ -58,7 +58,8 @@ std::int32_t LifeWorld::IdentityFloor(std::span<const CreatureState> bodies, std
 
 std::string LifeWorld::Spawn(int species, float x, float y, const SandWorld& world) {
   // Outside data (saved selections, collection tokens) can name any index: place nothing.
-  if (!ValidSpecies(species) || !std::isfinite(x) || !std::isfinite(y)) return {};
+  // Nothing joins the list while a tick walks it.
+  if (stepping_ || !ValidSpecies(species) || !std::isfinite(x) || !std::isfinite(y)) return {};
   if (Count() >= Limit) return "Habitat is full. Erase a creature to make room.";
   if (const char* notice = WaterOnlyNotice(species))
     if (world.Get(static_cast<int>(x), static_cast<int>(y)) != Code(Element::Water)) return notice;

@@ -12,20 +12,8 @@ namespace {
 using Engine::Key;
 using Engine::Vec2;
 
-// The blank sandbox in a 1280 x 720 window, paused.
-class LifeAppTest : public AppTest {
+class LifeAppTest : public SandboxInputTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    options.width = 1280;
-    options.height = 720;
-    Start();
-    lumbra->StartBlankSandbox();
-    lumbra->paused = true;
-    Frames(1);
-  }
-  int Next() const { return backend->FramesPolled() + 1; }
-  Vec2 CellAt(Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
   void Tap(Vec2 screen) {
     const int f = Next();
     backend->PressMouse(f, 0, screen);

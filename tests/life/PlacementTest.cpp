@@ -38,6 +38,29 @@ TEST(Placement, RulesAndNotices) {
   }
 }
 
+TEST(Placement, EverySpeciesPlacesTicksAndSavesAtBothScales) {
+  for (const float scale : {1.0f, 2.0f}) {
+    LifeFixture f;
+    LifeWorld::BodyScale = scale;
+    f.world->Rect(0, 10, 320, 120, Element::Water);
+    for (int first = 0; first < SpeciesTable::Count; first += 43) {
+      f.life.Restore(nullptr, *f.world);
+      for (int s = first; s < std::min(first + 43, SpeciesTable::Count); ++s)
+        f.Put(s, 40.0f + static_cast<float>((s * 7) % 240), 60.0f + static_cast<float>(s % 5) * 10);
+      f.Run(80);
+      const std::vector<CreatureState> saved = f.life.Snapshot();
+      LifeWorld copy;
+      copy.Restore(&saved, *f.world);
+      EXPECT_EQ(copy.Snapshot(), saved) << first;
+      for (const CreatureState& c : saved) {
+        EXPECT_GT(c.age, 0) << c.species;
+        EXPECT_GE(c.x, 0) << c.species;
+        EXPECT_GE(c.y, 0) << c.species;
+      }
+    }
+  }
+}
+
 TEST(Placement, FullHabitatComesFirstAndIdentitiesGrow) {
   LifeFixture f;
   for (int i = 0; i < LifeWorld::Limit; ++i) f.Put(7, 50 + static_cast<float>(i), 10);
