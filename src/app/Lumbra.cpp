@@ -34,7 +34,10 @@ void Lumbra::Awake() {
   app.GetInput().SetTouchesActAsMouse(true);
   RegisterHostMessages();
 
-  root = ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()).string();
+  // A data folder named on the command line wins over the marker file.
+  root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()
+                                         : ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()))
+             .string();
   PrepareStorage();
   savePath = (fs::path(root) / "UserData" / "mobile-experiment.json").string();
 
@@ -42,6 +45,8 @@ void Lumbra::Awake() {
   // Missing fonts are not checked here: the GUI draws without them.
   font = Engine::Font::Load("Fonts/Inter-Regular");
   bold = Engine::Font::Load("Fonts/Inter-SemiBold");
+  ui.font = font;
+  ui.bold = bold;
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
@@ -76,6 +81,7 @@ void Lumbra::LoadRecords() {
   // Each loader handles its own failures and never stops start-up. In this order:
   // collection preferences, experiments, campaign progress, playground progress, discoveries,
   // the player profile with its day roll; each joins here with its subsystem.
+  LoadCollectionPreferences();
 }
 
 Engine::Routine Lumbra::Start() {
@@ -192,7 +198,7 @@ void Lumbra::OnApplicationQuit() {
 
 void Lumbra::OnDestroy() {
   SettleSaves(true);
-  // The interface's code-made textures are released here.
+  ui.DestroyToyTextures();
   if (view) view->Dispose();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
@@ -262,12 +268,16 @@ void Lumbra::GoHome() {
   Autosave(false);
   drawerGesture = false;
   stroke = false;
+  homePage = homeFocus = 0;
   menu = true;
 }
 
 // ------------------------------------------------------------------------------------- scenes
 
-void Lumbra::ClearCarried() { carried = SavedWorld(); }
+void Lumbra::ClearCarried() {
+  carried = SavedWorld();
+  ClearLife();
+}
 
 void Lumbra::ReplaceCanvas() {
   bool heat = view && view->Heat;

@@ -14,7 +14,10 @@
 #include "app/WorldView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "life/LifeWorld.h"
 #include "render/MaterialCanvas.h"
+#include "ui/Collections.h"
+#include "ui/UiKit.h"
 #include "world/SandWorld.h"
 
 namespace Engine {
@@ -167,6 +170,13 @@ class Lumbra : public Engine::Component {
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   void InterfaceUI(Engine::Gui& gui);
+  // The brush under the keyboard cursor (LumbraCursorUI.cpp).
+  void KeyboardCursorUI(Engine::Gui& gui);
+  // Switches that a tap with the Switch tool flips (LumbraSwitches.cpp).
+  bool SwitchTouchEnabled() const;
+  Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
+  bool OverSwitch(Engine::Vec2 p) const;
+  void CircuitUI(Engine::Gui& gui);
 
   // --- Painting and placing (LumbraPaint.cpp) ---
   void BeginCanvasPointer(Engine::Vec2 p);
@@ -174,6 +184,12 @@ class Lumbra : public Engine::Component {
   void EndCanvasPointer();
   void Place(float x, float y, bool initial);
   bool SpawnBody(const BodyPlacement& body);
+  // Life world glue (LumbraLife.cpp): the selected species placed at a cell with its notice,
+  // the bodies under the eraser, the body scale of the frame, and an empty life layer.
+  void PlaceBody(float x, float y);
+  void EraseBodies(float x, float y);
+  void SyncBodyScale();
+  void ClearLife();
   bool PlaceDevice(int type, int x, int y);
   int SelectedToken() const;
   void SelectMaterial(int code);
@@ -185,6 +201,8 @@ class Lumbra : public Engine::Component {
   static void ClearSandbox(SandWorld& grid);
   static bool ValidToken(int token);
   static int MigrateCollectionToken(int token, int version);
+  // The current tool among the recent items, kept in the collection preferences.
+  void Remember(int token);
 
   // --- Canvas refit (LumbraCanvas.cpp) ---
   void AdaptCanvas(bool preset);
@@ -194,10 +212,18 @@ class Lumbra : public Engine::Component {
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
   // --- Interface services ---
+  // The interface kit and the collection preferences; the kit's state is filled each frame and
+  // GUI event from the app's (UiFrameState).
+  UiKit ui;
+  Collections collections;
+  void LoadCollectionPreferences();
+  void UiFrameState();
   void Note(const std::string& text);
   void BeginSplash();
   bool SplashInput();
   bool SplashRunning() const;
+  // A services screen (consent dialog, test overlay, studio splash) is up (LumbraServices.cpp).
+  bool KitOverlayOpen() const;
   void GoHome();
 
   // --- State ---
@@ -208,6 +234,8 @@ class Lumbra : public Engine::Component {
   float nextAutosave = AutosaveSeconds;
   std::optional<SavedWorld> undo;
   std::unique_ptr<SandWorld> world;
+  // The bodies of the running world; never null once the component woke.
+  std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
   std::unique_ptr<MaterialCanvas> view;
   Engine::AudioVoice* sound = nullptr;
   std::shared_ptr<Engine::Font> font;
@@ -264,8 +292,8 @@ class Lumbra : public Engine::Component {
   bool circuitTouched = false;
   int pollinationBaseline = 0;
 
-  // Bodies and the playground of the last restored record, kept as read
-  // until their layers own them (see SavedWorld).
+  // The playground of the last restored record, kept as read until its layer owns it (see
+  // SavedWorld).
   SavedWorld carried;
   std::unique_ptr<SaveWriter> saveWriter = std::make_unique<SaveWriter>();
 
@@ -287,6 +315,7 @@ class Lumbra : public Engine::Component {
   float maxScroll = 0;
   float catScroll = 0;
   int homePage = 0;
+  int homeFocus = 0;
   bool homeDragging = false;
   Engine::Vec2 homeDrag;
   Engine::Vec2 roomScroll;
@@ -305,6 +334,7 @@ class Lumbra : public Engine::Component {
   struct PreparedWorld {
     std::unique_ptr<SandWorld> world;
   std::unique_ptr<MaterialCanvas> view;
+    std::unique_ptr<LifeWorld> life;
     SavedWorld record;
   };
   PreparedWorld PrepareRestore(const SavedWorld& s) const;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "life/BodyRecords.h"
+#include "world/SandWorld.h"
 #include "world/WorldErrors.h"
 
 namespace Kestrum2D {
@@ -260,7 +262,7 @@ std::string SavedWorld::ToJson() const {
   if (corrosion) w.Array("corrosion", *corrosion);
   w.Array("life", life);
   if (temperature) w.Array("temperature", *temperature);
-  w.Raw("creatures", creatures);
+  w.Raw("creatures", BodyRecords::ToJson(creatures));
   w.Array("lifeStats", lifeStats);
   w.Raw("devices", DevicesJson(devices));
   w.Raw("fireworks", FireworksJson(fireworks));
@@ -288,6 +290,7 @@ class Reader : public nlohmann::json_sax<Json> {
   explicit Reader(SavedWorld& s) : s_(s) {}
 
   // The arrays of small objects as read, when the record has them.
+  std::optional<Json> creatures;
   std::optional<Json> devices;
   std::optional<Json> fireworks;
   std::optional<Json> debris;
@@ -459,7 +462,7 @@ class Reader : public nlohmann::json_sax<Json> {
     else if (array && key_ == "lifeStats") Numbers(Target::LifeStats);
     else if (array && key_ == "corrosion") Numbers(Target::Corrosion);
     else if (array && key_ == "temperature") Numbers(Target::Temperature);
-    else if (array && key_ == "creatures") built = &s_.creatures;
+    else if (array && key_ == "creatures") built = &creatures.emplace();
     else if (array && key_ == "devices") built = &devices.emplace();
     else if (array && key_ == "fireworks") built = &fireworks.emplace();
     else if (array && key_ == "debris") built = &debris.emplace();
@@ -517,12 +520,16 @@ class Reader : public nlohmann::json_sax<Json> {
 
 SavedWorld SavedWorld::FromJson(const std::string& text) {
   SavedWorld s;
+  // A record that does not give its size has the size of the grid in use.
+  s.width = SandWorld::W;
+  s.height = SandWorld::H;
   Reader reader(s);
   try {
     if (!Json::sax_parse(text, &reader)) Invalid();
   } catch (const nlohmann::json::exception&) {
     Invalid();
   }
+  if (reader.creatures) s.creatures = BodyRecords::FromJson(*reader.creatures);
   if (reader.devices) s.devices = DevicesFrom(*reader.devices);
   if (reader.fireworks) s.fireworks = FireworksFrom(*reader.fireworks);
   if (reader.debris) s.debris = DebrisFrom(*reader.debris);

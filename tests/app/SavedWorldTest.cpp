@@ -62,7 +62,12 @@ TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
   s.galleryPage = 2;
   s.playback = 0.25f;
   s.brushRadius = 9;
-  s.creatures = nlohmann::ordered_json::parse(R"([{"species":3,"x":10.5,"maps":[[1,2],[]],"name":"cat","on":true,"none":null}])");
+  s.creatures.resize(2);
+  s.creatures[0].species = 3;
+  s.creatures[0].x = 10.1f;
+  s.creatures[0].trapped = true;
+  s.creatures[0].heat.assign(480, 0.3f);
+  s.creatures[1].id = 7;
   s.playground = nlohmann::ordered_json::parse(R"({"version":1,"kind":2,"elapsed":0.5})");
   SavedWorld back = SavedWorld::FromJson(s.ToJson());
   EXPECT_EQ(back.cells, s.cells);
@@ -203,6 +208,10 @@ TEST_F(SavedWorldTest, MissingKeysKeepDefaults) {
   EXPECT_FALSE(s.hasPlayground);
   SandWorld world;
   EXPECT_THROW(world.Restore(s), InvalidDataError);  // no cells: not a world
+  // Without a size the record has the size of the grid in use.
+  SavedWorld sized = SavedWorld::FromJson(R"({"scene":6})");
+  EXPECT_EQ(sized.width, 160);
+  EXPECT_EQ(sized.height, 120);
 }
 
 TEST_F(SavedWorldTest, OlderRecordsWithoutHeatOrCorrosionLoad) {
@@ -263,8 +272,11 @@ TEST_F(SavedWorldTest, NestingDeeperThanTheGameWritesIsInvalid) {
   ExpectInvalid(R"({"future":)" + deep + "}", "a deeply nested unknown key");
   SavedWorld s = SavedWorld::FromJson(R"({"creatures":[{"species":1,"heat":[0.5,1]}],"playground":{"kind":2}})");
   ASSERT_EQ(s.creatures.size(), 1u);
-  EXPECT_EQ(s.creatures[0]["heat"].size(), 2u);
-  EXPECT_NE(s.ToJson().find(R"("heat":[0.5,1])"), std::string::npos);
+  EXPECT_EQ(s.creatures[0].heat.size(), 2u);
+  EXPECT_EQ(SavedWorld::FromJson(s.ToJson()).creatures[0].heat, s.creatures[0].heat);
+  // Numbers past their field's range in a body are refused by the record too.
+  ExpectInvalid(R"({"creatures":[{"species":1e10}]})", "a species beyond int32");
+  ExpectInvalid(R"({"creatures":[{"species":9223372036854775808}]})", "a species of 2^63");
 }
 
 }  // namespace
