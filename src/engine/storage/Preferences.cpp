@@ -91,8 +91,10 @@ void Preferences::Save() {
   }
   if (file_.has_parent_path()) Files::CreateDirectories(file_.parent_path());
   const std::filesystem::path temp = file_.string() + ".tmp";
-  Files::WriteAllText(temp, Json::Dump(j, true));
+  // On disk before the rename replaces the old file, and the rename on disk before it counts.
+  Files::WriteDurable(temp, Json::Dump(j, true));
   Files::Move(temp, file_, true);
+  Files::SyncFolder(file_.has_parent_path() ? file_.parent_path() : std::filesystem::path("."));
   dirty_ = false;
 }
 
