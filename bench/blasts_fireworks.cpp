@@ -34,12 +34,7 @@ void BM_Explode(benchmark::State& state) {
     world->Explode(160, 120, radius, powerful);
     benchmark::DoNotOptimize(world->cells.data());
     state.PauseTiming();
-    world->cells = pristine->cells;
-    world->life = pristine->life;
-    world->temperature = pristine->temperature;
-    world->Debris.clear();
-    world->Blasts.clear();
-    world->VisualBlasts.clear();
+    *world = *pristine;  // also a fresh tick's blast work: no blast waits
     state.ResumeTiming();
   }
   state.counters["cells"] = static_cast<double>(radius) * radius * 3.14159;
