@@ -139,6 +139,25 @@ SavedWorld CanvasResize::Reframe(const SavedWorld& source, int width, int height
       particle.y = std::clamp(particle.y, 0.0f, fh - 1);
     }
   }
+  // What is in flight moves with the columns; charge points and waiting blasts that would leave
+  // the grid are dropped.
+  if (out.debris)
+    for (BlastDebris& piece : *out.debris) {
+      piece.x = std::clamp(piece.x + fs, 0.0f, fw - 1);
+      piece.y = std::clamp(piece.y, 0.0f, fh - 1);
+    }
+  if (out.charges) {
+    for (CircuitWorld::ChargePoint& charge : *out.charges) charge.x += fs;
+    std::erase_if(*out.charges, [&](const CircuitWorld::ChargePoint& c) {
+      return !(c.x >= 0 && c.x < fw && c.y >= 0 && c.y < fh);
+    });
+  }
+  if (out.pendingBlasts) {
+    for (PendingBlast& blast : *out.pendingBlasts) blast.x += shift;
+    std::erase_if(*out.pendingBlasts, [&](const PendingBlast& b) {
+      return b.x < 0 || b.x >= width || b.y < 0 || b.y >= height;
+    });
+  }
   return out;
 }
 

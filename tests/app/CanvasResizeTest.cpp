@@ -124,6 +124,24 @@ TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
   EXPECT_EQ(At(s, 10, 0), 1);
 }
 
+// Debris, charge points and waiting blasts move with the columns; those that would leave the
+// grid are dropped, so the refitted record still restores.
+TEST(CanvasResize, WhatIsInFlightMovesWithTheColumns) {
+  SavedWorld s = Blank(1600, 300);
+  BlastDebris piece;
+  piece.x = 1599;
+  piece.y = 50;
+  s.debris = std::vector<BlastDebris>{piece};
+  s.charges = std::vector<CircuitWorld::ChargePoint>{{800, 10, 1}, {100, 10, 1}};
+  s.pendingBlasts = std::vector<PendingBlast>{{800, 20, 17, true}, {1500, 20, 17, true}};
+  SavedWorld r = CanvasResize::Reframe(s, 960, 300, false);
+  EXPECT_EQ((*r.debris)[0].x, 959);
+  ASSERT_EQ(r.charges->size(), 1u);
+  EXPECT_EQ((*r.charges)[0].x, 480);
+  ASSERT_EQ(r.pendingBlasts->size(), 1u);
+  EXPECT_EQ((*r.pendingBlasts)[0].x, 480);
+}
+
 TEST(CanvasResize, TallerKeepsRowsLowerMovesTheTopRows) {
   SavedWorld s = Blank(320, 300);
   Put(s, 100, 250, 1);
