@@ -15,7 +15,7 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DQUILLORY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build "$out" -j "$jobs" || exit 1
+cmake --build "$out" -j "$jobs" --target fuzz || exit 1
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/FramePacing.h"
+#include "app/ProgressNumber.h"
 #include "app/SaveStore.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
@@ -137,22 +138,7 @@ int Lumbra::ParseProgress(const std::string& text) {
   return ParseProgress(text, value) ? value : 0;
 }
 
-bool Lumbra::ParseProgress(const std::string& text, int& value) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  if (begin < end && text[begin] == '+') {
-    ++begin;
-    // One sign only: "+-233" is no number.
-    if (begin == end || !std::isdigit(static_cast<unsigned char>(text[begin]))) return false;
-  }
-  if (begin == end) return false;
-  int parsed = 0;
-  auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, parsed);
-  if (error != std::errc() || stop != text.data() + end) return false;
-  value = parsed;
-  return true;
-}
+bool Lumbra::ParseProgress(const std::string& text, int& value) { return ReadProgressNumber(text, value); }
 
 void Lumbra::SaveText(const std::string& path, const std::string& text) {
   if (captureReview) return;
