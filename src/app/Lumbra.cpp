@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
+#include "models/kit/BodyModels.h"
 
 namespace Kestrum2D {
 
@@ -46,6 +47,7 @@ void Lumbra::Awake() {
 
   world = std::make_unique<SandWorld>();
   // The life world and the body renderer (with its water icon and device icons) join here.
+  BodyModels::Install();
   view = std::make_unique<MaterialCanvas>();
 
   sound = Engine::AudioMixer::Main().CreateVoice();

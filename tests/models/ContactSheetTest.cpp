@@ -23,11 +23,11 @@ std::vector<int> BuiltIds() {
 }
 
 // Pose column: 0..2 walk phases, 3 roar with the head raised, 4 fully oiled and facing left.
-void DrawPose(BodyModels& m, PixelPainter& p, int id, int pose, Vec2 at, float s) {
-  ModelBody roar;
+void DrawPose(NativeBodies& m, PixelPainter& p, int id, int pose, Vec2 at, float s) {
+  CreatureState roar;
   roar.species = id;
+  roar.id = 1;
   roar.roarTime = 0.75f;
-  roar.headArticulation = 0.34f;
   m.action = pose == 3 ? 5 : 0;
   m.activeCreature = pose == 3 && id < 200 ? &roar : nullptr;
   m.bodyAngle = 0;
@@ -44,7 +44,8 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
   int width = BlocksPerRow * Poses * Cell + (BlocksPerRow - 1) * 20;
   int height = rows * Cell;
   PixelPainter p(width, height);
-  BodyModels m;
+  BodyModels::Install();
+  NativeBodies m;
   for (size_t k = 0; k < ids.size(); ++k) {
     int row = static_cast<int>(k) / BlocksPerRow, block = static_cast<int>(k) % BlocksPerRow;
     float baseY = static_cast<float>(height - (row + 1) * Cell + 14);

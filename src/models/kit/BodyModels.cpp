@@ -2,32 +2,39 @@
 
 #include <algorithm>
 
+#include "life/LifeWorld.h"
+#include "life/vehicles/DynamicProps.h"
+
 namespace Kestrum2D {
 
 namespace {
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 }  // namespace
 
-BodyModels::BodyModels() : polyScratch(32), smoothA(64), smoothB(128), listScratch(64) {}
+BodyModels::BodyModels(NativeBodies& r)
+    : renderer(r), action(r.action), activeCreature(r.activeCreature), bodyAngle(r.bodyAngle),
+      bodyShift(r.bodyShift), headPivot(r.headPivot), headAngle(r.headAngle), polyScratch(32), listScratch(64) {}
 
-std::array<Engine::Vec2, 18> BodyModels::CreateOvalUnit() {
-  std::array<Vec2, 18> unit;
-  for (int i = 0; i < 18; ++i) {
-    float a = 2.0f * 3.1415927f * static_cast<float>(i) / 18.0f;
-    unit[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+void BodyModels::DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call) {
+  if (!HasModel(call.id)) {
+    NativeBodies::StandInModel(renderer, painter, call);
+    return;
   }
-  return unit;
+  auto* models = dynamic_cast<BodyModels*>(renderer.modelScratch.get());
+  if (!models || &models->renderer != &renderer) {
+    renderer.modelScratch = std::make_unique<BodyModels>(renderer);
+    models = static_cast<BodyModels*>(renderer.modelScratch.get());
+  }
+  models->Draw(painter, call.id, call.at, call.size, call.facing, call.time, call.burn, call.eating, call.growth,
+               call.wet, call.oil);
 }
 
-const std::array<Engine::Vec2, 18>& BodyModels::OvalUnit() {
-  static const std::array<Vec2, 18> unit = CreateOvalUnit();
-  return unit;
-}
+void BodyModels::Install() { NativeBodies::SetModelDraw(&DrawHook); }
 
 void BodyModels::PrepareTransform() {
   transformReady = true;
-  transformVehicle = activeCreature && activeCreature->vehicle;
-  transformSquash = activeCreature ? activeCreature->squash : 1.0f;
+  transformVehicle = activeCreature && DynamicProps::IsVehicle(activeCreature->species);
+  transformSquash = activeCreature ? LifeWorld::BodySquash(*activeCreature) : 1.0f;
   transformBodyAngle = bodyAngle;
   bodyCos = std::cos(bodyAngle);
   bodySin = std::sin(bodyAngle);
@@ -42,7 +49,7 @@ Engine::Vec2 BodyModels::V(float x, float y) {
     bodySin = std::sin(bodyAngle);
   }
   if (transformVehicle) {
-    const ModelBody& b = *activeCreature;
+    const CreatureState& b = *activeCreature;
     float d = x > 0 ? b.damageFront : b.damageRear;
     float k = Clamp((std::fabs(x) - 32.0f) / 55.0f, 0.0f, 1.0f);
     y -= 0.36f * k * d * std::max(y - 19.0f, 0.0f);
@@ -77,30 +84,14 @@ std::span<Engine::Vec2> BodyModels::PolyScratch(int n) {
   return polyScratch;
 }
 
-int BodyModels::SmoothInto(std::span<const Vec2> input, int n) {
-  if (static_cast<int>(smoothA.size()) < 2 * n) smoothA.resize(static_cast<size_t>(4 * n));
-  if (static_cast<int>(smoothB.size()) < 4 * n) smoothB.resize(static_cast<size_t>(8 * n));
-  auto cut = [](const Vec2* in, int count, Vec2* out) {
-    for (int i = 0; i < count; ++i) {
-      Vec2 p = in[i], q = in[(i + 1) % count];
-      Vec2 d = q - p;
-      out[2 * i] = p + d * 0.18f;
-      out[2 * i + 1] = p + d * 0.82f;
-    }
-  };
-  cut(input.data(), n, smoothA.data());
-  cut(smoothA.data(), 2 * n, smoothB.data());
-  return 4 * n;
-}
-
 void BodyModels::PCore(RgbaF c, const float* xy, int length) {
   int k = length / 2;
   auto pts = PolyScratch(k);
   if (length >= 2)
     for (int i = 0; i < k; ++i) pts[static_cast<size_t>(i)] = V(xy[2 * i], xy[2 * i + 1]);
   if (length >= 16) {
-    int n = SmoothInto(pts, k);
-    target->Poly(smoothB, 0, n, c, true);
+    int n = renderer.SmoothInto(pts, k);
+    target->Poly(renderer.smoothB, 0, n, c, true);
   } else {
     target->Poly(pts, 0, k, c, true);
   }
@@ -115,8 +106,8 @@ void BodyModels::JointCore(RgbaF c, Vec2 anchor, float angle, const float* xy, i
     pts[static_cast<size_t>(i)] = V(anchor.x + x * co - y * si, anchor.y + x * si + y * co);
   }
   if (k < 1) return;
-  int n = SmoothInto(pts, k);
-  target->Poly(smoothB, 0, n, c, true);
+  int n = renderer.SmoothInto(pts, k);
+  target->Poly(renderer.smoothB, 0, n, c, true);
 }
 
 void BodyModels::LCore(RgbaF c, float width, const float* xy, int length) {
@@ -124,7 +115,7 @@ void BodyModels::LCore(RgbaF c, float width, const float* xy, int length) {
 }
 
 void BodyModels::Oval(RgbaF c, float x, float y, float rx, float ry) {
-  const auto& unit = OvalUnit();
+  const auto& unit = NativeBodies::OvalUnit();
   for (size_t i = 0; i < 18; ++i) ovalScratch[i] = V(x + unit[i].x * rx, y + unit[i].y * ry);
   target->Poly(ovalScratch, 0, 18, c, true);
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
-#include "models/kit/ModelBody.h"
+#include "life/CreatureState.h"
+#include "render/BodyModelHook.h"
+#include "render/NativeBodies.h"
 #include "render/PixelPainter.h"
 #include "world/RgbaF.h"
 
@@ -13,9 +15,10 @@ namespace Kestrum2D {
 
 // The model library: draws every species and circuit device as flat polygons and strokes in a
 // 100-unit model space (x forward, y up, (0, 0) the bottom centre, 100 units the body height).
-// One instance per drawing thread: it owns the drawing state, the transform cache and the
-// scratch buffers, and allocates nothing once its buffers have grown.
-class BodyModels {
+// One instance per renderer, kept in its modelScratch: it reads the renderer's pose, owns the
+// drawing state, the transform cache and the scratch buffers, and allocates nothing once its
+// buffers have grown.
+class BodyModels : public ModelScratch {
  public:
   using Vec2 = Engine::Vec2;
 
@@ -25,7 +28,13 @@ class BodyModels {
   static constexpr int SwitchOpenId = 203;
   static constexpr int SwitchClosedId = 204;
 
-  BodyModels();
+  explicit BodyModels(NativeBodies& renderer);
+
+  // The renderer hook: built models draw through the renderer's BodyModels (made on first use),
+  // every other id through the stand-in.
+  static void DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call);
+  // Installs DrawHook as the renderer's model library.
+  static void Install();
 
   // Draws model `id` (species 0..171, devices 200..204) with its bottom centre at `at`
   // (canvas cells), `s` cells per model unit. Ids without a model draw nothing. burn, growth
@@ -35,11 +44,15 @@ class BodyModels {
   // True when `id` has a model routine.
   static bool HasModel(int id);
 
-  // Renderer pose, set before Draw and kept until changed.
-  int action = 0;
-  const ModelBody* activeCreature = nullptr;
-  float bodyAngle = 0;
-  Vec2 bodyShift{0, 0};
+  // The renderer and its pose, set before Draw and kept until changed; headPivot and headAngle
+  // are the model's, and a few models also move bodyShift.
+  NativeBodies& renderer;
+  int& action;
+  const CreatureState*& activeCreature;
+  float& bodyAngle;
+  Vec2& bodyShift;
+  Vec2& headPivot;
+  float& headAngle;
 
   // Drawing state filled by Draw.
   PixelPainter* target = nullptr;
@@ -49,8 +62,6 @@ class BodyModels {
   float phase = 0;
   float feed = 0;
   float oilcoat = 0;
-  Vec2 headPivot{0, 0};
-  float headAngle = 0;
 
   // Shared poses.
   float HeadPose() const;
@@ -95,22 +106,16 @@ class BodyModels {
   void JointCore(RgbaF c, Vec2 anchor, float angle, const float* xy, int length);
   void LCore(RgbaF c, float width, const float* xy, int length);
   std::span<Vec2> PolyScratch(int n);
-  int SmoothInto(std::span<const Vec2> input, int n);
   // Model-space quad straight to the painter, edge shading on and no smoothing.
   void Quad(RgbaF c, Vec2 a, Vec2 b, Vec2 q, Vec2 d);
-
-  static const std::array<Vec2, 18>& OvalUnit();
-  static std::array<Vec2, 18> CreateOvalUnit();
 
   // Colour helpers: rgb scaled with alpha kept, and all four channels scaled.
   static RgbaF Scaled(RgbaF c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
   static RgbaF ScaledAll(RgbaF c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
 
-  // Scratch, grown on demand and never shrunk.
+  // Scratch, grown on demand and never shrunk; the smoothing passes use the renderer's.
   std::array<float, 64> xyScratch{};
   std::vector<Vec2> polyScratch;
-  std::vector<Vec2> smoothA;
-  std::vector<Vec2> smoothB;
   std::array<Vec2, 18> ovalScratch{};
   std::vector<float> listScratch;
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "life/LifeWorld.h"
 #include "models/kit/BodyModels.h"
 
 namespace Kestrum2D {
@@ -71,10 +72,10 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
   headAngle = 0;
 }
 
-float BodyModels::HeadPose() const { return activeCreature ? activeCreature->headArticulation : 0.0f; }
+float BodyModels::HeadPose() const { return LifeWorld::HeadArticulation(activeCreature); }
 
 float BodyModels::JawPose() const {
-  const ModelBody* b = activeCreature;
+  const CreatureState* b = activeCreature;
   if (!b) return 0;
   if (b->roarTime > 0) return std::sin(std::clamp((1.5f - b->roarTime) / 1.5f, 0.0f, 1.0f) * Pi) * 0.85f;
   if (b->strikeTime > 0) return std::sin((0.8f - b->strikeTime) / 0.8f * Pi);
