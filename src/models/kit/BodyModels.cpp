@@ -86,9 +86,9 @@ std::span<Engine::Vec2> BodyModels::PolyScratch(int n) {
 
 void BodyModels::PCore(RgbaF c, const float* xy, int length) {
   int k = length / 2;
+  if (k < 3) return;  // nothing to fill
   auto pts = PolyScratch(k);
-  if (length >= 2)
-    for (int i = 0; i < k; ++i) pts[static_cast<size_t>(i)] = V(xy[2 * i], xy[2 * i + 1]);
+  for (int i = 0; i < k; ++i) pts[static_cast<size_t>(i)] = V(xy[2 * i], xy[2 * i + 1]);
   if (length >= 16) {
     int n = renderer.SmoothInto(pts, k);
     target->Poly(renderer.smoothB, 0, n, c, true);
@@ -99,13 +99,13 @@ void BodyModels::PCore(RgbaF c, const float* xy, int length) {
 
 void BodyModels::JointCore(RgbaF c, Vec2 anchor, float angle, const float* xy, int length) {
   int k = length / 2;
+  if (k < 3) return;
   auto pts = PolyScratch(k);
   float co = std::cos(angle), si = std::sin(angle);
   for (int i = 0; i < k; ++i) {
     float x = xy[2 * i], y = xy[2 * i + 1];
     pts[static_cast<size_t>(i)] = V(anchor.x + x * co - y * si, anchor.y + x * si + y * co);
   }
-  if (k < 1) return;
   int n = renderer.SmoothInto(pts, k);
   target->Poly(renderer.smoothB, 0, n, c, true);
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Vec2.h"
@@ -75,6 +76,7 @@ class BodyModels : public ModelScratch {
   RgbaF C(float r, float g, float b) const;
 
   template <class... T>
+    requires(std::is_arithmetic_v<T> && ...)
   void P(RgbaF c, T... v) {
     static_assert(sizeof...(T) % 2 == 0 && sizeof...(T) >= 6 && sizeof...(T) <= 32, "3 to 16 points");
     Fill(v...);
@@ -83,6 +85,7 @@ class BodyModels : public ModelScratch {
   void P(RgbaF c, std::span<const float> xy) { PCore(c, xy.data(), static_cast<int>(xy.size())); }
 
   template <class... T>
+    requires(std::is_arithmetic_v<T> && ...)
   void Joint(RgbaF c, Vec2 anchor, float angle, T... v) {
     static_assert(sizeof...(T) % 2 == 0 && sizeof...(T) >= 6 && sizeof...(T) <= 24, "3 to 12 points");
     Fill(v...);
@@ -90,6 +93,7 @@ class BodyModels : public ModelScratch {
   }
 
   template <class... T>
+    requires(std::is_arithmetic_v<T> && ...)
   void L(RgbaF c, float width, T... v) {
     static_assert(sizeof...(T) % 2 == 0 && sizeof...(T) >= 4 && sizeof...(T) <= 14, "2 to 7 points");
     Fill(v...);
