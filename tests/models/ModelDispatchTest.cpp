@@ -35,9 +35,13 @@ TEST(ModelDispatch, EveryBuiltIdReachesItsOwnRoutine) {
     EXPECT_GT(Painted(p), 150) << id;
     // Each id has a picture of its own, except the two garden animals that reuse a core model.
     auto [it, fresh] = seen.emplace(PixelHash(p), id);
-    if (id == 39) EXPECT_EQ(it->second, 0) << "koi is the goldfish";
-    else if (id == 43) EXPECT_EQ(it->second, 10) << "squirrel is the field mouse";
-    else EXPECT_TRUE(fresh) << id << " draws the same as " << it->second;
+    if (id == 39) {
+      EXPECT_EQ(it->second, 0) << "koi is the goldfish";
+    } else if (id == 43) {
+      EXPECT_EQ(it->second, 10) << "squirrel is the field mouse";
+    } else {
+      EXPECT_TRUE(fresh) << id << " draws the same as " << it->second;
+    }
   }
   // The species ranges and the five devices are built.
   for (int id : {0, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 36, 37, 48, 200, 204})
