@@ -81,11 +81,10 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
   Testing::WritePng(SheetDir() / "models-mask-view.png", mask);
   EXPECT_TRUE(std::filesystem::exists(SheetDir() / "models-contact-sheet.png"));
   // Every model put solid pixels into the mask.
-  for (size_t k = 0; k < ids.size(); ++k) {
-    int solid = 0;
-    for (size_t i = 0; i < p.Owners.size(); ++i) solid += p.Owners[i] == static_cast<int>(k) + 1 && p.Pixels[i].a > 180;
-    EXPECT_GT(solid, 50) << "model " << ids[k];
-  }
+  std::vector<int> solid(ids.size() + 1, 0);
+  for (size_t i = 0; i < p.Owners.size(); ++i)
+    if (p.Pixels[i].a > 180 && p.Owners[i] > 0) ++solid[static_cast<size_t>(p.Owners[i])];
+  for (size_t k = 0; k < ids.size(); ++k) EXPECT_GT(solid[k + 1], 50) << "model " << ids[k];
 }
 
 }  // namespace

@@ -54,12 +54,12 @@ TEST(SpeciesModels, DrawnHeightFollowsSpeciesHeightAndGrowth) {
   for (int id = 0; id < SpeciesTable::Count; ++id) {
     if (!BodyModels::HasModel(id)) continue;
     float h = SpeciesTable::At(id).Height();
-    const float k = 320 / h;  // a body 320 cells tall, to keep rounding small
-    Shot full = Draw(id, h * k / 100, {}, 720, 640, {360, 100});
-    Shot half = Draw(id, h * k / 200, {}, 720, 640, {360, 100});
+    const float k = 200 / h;  // a body 200 cells tall, to keep rounding small
+    Shot full = Draw(id, h * k / 100, {}, 460, 400, {230, 50});
+    Shot half = Draw(id, h * k / 200, {}, 460, 400, {230, 50});
     auto a = PaintedBox(full.p, 180), b = PaintedBox(half.p, 180);
     ASSERT_FALSE(a.Empty()) << id;
-    float top = (a.y1 + 1 - 100) / (h * k), bottom = (a.y0 - 100) / (h * k);
+    float top = (a.y1 + 1 - 50) / (h * k), bottom = (a.y0 - 50) / (h * k);
     SCOPED_TRACE(id);
     EXPECT_GE(top, 0.25f) << id;
     EXPECT_LE(top, 1.6f) << id;
@@ -69,8 +69,8 @@ TEST(SpeciesModels, DrawnHeightFollowsSpeciesHeightAndGrowth) {
       EXPECT_LE(std::fabs(bottom), 0.05f) << id;
     }
     // Half the growth is the same drawing at half the size.
-    float tol = std::max(3.0f, 0.05f * (a.y1 + 1 - 100));
-    EXPECT_NEAR((b.y1 + 1 - 100) * 2.0f, (a.y1 + 1 - 100) * 1.0f, tol) << id;
+    float tol = std::max(3.0f, 0.05f * (a.y1 + 1 - 50));
+    EXPECT_NEAR((b.y1 + 1 - 50) * 2.0f, (a.y1 + 1 - 50) * 1.0f, tol) << id;
     EXPECT_NEAR((b.x1 - b.x0) * 2.0f, (a.x1 - a.x0) * 1.0f, tol) << id;
   }
 }

@@ -20,8 +20,12 @@ float PaceOf(int action) {
 }
 }  // namespace
 
-bool BodyModels::HasModel(int id) { return (id >= 0 && id <= 21) ? id != 1 && id != 2 && id != 6 && id != 7
-                                                                   : (id >= 23 && id <= 48) || (id >= 200 && id <= 204); }
+bool BodyModels::HasModel(int id) {
+  if (id >= BatteryId) return id <= SwitchClosedId;
+  // Species 0..48 but the detailed pets, T. rex, researcher and city car.
+  if (id < 0 || id > 48) return false;
+  return id != 1 && id != 2 && id != 6 && id != 7 && id != 22;
+}
 
 void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
                       float growth, float wet, float oil) {
