@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
+#include "render/BodyOutlineShader.h"
 
 namespace Kestrum2D {
 
@@ -45,7 +46,13 @@ void Lumbra::Awake() {
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
-  // The life world and the body renderer (with its water icon and device icons) join here.
+  // The life world and the body renderer's water icon and device icons join here.
+  bodies = std::make_unique<NativeBodies>(world->Width(), world->Height());
+  NativeBodies::ElapsedSeconds = [] {
+    const Engine::App* current = Engine::App::Current();
+    return current ? current->Time() : 0.0;
+  };
+  BodyOutlineShader::Register();
   view = std::make_unique<MaterialCanvas>();
 
   sound = Engine::AudioMixer::Main().CreateVoice();
@@ -189,6 +196,7 @@ void Lumbra::OnApplicationQuit() {
 void Lumbra::OnDestroy() {
   // The interface's code-made textures are released here.
   if (view) view->Dispose();
+  outline.Release();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
     sound = nullptr;
