@@ -182,18 +182,25 @@ void BodyLighting::Body(PixelPainter& p, int r, SurfaceStyle st, int x0, int x1,
     int k = q >= static_cast<float>(e) ? e : (q <= 0 ? 0 : static_cast<int>(q));
     return lut[static_cast<size_t>(k)];
   };
+  // Distances become dome heights in place; N then reads heights (0 outside the region).
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const size_t i = idx(x, y);
+      if (region[i] == r) dist[i] = H(dist[i]);
+    }
+  }
   const float slope = st == SurfaceStyle::Paint ? 2.2f : (st == SurfaceStyle::Fur ? 1.5f : 1.8f);
   const uint32_t styleSeed = static_cast<uint32_t>(st) * 1442695041u + U(r) * 1773873311u;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const size_t i = idx(x, y);
       if (region[i] != r) continue;
-      const float u = H(dist[i]);
-      const float gx = H(N(x + 1, y)) - H(N(x - 1, y));
-      const float gy = H(N(x, y + 1)) - H(N(x, y - 1));
+      const float u = dist[i];
+      const float gx = N(x + 1, y) - N(x - 1, y);
+      const float gy = N(x, y + 1) - N(x, y - 1);
       float nx = -slope * gx, ny = -slope * gy, nz = 1;
-      const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
-      nx /= len, ny /= len, nz /= len;
+      const float inv = 1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
+      nx *= inv, ny *= inv, nz *= inv;
       const float D = std::max(0.0f, nx * Light[0] + ny * Light[1] + nz * Light[2]);
       const float C = std::clamp(0.2f - ny, 0.0f, 1.0f);
       const float E = 1 - u;
