@@ -13,6 +13,7 @@
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
 #include "models/kit/BodyModels.h"
+#include "render/BodyOutlineShader.h"
 
 namespace Kestrum2D {
 
@@ -46,8 +47,14 @@ void Lumbra::Awake() {
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
-  // The life world and the body renderer (with its water icon and device icons) join here.
+  // The life world and the body renderer's water icon and device icons join here.
   BodyModels::Install();
+  bodies = std::make_unique<NativeBodies>(world->Width(), world->Height());
+  NativeBodies::ElapsedSeconds = [] {
+    const Engine::App* current = Engine::App::Current();
+    return current ? current->Time() : 0.0;
+  };
+  BodyOutlineShader::Register();
   view = std::make_unique<MaterialCanvas>();
 
   sound = Engine::AudioMixer::Main().CreateVoice();
@@ -191,6 +198,7 @@ void Lumbra::OnApplicationQuit() {
 void Lumbra::OnDestroy() {
   // The interface's code-made textures are released here.
   if (view) view->Dispose();
+  outline.Release();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
     sound = nullptr;
