@@ -26,7 +26,7 @@ void DrawAll(NativeBodies& r, PixelPainter& p, float time) {
 
 void BM_DrawBuiltModels(benchmark::State& state) {
   BodyModels::Install();
-  NativeBodies r;
+  NativeBodies r{8, 8};
   PixelPainter p(960, 540);
   float time = 0;
   for (auto _ : state) {
@@ -40,7 +40,7 @@ BENCHMARK(BM_DrawBuiltModels)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordBuiltModels(benchmark::State& state) {
   BodyModels::Install();
-  NativeBodies r;
+  NativeBodies r{8, 8};
   PixelPainter rec(960, 540, PixelPainter::RecordOnlyTag{});
   float time = 0;
   for (auto _ : state) {

@@ -45,7 +45,7 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
   int height = rows * Cell;
   PixelPainter p(width, height);
   BodyModels::Install();
-  NativeBodies m;
+  NativeBodies m{8, 8};
   for (size_t k = 0; k < ids.size(); ++k) {
     int row = static_cast<int>(k) / BlocksPerRow, block = static_cast<int>(k) % BlocksPerRow;
     float baseY = static_cast<float>(height - (row + 1) * Cell + 14);

@@ -29,7 +29,7 @@ namespace {
 
 TEST(ModelAllocation, RedrawingEveryModelAllocatesNothing) {
   BodyModels::Install();
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   PixelPainter p(300, 300);
   CreatureState body;
   body.roarTime = 0.6f;

@@ -20,7 +20,7 @@ int Painted(const PixelPainter& p) {
 }
 
 TEST(ModelDispatch, EveryBuiltIdReachesItsOwnRoutine) {
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   BodyModels m{renderer};
   std::map<uint64_t, int> seen;
   for (int id = -1; id <= 206; ++id) {
@@ -52,7 +52,7 @@ TEST(ModelDispatch, HookDrawsBuiltModelsAndLeavesTheStandInForTheRest) {
   BodyModels::Install();
   ASSERT_EQ(NativeBodies::ModelDraw(), &BodyModels::DrawHook);
   for (int id : {1, 7, 22, 60, 171, 11, 202}) {
-    NativeBodies r, stand;
+    NativeBodies r{8, 8}, stand{8, 8};
     PixelPainter viaHook(160, 160), direct(160, 160);
     r.Draw(viaHook, id, {80, 20}, 1, 1, 0.5f, 0, 0, 1, 0, 0);
     ModelCall call{id, {80, 20}, 1, 1, 0.5f, 0, 0, 1, 0, 0};
@@ -62,7 +62,7 @@ TEST(ModelDispatch, HookDrawsBuiltModelsAndLeavesTheStandInForTheRest) {
     EXPECT_GT(Painted(viaHook), 0) << id;
   }
   // Each renderer keeps a model library of its own.
-  NativeBodies a, b;
+  NativeBodies a{8, 8}, b{8, 8};
   PixelPainter p(64, 64);
   a.Draw(p, 15, {32, 2}, 0.3f, 1, 0, 0, 0, 1, 0, 0);
   b.Draw(p, 15, {32, 2}, 0.3f, 1, 0, 0, 0, 1, 0, 0);
@@ -71,7 +71,7 @@ TEST(ModelDispatch, HookDrawsBuiltModelsAndLeavesTheStandInForTheRest) {
 }
 
 TEST(ModelDispatch, PhaseStepsTwelveTimesASecondAtThePaceOfTheAction) {
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   BodyModels m{renderer};
   PixelPainter p(32, 32);
   struct Case {
@@ -89,7 +89,7 @@ TEST(ModelDispatch, PhaseStepsTwelveTimesASecondAtThePaceOfTheAction) {
 }
 
 TEST(ModelDispatch, HeadAngleIsClearedAfterAModelThatLeavesItSet) {
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   BodyModels::Install();
   CreatureState lion;
   lion.species = 11;

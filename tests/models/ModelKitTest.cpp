@@ -13,7 +13,7 @@ constexpr float Pi = 3.1415927f;
 
 // A model library bound to a fresh renderer, drawing into a recording painter.
 struct KitFixture : ::testing::Test {
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   BodyModels m{renderer};
   PixelPainter rec{256, 256, PixelPainter::RecordOnlyTag{}};
 
@@ -195,7 +195,7 @@ TEST(ModelPoses, AnatomicalKneeBendsToTheChosenSide) {
 }
 
 TEST(ModelPoses, JawFollowsRoarThenStrikeThenChewing) {
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   BodyModels m{renderer};
   EXPECT_EQ(m.JawPose(), 0.0f);
   CreatureState b;
@@ -230,7 +230,7 @@ TEST(ModelPoses, JawFollowsRoarThenStrikeThenChewing) {
 }
 
 TEST(ModelPoses, LegIsASmoothedThighAndShinHangingFromTheHip) {
-  NativeBodies renderer;
+  NativeBodies renderer{8, 8};
   BodyModels m{renderer};
   PixelPainter rec{256, 256, PixelPainter::RecordOnlyTag{}};
   rec.BeginContours(true);

@@ -36,7 +36,7 @@ struct Pose {
 
 Shot Draw(int id, float size, Pose pose = {}, int w = 240, int h = 240, Vec2 at = {120, 20}) {
   Shot shot(w, h);
-  NativeBodies r;
+  NativeBodies r{8, 8};
   BodyModels m{r};
   r.action = pose.action;
   r.activeCreature = pose.body;
