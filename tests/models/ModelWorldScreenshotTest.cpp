@@ -12,9 +12,7 @@
 #include "engine/storage/Png.h"
 #include "life/LifeWorld.h"
 #include "models/kit/BodyModels.h"
-#include "render/BodyOutlineShader.h"
-#include "render/NativeBodies.h"
-#include "render/WorldScene.h"
+#include "render/BodyScene.h"
 
 namespace Kestrum2D {
 namespace {
@@ -45,20 +43,17 @@ const std::vector<Placed>& Cast() {
   return cast;
 }
 
-class ModelsView : public Testing::WorldView {
+// A flat meadow with a pond on the right.
+class ModelsView : public Testing::BodyLayerView {
  public:
-  std::vector<CreatureState> bodies;
-  std::unique_ptr<NativeBodies> renderer;
-
   void Awake() override {
-    world = std::make_unique<SandWorld>();
+    BodyLayerView::Awake();
     SandWorld& w = *world;
+    w.Clear();
     w.Rect(0, 0, SceneW, Ground - 3, Element::Stone);
     w.Rect(0, Ground - 3, 250, 3, Element::Soil);
     w.Rect(250, 0, 3, Pond + 4, Element::Stone);
     w.Rect(253, Ground - 6, SceneW - 253, Pond - Ground + 6, Element::Water);
-    canvas = std::make_unique<MaterialCanvas>();
-    renderer = std::make_unique<NativeBodies>(SceneW, SceneH);
     int id = 1;
     for (const Placed& p : Cast()) {
       CreatureState c;
@@ -71,19 +66,6 @@ class ModelsView : public Testing::WorldView {
       LifeWorld::Surface(c);
       bodies.push_back(c);
     }
-  }
-
-  void Update() override {
-    canvas->SkyTheme = sky;
-    canvas->Draw(*world, false);
-    renderer->Render(*world, {nullptr, bodies}, 1.0f, false);
-  }
-
-  void LateUpdate() override {
-    Engine::Image& frame = GetApp().Framebuffer();
-    canvas->RenderView(frame, 0, 0, frame.width, frame.height, x0, y0, x1, y1);
-    DrawBodyTexture(frame, *renderer->DisplayTexture(), 0, 0, frame.width, frame.height, x0, y0, x1, y1, SceneW,
-                    SceneH);
   }
 };
 
@@ -106,17 +88,9 @@ TEST(ModelWorld, BuiltModelsStandInTheWorldAndFillTheMask) {
   }
   SandWorld& w = *view->world;
   std::set<int> owners;
-  Engine::Image mask(SceneW, SceneH, {0, 0, 0, 255});
-  for (int y = 0; y < SceneH; ++y)
-    for (int x = 0; x < SceneW; ++x) {
-      const size_t k = static_cast<size_t>(w.Id(x, y));
-      if (!w.bodyMask[k]) continue;
-      owners.insert(w.bodyOwners[k]);
-      const uint32_t h = static_cast<uint32_t>(w.bodyOwners[k]) * 2654435761u;
-      mask.At(x, y) = {static_cast<uint8_t>(96 + (h >> 24) % 160), static_cast<uint8_t>(96 + (h >> 16) % 160),
-                       static_cast<uint8_t>(96 + (h >> 8) % 160), 255};
-    }
-  Engine::Files::WriteAllBytes(ShotDir() / "models-world-mask.png", Engine::Png::Encode(mask));
+  for (size_t k = 0; k < w.bodyMask.size(); ++k)
+    if (w.bodyMask[k]) owners.insert(w.bodyOwners[k]);
+  Engine::Files::WriteAllBytes(ShotDir() / "models-world-mask.png", Engine::Png::Encode(Testing::OwnerMaskImage(w)));
   app.Shutdown();
   // Every body's model reached the mask under its own id.
   for (int id = 1; id <= static_cast<int>(Cast().size()); ++id) EXPECT_TRUE(owners.count(id)) << "body " << id;
