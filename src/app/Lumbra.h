@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BodyOutlinePass.h"
 #include "app/BodyPlacement.h"
 #include "app/TwoFingerPinch.h"
 #include "app/SavedWorld.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Vec2.h"
 #include "life/LifeWorld.h"
 #include "render/MaterialCanvas.h"
+#include "render/NativeBodies.h"
 #include "ui/Collections.h"
 #include "ui/UiKit.h"
 #include "world/SandWorld.h"
@@ -69,6 +71,7 @@ class Lumbra : public Engine::Component {
   void Awake() override;  // the start-up sequence
   Engine::Routine Start() override;
   void Update() override { UpdateFrame(); }
+  void LateUpdate() override { OutlineBodies(); }
   void OnGUI() override { OnGUIFrame(); }
   void OnApplicationFocus(bool focus) override;
   void OnApplicationPause(bool pausedNow) override;
@@ -109,6 +112,17 @@ class Lumbra : public Engine::Component {
   bool StepSimulation();
   void KeepCreaturesOnScreen();
   bool HitStopHolds() const;
+
+  // --- Bodies (LumbraBodies.cpp) ---
+  BodySet Bodies() const;
+  // Hash of everything that changes how the bodies look.
+  std::int64_t BodyInputs() const;
+  // The paced body render of a frame; geometry: the frame's steps rebuilt the collision geometry.
+  void RenderBodies(bool geometry);
+  void RebuildGeometry();
+  void OutlineBodies();
+  RgbaF OutlineInk() const;
+  std::shared_ptr<Engine::Texture2D> OutlinedBodies() const;
 
   // --- Worlds ---
   SavedWorld Snapshot() const;
@@ -231,6 +245,8 @@ class Lumbra : public Engine::Component {
   // The bodies of the running world; never null once the component woke.
   std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
   std::unique_ptr<MaterialCanvas> view;
+  std::unique_ptr<NativeBodies> bodies;
+  BodyOutlinePass outline;
   Engine::AudioVoice* sound = nullptr;
   std::shared_ptr<Engine::Font> font;
   std::shared_ptr<Engine::Font> bold;

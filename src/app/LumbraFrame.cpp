@@ -21,11 +21,12 @@ void Lumbra::UpdateFrame() {
   InputStep();
 
   bool simulate = !menu && !paused && modal.empty() && !HitStopHolds();
+  bool geometry = false;
   if (!simulate) {
     accum = 0;
   } else {
     int n = SimulationSteps(accum, static_cast<float>(GetApp().DeltaTime()), playback);
-    for (int i = 0; i < n; ++i) StepSimulation();
+    for (int i = 0; i < n; ++i) geometry |= StepSimulation();
   }
 
   power = connected = world->Circuits.PoweredLamps > 0;
@@ -35,7 +36,8 @@ void Lumbra::UpdateFrame() {
   // and toy audio) join here.
   SetCanvasFlags();
   if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
-  // The paced body render and the roar cue join here.
+  if (!menu) RenderBodies(geometry);
+  // The life world's event text is cleared and the roar cue plays here.
 }
 
 void Lumbra::SetCanvasFlags() {
@@ -129,7 +131,7 @@ bool Lumbra::StepSimulation() {
   bool geometry = GeometryDue();
   clock += StepPlanner::StepSeconds;
   if (geometry) {
-    // The body renderer rebuilds the collision geometry here.
+    RebuildGeometry();
     geometryClock = clock;
   }
   // The campaign run and the playground tick here.

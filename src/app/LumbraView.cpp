@@ -5,6 +5,7 @@
 #include "app/Lumbra.h"
 #include "engine/core/App.h"
 #include "engine/gui/GuiDriver.h"
+#include "render/BodyOutlineShader.h"
 #include "render/MaterialCanvas.h"
 
 namespace Kestrum2D {
@@ -69,6 +70,9 @@ void Lumbra::DrawWorld(Engine::Image& frame) {
   float hx = worldView.HalfX(), hy = worldView.HalfY();
   view->RenderView(frame, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
                      worldView.center.x + hx, worldView.center.y + hy);
+  if (auto shown = OutlinedBodies())
+    DrawBodyTexture(frame, *shown, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
+                    worldView.center.x + hx, worldView.center.y + hy, world->Width(), world->Height());
 }
 
 }  // namespace Kestrum2D
