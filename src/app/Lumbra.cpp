@@ -50,7 +50,8 @@ void Lumbra::Awake() {
 
   sound = Engine::AudioMixer::Main().CreateVoice();
   sound->SetVolume(0.22f);
-  // The synthesized clips, the discovery chime, the impact audio and the services hook join here.
+  InitAudio();
+  // The services hook joins here.
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
@@ -189,6 +190,7 @@ void Lumbra::OnApplicationQuit() {
 void Lumbra::OnDestroy() {
   // The interface's code-made textures are released here.
   if (view) view->Dispose();
+  ReleaseAudio();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
     sound = nullptr;

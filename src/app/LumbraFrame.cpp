@@ -31,11 +31,17 @@ void Lumbra::UpdateFrame() {
   power = connected = world->Circuits.PoweredLamps > 0;
   // Guided experiments join here.
   CheckSceneGoals();
-  // Previews and the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact
-  // and toy audio) join here.
+  // Previews join here.
+  PlayReactionFeedback();
+  // The discoveries and Daily Lab polls join here.
+  PollJuice();
+  // The tutorial step joins here.
+  TickImpactAudio();
+  TickToyboxAudio();
   SetCanvasFlags();
   if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
-  // The paced body render and the roar cue join here.
+  // The paced body render joins here.
+  RoarCue();
 }
 
 void Lumbra::SetCanvasFlags() {
@@ -54,7 +60,7 @@ void Lumbra::ReleaseTick() {
   Autosave(false);
 }
 
-bool Lumbra::HitStopHolds() const { return !reducedMotion && !captureReview && Now() < hitStopUntil; }
+bool Lumbra::HitStopHolds() const { return HitStopActive(); }
 
 void Lumbra::CheckSceneGoals() {
   bool met = false;
