@@ -182,10 +182,12 @@ Samples Music(bool chill) {
     const auto& chord = chords[(beatIndex / beatsPerChord) % 4];
     double v = 0;
     // Bass on every other beat, arpeggio on every beat, a pad under it all.
-    if (beatIndex % 2 == 0) v += 0.5 * Note(inBeat, chord[0] / 2, beat * 1.9, 3);
+    v += 0.5 * Note(inBeat + (beatIndex % 2) * beat, chord[0] / 2, beat * 1.9, 3);
     const double arp = chord[beatIndex % 3] * (chill ? 1 : 2);
     v += 0.35 * Note(inBeat, arp, beat * 0.95, chill ? 3 : 6);
-    for (double f : chord) v += 0.06 * std::sin(2 * Pi * f * t);
+    const double chordLength = beatsPerChord * beat, inChord = tm - (beatIndex / beatsPerChord) * chordLength;
+    const double pad = std::min({1.0, inChord / 0.05, (chordLength - inChord) / 0.05});
+    for (double f : chord) v += 0.06 * pad * std::sin(2 * Pi * f * t);
     return v;
   });
   Normalize(s, 0.7f);
