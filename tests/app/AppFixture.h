@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -50,6 +51,7 @@ class AppTest : public ::testing::Test {
     o.persistentDataPath = dir / "data";
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
+    if (attach) attach(*app);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
     app->Startup();
   }
@@ -99,6 +101,7 @@ class AppTest : public ::testing::Test {
   }
 
   Engine::LogCapture log;
+  std::function<void(Engine::App&)> attach;  // engine services to hook up before start-up
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
   std::unique_ptr<Engine::HeadlessBackend> backend;
