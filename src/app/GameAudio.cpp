@@ -23,6 +23,16 @@ namespace Kestrum2D {
 using Engine::AudioVoice;
 using Engine::Log;
 
+namespace {
+
+// `value` moved towards `target` by at most `step`.
+float MoveTowards(float value, float target, float step) {
+  if (std::fabs(target - value) <= step) return target;
+  return value + (target > value ? step : -step);
+}
+
+}  // namespace
+
 GameAudio::GameAudio(Engine::AudioMixer& mixer) : mixer_(mixer) {}
 
 GameAudio::~GameAudio() {
@@ -219,9 +229,7 @@ void GameAudio::InitToyboxAudio() {
 
 void GameAudio::FadeLoop(AudioVoice* voice, const Clip& clip, float target, float step) {
   if (!voice || !clip) return;
-  const float v = voice->Volume();
-  const float next = std::fabs(target - v) <= step ? target : v + (target > v ? step : -step);
-  voice->SetVolume(next);
+  voice->SetVolume(MoveTowards(voice->Volume(), target, step));
   if (voice->Volume() > 0.002f) {
     if (!voice->IsPlaying()) {
       voice->SetClip(clip);
@@ -322,9 +330,7 @@ void GameAudio::Music(const ToyboxFrame& f) {
   float target = 0;
   if (impactSoundEnabled && musicEnabled && track && f.musicAllowed)
     target = f.musicBase * (f.shaking ? 0.45f : 1.0f);
-  const float rate = target > musicLevel ? 0.22f : 0.70f;
-  const float step = f.frameTime * rate;
-  musicLevel = std::fabs(target - musicLevel) <= step ? target : musicLevel + (target > musicLevel ? step : -step);
+  musicLevel = MoveTowards(musicLevel, target, f.frameTime * (target > musicLevel ? 0.22f : 0.70f));
   musicVoice->SetVolume(musicLevel);
   if (!track) return;
   if (musicVoice->Clip() != track) {
