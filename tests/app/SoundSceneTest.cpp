@@ -42,8 +42,8 @@ TEST_F(SoundSceneTest, WaterOnLavaABlastAndAFireworkAreHeardWithSilenceBetween) 
     Engine::Graphics::AttachTo(a);
     Engine::GuiDriver::AttachTo(a);
   };
-  options.width = 960;
-  options.height = 540;
+  options.width = 480;
+  options.height = 270;
   Start();
   lumbra->StartBlankSandbox();
   lumbra->paused = false;
@@ -68,15 +68,15 @@ TEST_F(SoundSceneTest, WaterOnLavaABlastAndAFireworkAreHeardWithSilenceBetween) 
   };
   const std::filesystem::path flash = std::filesystem::current_path() / "sound-scene-flash.png";
   const std::filesystem::path calm = std::filesystem::current_path() / "sound-scene-calm.png";
-  for (int frame = 0; frame < 9 * 60; ++frame) {
-    if (frame == 60) {  // 1 s: a little water poured onto a lava pool
+  for (int frame = 0; frame < 7 * 60; ++frame) {
+    if (frame == 45) {  // 0.75 s: a little water poured onto a lava pool
       w.Paint(cx, 4, 5, Element::Lava);
       w.Paint(cx, 14, 3, Element::Water);
     }
-    if (frame == 4 * 60) w.Explode(cx + 40, 120, 10, false);  // 4 s: a blast in the air
-    if (frame == 4 * 60 - 2) app->CaptureScreenshot(calm);
-    if (frame == 4 * 60 + 2) app->CaptureScreenshot(flash);
-    if (frame == 6 * 60) {  // 6 s: a firework rocket under a wooden beam, which it sets alight
+    if (frame == 3 * 60) w.Explode(cx + 40, 120, 10, false);  // 3 s: a blast in the air
+    if (frame == 3 * 60 - 2) app->CaptureScreenshot(calm);
+    if (frame == 3 * 60 + 2) app->CaptureScreenshot(flash);
+    if (frame == 270) {  // 4.5 s: a firework rocket under a wooden beam, which it sets alight
       w.Rect(cx - 80, 40, 40, 3, Element::Wood);
       w.LaunchFirework(cx - 60, 4);
     }
@@ -86,17 +86,17 @@ TEST_F(SoundSceneTest, WaterOnLavaABlastAndAFireworkAreHeardWithSilenceBetween) 
   }
   WriteWav(std::filesystem::current_path() / "sound-scene.wav", wav, rate);
 
-  const auto [peak, rms] = level(0, 9);
+  const auto [peak, rms] = level(0, 7);
   EXPECT_LT(peak, 0.99) << "no clipping";
-  EXPECT_EQ(level(0, 0.98f).first, 0) << "silence before anything happens";
-  EXPECT_GT(level(1, 2).first, 0.01) << "the cooling splash";
-  EXPECT_GT(level(4, 4.7f).first, 0.05) << "the blast";
-  EXPECT_GT(level(4, 4.7f).second, level(1, 2).second) << "a blast is louder than a splash";
-  EXPECT_EQ(level(6, 6.5f).first, 0) << "a rocket in flight is silent";
-  EXPECT_GT(level(6.5f, 9).first, 0.01) << "what its sparks set alight crackles";
-  std::cout << "levels: all " << peak << "/" << rms << ", splash " << level(1, 2).first << ", blast "
-            << level(4, 4.7f).first << ", firework " << level(6.5f, 9).first << ", 2.5-3.9 s "
-            << level(2.5f, 3.9f).first << ", 5-5.9 s " << level(5, 5.9f).first << "\n";
+  EXPECT_EQ(level(0, 0.74f).first, 0) << "silence before anything happens";
+  EXPECT_GT(level(0.75f, 1.75f).first, 0.01) << "the cooling splash";
+  EXPECT_EQ(level(2.2f, 2.98f).first, 0) << "silence once the water has cooled the lava";
+  EXPECT_GT(level(3, 3.7f).first, 0.05) << "the blast";
+  EXPECT_GT(level(3, 3.7f).second, level(0.75f, 1.75f).second) << "a blast is louder than a splash";
+  EXPECT_EQ(level(3.8f, 4.75f).first, 0) << "silence after the blast; a rocket in flight is silent";
+  EXPECT_GT(level(4.75f, 7).first, 0.01) << "the beam the rocket sets alight crackles";
+  std::cout << "levels: all " << peak << "/" << rms << ", splash " << level(0.75f, 1.75f).first << ", blast "
+            << level(3, 3.7f).first << ", firework " << level(4.75f, 7).first << "\n";
   // The flash warms the world field; the shake moves the picture.
   const Engine::Image a = Engine::Png::Decode(Engine::Files::ReadAllBytes(calm));
   const Engine::Image b = Engine::Png::Decode(Engine::Files::ReadAllBytes(flash));
