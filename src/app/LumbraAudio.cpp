@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/FramePacing.h"
+#include "app/LifeWorldSounds.h"
 #include "app/Lumbra.h"
 #include "app/SaveStore.h"
 #include "engine/audio/AudioMixer.h"
@@ -21,6 +22,7 @@ void Lumbra::InitAudio() {
   audio->sound = sound;
   audio->MakeSynthesizedClips();
   InitImpactAudio();
+  lifeSounds = std::make_unique<LifeWorldSounds>(life);
 }
 
 void Lumbra::InitImpactAudio() {

@@ -168,5 +168,25 @@ TEST_F(LumbraAudioTest, PaintingAStrokeStartsItsLoop) {
   EXPECT_FALSE(lumbra->audio->paintVoice->IsPlaying());
 }
 
+TEST_F(LumbraAudioTest, ToysPlacedInTheSandboxSoundTheirLoops) {
+  Begin();
+  const float cx = lumbra->worldView.center.x;
+  lumbra->SelectToken(Lumbra::LifeTokenOffset + 163);  // water tap
+  lumbra->PlaceBody(cx, 40);
+  ASSERT_EQ(lumbra->life->Count(), 1);
+  Frames(30);
+  auto* tap = lumbra->audio->toyVoices[0];
+  EXPECT_TRUE(tap->IsPlaying());
+  EXPECT_NEAR(tap->Volume(), 0.16f, 0.02f);
+  lumbra->life->Erase(lumbra->life->Creatures()[0].x, lumbra->life->Creatures()[0].y + 1, 4);
+  Frames(30);
+  EXPECT_FALSE(tap->IsPlaying());
+
+  const int before = MainShots();
+  lumbra->life->Roars += 1;
+  Frames(1);
+  EXPECT_EQ(MainShots(), before + 1);
+}
+
 }  // namespace
 }  // namespace Kestrum2D
