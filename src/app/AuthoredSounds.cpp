@@ -165,7 +165,41 @@ Samples Snap() {
   return s;
 }
 
-// Music: four chords of two bars; the loop closes on the beat.
+// Adds a plucked note (as `Note`) into s from sample `start`, with rotating phasors and a
+// decay factor in place of a sine and an exponential per sample.
+void StampNote(Samples& s, int start, double f, double length, double decay, double amp) {
+  const int n = std::min(static_cast<int>(s.size()) - start, static_cast<int>(length * Rate));
+  const double w = 2 * Pi * f / Rate, cw = std::cos(w), sw = std::sin(w), q = std::exp(-decay / Rate);
+  double c = 1, sn = 0, e = amp;
+  for (int k = 0; k < n; ++k) {
+    const double t = static_cast<double>(k) / Rate;
+    const double shape = std::min({1.0, t / 0.006, (length - t) / 0.02});
+    s[start + k] += static_cast<float>(shape * e * (sn + 0.25 * 2 * sn * c));
+    const double c2 = c * cw - sn * sw;
+    sn = sn * cw + c * sw;
+    c = c2;
+    e *= q;
+  }
+}
+
+// A held chord from sample `start`, faded in and out over 0.05 s.
+void StampPad(Samples& s, int start, int count, const double (&chord)[3], double amp) {
+  const int fade = Length(0.05);
+  for (double f : chord) {
+    const double w = 2 * Pi * f / Rate, cw = std::cos(w), sw = std::sin(w);
+    double c = std::cos(w * start), sn = std::sin(w * start);
+    for (int k = 0; k < count; ++k) {
+      const double shape = std::min({1.0, static_cast<double>(k) / fade, static_cast<double>(count - k) / fade});
+      s[start + k] += static_cast<float>(amp * shape * sn);
+      const double c2 = c * cw - sn * sw;
+      sn = sn * cw + c * sw;
+      c = c2;
+    }
+  }
+}
+
+// Music: four chords of two bars each. Every note ends inside the loop and the pad fades at
+// each chord change, so the loop closes on the beat without a seam.
 Samples Music(bool chill) {
   static constexpr double Lab[4][3] = {{261.63, 329.63, 392.0}, {220.0, 261.63, 329.63},
                                        {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}};
@@ -173,23 +207,17 @@ Samples Music(bool chill) {
                                          {130.81, 164.81, 196.0}, {146.83, 174.61, 220.0}};
   const auto& chords = chill ? Chill : Lab;
   const double beat = chill ? 0.75 : 0.5;  // 80 and 120 beats a minute
-  constexpr int beatsPerChord = 8;
-  const double length = 4 * beatsPerChord * beat;  // 16 s and 24 s
-  Samples s = Loop(length, [&](int, double t) {
-    const double tm = std::fmod(t, length);
-    const int beatIndex = static_cast<int>(tm / beat);
-    const double inBeat = tm - beatIndex * beat;
-    const auto& chord = chords[(beatIndex / beatsPerChord) % 4];
-    double v = 0;
-    // Bass on every other beat, arpeggio on every beat, a pad under it all.
-    v += 0.5 * Note(inBeat + (beatIndex % 2) * beat, chord[0] / 2, beat * 1.9, 3);
-    const double arp = chord[beatIndex % 3] * (chill ? 1 : 2);
-    v += 0.35 * Note(inBeat, arp, beat * 0.95, chill ? 3 : 6);
-    const double chordLength = beatsPerChord * beat, inChord = tm - (beatIndex / beatsPerChord) * chordLength;
-    const double pad = std::min({1.0, inChord / 0.05, (chordLength - inChord) / 0.05});
-    for (double f : chord) v += 0.06 * pad * std::sin(2 * Pi * f * t);
-    return v;
-  });
+  constexpr int beatsPerChord = 8, beats = 4 * beatsPerChord;
+  const int beatSamples = Length(beat);
+  Samples s(static_cast<size_t>(beats * beatSamples));  // 16 s and 24 s
+  for (int b = 0; b < beats; ++b) {
+    const auto& chord = chords[b / beatsPerChord];
+    const int at = b * beatSamples;
+    // Bass on every other beat, an arpeggio note on every beat, a pad under each chord.
+    if (b % 2 == 0) StampNote(s, at, chord[0] / 2, beat * 1.9, 3, 0.5);
+    StampNote(s, at, chord[b % 3] * (chill ? 1 : 2), beat * 0.95, chill ? 3 : 6, 0.35);
+    if (b % beatsPerChord == 0) StampPad(s, at, beatsPerChord * beatSamples, chord, 0.06);
+  }
   Normalize(s, 0.7f);
   return s;
 }
