@@ -49,6 +49,7 @@ class AppTest : public ::testing::Test {
     o.commandLine.insert(o.commandLine.end(), flags.begin(), flags.end());
     o.dataPath = dir / "install" / "app";
     o.persistentDataPath = dir / "data";
+    o.persistentDataPathChosen = dataDirChosen;
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
     if (attach) attach(*app);
@@ -104,6 +105,7 @@ class AppTest : public ::testing::Test {
   std::function<void(Engine::App&)> attach;  // engine services to hook up before start-up
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
+  bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
   Lumbra* lumbra = nullptr;
@@ -123,6 +125,19 @@ class SandboxInputTest : public AppTest {
     Frames(1);
   }
   int Next() const { return backend->FramesPolled() + 1; }
+  // The screen pixel (y up) of a cell.
+  Engine::Vec2 ScreenOf(Engine::Vec2 cell) const {
+    const Engine::Vec2 g = lumbra->worldView.CellToGui(cell);
+    const float s = lumbra->worldView.scale;
+    return {g.x * s + lumbra->worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - g.y * s};
+  }
+  void Tap(Engine::Vec2 screen) {
+    const int f = Next();
+    backend->PressMouse(f, 0, screen);
+    backend->ReleaseMouse(f + 1, 0, screen);
+    Frames(3);
+  }
   // The cell under a screen pixel (y up).
   Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
 };

@@ -14,12 +14,6 @@ using Engine::Vec2;
 
 class LifeAppTest : public SandboxInputTest {
  protected:
-  void Tap(Vec2 screen) {
-    const int f = Next();
-    backend->PressMouse(f, 0, screen);
-    backend->ReleaseMouse(f + 2, 0, screen);
-    Frames(3);
-  }
   LifeWorld& Life() { return *lumbra->life; }
   std::string Bodies() { return BodyRecords::ToJson(Life().Snapshot()).dump(); }
 };
@@ -99,12 +93,28 @@ TEST_F(LifeAppTest, BodiesLiveInTheFrameLoopAndBackspaceClearsThem) {
   EXPECT_EQ(Life().Eaten, 4);
 }
 
-TEST_F(LifeAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
+// The blank sandbox in a small window: a small grid, quick to save and step.
+class LifeSaveAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    options.width = 640;
+    options.height = 600;
+    Start();
+    lumbra->StartBlankSandbox();
+    lumbra->paused = true;
+  }
+  LifeWorld& Life() { return *lumbra->life; }
+  std::string Bodies() { return BodyRecords::ToJson(Life().Snapshot()).dump(); }
+};
+
+TEST_F(LifeSaveAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
   SandWorld& w = *lumbra->world;
   w.Rect(0, 0, w.Width(), 10, Element::Stone);
-  w.Rect(300, 10, 200, 60, Element::Water);
-  for (auto [species, x, y] : {std::tuple{0, 380.0f, 30.0f}, {2, 420.0f, 20.0f}, {8, 700.0f, 100.0f},
-                               {9, 708.0f, 100.0f}, {126, 900.0f, 10.0f}, {9, 906.0f, 16.0f}, {16, 1000.0f, 40.0f}}) {
+  ASSERT_GE(w.Width(), 300) << w.Height();
+  w.Rect(20, 10, 120, 30, Element::Water);
+  for (auto [species, x, y] : {std::tuple{0, 60.0f, 25.0f}, {2, 100.0f, 20.0f}, {8, 180.0f, 100.0f},
+                               {9, 188.0f, 100.0f}, {126, 230.0f, 10.0f}, {9, 236.0f, 16.0f}, {16, 270.0f, 40.0f}}) {
     BodyPlacement b;
     b.species = species;
     b.x = x;
@@ -130,11 +140,11 @@ TEST_F(LifeAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
   EXPECT_EQ(Life().SaveStats(), stats);
 }
 
-TEST_F(LifeAppTest, DamagedBodyRecordsNeverReplaceTheRunningWorld) {
+TEST_F(LifeSaveAppTest, DamagedBodyRecordsNeverReplaceTheRunningWorld) {
   for (int s : {2, 7}) {
     BodyPlacement b;
     b.species = s;
-    b.x = 300.0f + static_cast<float>(s) * 20;
+    b.x = 100.0f + static_cast<float>(s) * 20;
     b.y = 20;
     lumbra->SpawnBody(b);
   }
