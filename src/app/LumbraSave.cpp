@@ -87,7 +87,7 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   worldView.overview = true;
   worldView.zoom = 1;
   worldView.center = {world->Width() / 2.0f, world->Height() / 2.0f};
-  // Reaction and roar sound baselines take the new world's counters here.
+  RebaseSounds();  // a restore plays no old reactions, blasts or roars
 
   scene = s.scene;
   brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, 24);
