@@ -222,6 +222,23 @@ TEST_F(Fixture, RunsTheGivenFramesThenQuitsCleanly) {
   EXPECT_EQ(trace.back(), "A.Destroy");
 }
 
+// The backend shows the app's own buffer without copying it, and keeps a copy once the app goes.
+TEST_F(Fixture, LastFrameOutlivesTheApp) {
+  HeadlessBackend::Options o;
+  o.frames = 2;
+  o.width = 8;
+  o.height = 4;
+  HeadlessBackend backend(o);
+  {
+    App app(backend);
+    app.SetClearColor({1, 2, 3, 255});
+    app.Run();
+    EXPECT_EQ(&backend.LastFrame(), &app.Framebuffer());
+  }
+  ASSERT_EQ(backend.LastFrame().width, 8);
+  EXPECT_EQ(backend.LastFrame().At(7, 3), (Rgba8{1, 2, 3, 255}));
+}
+
 TEST_F(Fixture, CommandLineAndPlatform) {
   AppOptions options;
   options.commandLine = {"quillory", "-vq-no-splash", "--headless"};

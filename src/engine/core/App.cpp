@@ -25,6 +25,7 @@ App::~App() {
     if (r.root) r.root.destroy();
   routines_.clear();
   objects_.clear();
+  backend_.Retire(framebuffer_);
   if (g_current == this) g_current = nullptr;
 }
 
