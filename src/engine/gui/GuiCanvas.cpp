@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/text/Font.h"
 
 namespace Engine {
@@ -93,24 +97,41 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
 }
 
 // Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
-// dst = (src * a + dst * (255 - a)) / 255, rounded. The four channels of a pixel are spread into
-// the 16-bit lanes of one 64-bit word, so one multiply blends them all.
+// dst = (src * a + dst * (255 - a)) / 255, rounded as (x + (x >> 8)) >> 8 with x biased by 128.
+// Channel by channel in 16-bit lanes, which the compiler turns into vector code.
 void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   static_assert(sizeof(Rgba8) == 4);
-  constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
-  auto spread = [](uint32_t p) { return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes; };
-  uint32_t packed;
-  const Rgba8 src{colour.r, colour.g, colour.b, 255};
-  std::memcpy(&packed, &src, 4);
-  const uint64_t add = spread(packed) * a + 0x0080008000800080ull;
-  const uint64_t ia = 255 - a;
-  for (int i = 0; i < n; ++i) {
-    uint32_t p;
-    std::memcpy(&p, pixels + i, 4);
-    uint64_t x = spread(p) * ia + add;
-    x = ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
-    p = static_cast<uint32_t>(x | (x >> 24));
-    std::memcpy(static_cast<void*>(pixels + i), &p, 4);
+  if (n <= 0) return;
+  const uint16_t ia = static_cast<uint16_t>(255 - a);
+  const uint16_t sr = static_cast<uint16_t>(colour.r * a + 128), sg = static_cast<uint16_t>(colour.g * a + 128);
+  const uint16_t sb = static_cast<uint16_t>(colour.b * a + 128), sa = static_cast<uint16_t>(255 * a + 128);
+  uint8_t* p = reinterpret_cast<uint8_t*>(pixels);
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step: bytes widened to 16-bit lanes, the same sums, narrowed back.
+  const __m128i zero = _mm_setzero_si128(), mul = _mm_set1_epi16(static_cast<short>(ia));
+  const __m128i add = _mm_setr_epi16(static_cast<short>(sr), static_cast<short>(sg), static_cast<short>(sb),
+                                     static_cast<short>(sa), static_cast<short>(sr), static_cast<short>(sg),
+                                     static_cast<short>(sb), static_cast<short>(sa));
+  auto lanes = [&](__m128i d) {
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, mul), add);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero)), hi = lanes(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  auto mix = [ia](uint8_t d, uint16_t s) {
+    const uint16_t x = static_cast<uint16_t>(d * ia + s);
+    return static_cast<uint8_t>((x + (x >> 8)) >> 8);
+  };
+  for (; i < n; ++i, p += 4) {
+    p[0] = mix(p[0], sr);
+    p[1] = mix(p[1], sg);
+    p[2] = mix(p[2], sb);
+    p[3] = mix(p[3], sa);
   }
 }
 
