@@ -34,7 +34,10 @@ void Lumbra::Awake() {
   app.GetInput().SetTouchesActAsMouse(true);
   RegisterHostMessages();
 
-  root = ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()).string();
+  // A data folder named on the command line wins over the marker file.
+  root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()
+                                         : ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()))
+             .string();
   PrepareStorage();
   savePath = (fs::path(root) / "UserData" / "mobile-experiment.json").string();
 
@@ -257,6 +260,7 @@ void Lumbra::GoHome() {
   Autosave(false);
   drawerGesture = false;
   stroke = false;
+  homePage = homeFocus = 0;
   menu = true;
 }
 

@@ -161,6 +161,13 @@ class Lumbra : public Engine::Component {
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   void InterfaceUI(Engine::Gui& gui);
+  // The brush under the keyboard cursor (LumbraCursorUI.cpp).
+  void KeyboardCursorUI(Engine::Gui& gui);
+  // Switches that a tap with the Switch tool flips (LumbraSwitches.cpp).
+  bool SwitchTouchEnabled() const;
+  Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
+  bool OverSwitch(Engine::Vec2 p) const;
+  void CircuitUI(Engine::Gui& gui);
 
   // --- Painting and placing (LumbraPaint.cpp) ---
   void BeginCanvasPointer(Engine::Vec2 p);
@@ -280,6 +287,7 @@ class Lumbra : public Engine::Component {
   float maxScroll = 0;
   float catScroll = 0;
   int homePage = 0;
+  int homeFocus = 0;
   bool homeDragging = false;
   Engine::Vec2 homeDrag;
   Engine::Vec2 roomScroll;

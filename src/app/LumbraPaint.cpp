@@ -25,7 +25,8 @@ void Lumbra::BeginCanvasPointer(Vec2 p) {
     viewDragging = true;
     return;
   }
-  // A press on a placed switch with the Switch tool toggles it here once switches exist.
+  // A press on a placed switch with the Switch tool is the switch's tap (CircuitUI), not a stroke.
+  if (OverSwitch(p)) return;
   campaignStrokeCharged = false;
   stroke = true;
   Backup();  // campaign runs keep no undo copy; they join here with the game modes
@@ -45,6 +46,10 @@ void Lumbra::ContinueCanvasPointer(Vec2 p, bool initial) {
     return;
   }
   if (!stroke) return;
+  if (OverSwitch(p)) {
+    viewDragging = rightPanning = stroke = previous = false;
+    return;
+  }
   const float now = Now();
   if (!initial && now <= paintAt) return;
   Vec2 c = worldView.Cell(p);

@@ -48,6 +48,7 @@ class AppTest : public ::testing::Test {
     o.commandLine.insert(o.commandLine.end(), flags.begin(), flags.end());
     o.dataPath = dir / "install" / "app";
     o.persistentDataPath = dir / "data";
+    o.persistentDataPathChosen = dataDirChosen;
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
@@ -101,6 +102,7 @@ class AppTest : public ::testing::Test {
   Engine::LogCapture log;
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
+  bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
   Lumbra* lumbra = nullptr;
