@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -302,6 +306,25 @@ void MakeFluidRows(const View& w, FluidRows& f, int cy, int firstCell, int lastC
   }
 }
 
+// Which fluid layers reach cell column cx of the row that rows was made for.
+void FluidAround(const View& w, int cx, int code, const FluidRows& rows, bool& sharp, bool& haze) {
+  const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
+  uint32_t bits = 0;
+  for (int xx = x0; xx <= x1; ++xx) bits |= rows.full[static_cast<size_t>(xx - rows.base)];
+  // Fire in r, water in g, smoke and steam in b and a.
+  haze = (bits & 0xFFFF0000u) != 0;
+  sharp = (bits & 0xFFu) != 0 || ((bits & 0xFF00u) != 0 && code == 0);
+  // The haze reaches as far as the half-size blur does: look at its texels around.
+  if (!haze && w.fluidHalf != w.fluid) {
+    const int hw = w.fluidHalf->width;
+    const int hx = std::min(hw - 1, cx / 2);
+    uint32_t hbits = 0;
+    for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
+      hbits |= rows.half[static_cast<size_t>(xx - rows.halfBase)];
+    haze = (hbits & 0xFFFF0000u) != 0;
+  }
+}
+
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows) {
   c.cx = cx;
   c.cy = cy;
@@ -315,22 +338,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
   c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
-    const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
-    uint32_t bits = 0;
-    for (int xx = x0; xx <= x1; ++xx) bits |= rows->full[static_cast<size_t>(xx - rows->base)];
-    // Fire in r, water in g, smoke and steam in b and a.
-    bool haze = (bits & 0xFFFF0000u) != 0;
-    c.fluidSharp = (bits & 0xFFu) != 0 || ((bits & 0xFF00u) != 0 && c.code == 0);
-    // The haze reaches as far as the half-size blur does: look at its texels around.
-    if (w.fluidHalf != w.fluid) {
-      const int hw = w.fluidHalf->width;
-      const int hx = std::min(hw - 1, cx / 2);
-      uint32_t hbits = 0;
-      for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
-        hbits |= rows->half[static_cast<size_t>(xx - rows->halfBase)];
-      haze = haze || (hbits & 0xFFFF0000u) != 0;
-    }
-    c.fluidHaze = haze;
+    FluidAround(w, cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
@@ -505,11 +513,78 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
   return c;
 }
 
+// Whether a cell's pixels follow from its data, the cell above and the view alone: no clock, no
+// fluid layer.
+bool StillCell(const View& w, const Cell& c, bool stillBackdrop) {
+  if (w.heat) return true;
+  if (c.fluidNear) return false;
+  switch (c.look->style) {
+    case LookStyle::Solid:
+      return c.code != static_cast<int>(Element::Lamp) || c.life == 0;
+    case LookStyle::Powder:
+    case LookStyle::Plant:
+    case LookStyle::Device:
+      return true;
+    case LookStyle::Metal:
+      return c.life == 0 || c.code != static_cast<int>(Element::Copper);
+    case LookStyle::Sky:
+    case LookStyle::Gas:
+    case LookStyle::Crystal:
+      return stillBackdrop;
+    default:
+      return false;
+  }
+}
+
+// What a target that one owner draws into run after run held after the last run, so that still
+// cells whose data did not change keep their pixels.
+struct ViewMemo {
+  const Engine::Texture2D* target = nullptr;
+  const void* targetPixels = nullptr;
+  const Engine::Texture2D* palette = nullptr;
+  int tw = 0, th = 0, W = 0, H = 0;
+  Window win;
+  bool heat = false, garden = false, sky = false;
+  int theme = 0, room = 0;
+  bool valid = false;
+  std::vector<Rgba8> data;              // the cells the target was drawn from
+  std::vector<uint8_t> still, nextStill;  // cells drawn still, by the last run and this one
+
+  bool Matches(const View& v, const Engine::Texture2D& dst, const Engine::Texture2D* pal, const Window& w) const {
+    return valid && target == &dst && targetPixels == dst.Pixels().data() && tw == dst.Width() && th == dst.Height() &&
+           W == v.W && H == v.H && palette == pal && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
+           win.v1 == w.v1 && heat == v.heat && garden == v.garden && sky == v.sky && theme == v.theme && room == v.room &&
+           data.size() == static_cast<size_t>(W) * static_cast<size_t>(H);
+  }
+};
+
+struct MemoRegistry {
+  std::mutex lock;
+  int next = 0;
+  std::unordered_map<int, std::unique_ptr<ViewMemo>> memos;
+};
+
+MemoRegistry& Memos() {
+  static MemoRegistry r;
+  return r;
+}
+
+ViewMemo* FindMemo(const Engine::Material& m) {
+  if (!m.HasProperty("_Reuse")) return nullptr;
+  const int id = static_cast<int>(m.GetFloat("_Reuse"));
+  if (id <= 0) return nullptr;
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  auto it = r.memos.find(id);
+  return it == r.memos.end() ? nullptr : it->second.get();
+}
+
 void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   Engine::Texture2D& dst = ctx.target;
   const int tw = dst.Width(), th = dst.Height();
   if (!ctx.mainTexture || ctx.mainTexture->Width() <= 0 || ctx.mainTexture->Height() <= 0 || tw <= 0 || th <= 0) {
     dst.Fill(Rgba8{10, 19, 40, 255});
+    if (ViewMemo* memo = FindMemo(ctx.material)) memo->valid = false;
     return;
   }
   const View w = ReadView(ctx);
@@ -523,6 +598,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
   const bool skyGrid = w.sky && (w.backdrop.features & SkyGrid) != 0;
   const bool plainBackdrop = plainSky && !skyDetails;
+  // A backdrop without moving features looks the same at every clock.
+  const bool stillBackdrop = (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 &&
+                             (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkyClouds)) == 0);
   for (int x = 0; x < tw; ++x) {
     float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
     colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
@@ -535,6 +613,17 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(w.H);
     rowV[static_cast<size_t>(y)] = cellV;
     skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
+  }
+  const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
+  ViewMemo* memo = FindMemo(ctx.material);
+  const size_t cellsTotal = static_cast<size_t>(w.W) * static_cast<size_t>(w.H);
+  const bool reuse = memo && memo->Matches(w, dst, palette, win);
+  const uint8_t* wasStill = reuse ? memo->still.data() : nullptr;
+  const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
+  uint8_t* nowStill = nullptr;
+  if (memo) {
+    memo->nextStill.assign(cellsTotal, 0);
+    nowStill = memo->nextStill.data();
   }
   // The two picture rows of a cell row share their cells: each thread keeps the cells of the
   // row it did last, marked with this run's number.
@@ -565,7 +654,11 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
+    const size_t rowBase = static_cast<size_t>(cy) * w.W;
+    const bool topRow = cy + 1 >= w.H;
     const Cell* cell = nullptr;
+    int cellX = -1;
+    bool kept = false;     // the cell's pixels are still in the target
     bool bareSky = false;  // the cell is open sky in one colour a row
     int lastIx = -1;
     Rgba8 last{};
@@ -574,26 +667,74 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       // Neighbouring target pixels on the same picture pixel share its colour.
       if (ix != lastIx) {
         const int cx = ix >> 1;
-        if (!cell || cell->cx != cx) {
-          const size_t k = static_cast<size_t>(cx - firstCell);
-          Cell& slot = cache[k];
-          if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
-            MakeCell(w, slot, cx, cy, v, sky, &fluidRows);
-            cacheRun[k] = run;
+        if (cx != cellX) {
+          cellX = cx;
+          const size_t i = rowBase + static_cast<size_t>(cx);
+          kept = false;
+          if (wasStill && wasStill[i]) {
+            const Rgba8 d = w.data[i], was = wasData[i];
+            bool same = d.r == was.r && d.g == was.g && d.b == was.b && d.a == was.a;
+            if (same && !topRow) {
+              same = (CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0) == (CodeOf(wasData[i + static_cast<size_t>(w.W)]) == 0);
+            }
+            if (same && w.fluid && !w.heat) {
+              bool sharp = false, haze = false;
+              FluidAround(w, cx, CodeOf(d), fluidRows, sharp, haze);
+              same = !sharp && !haze;
+            }
+            kept = same;
           }
-          cell = &slot;
-          bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
+          if (kept) {
+            std::atomic_ref<uint8_t>(nowStill[i]).store(1, std::memory_order_relaxed);
+          } else {
+            const size_t k = static_cast<size_t>(cx - firstCell);
+            Cell& slot = cache[k];
+            if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
+              MakeCell(w, slot, cx, cy, v, sky, &fluidRows);
+              cacheRun[k] = run;
+            }
+            cell = &slot;
+            bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
+            if (nowStill && StillCell(w, *cell, stillBackdrop)) {
+              std::atomic_ref<uint8_t>(nowStill[i]).store(1, std::memory_order_relaxed);
+            }
+          }
         }
-        if (bareSky) {
-          last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
-        } else {
-          last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+        if (!kept) {
+          if (bareSky) {
+            last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
+          } else {
+            last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+          }
         }
         lastIx = ix;
       }
-      out[x] = last;
+      if (!kept) out[x] = last;
     }
   });
+  if (memo) {
+    // The rows drawn and the row above them.
+    const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
+    const int lo = *lowIy >> 1, hi = std::min(w.H - 1, (*highIy >> 1) + 1);
+    memo->data.resize(cellsTotal);
+    std::memcpy(static_cast<void*>(memo->data.data() + static_cast<size_t>(lo) * w.W), w.data + static_cast<size_t>(lo) * w.W,
+                sizeof(Rgba8) * static_cast<size_t>(hi - lo + 1) * w.W);
+    std::swap(memo->still, memo->nextStill);
+    memo->target = &dst;
+    memo->targetPixels = dst.Pixels().data();
+    memo->palette = palette;
+    memo->tw = tw;
+    memo->th = th;
+    memo->W = w.W;
+    memo->H = w.H;
+    memo->win = win;
+    memo->heat = w.heat;
+    memo->garden = w.garden;
+    memo->sky = w.sky;
+    memo->theme = w.theme;
+    memo->room = w.room;
+    memo->valid = true;
+  }
 }
 
 // ---- WorldGlow ----
@@ -811,6 +952,29 @@ void WorldGlowKernel(const Engine::ShaderContext& ctx) {
 }
 
 }  // namespace
+
+int WorldShaders::OpenReuse() {
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  // Ids go through a float property: keep them exact.
+  do {
+    r.next = r.next >= (1 << 24) ? 1 : r.next + 1;
+  } while (r.memos.count(r.next) != 0);
+  r.memos.emplace(r.next, std::make_unique<ViewMemo>());
+  return r.next;
+}
+
+void WorldShaders::ResetReuse(int id) {
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  if (auto it = r.memos.find(id); it != r.memos.end()) it->second->valid = false;
+}
+
+void WorldShaders::CloseReuse(int id) {
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.memos.erase(id);
+}
 
 void WorldShaders::Register() {
   if (!Engine::Shader::Find("MaterialView")) Engine::Shader::Register("MaterialView", 1, MaterialViewKernel);
