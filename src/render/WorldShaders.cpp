@@ -622,7 +622,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
   uint8_t* nowStill = nullptr;
   if (memo) {
-    memo->nextStill.assign(cellsTotal, 0);
+    // Kept cells stay still; the others write what they are now.
+    if (reuse) memo->nextStill = memo->still;
+    else memo->nextStill.assign(cellsTotal, 0);
     nowStill = memo->nextStill.data();
   }
   // The two picture rows of a cell row share their cells: each thread keeps the cells of the
@@ -642,20 +644,52 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local FluidRows fluidRows;
     thread_local uint32_t fluidRun = 0;
     thread_local int fluidCy = -1;
+    // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
+    thread_local std::vector<uint8_t> keep;
+    thread_local bool keepAll = false;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
-    if (w.fluid && (fluidRun != run || fluidCy != cy)) {
-      MakeFluidRows(w, fluidRows, cy, lowCell, highCell);
+    if (fluidRun != run || fluidCy != cy) {
+      if (w.fluid) MakeFluidRows(w, fluidRows, cy, lowCell, highCell);
       fluidRun = run;
       fluidCy = cy;
+      keepAll = false;
+      if (reuse) {
+        // A still cell keeps its pixels while its data, whether the cell above is empty, and the
+        // absence of any fluid around stay as they were.
+        const size_t row = static_cast<size_t>(cy) * w.W;
+        const bool top = cy + 1 >= w.H;
+        keep.assign(static_cast<size_t>(highCell - lowCell + 1), 0);
+        keepAll = true;
+        for (int cx = lowCell; cx <= highCell; ++cx) {
+          const size_t i = row + static_cast<size_t>(cx);
+          bool k = wasStill[i] != 0 && Bits(w.data[i]) == Bits(wasData[i]);
+          if (k && !top) {
+            k = (CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0) == (CodeOf(wasData[i + static_cast<size_t>(w.W)]) == 0);
+          }
+          if (k && w.fluid && !w.heat) {
+            uint32_t bits = 0;
+            for (int xx = std::max(0, cx - 1); xx <= std::min(w.W - 1, cx + 1); ++xx)
+              bits |= fluidRows.full[static_cast<size_t>(xx - fluidRows.base)];
+            if (w.fluidHalf != w.fluid) {
+              const int hw = w.fluidHalf->width, hx = std::min(hw - 1, cx / 2);
+              for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
+                bits |= fluidRows.half[static_cast<size_t>(xx - fluidRows.halfBase)] & 0xFFFF0000u;
+            }
+            k = bits == 0;
+          }
+          keep[static_cast<size_t>(cx - lowCell)] = k;
+          keepAll = keepAll && k;
+        }
+      }
     }
+    if (keepAll) return;
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
-    const bool topRow = cy + 1 >= w.H;
     const Cell* cell = nullptr;
     int cellX = -1;
     bool kept = false;     // the cell's pixels are still in the target
@@ -669,24 +703,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         const int cx = ix >> 1;
         if (cx != cellX) {
           cellX = cx;
-          const size_t i = rowBase + static_cast<size_t>(cx);
-          kept = false;
-          if (wasStill && wasStill[i]) {
-            const Rgba8 d = w.data[i], was = wasData[i];
-            bool same = d.r == was.r && d.g == was.g && d.b == was.b && d.a == was.a;
-            if (same && !topRow) {
-              same = (CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0) == (CodeOf(wasData[i + static_cast<size_t>(w.W)]) == 0);
-            }
-            if (same && w.fluid && !w.heat) {
-              bool sharp = false, haze = false;
-              FluidAround(w, cx, CodeOf(d), fluidRows, sharp, haze);
-              same = !sharp && !haze;
-            }
-            kept = same;
-          }
-          if (kept) {
-            std::atomic_ref<uint8_t>(nowStill[i]).store(1, std::memory_order_relaxed);
-          } else {
+          kept = reuse && keep[static_cast<size_t>(cx - lowCell)];
+          if (!kept) {
             const size_t k = static_cast<size_t>(cx - firstCell);
             Cell& slot = cache[k];
             if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
@@ -695,8 +713,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
             }
             cell = &slot;
             bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
-            if (nowStill && StillCell(w, *cell, stillBackdrop)) {
-              std::atomic_ref<uint8_t>(nowStill[i]).store(1, std::memory_order_relaxed);
+            if (nowStill) {
+              std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
+                  .store(StillCell(w, *cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
             }
           }
         }
