@@ -1,7 +1,9 @@
 // The whole app on the headless backend at 1920 x 1080: one iteration is one frame (poll, update
-// with its fixed steps, GUI pass, present). Reports the median and 99th percentile frame time.
+// with its fixed steps, GUI pass, present). Reports the median and 99th percentile frame time,
+// and the peak resident memory of the chain-reactions scene.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,29 +42,25 @@ void PaintMixed(SandWorld& w) {
   }
 }
 
-void AppFrame(benchmark::State& state) {
-  const auto scene = static_cast<Scene>(state.range(0));
-  const auto dir = std::filesystem::temp_directory_path() / ("quillory-bench-frame-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "install" / "app");
-
-  Engine::HeadlessBackend::Options options;
-  options.width = 1920;
-  options.height = 1080;
-  options.frameTime = 1.0 / 60;
-  Engine::HeadlessBackend backend(options);
-  Engine::AppOptions o;
-  o.commandLine = {"quillory", "-vq-no-splash"};
-  o.dataPath = dir / "install" / "app";
-  o.persistentDataPath = dir / "data";
-  {
-    Engine::App app(backend, o);
-    Engine::Graphics::AttachTo(app);
-    Engine::GuiDriver::AttachTo(app);
-    Lumbra* lumbra = nullptr;
-    app.SetFirstScene([&](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
-    app.Startup();
-    for (int i = 0; i < 3; ++i) app.RunFrame();
+// The game on the headless backend at 1920 x 1080, past its first frames, in one of the scenes,
+// running.
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(Scene scene)
+      : dir(std::filesystem::temp_directory_path() / ("quillory-bench-frame-" + std::to_string(::getpid()))),
+        backend(BackendOptions()) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "install" / "app");
+    Engine::AppOptions o;
+    o.commandLine = {"quillory", "-vq-no-splash"};
+    o.dataPath = dir / "install" / "app";
+    o.persistentDataPath = dir / "data";
+    app = std::make_unique<Engine::App>(backend, o);
+    Engine::Graphics::AttachTo(*app);
+    Engine::GuiDriver::AttachTo(*app);
+    app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    app->Startup();
+    for (int i = 0; i < 3; ++i) app->RunFrame();
     switch (scene) {
       case Scene::ChainReactions: lumbra->StartScene(5); break;
       case Scene::Garden: lumbra->StartScene(0); break;
@@ -73,24 +71,56 @@ void AppFrame(benchmark::State& state) {
     }
     lumbra->menu = false;
     lumbra->paused = false;
-    for (int i = 0; i < 30; ++i) app.RunFrame();
-
-    std::vector<double> times;
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      app.RunFrame();
-      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    if (!times.empty()) {
-      state.counters["median_ms"] = times[times.size() / 2];
-      state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    }
-    app.Shutdown();
+    for (int i = 0; i < 30; ++i) app->RunFrame();
   }
-  std::filesystem::remove_all(dir);
+  ~HeadlessGame() {
+    app->Shutdown();
+    app.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  static Engine::HeadlessBackend::Options BackendOptions() {
+    Engine::HeadlessBackend::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.frameTime = 1.0 / 60;
+    return options;
+  }
+
+  std::filesystem::path dir;
+  Engine::HeadlessBackend backend;
+  std::unique_ptr<Engine::App> app;
+  Lumbra* lumbra = nullptr;
+};
+
+void AppFrame(benchmark::State& state) {
+  HeadlessGame game(static_cast<Scene>(state.range(0)));
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game.app->RunFrame();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) {
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  }
 }
 
+// Peak resident memory of the process after the chain-reactions scene ran a while (registered
+// first, so that no other benchmark of this program raised the peak before it).
+void AppPeakMemory(benchmark::State& state) {
+  HeadlessGame game(Scene::ChainReactions);
+  for (auto _ : state) game.app->RunFrame();
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["grid_w"] = game.lumbra->world->Width();
+  state.counters["grid_h"] = game.lumbra->world->Height();
+}
+
+BENCHMARK(AppPeakMemory)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppFrame)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
