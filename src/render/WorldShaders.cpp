@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
@@ -878,6 +882,45 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   });
 }
 
+// A picture pixel under the light of four glow texels, bilinear at (tx, ty) between them.
+// Bright pixels take less light, so glowing things keep their colour; screen blend so light adds
+// up without blowing out bright skies. The vector form does the very same float steps per
+// channel, so both give the same bytes.
+inline Rgba8 Lit(Rgba8 p, Rgba8 p00, Rgba8 p10, Rgba8 p01, Rgba8 p11, float tx, float ty, float strength) {
+  const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+  const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
+  const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto lanes = [zero](Rgba8 c) {
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+  };
+  const __m128 light = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lanes(p00), _mm_set1_ps(w00)),
+                                                       _mm_mul_ps(lanes(p10), _mm_set1_ps(w10))),
+                                            _mm_mul_ps(lanes(p01), _mm_set1_ps(w01))),
+                                 _mm_mul_ps(lanes(p11), _mm_set1_ps(w11)));
+  const __m128 l = _mm_min_ps(_mm_max_ps(_mm_mul_ps(light, _mm_set1_ps(k)), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128 base = lanes(p);
+  const __m128 v = _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(255.0f), base), l)), _mm_set1_ps(0.5f));
+  const __m128i words = _mm_cvttps_epi32(v);
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(words, words), zero);
+  const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+  return Rgba8{static_cast<uint8_t>(out), static_cast<uint8_t>(out >> 8), static_cast<uint8_t>(out >> 16), 255};
+#else
+  const float gr = p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
+  const float gg = p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
+  const float gbv = p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
+  auto screen = [k](uint8_t base, float light) {
+    const float l = Clamp01(light * k);
+    return static_cast<uint8_t>(static_cast<float>(base) + (255.0f - static_cast<float>(base)) * l + 0.5f);
+  };
+  return Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gbv), 255};
+#endif
+}
+
 void GlowCompose(const Engine::ShaderContext& ctx) {
   Engine::Texture2D& dst = ctx.target;
   const Engine::Texture2D* src = ctx.mainTexture;
@@ -934,19 +977,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       const Tap tx = cols[static_cast<size_t>(x)];
       const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];
       if ((p00.r | p00.g | p00.b | p10.r | p10.g | p10.b | p01.r | p01.g | p01.b | p11.r | p11.g | p11.b) != 0) {
-        const float w00 = (1 - tx.t) * (1 - ty.t), w10 = tx.t * (1 - ty.t), w01 = (1 - tx.t) * ty.t, w11 = tx.t * ty.t;
-        const float gr = p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
-        const float gg = p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
-        const float gbv = p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
-        // Bright pixels take less light, so glowing things keep their colour; screen blend so
-        // light adds up without blowing out bright skies.
-        const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
-        const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
-        auto screen = [k](uint8_t base, float light) {
-          const float l = Clamp01(light * k);
-          return static_cast<uint8_t>(static_cast<float>(base) + (255.0f - static_cast<float>(base)) * l + 0.5f);
-        };
-        p = Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gbv), 255};
+        p = Lit(p, p00, p10, p01, p11, tx.t, ty.t, strength);
       }
       out[x] = p;
     }
