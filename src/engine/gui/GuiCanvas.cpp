@@ -368,7 +368,34 @@ void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color co
   for (int y = y0; y < y1; ++y) {
     const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - pixelY) * glyph.width + (x0 - pixelX)];
     Rgba8* row = &PixelAt(0, y);
-    for (int x = x0; x < x1; ++x, ++cov) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes with the same integer sums; n / 255 is exact as
+    // (n + 1 + (n >> 8)) >> 8 for every n these sums reach. Clear coverage leaves a pixel as it was.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), bias = _mm_set1_epi16(127);
+    const __m128i full = _mm_set1_epi16(255), alpha = _mm_set1_epi16(static_cast<short>(ca));
+    const __m128i ink = _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
+                                       static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
+    auto div255 = [one](__m128i n) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8); };
+    auto over = [&](__m128i d, __m128i c) {
+      const __m128i a = div255(_mm_add_epi16(_mm_mullo_epi16(c, alpha), bias));
+      const __m128i n = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ink, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), bias);
+      return div255(n);
+    };
+    for (; x + 4 <= x1; x += 4, cov += 4) {
+      uint32_t four;
+      std::memcpy(&four, cov, sizeof four);
+      if (four == 0) continue;
+      const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+      const __m128i pairs = _mm_unpacklo_epi16(c16, c16);
+      uint8_t* p = reinterpret_cast<uint8_t*>(row + x);
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i lo = over(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+      const __m128i hi = over(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < x1; ++x, ++cov) {
       if (*cov == 0) continue;
       const int a = (*cov * ca + 127) / 255;
       const int ia = 255 - a;
