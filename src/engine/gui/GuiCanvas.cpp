@@ -113,10 +113,9 @@ void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   const __m128i add = _mm_setr_epi16(static_cast<short>(sr), static_cast<short>(sg), static_cast<short>(sb),
                                      static_cast<short>(sa), static_cast<short>(sr), static_cast<short>(sg),
                                      static_cast<short>(sb), static_cast<short>(sa));
-  auto lanes = [&](__m128i d) {
-    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, mul), add);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
+  // (x + (x >> 8)) >> 8 is (x * 257) >> 16 for every x below 65536.
+  const __m128i k257 = _mm_set1_epi16(257);
+  auto lanes = [&](__m128i d) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, mul), add), k257); };
   for (; i + 4 <= n; i += 4, p += 16) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero)), hi = lanes(_mm_unpackhi_epi8(d, zero));
@@ -370,17 +369,16 @@ void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color co
     Rgba8* row = &PixelAt(0, y);
     int x = x0;
 #if defined(__SSE2__)
-    // Four pixels a step in 16-bit lanes with the same integer sums; n / 255 is exact as
-    // (n + 1 + (n >> 8)) >> 8 for every n these sums reach. Clear coverage leaves a pixel as it was.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), bias = _mm_set1_epi16(127);
+    // Four pixels a step in 16-bit lanes with the same integer sums; (n + 127) / 255 is exact as
+    // ((n + 128) * 257) >> 16 for every n these sums reach. Clear coverage leaves a pixel as it was.
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
     const __m128i full = _mm_set1_epi16(255), alpha = _mm_set1_epi16(static_cast<short>(ca));
     const __m128i ink = _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
                                        static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
-    auto div255 = [one](__m128i n) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8); };
+    auto div255 = [&](__m128i n) { return _mm_mulhi_epu16(_mm_add_epi16(n, bias), k257); };
     auto over = [&](__m128i d, __m128i c) {
-      const __m128i a = div255(_mm_add_epi16(_mm_mullo_epi16(c, alpha), bias));
-      const __m128i n = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ink, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), bias);
-      return div255(n);
+      const __m128i a = div255(_mm_mullo_epi16(c, alpha));
+      return div255(_mm_add_epi16(_mm_mullo_epi16(ink, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
     };
     for (; x + 4 <= x1; x += 4, cov += 4) {
       uint32_t four;
