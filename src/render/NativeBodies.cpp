@@ -292,27 +292,38 @@ void NativeBodies::ScanBands(const SandWorld& world, int length, int align, Scan
                 scanBand[static_cast<size_t>(b)].begin() + scanCount[static_cast<size_t>(b)]);
 }
 
+namespace {
+
+// Hits of cells start..end-1 of `cells`: groups of Group cells starting at a multiple of Group are
+// skipped whole when clean(group) says none of them is a hit.
+template <int Group, class T, class Clean, class Hit>
+int ScanCells(const T* cells, int start, int end, std::span<int32_t> out, Clean&& clean, Hit&& hit) {
+  int n = 0;
+  for (int i = start; i < end;) {
+    if (i % Group == 0 && i + Group <= end) {
+      uint64_t word;
+      std::memcpy(&word, cells + i, 8);
+      if (clean(word)) {
+        i += Group;
+        continue;
+      }
+    }
+    if (hit(cells[i])) {
+      if (n == static_cast<int>(out.size())) return -1;
+      out[static_cast<size_t>(n++)] = i;
+    }
+    ++i;
+  }
+  return n;
+}
+
+}  // namespace
+
 const std::vector<int32_t>& NativeBodies::CorrosionHits(const SandWorld& world) {
   ScanBands(world, static_cast<int>(world.corrosion.size()), 8,
             [](const SandWorld& w, int start, int end, std::span<int32_t> out) {
-              const uint8_t* c = w.corrosion.data();
-              int n = 0;
-              for (int i = start; i < end;) {
-                if (i % 8 == 0 && i + 8 <= end) {
-                  uint64_t word;
-                  std::memcpy(&word, c + i, 8);
-                  if (word == 0) {
-                    i += 8;
-                    continue;
-                  }
-                }
-                if (c[i] != 0) {
-                  if (n == static_cast<int>(out.size())) return -1;
-                  out[static_cast<size_t>(n++)] = i;
-                }
-                ++i;
-              }
-              return n;
+              return ScanCells<8>(w.corrosion.data(), start, end, out, [](uint64_t word) { return word == 0; },
+                                  [](uint8_t c) { return c != 0; });
             },
             corrosionHits);
   return corrosionHits;
@@ -322,28 +333,14 @@ const std::vector<int32_t>& NativeBodies::FireworkHits(const SandWorld& world) {
   const int length = static_cast<int>(std::min(world.cells.size(), static_cast<size_t>(world.CellCount())));
   ScanBands(world, length, 4,
             [](const SandWorld& w, int start, int end, std::span<int32_t> out) {
-              const uint16_t* c = w.cells.data();
               constexpr uint16_t firework = static_cast<uint16_t>(Element::Firework);
               constexpr uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull;
-              int n = 0;
-              for (int i = start; i < end;) {
-                if (i % 4 == 0 && i + 4 <= end) {
-                  uint64_t word;
-                  std::memcpy(&word, c + i, 8);
-                  const uint64_t x = word ^ (ones * firework);
-                  // No 16-bit lane of x is zero: no Firework among the four.
-                  if (((x - ones) & ~x & highs) == 0) {
-                    i += 4;
-                    continue;
-                  }
-                }
-                if (c[i] == firework) {
-                  if (n == static_cast<int>(out.size())) return -1;
-                  out[static_cast<size_t>(n++)] = i;
-                }
-                ++i;
-              }
-              return n;
+              // No 16-bit lane of word ^ fireworks is zero: no Firework among the four.
+              auto clean = [](uint64_t word) {
+                const uint64_t x = word ^ (ones * firework);
+                return ((x - ones) & ~x & highs) == 0;
+              };
+              return ScanCells<4>(w.cells.data(), start, end, out, clean, [](uint16_t c) { return c == firework; });
             },
             fireworkHits);
   return fireworkHits;
