@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -109,13 +110,10 @@ void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {
   uint8_t* mask = world.bodyMask.data();
   int32_t* owners = world.bodyOwners.data();
   if (&world == maskWorld && mask == maskArray && owners == maskOwnerArray) {
-    for (int b = 0; b < maskCount; ++b) {
-      for (int y = maskY0[b]; y <= maskY1[b]; ++y) {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(W);
-        std::memset(mask + row + maskX0[b], 0, static_cast<size_t>(maskX1[b] - maskX0[b] + 1));
-        std::fill(owners + row + maskX0[b], owners + row + maskX1[b] + 1, 0);
-      }
-    }
+    ForEachMaskRun([&](size_t k0, size_t k1) {
+      std::memset(mask + k0, 0, k1 - k0);
+      std::fill(owners + k0, owners + k1, 0);
+    });
   } else {
     std::fill(world.bodyMask.begin(), world.bodyMask.end(), 0);
     std::fill(world.bodyOwners.begin(), world.bodyOwners.end(), 0);
@@ -128,20 +126,19 @@ void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {
   maskCount = 0;
   for (int s = 0; s < canvas.OwnerCount; ++s) {
     if (canvas.OwnerX1[s] < canvas.OwnerX0[s]) continue;
-    const int x0 = std::max(0, canvas.OwnerX0[s]), x1 = std::min(W - 1, canvas.OwnerX1[s]);
-    const int y0 = std::max(0, canvas.OwnerY0[s]), y1 = std::min(H - 1, canvas.OwnerY1[s]);
-    maskX0[maskCount] = x0, maskX1[maskCount] = x1, maskY0[maskCount] = y0, maskY1[maskCount] = y1;
+    maskX0[maskCount] = std::max(0, canvas.OwnerX0[s]), maskX1[maskCount] = std::min(W - 1, canvas.OwnerX1[s]);
+    maskY0[maskCount] = std::max(0, canvas.OwnerY0[s]), maskY1[maskCount] = std::min(H - 1, canvas.OwnerY1[s]);
     ++maskCount;
-    for (int y = y0; y <= y1; ++y) {
-      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(W);
-      for (int x = x0; x <= x1; ++x) {
-        const size_t k = row + static_cast<size_t>(x);
-        const bool solid = canvas.Pixels[k].a > 180;
-        mask[k] = solid;
-        owners[k] = solid ? canvas.Owners[k] : 0;
-      }
-    }
   }
+  const Engine::Rgba8* pixels = canvas.Pixels.data();
+  const int32_t* ids = canvas.Owners.data();
+  ForEachMaskRun([&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) {
+      const bool solid = pixels[k].a > 180;
+      mask[k] = solid;
+      owners[k] = solid ? ids[k] : 0;
+    }
+  });
   maskWorld = &world;
   maskArray = mask;
   maskOwnerArray = owners;
@@ -149,6 +146,35 @@ void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {
   canvas.Clip = nullptr;
   canvas.Owner = 0;
   activeCreature = nullptr;
+}
+
+template <class F>
+void NativeBodies::ForEachMaskRun(F&& run) {
+  // Boxes overlap: each row visits the union of the boxes that cross it, once.
+  const int W = worldCanvas->Width;
+  maskOrder.resize(static_cast<size_t>(maskCount));
+  for (int b = 0; b < maskCount; ++b) maskOrder[static_cast<size_t>(b)] = b;
+  std::sort(maskOrder.begin(), maskOrder.end(), [this](int a, int b) { return maskX0[a] < maskX0[b]; });
+  int y0 = INT_MAX, y1 = -1;
+  for (int b = 0; b < maskCount; ++b) y0 = std::min(y0, maskY0[b]), y1 = std::max(y1, maskY1[b]);
+  if (y1 < y0) return;
+  {
+    for (int y = y0; y <= y1; ++y) {
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(W);
+      int start = -1, end = -2;
+      for (int b : maskOrder) {
+        if (y < maskY0[b] || y > maskY1[b]) continue;
+        if (maskX0[b] > end + 1) {
+          if (end >= start && start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+          start = maskX0[b];
+          end = maskX1[b];
+        } else {
+          end = std::max(end, maskX1[b]);
+        }
+      }
+      if (end >= start && start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+    }
+  }
 }
 
 void NativeBodies::GF(float value) {
