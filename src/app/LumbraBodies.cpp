@@ -15,8 +15,9 @@ std::int64_t Bits(float v) { return static_cast<std::int64_t>(std::bit_cast<std:
 }  // namespace
 
 BodySet Lumbra::Bodies() const {
-  // The life world's body list joins here; until then the world has no bodies.
-  return {};
+  if (!life) return {};
+  const LifeWorld& l = *life;
+  return {&l, l.Creatures()};
 }
 
 std::int64_t Lumbra::BodyInputs() const {

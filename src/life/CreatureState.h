@@ -110,6 +110,8 @@ struct CreatureState {
   // Deep copy that always holds four maps: existing maps are cloned, missing ones become zeros.
   CreatureState Copy() const;
 
+  friend bool operator==(const CreatureState&, const CreatureState&) = default;
+
   BodyReaction Reaction() const { return static_cast<BodyReaction>(reaction); }
   bool Is(BodyReaction r) const { return reaction == static_cast<std::int32_t>(r); }
 };

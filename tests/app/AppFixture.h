@@ -106,4 +106,22 @@ class AppTest : public ::testing::Test {
   Lumbra* lumbra = nullptr;
 };
 
+// A 1280 x 720 desktop window in the blank sandbox, world paused so painted cells stay put.
+class SandboxInputTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    options.width = 1280;
+    options.height = 720;
+    Start();
+    lumbra->StartBlankSandbox();
+    lumbra->paused = true;
+    lumbra->brush = 1;
+    Frames(1);
+  }
+  int Next() const { return backend->FramesPolled() + 1; }
+  // The cell under a screen pixel (y up).
+  Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
+};
+
 }  // namespace Kestrum2D

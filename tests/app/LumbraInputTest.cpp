@@ -13,22 +13,8 @@ namespace {
 using Engine::Key;
 using Engine::Vec2;
 
-// A 1280 x 720 desktop window in the blank sandbox, world paused so painted cells stay put.
-class CanvasInputTest : public AppTest {
+class CanvasInputTest : public SandboxInputTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    options.width = 1280;
-    options.height = 720;
-    Start();
-    lumbra->StartBlankSandbox();
-    lumbra->paused = true;
-    lumbra->brush = 1;
-    Frames(1);
-  }
-  int Next() const { return backend->FramesPolled() + 1; }
-  // The cell under a screen pixel (y up).
-  Vec2 CellAt(Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
   int Sand() const { return lumbra->world->Count(Element::Sand); }
 };
 
