@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
+#include "models/kit/BodyModels.h"
 #include "render/BodyOutlineShader.h"
 
 namespace Kestrum2D {
@@ -35,7 +36,10 @@ void Lumbra::Awake() {
   app.GetInput().SetTouchesActAsMouse(true);
   RegisterHostMessages();
 
-  root = ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()).string();
+  // A data folder named on the command line wins over the marker file.
+  root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()
+                                         : ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()))
+             .string();
   PrepareStorage();
   savePath = (fs::path(root) / "UserData" / "mobile-experiment.json").string();
 
@@ -43,10 +47,13 @@ void Lumbra::Awake() {
   // Missing fonts are not checked here: the GUI draws without them.
   font = Engine::Font::Load("Fonts/Inter-Regular");
   bold = Engine::Font::Load("Fonts/Inter-SemiBold");
+  ui.font = font;
+  ui.bold = bold;
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
   // The life world and the body renderer's water icon and device icons join here.
+  BodyModels::Install();
   bodies = std::make_unique<NativeBodies>(world->Width(), world->Height());
   NativeBodies::ElapsedSeconds = [] {
     const Engine::App* current = Engine::App::Current();
@@ -83,6 +90,7 @@ void Lumbra::LoadRecords() {
   // Each loader handles its own failures and never stops start-up. In this order:
   // collection preferences, experiments, campaign progress, playground progress, discoveries,
   // the player profile with its day roll; each joins here with its subsystem.
+  LoadCollectionPreferences();
 }
 
 Engine::Routine Lumbra::Start() {
@@ -194,7 +202,7 @@ void Lumbra::OnApplicationQuit() {
 }
 
 void Lumbra::OnDestroy() {
-  // The interface's code-made textures are released here.
+  ui.DestroyToyTextures();
   if (view) view->Dispose();
   outline.Release();
   if (sound) {
@@ -265,6 +273,7 @@ void Lumbra::GoHome() {
   Autosave(false);
   drawerGesture = false;
   stroke = false;
+  homePage = homeFocus = 0;
   menu = true;
 }
 

@@ -17,6 +17,8 @@
 #include "life/LifeWorld.h"
 #include "render/MaterialCanvas.h"
 #include "render/NativeBodies.h"
+#include "ui/Collections.h"
+#include "ui/UiKit.h"
 #include "world/SandWorld.h"
 
 namespace Engine {
@@ -176,6 +178,13 @@ class Lumbra : public Engine::Component {
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   void InterfaceUI(Engine::Gui& gui);
+  // The brush under the keyboard cursor (LumbraCursorUI.cpp).
+  void KeyboardCursorUI(Engine::Gui& gui);
+  // Switches that a tap with the Switch tool flips (LumbraSwitches.cpp).
+  bool SwitchTouchEnabled() const;
+  Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
+  bool OverSwitch(Engine::Vec2 p) const;
+  void CircuitUI(Engine::Gui& gui);
 
   // --- Painting and placing (LumbraPaint.cpp) ---
   void BeginCanvasPointer(Engine::Vec2 p);
@@ -200,6 +209,8 @@ class Lumbra : public Engine::Component {
   static void ClearSandbox(SandWorld& grid);
   static bool ValidToken(int token);
   static int MigrateCollectionToken(int token, int version);
+  // The current tool among the recent items, kept in the collection preferences.
+  void Remember(int token);
 
   // --- Canvas refit (LumbraCanvas.cpp) ---
   void AdaptCanvas(bool preset);
@@ -209,10 +220,18 @@ class Lumbra : public Engine::Component {
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
   // --- Interface services ---
+  // The interface kit and the collection preferences; the kit's state is filled each frame and
+  // GUI event from the app's (UiFrameState).
+  UiKit ui;
+  Collections collections;
+  void LoadCollectionPreferences();
+  void UiFrameState();
   void Note(const std::string& text);
   void BeginSplash();
   bool SplashInput();
   bool SplashRunning() const;
+  // A services screen (consent dialog, test overlay, studio splash) is up (LumbraServices.cpp).
+  bool KitOverlayOpen() const;
   void GoHome();
 
   // --- State ---
@@ -305,6 +324,7 @@ class Lumbra : public Engine::Component {
   float maxScroll = 0;
   float catScroll = 0;
   int homePage = 0;
+  int homeFocus = 0;
   bool homeDragging = false;
   Engine::Vec2 homeDrag;
   Engine::Vec2 roomScroll;

@@ -16,8 +16,8 @@ std::int64_t Bits(float v) { return static_cast<std::int64_t>(std::bit_cast<std:
 
 BodySet Lumbra::Bodies() const {
   if (!life) return {};
-  const LifeWorld& l = *life;
-  return {&l, l.Creatures()};
+  const LifeWorld& bodiesOf = *life;
+  return {&bodiesOf, bodiesOf.Creatures()};
 }
 
 std::int64_t Lumbra::BodyInputs() const {

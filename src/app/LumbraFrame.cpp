@@ -73,11 +73,11 @@ void Lumbra::CheckSceneGoals() {
 }
 
 void Lumbra::OnGUIFrame() {
-  // Nothing at all without a material canvas (or while a services overlay is up, which joins
-  // here with the services).
-  if (!view) return;
+  // Nothing at all without a material canvas or while a services screen is up.
+  if (!view || KitOverlayOpen()) return;
   SyncBodyScale();
   Layout();
+  ui.BeginGuiEvent();
   if (SplashRunning()) return;  // the title splash is all that is drawn; it joins with the interface
   TrackTransitions();
   WorldUI();

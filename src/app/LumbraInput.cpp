@@ -62,7 +62,9 @@ void Lumbra::InputStep() {
     if (!modal.empty()) modal.clear();
     else if (viewMode) SetViewMode(false);
     else if (periodicOpen) periodicOpen = false;
+    else if (!menu && keyboard) keyboard = false;
     else if (!menu) GoHome();
+    else if (homePage != 0) homePage = homeFocus = 0;
     else if (sessionStarted) menu = false;
     stroke = false;
   }
@@ -90,6 +92,8 @@ void Lumbra::InputStep() {
 
   KeyBindings();
   if (phase.press) {
+    // A press on the canvas hands painting back to the pointer.
+    if (keyboard && CanvasPointerAllowed(p)) keyboard = false;
     lastPointer = p;
     down = p;
     drawerGesture = p.y >= worldView.DrawerTop();

@@ -5,6 +5,7 @@
 #include "app/Strokes.h"
 #include "engine/core/App.h"
 #include "life/tables/SpeciesTable.h"
+#include "ui/ItemTokens.h"
 #include "world/AddedMaterials.h"
 #include "world/ElementCatalog.h"
 #include "world/InteractionTables.h"
@@ -25,7 +26,8 @@ void Lumbra::BeginCanvasPointer(Vec2 p) {
     viewDragging = true;
     return;
   }
-  // A press on a placed switch with the Switch tool toggles it here once switches exist.
+  // A press on a placed switch with the Switch tool is the switch's tap (CircuitUI), not a stroke.
+  if (OverSwitch(p)) return;
   campaignStrokeCharged = false;
   stroke = true;
   Backup();  // campaign runs keep no undo copy; they join here with the game modes
@@ -45,6 +47,10 @@ void Lumbra::ContinueCanvasPointer(Vec2 p, bool initial) {
     return;
   }
   if (!stroke) return;
+  if (OverSwitch(p)) {
+    viewDragging = rightPanning = stroke = previous = false;
+    return;
+  }
   const float now = Now();
   if (!initial && now <= paintAt) return;
   Vec2 c = worldView.Cell(p);
@@ -109,55 +115,43 @@ bool Lumbra::PlaceDevice(int type, int x, int y) { return world->Circuits.Place(
 
 // ----------------------------------------------------------------------------------- selection
 
-int Lumbra::SelectedToken() const { return selectedLife >= 0 ? selectedLife + LifeTokenOffset : selected; }
+int Lumbra::SelectedToken() const { return ItemTokens::CurrentTool(selected, selectedLife); }
 
 void Lumbra::SelectMaterial(int code) {
-  // The drawer remembers recent items and a running campaign level may refuse the code here.
   if (!MaterialCodes::Valid(code)) return;
+  // A running campaign level refuses codes it does not offer, and sets the brush of its
+  // stock-limited tools, here with the game modes.
   SetViewMode(false);
   selected = static_cast<std::uint16_t>(code);
   selectedLife = -1;
-  Note(SelectionNotice(code));
+  Remember(code);
+  Note(ItemTokens::MaterialNotice(code));
 }
 
 void Lumbra::SelectToken(int token) {
   if (token >= LifeTokenOffset) {
     if (!ValidToken(token)) return;
+    SetViewMode(false);
     selectedLife = token - LifeTokenOffset;
-    Note(std::string(SpeciesTable::At(selectedLife).Behaviour));
+    Remember(token);
+    Note(ItemTokens::SpeciesNotice(selectedLife));
     return;
   }
   SelectMaterial(token);
 }
 
-std::string Lumbra::SelectionNotice(int code) {
-  // The interface's own descriptions of the core materials join here with the drawer.
-  if (code == Code(Element::Switch)) return "Switch tool \u00b7 tap a switch to toggle it, or empty space to place one";
-  if (const AddedMaterial* added = AddedMaterials::ByCode(code)) return added->Description;
-  if (const Chemical* element = ElementCatalog::ByCode(code)) return element->Name + " \u00b7 " + element->Description();
-  return TokenName(code);
+void Lumbra::Remember(int token) {
+  collections.reducedMotion = reducedMotion;
+  collections.Remember(token);
 }
 
-std::string Lumbra::TokenName(int token) {
-  if (token >= LifeTokenOffset) {
-    int species = token - LifeTokenOffset;
-    return SpeciesTable::Valid(species) ? std::string(SpeciesTable::At(species).Name) : std::string();
-  }
-  if (token == 0) return "Eraser";
-  if (token > 0 && token <= 32) return std::string(InteractionTables::CoreMaterials()[static_cast<size_t>(token)].name);
-  if (const AddedMaterial* added = AddedMaterials::ByCode(token)) return added->Name;
-  if (const Chemical* element = ElementCatalog::ByCode(token)) return element->Name;
-  return std::string();
-}
+std::string Lumbra::SelectionNotice(int code) { return ItemTokens::MaterialNotice(code); }
 
-bool Lumbra::ValidToken(int token) {
-  return (token >= 0 && token <= AddedMaterials::Last) ||
-         (token >= LifeTokenOffset && token < LifeTokenOffset + SpeciesTable::Count);
-}
+std::string Lumbra::TokenName(int token) { return ItemTokens::Name(token); }
 
-int Lumbra::MigrateCollectionToken(int token, int version) {
-  return version < 2 && token >= 200 && token <= 299 ? token + 800 : token;
-}
+bool Lumbra::ValidToken(int token) { return ItemTokens::Valid(token); }
+
+int Lumbra::MigrateCollectionToken(int token, int version) { return ItemTokens::Migrate(token, version); }
 
 // -------------------------------------------------------------------------- play, undo, clear
 

@@ -20,6 +20,7 @@ void Lumbra::Layout() {
   worldView.captureReview = captureReview;
   worldView.LayoutSurface(static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight()), app.SafeArea(),
                      BrowserPersistence::DisplayRatio(), app.IsPhone());
+  UiFrameState();
 }
 
 bool Lumbra::CanvasPointerAllowed(Vec2 p) const {

@@ -11,9 +11,12 @@ using Engine::Rect;
 
 void Lumbra::WorldUI() {
   Engine::Gui* gui = Engine::Gui::Current();
+  // The switches' touch areas take their taps on every event.
+  if (gui != nullptr && !menu) CircuitUI(*gui);
   if (gui != nullptr && !gui->IsRepaint()) return;
   Engine::Image& frame = gui != nullptr && gui->Target() != nullptr ? *gui->Target() : GetApp().Framebuffer();
   if (!menu) DrawWorld(frame);
+  if (gui != nullptr && !menu) KeyboardCursorUI(*gui);
   if (gui != nullptr) InterfaceUI(*gui);
 }
 

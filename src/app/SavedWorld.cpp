@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "life/BodyRecords.h"
+#include "world/SandWorld.h"
 #include "world/WorldErrors.h"
 
 namespace Kestrum2D {
@@ -446,6 +447,9 @@ class Reader : public nlohmann::json_sax<Json> {
 
 SavedWorld SavedWorld::FromJson(const std::string& text) {
   SavedWorld s;
+  // A record that does not give its size has the size of the grid in use.
+  s.width = SandWorld::W;
+  s.height = SandWorld::H;
   Reader reader(s);
   try {
     if (!Json::sax_parse(text, &reader)) Invalid();

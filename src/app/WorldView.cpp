@@ -24,15 +24,7 @@ float PlaygroundBarBottom(const WorldView& v) {
 }  // namespace
 
 void WorldView::LayoutSurface(float width, float height, Rect safe, float ratio, bool mobile) {
-  displayRatio = ratio;
-  float base = mobile ? std::min(width, height) / 390.0f : std::max(std::min(width / 390.0f, height / 700.0f), ratio);
-  uiShrinkApplied = height < width ? 1.0f : uiShrink;
-  scale = base * uiShrinkApplied;
-  UIW = width / scale;
-  UIH = (height - safe.y) / scale;
-  safeLeft = safe.x / scale;
-  safeRight = (width - (safe.x + safe.width)) / scale;
-  safeTop = (height - (safe.y + safe.height)) / scale;
+  static_cast<UiScreen&>(*this) = UiScreen::Measure(width, height, safe, ratio, mobile, uiShrink);
   offset = {0, 0};
   playgroundCanvasLayout = mode == Mode::Playground;
 

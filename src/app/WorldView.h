@@ -2,6 +2,7 @@
 
 #include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
+#include "ui/UiLayout.h"
 
 namespace Kestrum2D {
 
@@ -14,7 +15,7 @@ namespace Kestrum2D {
 //
 // The drawer's metrics belong to the interface, which sets them on every layout; until there is
 // a drawer they stay 0 and the world surface reaches the bottom of the screen.
-class WorldView {
+class WorldView : public UiScreen {
  public:
   enum class Mode { Sandbox, Campaign, Playground };
 
@@ -23,16 +24,8 @@ class WorldView {
   static constexpr float ZoomStep = 1.4f;
   static constexpr float CloseZoom = 1.8f;
 
-  // --- Layout (recomputed by every LayoutSurface) ---
-  float displayRatio = 1;
-  float scale = 1;
+  // --- Layout (the screen in UI points, recomputed by every LayoutSurface) ---
   float uiShrink = 0.88f;
-  float uiShrinkApplied = 1;
-  float UIW = 450;
-  float UIH = 900;
-  float safeLeft = 0;
-  float safeRight = 0;
-  float safeTop = 0;
   Engine::Vec2 offset;
   bool playgroundCanvasLayout = false;
   Engine::Rect field{12, 106, 426, 399.375f};

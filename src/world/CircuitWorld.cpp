@@ -155,6 +155,7 @@ std::size_t CircuitWorld::Flood(const SandWorld& world, std::int32_t start) {
 void CircuitWorld::ChargeReached(SandWorld& world, std::size_t reached) {
   for (std::size_t k = 0; k < reached; ++k) {
     const std::int32_t c = queue_[k];
+    if (!SandWorld::TakesCharge(world.cells[static_cast<std::size_t>(c)])) continue;  // current passes, life stays
     world.life[static_cast<std::size_t>(c)] = ChargeValue;
     world.Touch(c);
   }

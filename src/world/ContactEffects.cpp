@@ -117,7 +117,7 @@ void Ignite(const Contact& c) {
 
 void Conduct(const Contact& c) {
   const auto charge = [&](ContactCell side, ContactCell source) {
-    if (SandWorld::Conductive(c.w.cells[static_cast<std::size_t>(side.i)]) && c.w.ChargeSource(source.i))
+    if (SandWorld::TakesCharge(c.w.cells[static_cast<std::size_t>(side.i)]) && c.w.ChargeSource(source.i))
       c.Life(side) = std::max<std::uint16_t>(c.Life(side), 24);
   };
   charge(c.a, c.b);

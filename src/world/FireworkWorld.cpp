@@ -71,7 +71,7 @@ bool FireworkWorld::Walk(SandWorld& world, PyroParticle& p, float nx, float ny) 
       return false;
     }
     if (world.temperature[i] < 450) world.temperature[i] = 450;
-    if (SandWorld::Conductive(code)) world.life[i] = 24;
+    if (SandWorld::TakesCharge(code)) world.life[i] = 24;
     world.Touch(static_cast<int>(i));
     return false;
   }

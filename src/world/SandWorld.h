@@ -154,6 +154,15 @@ class SandWorld {
   // Contact tables: whether a code conducts charge, may react at all, and whether a pair of codes
   // can never change anything on contact.
   static bool Conductive(int code) { return T().conductive[static_cast<std::uint16_t>(code)]; }
+  // Whether charge may be written into a cell of this code: a conductor whose life is not a
+  // lifetime. Gases, flames, sparks and embers count their life down to nothing; charging them
+  // would keep them alive for ever.
+  static bool TakesCharge(int code) { return Conductive(code) && !LifetimeKind(code); }
+  static bool LifetimeKind(int code) {
+    const Element k = Kind(code);
+    return AddedGas(code) || k == Element::Steam || k == Element::Smoke || k == Element::Spark ||
+           k == Element::Ember || k == Element::Fire || k == Element::Gas;
+  }
   static bool MayReact(int code) { return T().mayReact[static_cast<std::uint16_t>(code)]; }
   static bool ContactInert(int a, int b) {
     const auto ua = static_cast<unsigned>(static_cast<std::uint16_t>(a));

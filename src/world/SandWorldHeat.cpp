@@ -211,6 +211,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
     case E::Plant: RULE(t >= 240, w->Burn(x, y, i, e)); break;
     case E::Gunpowder: RULE(t >= 151, explodes(9, false)); break;
     case E::Fuse: RULE(t >= 125, ignites(E::Fire, 180)); break;
+    case E::Coal: RULE(t >= 350, w->Burn(x, y, i, e)); break;
     case E::Explosive:
       if (!apply) return t != 20;
       if (w->Near(x, y, E::Water, 1)) {

@@ -38,7 +38,7 @@ void SandWorld::Restore(const Snapshot* s) {
   // A seed of 0 would hold the generator at 0 for ever; the tick and the counters only count up.
   if (s == nullptr || !SupportedVersion(s->version) || s->width != w_ || s->height != h_ || s->cells.size() != n ||
       s->life.size() != n || s->scene < 0 || s->scene > 12 || s->seed == 0 || s->tick < 0 || s->cooled < 0 ||
-      s->burned < 0 || s->explosions < 0 || s->grown < 0 || s->corroded < 0)
+      s->burned < 0 || s->explosions < 0 || s->grown < 0 || s->corroded < 0 || s->launched < 0 || s->bursts < 0)
     throw InvalidDataError("Invalid save");
   if ((s->temperature && s->temperature->size() != n) || (s->corrosion && s->corrosion->size() != n))
     throw InvalidDataError("Invalid heat or corrosion field");

@@ -363,8 +363,7 @@ void SandWorld::CellPass() {
           if (!Inside(x + dx, y + dy)) continue;
           const int n = Id(x + dx, y + dy);
           if (temperature[n] < 700) temperature[n] = 700;
-          // The plasma's own life is its lifetime, not a charge: recharging it would make it immortal.
-          if (n != i && Conducts(cells[n]) && life[n] != 24) {
+          if (life[n] != 24 && Conducts(cells[n]) && !LifetimeKind(cells[n])) {
             life[n] = 24;
             Wake(x + dx, y + dy);
           }
@@ -463,7 +462,7 @@ void SandWorld::CellPass() {
               continue;
             }
             if (temperature[n] < 350) temperature[n] = 350;
-            if (Conducts(cells[n]) && life[n] != 24) {
+            if (life[n] != 24 && Conducts(cells[n]) && !LifetimeKind(cells[n])) {
               life[n] = 24;
               Wake(x + dx, y + dy);
             }
@@ -545,7 +544,7 @@ void SandWorld::StepCell(int x, int y) {
         const int ny = y + dy;
         if (!Inside(nx, ny)) continue;
         const int n = Id(nx, ny);
-        if (Conducts(cells[n]) && life[n] + 2 < charge) {
+        if (Conducts(cells[n]) && life[n] + 2 < charge && !LifetimeKind(cells[n])) {
           life[n] = static_cast<std::uint16_t>(charge - 1);
           temperature[n] = static_cast<std::int16_t>(std::min<int>(temperature[n], 992) + 8);
           Wake(nx, ny);

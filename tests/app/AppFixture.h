@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -48,9 +49,11 @@ class AppTest : public ::testing::Test {
     o.commandLine.insert(o.commandLine.end(), flags.begin(), flags.end());
     o.dataPath = dir / "install" / "app";
     o.persistentDataPath = dir / "data";
+    o.persistentDataPathChosen = dataDirChosen;
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    if (beforeStartup) beforeStartup(*app);
     app->Startup();
   }
   // Quit as the shell does: the quit handler, then destruction.
@@ -101,8 +104,11 @@ class AppTest : public ::testing::Test {
   Engine::LogCapture log;
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
+  bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
+  // Runs on the new app before its start-up (start-up hooks of other layers).
+  std::function<void(Engine::App&)> beforeStartup;
   Lumbra* lumbra = nullptr;
 };
 
@@ -120,6 +126,19 @@ class SandboxInputTest : public AppTest {
     Frames(1);
   }
   int Next() const { return backend->FramesPolled() + 1; }
+  // The screen pixel (y up) of a cell.
+  Engine::Vec2 ScreenOf(Engine::Vec2 cell) const {
+    const Engine::Vec2 g = lumbra->worldView.CellToGui(cell);
+    const float s = lumbra->worldView.scale;
+    return {g.x * s + lumbra->worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - g.y * s};
+  }
+  void Tap(Engine::Vec2 screen) {
+    const int f = Next();
+    backend->PressMouse(f, 0, screen);
+    backend->ReleaseMouse(f + 1, 0, screen);
+    Frames(3);
+  }
   // The cell under a screen pixel (y up).
   Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
 };

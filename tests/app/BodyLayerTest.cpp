@@ -26,13 +26,14 @@ TEST_F(AppTest, ClosedLoopLightsItsLampOnScreen) {
   ASSERT_NE(lamp, nullptr);
   Frames(10);
   ASSERT_FALSE(lamp->lit);
-  const Engine::Rgba8 off = Pixel(*lumbra, lamp->x, lamp->y + 6);
+  // The filament row of the lamp model, 76 units up at 0.13 cells a unit.
+  const Engine::Rgba8 off = Pixel(*lumbra, lamp->x, lamp->y + 10);
   EXPECT_GT(off.a, 0);  // the lamp is drawn, unlit
   for (CircuitDevice& d : lumbra->world->Circuits.Devices)
     if (d.type == Code(Element::Switch)) d.closed = true;
   Frames(20);
   ASSERT_TRUE(lamp->lit);
-  const Engine::Rgba8 on = Pixel(*lumbra, lamp->x, lamp->y + 6);
+  const Engine::Rgba8 on = Pixel(*lumbra, lamp->x, lamp->y + 10);
   EXPECT_GT(on.r + on.g, off.r + off.g + 60);
   EXPECT_GT(Pixel(*lumbra, lamp->x + 6, lamp->y + 9).a, 0);  // a ray of the glow
   // The outline pass ran and the world view shows the body layer.

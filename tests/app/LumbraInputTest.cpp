@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/ScenePresets.h"
+#include "engine/gui/GuiDriver.h"
 #include "engine/input/Key.h"
 #include "world/AddedMaterials.h"
 
@@ -65,7 +66,7 @@ TEST_F(CanvasInputTest, DigitKeysPickMaterialsAndBracketsSizeTheBrush) {
   backend->TapKey(f + 4, Key::Alpha9);
   Frames(1);
   EXPECT_EQ(lumbra->selected, Code(Element::Water));
-  EXPECT_EQ(lumbra->notice, "Water");
+  EXPECT_EQ(lumbra->notice, "Flows, cools lava, extinguishes and boils");
   Frames(2);
   EXPECT_EQ(lumbra->brush, 2);
   Frames(2);
@@ -181,6 +182,113 @@ TEST_F(CanvasInputTest, CircuitWorkshopLightsItsLampWhenTheSwitchCloses) {
   lumbra->undo.reset();
   EXPECT_FALSE(lumbra->TryToggleCircuitKey());
   EXPECT_FALSE(lumbra->undo.has_value());
+}
+
+TEST_F(CanvasInputTest, TappingASwitchWithTheSwitchToolTogglesIt) {
+  Engine::GuiDriver driver(*app);
+  backend->TapKey(Next(), Key::F3);
+  backend->TapKey(Next() + 1, Key::U);
+  Frames(3);
+  ASSERT_EQ(lumbra->selected, Code(Element::Switch));
+  const CircuitDevice& sw = lumbra->world->Circuits.Devices[1];
+  ASSERT_EQ(sw.type, Code(Element::Switch));
+  ASSERT_FALSE(sw.closed);
+  const int actions = lumbra->paintActions;
+  lumbra->undo.reset();
+  // On the switch's block, and just beside it inside its touch area.
+  const Vec2 onBlock = ScreenOf({static_cast<float>(sw.x), sw.y + 7.0f});
+  EXPECT_TRUE(lumbra->OverSwitch(lumbra->Gui(onBlock.x, onBlock.y)));
+  Tap(onBlock);
+  EXPECT_TRUE(lumbra->world->Circuits.Devices[1].closed);
+  EXPECT_EQ(lumbra->notice, "Switch closed");
+  EXPECT_TRUE(lumbra->circuitTouched);
+  EXPECT_TRUE(lumbra->undo.has_value());
+  EXPECT_FALSE(lumbra->undo->devices->at(1).closed) << "the undo copy is the world before the flip";
+  Tap(ScreenOf({sw.x + 7.5f, sw.y + 7.0f}));
+  EXPECT_FALSE(lumbra->world->Circuits.Devices[1].closed);
+  EXPECT_EQ(lumbra->notice, "Switch open");
+  EXPECT_EQ(lumbra->world->Circuits.Devices.size(), 3u) << "no switch placed";
+  EXPECT_EQ(lumbra->paintActions, actions) << "no stroke";
+
+  // Away from the switches the tool places one; with another tool the switch is painted over.
+  Tap(ScreenOf({sw.x + 60.0f, sw.y + 20.0f}));
+  EXPECT_EQ(lumbra->world->Circuits.Devices.size(), 4u);
+  backend->TapKey(Next(), Key::Alpha1);
+  Frames(1);
+  EXPECT_FALSE(lumbra->OverSwitch(lumbra->Gui(onBlock.x, onBlock.y)));
+  Tap(onBlock);
+  EXPECT_FALSE(lumbra->world->Circuits.Devices[1].closed);
+  EXPECT_GT(lumbra->paintActions, actions);
+}
+
+TEST_F(CanvasInputTest, EscapeOnAHomePageGoesToPageZeroFirst) {
+  backend->TapKey(Next(), Key::H);
+  Frames(1);
+  ASSERT_TRUE(lumbra->menu);
+  ASSERT_EQ(lumbra->homePage, 2);
+  backend->TapKey(Next(), Key::Escape);
+  Frames(1);
+  EXPECT_TRUE(lumbra->menu);
+  EXPECT_EQ(lumbra->homePage, 0);
+  backend->TapKey(Next(), Key::Escape);
+  Frames(1);
+  EXPECT_FALSE(lumbra->menu);
+  // Leaving play for the menu opens its first page.
+  lumbra->homePage = 3;
+  backend->TapKey(Next(), Key::Escape);
+  Frames(1);
+  EXPECT_TRUE(lumbra->menu);
+  EXPECT_EQ(lumbra->homePage, 0);
+}
+
+TEST_F(CanvasInputTest, KeyboardCursorIsDrawnWhereReturnPlacesAndTheMouseLeavesIt) {
+  Engine::GuiDriver driver(*app);
+  lumbra->brush = 3;
+  Frames(1);
+  const Engine::Image before = backend->LastFrame();
+  backend->TapKey(Next(), Key::K);
+  backend->TapKey(Next() + 1, Key::RightArrow);
+  Frames(3);
+  ASSERT_TRUE(lumbra->keyboard);
+  // The cursor is what changed on the screen; its middle is the cell Return fills.
+  const Engine::Image& shown = backend->LastFrame();
+  double sx = 0, sy = 0;
+  int changed = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x)
+      if (!(shown.At(x, y) == before.At(x, y))) {
+        sx += x;
+        sy += y;
+        ++changed;
+      }
+  ASSERT_GT(changed, 20) << "a cursor is drawn";
+  // Framebuffer rows count from the top; screen pixels from the bottom.
+  const Vec2 middle = CellAt({static_cast<float>(sx / changed) + 0.5f,
+                              static_cast<float>(shown.height - sy / changed) - 0.5f});
+  backend->TapKey(Next(), Key::Return);
+  Frames(1);
+  const int cx = static_cast<int>(lumbra->cursor.x), cy = static_cast<int>(lumbra->cursor.y);
+  EXPECT_EQ(lumbra->world->CellAt(cx, cy), Code(Element::Sand));
+  EXPECT_NEAR(middle.x, cx + 0.5f, 1.0f);
+  EXPECT_NEAR(middle.y, cy + 0.5f, 1.0f);
+
+  // A mouse press on the canvas leaves the mode and paints.
+  const int sand = Sand();
+  Tap({300, 300});
+  EXPECT_FALSE(lumbra->keyboard);
+  EXPECT_GT(Sand(), sand);
+
+  // Escape leaves the mode before it leaves for the menu.
+  backend->TapKey(Next(), Key::K);
+  Frames(1);
+  ASSERT_TRUE(lumbra->keyboard);
+  backend->TapKey(Next(), Key::Escape);
+  Frames(1);
+  EXPECT_FALSE(lumbra->keyboard);
+  EXPECT_FALSE(lumbra->menu);
+  backend->TapKey(Next(), Key::Escape);
+  Frames(1);
+  EXPECT_TRUE(lumbra->menu);
 }
 
 TEST_F(CanvasInputTest, BackspaceClearsAndUndoRestores) {

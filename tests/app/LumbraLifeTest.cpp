@@ -14,12 +14,6 @@ using Engine::Vec2;
 
 class LifeAppTest : public SandboxInputTest {
  protected:
-  void Tap(Vec2 screen) {
-    const int f = Next();
-    backend->PressMouse(f, 0, screen);
-    backend->ReleaseMouse(f + 2, 0, screen);
-    Frames(3);
-  }
   LifeWorld& Life() { return *lumbra->life; }
   std::string Bodies() { return BodyRecords::ToJson(Life().Snapshot()).dump(); }
 };

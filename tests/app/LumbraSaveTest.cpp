@@ -77,6 +77,23 @@ TEST_F(WorldSaveTest, ManualSlotSavesAndLoads) {
   EXPECT_EQ(Hash(), later);
 }
 
+TEST_F(WorldSaveTest, ARecordWithoutItsSizeLoadsAtTheGridSize) {
+  Start();
+  Play(20);
+  lumbra->Save();
+  const std::int64_t saved = Hash();
+  nlohmann::ordered_json record = nlohmann::ordered_json::parse(Text(lumbra->savePath));
+  record.erase("width");
+  record.erase("height");
+  fs::remove(lumbra->savePath + ".bak");
+  Put(lumbra->savePath, record.dump());
+  Frames(10);
+  ASSERT_NE(Hash(), saved);
+  lumbra->Load();
+  EXPECT_EQ(lumbra->notice, "World restored \u00b7 paused");
+  EXPECT_EQ(Hash(), saved);
+}
+
 TEST_F(WorldSaveTest, ResumeUsesTheManualSlotWhenThereIsNoResumeFile) {
   Start();
   Play(30);

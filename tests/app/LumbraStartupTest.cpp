@@ -41,6 +41,17 @@ TEST_F(AppTest, DesktopRootIsTheNearestFolderHoldingTheMarker) {
   EXPECT_EQ(Lumbra::ChooseRoot(true, data, dir / "data"), dir / "install");
 }
 
+TEST_F(AppTest, ADataFolderNamedOnTheCommandLineWinsOverTheMarker) {
+  Put(dir / "install" / "AGENTS.md", "marker");
+  Start();
+  EXPECT_EQ(fs::path(lumbra->root), dir / "install");
+  dataDirChosen = true;
+  Restart();
+  EXPECT_EQ(fs::path(lumbra->root), dir / "data");
+  EXPECT_EQ(app->StorageRootPath(), dir / "data");
+  EXPECT_EQ(fs::path(lumbra->savePath), UserData() / "mobile-experiment.json");
+}
+
 TEST_F(AppTest, DiagnosticsCreateTheEvidenceFolder) {
   Start({"-vq-no-splash", "-labDiagnostics"});
   EXPECT_TRUE(fs::is_directory(dir / "data" / "Evidence"));

@@ -162,6 +162,10 @@ TEST_F(SavedWorldTest, MissingKeysKeepDefaults) {
   EXPECT_FALSE(s.hasPlayground);
   SandWorld world;
   EXPECT_THROW(world.Restore(s), InvalidDataError);  // no cells: not a world
+  // Without a size the record has the size of the grid in use.
+  SavedWorld sized = SavedWorld::FromJson(R"({"scene":6})");
+  EXPECT_EQ(sized.width, 160);
+  EXPECT_EQ(sized.height, 120);
 }
 
 TEST_F(SavedWorldTest, OlderRecordsWithoutHeatOrCorrosionLoad) {

@@ -50,6 +50,7 @@ TEST(RunMain, HeadlessRunWritesTheLastFrame) {
   int rc = RunMain(int(argv.size()), argv.data(), [&](App& app) {
     sawFlag = app.HasArgument("-labCapture");
     EXPECT_EQ(app.PersistentDataPath(), dir);
+    EXPECT_TRUE(app.PersistentDataPathChosen()) << "--data-dir is the storage root";
     app.SetFirstScene([](App& a) { a.Create<Painter>("Painter"); });
   });
   EXPECT_EQ(rc, 0);

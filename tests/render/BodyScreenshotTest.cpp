@@ -9,9 +9,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
 #include "life/LifeWorld.h"
-#include "render/BodyOutlineShader.h"
-#include "render/NativeBodies.h"
-#include "render/WorldScene.h"
+#include "render/BodyScene.h"
 
 namespace Kestrum2D {
 namespace {
@@ -23,14 +21,10 @@ using Testing::ShotDir;
 constexpr int Zoom = 4;
 
 // The picture-test world with bodies over it.
-class BodiesView : public Testing::WorldView {
+class BodiesView : public Testing::BodyLayerView {
  public:
-  std::vector<CreatureState> bodies;
-  std::unique_ptr<NativeBodies> renderer;
-
   void Awake() override {
-    WorldView::Awake();
-    renderer = std::make_unique<NativeBodies>(SceneW, SceneH);
+    BodyLayerView::Awake();
     const int species[] = {7, 2, 1, 11, 12, 6, 14, 17, 5, 13, 19, 22, 0};
     const float xs[] = {20, 34, 46, 60, 80, 126, 205, 250, 262, 40, 170, 300, 150};
     const float ys[] = {36, 38, 38, 36, 34, 34, 34, 20, 20, 80, 90, 6, 14};
@@ -54,18 +48,6 @@ class BodiesView : public Testing::WorldView {
         if (col < 9 && row > 4) rex.charMap[k] = 0.7f;
       }
     rex.burnTime = 1;
-  }
-
-  void Update() override {
-    canvas->SkyTheme = sky;
-    canvas->Draw(*world, false);
-    renderer->Render(*world, {nullptr, bodies}, 1.0f, false);
-  }
-
-  void LateUpdate() override {
-    Engine::Image& frame = GetApp().Framebuffer();
-    canvas->RenderView(frame, 0, 0, frame.width, frame.height, x0, y0, x1, y1);
-    DrawBodyTexture(frame, *renderer->DisplayTexture(), 0, 0, frame.width, frame.height, x0, y0, x1, y1, SceneW, SceneH);
   }
 };
 
@@ -104,17 +86,7 @@ Engine::Image Shoot(const std::filesystem::path& file, float zoom, float cx, flo
   Engine::Image shot = Engine::Png::Decode(Engine::Files::ReadAllBytes(file));
   if (out) {
     // The mask the grid reads: owner colours on black.
-    SandWorld& w = *view->world;
-    Engine::Image mask(SceneW, SceneH, {0, 0, 0, 255});
-    for (int y = 0; y < SceneH; ++y)
-      for (int x = 0; x < SceneW; ++x) {
-        const size_t k = static_cast<size_t>(w.Id(x, y));
-        if (!w.bodyMask[k]) continue;
-        const uint32_t h = static_cast<uint32_t>(w.bodyOwners[k]) * 2654435761u;
-        mask.At(x, y) = {static_cast<uint8_t>(96 + (h >> 24) % 160), static_cast<uint8_t>(96 + (h >> 16) % 160),
-                         static_cast<uint8_t>(96 + (h >> 8) % 160), 255};
-      }
-    Engine::Files::WriteAllBytes(ShotDir() / "bodies-mask.png", Engine::Png::Encode(mask));
+    Engine::Files::WriteAllBytes(ShotDir() / "bodies-mask.png", Engine::Png::Encode(Testing::OwnerMaskImage(*view->world)));
     *out = view;
   }
   app.Shutdown();

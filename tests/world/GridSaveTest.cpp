@@ -51,6 +51,8 @@ TEST_F(GridSave, MalformedRecordsAreRefusedAndTheWorldIsUntouched) {
       {"seed 0", [](Snapshot& s) { s.seed = 0; }, "Invalid save"},
       {"negative tick", [](Snapshot& s) { s.tick = -1; }, "Invalid save"},
       {"negative counter", [](Snapshot& s) { s.burned = -5; }, "Invalid save"},
+      {"negative launches", [](Snapshot& s) { s.launched = -1; }, "Invalid save"},
+      {"negative bursts", [](Snapshot& s) { s.bursts = -3; }, "Invalid save"},
       {"short heat", [n](Snapshot& s) { s.temperature = std::vector<std::int16_t>(n - 1, 20); },
        "Invalid heat or corrosion field"},
       {"long corrosion", [n](Snapshot& s) { s.corrosion = std::vector<std::uint8_t>(n + 1, 0); },

@@ -337,6 +337,38 @@ TEST_F(GridStep, BubblesPopAtTheEdgeAndAddedGasesExpire) {
   EXPECT_EQ(w().Count(E::Water), 1) << "foam turns back into water";
 }
 
+// A plasma cell at (50, 50) shut in a stone box with one neighbour cell at (51, 50); the ticks
+// until no plasma is left in the box.
+int PlasmaLifetime(SandWorld& w, int neighbour, bool charged) {
+  w.Clear();
+  w.Rect(49, 49, 4, 3, E::Stone);
+  w.Set(50, 50, E::Plasma);
+  w.Set(51, 50, neighbour);
+  if (charged) w.Circuits.Charge(51, 50, 60);
+  for (int tick = 1; tick <= 400; ++tick) {
+    w.Step();
+    if (w.Count(E::Plasma) == 0) return tick;
+  }
+  return 400;
+}
+
+TEST_F(GridStep, NoChargeOutlivesAPlasmaLifetime) {
+  const int alone = PlasmaLifetime(w(), Code(E::Stone), false);
+  EXPECT_LT(alone, SandWorld::DefaultLife(Code(E::Plasma)) + 1) << "a plasma cell does not recharge itself";
+  struct Case {
+    const char* what;
+    E neighbour;
+    bool charged;
+  };
+  const Case cases[] = {
+      {"beside another plasma cell", E::Plasma, false},
+      {"beside copper it charges", E::Copper, false},
+      {"beside a charged wire", E::Copper, true},
+      {"beside an ember", E::Ember, false},
+  };
+  for (const Case& c : cases) EXPECT_LE(PlasmaLifetime(w(), Code(c.neighbour), c.charged), alone) << c.what;
+}
+
 TEST_F(GridStep, DensityDecidesSinking) {
   const int sand = Code(E::Sand), water = Code(E::Water), salt = Code(E::SaltWater);
   int sinks = 0;

@@ -36,6 +36,126 @@ TEST(HeatStability, TableAnswersTheDryRun) {
   EXPECT_FALSE(SandWorld::StableAt(-1, 20));
 }
 
+// A cell at (x, y) in a stone cup, everything at temperature t.
+void Cup(SandWorld& w, int x, int y, int code, int t) {
+  w.Rect(x - 1, y - 2, 3, 4, E::Stone);
+  w.Set(x, y + 1, E::Empty);
+  w.Set(x, y, code);
+  for (int yy = y - 2; yy <= y + 1; ++yy)
+    for (int xx = x - 1; xx <= x + 1; ++xx) SetT(w, xx, yy, t);
+}
+
+// Every thermal rule as a threshold: a material is unstable at t >= at (rises) or t <= at
+// (falls). Explosive, Firework, Paper, Fabric and liquid gallium answer their dry run apart.
+struct ThermalRow {
+  E e;
+  bool rises;
+  int at;
+};
+constexpr ThermalRow kThermalRows[] = {
+    {E::Sand, true, 1001},           {E::Water, true, 100},          {E::Water, false, 0},
+    {E::Wood, true, 240},            {E::Lava, false, 999},          {E::Oil, true, 180},
+    {E::Steam, false, 79},           {E::Ice, true, 2},              {E::Snow, true, 2},
+    {E::Plant, true, 240},           {E::Gunpowder, true, 151},      {E::Fuse, true, 125},
+    {E::Coal, true, 350},            {E::Mud, true, 106},            {E::Clay, true, 531},
+    {E::Wax, true, 66},              {E::MeltedWax, false, 50},      {E::MeltedWax, true, 181},
+    {E::Plastic, true, 246},         {E::Honey, true, 246},          {E::Slime, true, 246},
+    {E::Paper, true, 141},           {E::Fabric, true, 191},         {E::Alcohol, true, 171},
+    {E::Methane, true, 161},         {E::DryIce, true, -44},         {E::SaltWater, true, 107},
+    {E::SaltWater, false, -7},       {E::Tar, true, 261},            {E::Rubber, true, 261},
+    {E::Kerosene, true, 136},        {E::Hydrogen, true, 116},       {E::MoltenMetal, false, 479},
+    {E::Sugar, true, 181},           {E::Pollen, true, 181},         {E::Magnesium, true, 411},
+    {E::Thermite, true, 331},        {E::LiquidNitrogen, true, -149}, {E::FireworkStars, true, 146},
+    {E::Nitroglycerin, true, 91},    {E::Napalm, true, 126},         {E::CharcoalDust, true, 171},
+    {E::FlashPowder, true, 106},     {E::Coolant, true, 76},         {E::Sulfur, true, 116},
+    {E::Phosphorus, true, 46},       {E::Sawdust, true, 166},        {E::Flour, true, 146},
+    {E::Resin, true, 116},           {E::Acetone, true, 56},         {E::Diesel, true, 156},
+    {E::RocketFuel, true, 73},       {E::TNT, true, 176},            {E::DetonatorCord, true, 121},
+    {E::LiquidOxygen, true, -149},   {E::HydrogenPeroxide, true, 106}, {E::MoltenGlass, false, 649},
+    {E::Dough, true, 126},           {E::Bread, true, 236},          {E::Algae, true, 171},
+    {E::Petrol, true, 56},           {E::Propane, true, 91},         {E::Acetylene, true, 76},
+    {E::AluminiumPowder, true, 611}, {E::Quartz, true, 1051},        {E::MoltenSalt, false, 499},
+    {E::Bleach, true, 106},          {E::PetrolVapour, true, 71},    {E::ANFO, true, 221},
+    {E::Dynamite, true, 121},        {E::SodiumMetal, true, 96},     {E::PotassiumMetal, true, 71},
+    {E::WoodChips, true, 146},       {E::CharCloth, true, 91},       {E::LiquidHelium, true, -244},
+    {E::EthanolGel, true, 66},       {E::LiquidHydrogen, true, -199}, {E::Peat, true, 166},
+    {E::Cryogel, true, 29},          {E::NitrogenSlush, true, -169}, {E::ThermiteGel, true, 301},
+    {E::MoltenSulfur, false, 112},   {E::MoltenSulfur, true, 232},   {E::LiquidGallium, false, 29},
+    {E::WetSand, true, 100},         {E::CrudeOil, true, 260},       {E::LyeSolution, true, 118},
+    {E::Charcoal, true, 350},        {E::Pumice, true, 1100},
+};
+
+// The rule table above, as the stability table should see it.
+bool UnstableByTable(int code, int t) {
+  const E kind = SandWorld::Kind(code);
+  if (kind == E::Fire) return true;
+  if (code == SandWorld::GalliumSample) return t >= 30;
+  if (kind == E::Explosive || kind == E::Firework) return t != 20;
+  for (const ThermalRow& row : kThermalRows)
+    if (row.e == kind && (row.rises ? t >= row.at : t <= row.at)) return true;
+  return false;
+}
+
+TEST(HeatStability, EveryMaterialFollowsTheRuleTable) {
+  for (int code = 0; code < MaterialCodes::Count; ++code) {
+    int mismatches = 0;
+    for (int t = SandWorld::StableMin; t < SandWorld::StableMin + SandWorld::StableSpan; ++t) {
+      if (SandWorld::StableAt(code, t) != UnstableByTable(code, t)) continue;
+      if (++mismatches == 1) ADD_FAILURE() << "code " << code << " at " << t;
+    }
+    EXPECT_EQ(mismatches, 0) << code;
+  }
+}
+
+// A coal cell on a stone shelf as hot as the coal: air above and to both sides.
+void CoalOnShelf(SandWorld& w, int t) {
+  w.Rect(60, 59, 21, 1, E::Stone);
+  for (int x = 60; x <= 80; ++x) SetT(w, x, 59, t);
+  w.Set(70, 60, E::Coal);
+  SetT(w, 70, 60, t);
+}
+
+TEST_F(Heat, CoalGlowsDropsEmbersAndBurnsOutToAshOrNothing) {
+  int ash = 0;
+  int embers = 0;
+  for (int run = 0; run < 6; ++run) {
+    w().Clear();
+    w().seed = 7000u + static_cast<std::uint32_t>(run) * 104729u;
+    CoalOnShelf(w(), 350);
+    int passes = 0;
+    int life = 0;
+    bool seenEmber = false;
+    while (At(70, 60) == Code(E::Coal) && passes < 400) {
+      Steps(4);
+      ++passes;
+      if (At(70, 60) != Code(E::Coal)) break;
+      if (passes == 1) {
+        EXPECT_EQ(T(70, 60), 950) << "burning coal glows";
+        EXPECT_EQ(w().ReactionType, 3);
+      }
+      EXPECT_GE(L(70, 60), life) << "the burn only goes forward";
+      life = L(70, 60);
+      seenEmber = seenEmber || w().Count(E::Ember) > 0;
+    }
+    EXPECT_GE(passes, 160) << run;
+    EXPECT_LT(passes, 400) << "coal burns out: " << run;
+    EXPECT_EQ(w().Burned, 1);
+    if (seenEmber) ++embers;
+    if (At(70, 60) == Code(E::Ash)) ++ash;
+    else EXPECT_EQ(At(70, 60), 0);
+  }
+  EXPECT_GT(ash, 0);
+  EXPECT_LT(ash, 6);
+  EXPECT_GT(embers, 0);
+
+  // Below its ignition temperature coal only passes heat on.
+  w().Clear();
+  CoalOnShelf(w(), 349);
+  Steps(40);
+  EXPECT_EQ(At(70, 60), Code(E::Coal));
+  EXPECT_EQ(w().Burned, 0);
+}
+
 TEST_F(Heat, SmallDifferencesDoNotFlowAndTheChunkGoesQuiet) {
   w().Set(40, 40, E::Stone);
   w().Set(41, 40, E::Stone);
@@ -166,15 +286,6 @@ TEST_F(Heat, ExplosivesBesideWaterAreCooledInsteadOfGoingOff) {
   w().Step();
   EXPECT_EQ(At(41, 1), Code(E::Explosive));
   EXPECT_EQ(T(41, 1), 20);
-}
-
-// A liquid cell at (x, y) in a stone cup, everything at temperature t.
-void Cup(SandWorld& w, int x, int y, int code, int t) {
-  w.Rect(x - 1, y - 2, 3, 4, E::Stone);
-  w.Set(x, y + 1, E::Empty);
-  w.Set(x, y, code);
-  for (int yy = y - 2; yy <= y + 1; ++yy)
-    for (int xx = x - 1; xx <= x + 1; ++xx) SetT(w, xx, yy, t);
 }
 
 TEST_F(Heat, LiquidGalliumFreezesBesideASampleOrBelowMinusThirty) {

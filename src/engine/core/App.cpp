@@ -432,6 +432,7 @@ void App::Shutdown() {
 }
 
 std::filesystem::path App::StorageRootPath() const {
+  if (options_.persistentDataPathChosen) return options_.persistentDataPath;
   return StorageRoot::Choose(GetPlatform(), options_.dataPath, options_.persistentDataPath);
 }
 

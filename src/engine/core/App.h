@@ -29,6 +29,7 @@ struct AppOptions {
   std::vector<std::string> commandLine;       // argv, program name first
   std::filesystem::path dataPath;             // the application's own folder
   std::filesystem::path persistentDataPath;   // where the app may keep files between runs
+  bool persistentDataPathChosen = false;      // named by the user (--data-dir): the storage root
   bool developmentBuild = false;
   std::string productName = "Quillory";
 };
@@ -166,8 +167,10 @@ class App {
   const std::string& ProductName() const { return options_.productName; }
   const std::filesystem::path& DataPath() const { return options_.dataPath; }
   const std::filesystem::path& PersistentDataPath() const { return options_.persistentDataPath; }
-  // The folder the app keeps its files under (engine/storage/StorageRoot.h: on desktop the
-  // nearest folder above DataPath() holding "AGENTS.md", else PersistentDataPath()).
+  bool PersistentDataPathChosen() const { return options_.persistentDataPathChosen; }
+  // The folder the app keeps its files under: PersistentDataPath() when the user chose it, else
+  // (engine/storage/StorageRoot.h) on desktop the nearest folder above DataPath() holding
+  // "AGENTS.md", else PersistentDataPath().
   std::filesystem::path StorageRootPath() const;
   bool Focused() const { return focused_; }
   bool Paused() const { return paused_; }

@@ -142,6 +142,7 @@ int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFa
   options.commandLine = args;
   options.dataPath = ExecutableFolder(argv && argc > 0 ? argv[0] : nullptr);
   options.persistentDataPath = launch.dataDir.empty() ? DefaultPersistentDataPath() : std::filesystem::absolute(launch.dataDir);
+  options.persistentDataPathChosen = !launch.dataDir.empty();
 #ifndef NDEBUG
   options.developmentBuild = true;
 #endif

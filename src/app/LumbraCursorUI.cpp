@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/Lumbra.h"
+#include "engine/gui/Gui.h"
+#include "world/AddedMaterials.h"
+#include "world/MaterialCodes.h"
+
+namespace Kestrum2D {
+
+using Engine::Color;
+using Engine::Rect;
+using Engine::Vec2;
+
+namespace {
+
+// The cursor's colour: a family colour for the core materials, an added material's own colour.
+Color TileColor(int code) {
+  if (const AddedMaterial* added = AddedMaterials::ByCode(code))
+    return {added->Color.r, added->Color.g, added->Color.b, added->Color.a};
+  switch (static_cast<Element>(code)) {
+    case Element::Sand: case Element::Wood: case Element::Oil: case Element::Fuse: case Element::Coal:
+      return {0.88f, 0.74f, 0.40f};
+    case Element::Water: case Element::Steam: case Element::LiquidSample: case Element::Ice: case Element::Snow:
+      return {0.48f, 0.75f, 0.94f};
+    case Element::Fire: case Element::Lava: case Element::Gunpowder: case Element::Spark:
+      return {0.94f, 0.55f, 0.35f};
+    case Element::Soil: case Element::Seed: case Element::Plant:
+      return {0.76f, 0.83f, 0.39f};
+    case Element::Acid:
+      return {0.78f, 0.39f, 0.64f};
+    default:
+      return {0.76f, 0.80f, 0.80f};
+  }
+}
+
+constexpr Color EraserColor{0.55f, 0.58f, 0.62f};
+
+// Tools that place one thing at the cursor instead of painting a disc.
+bool SinglePlacement(int selected, int selectedLife) {
+  return selectedLife >= 0 || selected == Code(Element::Battery) || selected == Code(Element::Lamp) ||
+         selected == Code(Element::Switch) || selected == Code(Element::Firework);
+}
+
+}  // namespace
+
+void Lumbra::KeyboardCursorUI(Engine::Gui& gui) {
+  if (!keyboard || viewMode || rightPanning || CanvasBlocked()) return;
+  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
+  // The cell Return places in, at its middle.
+  const Vec2 c = worldView.CellToGui({std::floor(cursor.x) + 0.5f, std::floor(cursor.y) + 0.5f});
+  const float perCell = worldView.field.width / (2 * worldView.HalfX());
+  // Single placements get a small ring so the keyboard always shows where it acts.
+  const float cells = SinglePlacement(selected, selectedLife) ? 1.5f : static_cast<float>(brush) + 0.5f;
+  const float rho = std::max(3.0f, perCell * cells);
+  Color tint = selected == 0 && selectedLife < 0 ? EraserColor : TileColor(selected);
+
+  gui.BeginGroup(worldView.field);
+  const Vec2 at = c - worldView.field.Position();
+  Color fill = tint;
+  fill.a = 0.18f;
+  const float side = 1.12f * rho;
+  gui.DrawTexture(Rect(at.x - side / 2, at.y - side / 2, side, side), Engine::Gui::WhiteTexture(),
+                  Engine::ScaleMode::StretchToFill, true, 0, fill, {}, Engine::CornerRadii::All(side / 2));
+  tint.a = 1;
+  for (int i = 0; i < 48; ++i) {
+    const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 24;
+    const Vec2 dot{at.x + rho * std::cos(angle), at.y + rho * std::sin(angle)};
+    gui.DrawTexture(Rect(dot.x - 1, dot.y - 1, 2, 2), Engine::Gui::WhiteTexture(), Engine::ScaleMode::StretchToFill,
+                    true, 0, tint);
+  }
+  gui.EndGroup();
+}
+
+}  // namespace Kestrum2D

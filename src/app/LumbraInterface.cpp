@@ -1,0 +1,47 @@
+#include <filesystem>
+
+#include "app/FramePacing.h"
+#include "app/Lumbra.h"
+#include "app/SaveStore.h"
+#include "engine/core/App.h"
+
+namespace Kestrum2D {
+
+void Lumbra::LoadCollectionPreferences() {
+  collections.path = (std::filesystem::path(root) / "UserData" / "collections.json").string();
+  collections.store.write = [](const std::string& path, const std::string& text) {
+    SaveStore::Write(path, text);
+    BrowserPersistence::Flush(false);
+  };
+  collections.store.read = [](const std::string& path) {
+    return SaveStore::Read<std::string>(path, [](const std::string& text) { return text; });
+  };
+  collections.store.exists = [](const std::string& path) { return SaveStore::Exists(path); };
+  collections.reviewCapture = &captureReview;
+  collections.Load();
+  reducedMotion = collections.reducedMotion;
+}
+
+void Lumbra::UiFrameState() {
+  UiLayout& l = ui.layout;
+  l.tab = tab;
+  l.expanded = expanded;
+  l.viewMode = viewMode;
+  // Campaign runs and playgrounds set their flags here with the game modes.
+  l.LayOut(worldView);
+  // The world view keeps its own field until the drawer is drawn over it.
+
+  UiState& s = ui.state;
+  const Engine::App& app = GetApp();
+  s.now = Now();
+  s.reducedMotion = reducedMotion;
+  s.captureReview = captureReview;
+  s.menu = menu;
+  const Engine::Input& input = app.GetInput();
+  s.pointerHeld = input.GetMouseButton(0) || input.TouchCount() > 0;
+  s.modalOpen = !modal.empty();
+  // The code entry, race menu, tuning sheet and age question report their overlays here.
+  s.suppressTapUntil = suppressTapUntil;
+}
+
+}  // namespace Kestrum2D
