@@ -164,6 +164,17 @@ TEST(LaterSpeciesModels, WheelsFollowTheSuspensionOfVehiclesOnly) {
 }
 
 TEST(LaterSpeciesModels, RestPoseAndFixedParts) {
+  // The horse's hooves (x -40..-22 and 21..39, y 1..7) stay put while its legs swing.
+  Shot still = Draw(50, 1.5f), stepping = Draw(50, 1.5f, {.time = 0.25f});
+  EXPECT_NE(PixelHash(still.p), PixelHash(stepping.p));
+  int hoof = 0;
+  for (int y = 20 + 3; y < 20 + 9; ++y)
+    for (int x0 : {-38, 23})
+      for (int x = 120 + static_cast<int>(x0 * 1.5f); x < 120 + static_cast<int>((x0 + 14) * 1.5f); ++x) {
+        EXPECT_EQ(still.At(x, y), stepping.At(x, y)) << x << "," << y;
+        hoof += still.At(x, y).a == 255;
+      }
+  EXPECT_GT(hoof, 200);
   // At phase 0 the bat's wing tips are level at y 96, symmetric about the body.
   auto bat = PaintedBox(Draw(54, 1.5f).p, 180);
   EXPECT_NEAR(bat.x1 + bat.x0, 2 * 120, 2);
