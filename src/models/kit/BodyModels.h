@@ -69,6 +69,8 @@ class BodyModels : public ModelScratch {
   float JawPose() const;
   void Leg(float hipX, float hipY, float upper, float lower, float angle, RgbaF color, bool hind);
   static Vec2 AnatomicalKnee(Vec2 root, Vec2 distal, float upper, float lower, float bend);
+  // Spoked wheel; on a vehicle body the centre follows the suspension of its end.
+  void VehicleWheel(float x, float y, float radius, RgbaF tyre, RgbaF hub, float angle);
 
   // Kit.
   Vec2 V(float x, float y);
@@ -156,6 +158,59 @@ class BodyModels : public ModelScratch {
 
   void GardenPlant(int kind);
   void GardenAnimal(int kind);
+
+  void Wolf();
+  void Horse();
+  void Cow();
+  void Chicken();
+  void Eagle();
+  void Bat();
+  void Ant();
+  void Beetle();
+  void Crocodile();
+  void Shark();
+  void Salmon();
+  void Crab();
+
+  // Species 65..79; other ids draw nothing.
+  void NewLife(int id);
+  void Panda();
+  void Giraffe();
+  void Zebra();
+  void Dolphin();
+  void Octopus();
+  void Snake();
+  void Rhino();
+  void Gorilla();
+  void Peacock();
+  void Flamingo();
+  void Ankylosaurus();
+  void Raptor();
+  void Ambulance();
+  void Bulldozer();
+  void Rocket();
+
+  // Species 80..95 and 97..99; other ids draw nothing.
+  void MoreLife(int id);
+  void Tiger();
+  void PolarBear();
+  void Kangaroo();
+  void Koala();
+  void Hippo();
+  void Camel();
+  void Seal();
+  void Whale();
+  void SeaTurtle();
+  void Macaw();
+  void Toucan();
+  void Ostrich();
+  void Mantis();
+  void Mosquito();
+  void Orchid();
+  void Oak();
+  void Excavator();
+  void Locomotive();
+  void FireworkCannon();
 
   // Transform cache.
   bool transformReady = false;

@@ -22,6 +22,8 @@ float PaceOf(int action) {
 
 bool BodyModels::HasModel(int id) {
   if (id >= BatteryId) return id <= SwitchClosedId;
+  if (id >= 49 && id <= 60) return true;
+  if (id >= 65 && id <= 99) return id != 96;
   // Species 0..48 but the detailed pets, T. rex, researcher and city car.
   if (id < 0 || id > 48) return false;
   return id != 1 && id != 2 && id != 6 && id != 7 && id != 22;
@@ -61,6 +63,18 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
     case 20: Frog(); break;
     case 21: Turtle(); break;
     case 23: Bird(true); break;
+    case 49: Wolf(); break;
+    case 50: Horse(); break;
+    case 51: Cow(); break;
+    case 52: Chicken(); break;
+    case 53: Eagle(); break;
+    case 54: Bat(); break;
+    case 55: Ant(); break;
+    case 56: Beetle(); break;
+    case 57: Crocodile(); break;
+    case 58: Shark(); break;
+    case 59: Salmon(); break;
+    case 60: Crab(); break;
     case BatteryId: Battery(); break;
     case LampOffId: Bulb(false); break;
     case LampOnId: Bulb(true); break;
@@ -71,6 +85,10 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
         GardenPlant(id - 24);
       else if (id >= 37 && id <= 48)
         GardenAnimal(id - 37);
+      else if (id >= 65 && id <= 79)
+        NewLife(id);
+      else if (id >= 80 && id <= 99 && id != 96)
+        MoreLife(id);
       break;
   }
   headAngle = 0;
