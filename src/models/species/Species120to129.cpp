@@ -28,38 +28,68 @@ void BodyModels::LatestLife(int id) {
   }
 }
 
+namespace {
+
+// The two spotted cats share one template; only their data differ.
+struct SpottedCat {
+  float coat[3], light[3], dark[3];
+  float hindX, hindY, foreX, foreY, upper, lower, tailWidth;
+  float body[20], belly[12], tail[8], head[14], muzzle[10], ears[10];
+  Engine::Vec2 eye, nose;
+  int spots, stepX, modX, offX, stepY, modY, offY;
+  float spotRx, spotRy, lineWidth, line[4];
+};
+
+constexpr SpottedCat CheetahLook{{0.83f, 0.60f, 0.24f}, {0.94f, 0.79f, 0.48f}, {0.08f, 0.07f, 0.045f},
+  -31, 42, 29, 42, 25, 23, 5,
+  {-55, 45, -48, 62, -28, 70, 0, 72, 28, 68, 47, 55, 44, 38, 22, 30, -20, 29, -45, 34},
+  {-27, 36, 0, 31, 30, 33, 38, 40, 15, 43, -15, 41},
+  {-46, 55, -72, 62, -92, 52, -77, 43},
+  {33, 55, 40, 75, 55, 82, 72, 77, 80, 62, 66, 48, 45, 46},
+  {61, 54, 82, 58, 93, 52, 88, 44, 65, 45},
+  {48, 77, 48, 91, 56, 84, 64, 93, 67, 79},
+  {65, 73}, {89, 51}, 20, 7, 94, 29, 13, 29, 38, 1.5f, 1.3f, 1.2f, {82, 46, 94, 45}};
+
+constexpr SpottedCat SnowLeopardLook{{0.76f, 0.78f, 0.72f}, {0.91f, 0.88f, 0.77f}, {0.20f, 0.23f, 0.22f},
+  -29, 44, 27, 44, 24, 22, 7,
+  {-50, 48, -44, 68, -27, 77, 0, 79, 26, 74, 42, 60, 40, 42, 20, 33, -20, 32, -42, 37},
+  {-29, 41, -2, 35, 28, 38, 35, 45, 10, 48, -18, 46},
+  {-43, 61, -66, 70, -84, 59, -72, 48},
+  {29, 60, 37, 80, 55, 86, 70, 80, 77, 65, 62, 52, 43, 50},
+  {56, 58, 78, 63, 89, 56, 84, 48, 60, 49},
+  {42, 79, 40, 92, 49, 84, 57, 94, 63, 82},
+  {58, 74}, {85, 55}, 18, 11, 96, 31, 17, 30, 42, 2.1f, 1.4f, 1, {81, 49, 94, 50}};
+
+// Legs swung by `a`; the tail's second point is raised by `tailBob`.
+void DrawSpottedCat(BodyModels& m, const SpottedCat& k, float a, float tailBob) {
+  RgbaF coat = m.C(k.coat[0], k.coat[1], k.coat[2]), light = m.C(k.light[0], k.light[1], k.light[2]),
+        dark = m.C(k.dark[0], k.dark[1], k.dark[2]);
+  m.LegPair(k.hindX, k.hindY, k.foreX, k.foreY, k.upper, k.lower, -a, BodyModels::ScaledAll(coat, 0.72f));
+  m.P(coat, k.body);
+  m.P(light, k.belly);
+  m.L(coat, k.tailWidth, k.tail[0], k.tail[1], k.tail[2], k.tail[3] + tailBob, k.tail[4], k.tail[5], k.tail[6],
+      k.tail[7]);
+  m.LegPair(k.hindX, k.hindY, k.foreX, k.foreY, k.upper, k.lower, a, coat);
+  m.P(coat, k.head);
+  m.P(light, k.muzzle);
+  m.P(coat, k.ears);
+  m.Oval(dark, k.eye.x, k.eye.y, 2, 2);
+  m.Oval(dark, k.nose.x, k.nose.y, 2, 2);
+  for (int i = 0; i < k.spots; ++i)
+    m.Oval(dark, static_cast<float>((k.stepX * i) % k.modX - k.offX), static_cast<float>((k.stepY * i) % k.modY + k.offY),
+           k.spotRx, k.spotRy);
+  m.L(dark, k.lineWidth, k.line[0], k.line[1], k.line[2], k.line[3]);
+}
+}  // namespace
+
 void BodyModels::Cheetah() {
-  RgbaF coat = C(0.83f, 0.60f, 0.24f), light = C(0.94f, 0.79f, 0.48f), dark = C(0.08f, 0.07f, 0.045f);
   float a = 0.72f * std::sin(1.8f * phase);
-  LegPair(-31, 42, 29, 42, 25, 23, -a, ScaledAll(coat, 0.72f));
-  P(coat, -55, 45, -48, 62, -28, 70, 0, 72, 28, 68, 47, 55, 44, 38, 22, 30, -20, 29, -45, 34);
-  P(light, -27, 36, 0, 31, 30, 33, 38, 40, 15, 43, -15, 41);
-  L(coat, 5, -46, 55, -72, 62 + 7 * a, -92, 52, -77, 43);
-  LegPair(-31, 42, 29, 42, 25, 23, a, coat);
-  P(coat, 33, 55, 40, 75, 55, 82, 72, 77, 80, 62, 66, 48, 45, 46);
-  P(light, 61, 54, 82, 58, 93, 52, 88, 44, 65, 45);
-  P(coat, 48, 77, 48, 91, 56, 84, 64, 93, 67, 79);
-  Oval(dark, 65, 73, 2, 2);
-  Oval(dark, 89, 51, 2, 2);
-  for (int i = 0; i < 20; ++i) Oval(dark, static_cast<float>((7 * i) % 94 - 29), static_cast<float>((13 * i) % 29 + 38), 1.5f, 1.3f);
-  L(dark, 1.2f, 82, 46, 94, 45);
+  DrawSpottedCat(*this, CheetahLook, a, 7 * a);
 }
 
 void BodyModels::SnowLeopard() {
-  RgbaF coat = C(0.76f, 0.78f, 0.72f), light = C(0.91f, 0.88f, 0.77f), dark = C(0.20f, 0.23f, 0.22f);
-  float s = std::sin(phase), a = 0.40f * s;
-  LegPair(-29, 44, 27, 44, 24, 22, -a, ScaledAll(coat, 0.72f));
-  P(coat, -50, 48, -44, 68, -27, 77, 0, 79, 26, 74, 42, 60, 40, 42, 20, 33, -20, 32, -42, 37);
-  P(light, -29, 41, -2, 35, 28, 38, 35, 45, 10, 48, -18, 46);
-  L(coat, 7, -43, 61, -66, 70 + 6 * s, -84, 59, -72, 48);
-  LegPair(-29, 44, 27, 44, 24, 22, a, coat);
-  P(coat, 29, 60, 37, 80, 55, 86, 70, 80, 77, 65, 62, 52, 43, 50);
-  P(light, 56, 58, 78, 63, 89, 56, 84, 48, 60, 49);
-  P(coat, 42, 79, 40, 92, 49, 84, 57, 94, 63, 82);
-  Oval(dark, 58, 74, 2, 2);
-  Oval(dark, 85, 55, 2, 2);
-  for (int i = 0; i < 18; ++i) Oval(dark, static_cast<float>((11 * i) % 96 - 31), static_cast<float>((17 * i) % 30 + 42), 2.1f, 1.4f);
-  L(dark, 1, 81, 49, 94, 50);
+  float s = std::sin(phase);
+  DrawSpottedCat(*this, SnowLeopardLook, 0.40f * s, 6 * s);
 }
 
 void BodyModels::Chimpanzee() {
