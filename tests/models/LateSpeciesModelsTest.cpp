@@ -59,12 +59,11 @@ TEST(LateSpeciesModels, ActionPosesShowOnlyWhileTheirCodeHolds) {
     int id, action;
     bool shows;
   } cases[] = {
-      {117, 13, true},  {119, 16, true},  {126, 6, true},   {128, 13, true},  {129, 5, true},
-      {132, 2, true},   {134, 15, true},  {135, 5, true},   {136, 15, true},  {137, 1, true},
-      {138, 2, true},   {139, 13, true},  {149, 13, true},  {151, 5, true},   {154, 16, true},
-      {159, 5, true},   {160, 16, true},  {162, 13, true},  {150, 16, false}, {152, 16, false},
-      {153, 16, false}, {165, 13, false}, {161, 5, false},  {100, 13, false}, {139, 15, false},
-      {134, 13, false}, {129, 13, false}, {162, 5, false},
+      {117, 13, true},  {119, 16, true},  {126, 6, true},   {128, 13, true},  {129, 5, true},  {132, 2, true},
+      {134, 15, true},  {135, 5, true},   {136, 15, true},  {137, 1, true},   {138, 2, true},  {139, 13, true},
+      {149, 13, true},  {151, 5, true},   {154, 16, true},  {159, 5, true},   {160, 16, true}, {162, 13, true},
+      {150, 16, false}, {152, 16, false}, {153, 16, false}, {165, 13, false}, {161, 5, false}, {100, 13, false},
+      {139, 15, false}, {134, 13, false}, {129, 13, false}, {162, 5, false},
   };
   for (const auto& c : cases) {
     bool differs = PixelHash(Draw(c.id).p) != PixelHash(Draw(c.id, {.action = c.action}).p);
@@ -175,13 +174,13 @@ TEST(LateSpeciesModels, GoldenPicturesOfFixedPoses) {
     Pose pose;
     uint64_t hash;
   } cases[] = {
-      {100, {.time = 0.25f}, 0x9a9f526fd061ce21ull},        {110, {.time = 0.5f}, 0x2f1be727424f785cull},
-      {119, {.action = 16}, 0x3d39d1ca72718945ull},         {120, {.time = 0.4f}, 0x6b8b7cd10362a850ull},
-      {125, {.time = 0.7f}, 0xcb650854bec09454ull},         {128, {.action = 13}, 0x17944af006291738ull},
-      {131, {.time = 0.2f}, 0x415a205d2afa9f91ull},         {136, {.action = 15}, 0xc0596193bea46180ull},
-      {144, {.oil = 1.5f}, 0xde402f7c5863bb0dull},          {154, {.action = 16}, 0xb385ee646f6e9fb2ull},
-      {156, {.time = 0.6f}, 0x2687d08f8f7fae91ull},         {161, {.time = 0.9f}, 0xf49e7a2170fdad5ull},
-      {164, {.time = 0.4f}, 0x5f32aa4b2cfe493cull},         {170, {.oil = 3}, 0x94698b5f66955647ull},
+      {100, {.time = 0.25f}, 0x9a9f526fd061ce21ull}, {110, {.time = 0.5f}, 0x2f1be727424f785cull},
+      {119, {.action = 16}, 0x3d39d1ca72718945ull},  {120, {.time = 0.4f}, 0x6b8b7cd10362a850ull},
+      {125, {.time = 0.7f}, 0xcb650854bec09454ull},  {128, {.action = 13}, 0x17944af006291738ull},
+      {131, {.time = 0.2f}, 0x415a205d2afa9f91ull},  {136, {.action = 15}, 0xc0596193bea46180ull},
+      {144, {.oil = 1.5f}, 0xde402f7c5863bb0dull},   {154, {.action = 16}, 0xb385ee646f6e9fb2ull},
+      {156, {.time = 0.6f}, 0x2687d08f8f7fae91ull},  {161, {.time = 0.9f}, 0xf49e7a2170fdad5ull},
+      {164, {.time = 0.4f}, 0x5f32aa4b2cfe493cull},  {170, {.oil = 3}, 0x94698b5f66955647ull},
   };
   for (const auto& c : cases) {
     uint64_t got = PixelHash(Draw(c.id, c.pose).p);

@@ -103,7 +103,8 @@ void BodyModels::TeslaCoil() {
   Oval(metal, 0, 104, 17, 11);
   Oval(WithAlpha(glow, 0.35f + 0.55f * g), 0, 105, 20 + 4 * g, 14 + 3 * g);
   if (action == 5)
-    for (int k = 0; k < 6; ++k) L(glow, 1, -12 + 5.0f * k, k % 2 == 0 ? 105.0f : 108.0f, -22 + 9.0f * k, 115 + 5.0f * k);
+    for (int k = 0; k < 6; ++k)
+      L(glow, 1, -12 + 5.0f * k, k % 2 == 0 ? 105.0f : 108.0f, -22 + 9.0f * k, 115 + 5.0f * k);
 }
 
 void BodyModels::Meteor() {
@@ -116,12 +117,14 @@ void BodyModels::Meteor() {
   if (action == 16) {
     for (int i = -3; i <= 3; ++i) L(fire, 2, 0, 29, 15.0f * i, 8 + 4.0f * std::abs(i));
   } else {
-    for (int i = 0; i < 5; ++i) Oval(WithAlpha(fire, 0.75f - 0.1f * i), 3.0f * i - 7, 64 + 9.0f * i, 7 - 0.8f * i, 9.0f - i);
+    for (int i = 0; i < 5; ++i)
+      Oval(WithAlpha(fire, 0.75f - 0.1f * i), 3.0f * i - 7, 64 + 9.0f * i, 7 - 0.8f * i, 9.0f - i);
   }
 }
 
 void BodyModels::Tornado() {
-  constexpr RgbaF dust{0.62f, 0.58f, 0.49f, 0.75f}, haze{0.80f, 0.82f, 0.78f, 0.65f}, streak{0.32f, 0.34f, 0.32f, 0.65f};
+  constexpr RgbaF dust{0.62f, 0.58f, 0.49f, 0.75f}, haze{0.80f, 0.82f, 0.78f, 0.65f},
+      streak{0.32f, 0.34f, 0.32f, 0.65f};
   float q = 2 * phase;
   for (int i = 0; i < 7; ++i) {
     float rx = 9 + 6.0f * i, ry = 5 + 0.5f * i, x = 0.5f * rx * std::sin(q + 1.2f * i), y = 12 + 14.0f * i;

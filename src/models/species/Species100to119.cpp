@@ -53,7 +53,8 @@ void BodyModels::Leopard() {
   Oval(dark, 60, 77, 2, 2);
   Oval(dark, 85, 58, 2, 2);
   for (int y = 43; y <= 73; y += 10)
-    for (int x = -31 + 4 * (y % 3); x < 35; x += 13) Oval(dark, static_cast<float>(x), static_cast<float>(y), 2.4f, 1.8f);
+    for (int x = -31 + 4 * (y % 3); x < 35; x += 13)
+      Oval(dark, static_cast<float>(x), static_cast<float>(y), 2.4f, 1.8f);
 }
 
 void BodyModels::Otter() {
@@ -247,8 +248,8 @@ void BodyModels::Jellyfish() {
 void BodyModels::Seahorse() {
   RgbaF body = C(0.73f, 0.55f, 0.20f), dark = C(0.12f, 0.13f, 0.08f);
   float f = 4 * std::sin(phase);
-  P(body, -8, 20, -14, 30, -12, 44, -16, 58, -14, 74, -8, 88, 9, 94, 20, 88, 18, 74, 12, 62, 14, 50, 10, 38, 2, 28,
-    -2, 22, -5, 18);
+  P(body, -8, 20, -14, 30, -12, 44, -16, 58, -14, 74, -8, 88, 9, 94, 20, 88, 18, 74, 12, 62, 14, 50, 10, 38, 2, 28, -2,
+    22, -5, 18);
   P(body, 0, 95, 4, 112, 14, 122, 24, 124, 34, 118, 36, 104, 26, 94, 10, 88);
   P(C(0.91f, 0.76f, 0.35f), 30, 108, 45, 106, 57, 104, 56, 98, 32, 100);
   P(body, 5, 72, -24, 82 + f, -38, 70, -19, 63);
@@ -282,7 +283,8 @@ void BodyModels::Stegosaurus() {
     P(plate, x - 7, 70, x, 90 - 3.0f * std::abs(k - 3), x + 8, 68);
   }
   P(coat, -47, 54, -72, 49, -99, 38 + 5 * s, -108, 31, -93, 34, -65, 42);
-  for (int k = 0; k < 4; ++k) P(dark, -91 - 4.0f * k, 35.0f + k, -105 - 7.0f * k, 43 + 4.0f * k, -96 - 5.0f * k, 30.0f + k);
+  for (int k = 0; k < 4; ++k)
+    P(dark, -91 - 4.0f * k, 35.0f + k, -105 - 7.0f * k, 43 + 4.0f * k, -96 - 5.0f * k, 30.0f + k);
   LegPair(-31, 43, 27, 43, 22, 21, a, coat);
   P(coat, 39, 52, 48, 64, 66, 67, 82, 60, 86, 48, 70, 40, 48, 39);
   Oval(dark, 68, 58, 2, 2);

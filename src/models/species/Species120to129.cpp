@@ -40,6 +40,7 @@ struct SpottedCat {
   float spotRx, spotRy, lineWidth, line[4];
 };
 
+// clang-format off
 constexpr SpottedCat CheetahLook{{0.83f, 0.60f, 0.24f}, {0.94f, 0.79f, 0.48f}, {0.08f, 0.07f, 0.045f},
   -31, 42, 29, 42, 25, 23, 5,
   {-55, 45, -48, 62, -28, 70, 0, 72, 28, 68, 47, 55, 44, 38, 22, 30, -20, 29, -45, 34},
@@ -59,6 +60,7 @@ constexpr SpottedCat SnowLeopardLook{{0.76f, 0.78f, 0.72f}, {0.91f, 0.88f, 0.77f
   {56, 58, 78, 63, 89, 56, 84, 48, 60, 49},
   {42, 79, 40, 92, 49, 84, 57, 94, 63, 82},
   {58, 74}, {85, 55}, 18, 11, 96, 31, 17, 30, 42, 2.1f, 1.4f, 1, {81, 49, 94, 50}};
+// clang-format on
 
 // Legs swung by `a`; the tail's second point is raised by `tailBob`.
 void DrawSpottedCat(BodyModels& m, const SpottedCat& k, float a, float tailBob) {
@@ -76,8 +78,8 @@ void DrawSpottedCat(BodyModels& m, const SpottedCat& k, float a, float tailBob) 
   m.Oval(dark, k.eye.x, k.eye.y, 2, 2);
   m.Oval(dark, k.nose.x, k.nose.y, 2, 2);
   for (int i = 0; i < k.spots; ++i)
-    m.Oval(dark, static_cast<float>((k.stepX * i) % k.modX - k.offX), static_cast<float>((k.stepY * i) % k.modY + k.offY),
-           k.spotRx, k.spotRy);
+    m.Oval(dark, static_cast<float>((k.stepX * i) % k.modX - k.offX),
+           static_cast<float>((k.stepY * i) % k.modY + k.offY), k.spotRx, k.spotRy);
   m.L(dark, k.lineWidth, k.line[0], k.line[1], k.line[2], k.line[3]);
 }
 }  // namespace

@@ -78,7 +78,8 @@ void BodyModels::Brachiosaurus() {
   Leg(25, 48, 31, 28, -a, hide, false);
   Oval(dark, 75, 130, 2, 2);
   L(dark, 1, 86, 122, 96, 120);
-  for (int i = 0; i < 16; ++i) Oval(dark, static_cast<float>((9 * i) % 101 - 40), static_cast<float>((17 * i) % 30 + 49), 1.4f, 1.1f);
+  for (int i = 0; i < 16; ++i)
+    Oval(dark, static_cast<float>((9 * i) % 101 - 40), static_cast<float>((17 * i) % 30 + 49), 1.4f, 1.1f);
 }
 
 void BodyModels::Meerkat() {
@@ -328,7 +329,8 @@ void BodyModels::Nautilus() {
   float w = 3 * std::sin(phase);
   Oval(cream, -10, 47, 34, 34);
   int r = 25;
-  for (int k = 0; k < 4; ++k, r -= 6) Oval(k % 2 == 0 ? brown : cream, -10, 47, static_cast<float>(r), static_cast<float>(r));
+  for (int k = 0; k < 4; ++k, r -= 6)
+    Oval(k % 2 == 0 ? brown : cream, -10, 47, static_cast<float>(r), static_cast<float>(r));
   P(body, 13, 40, 22, 58, 45, 60, 60, 48, 52, 32, 25, 30);
   Oval(C(0.10f, 0.07f, 0.05f), 42, 50, 2, 2);
   for (int k = 0; k < 8; ++k)
