@@ -109,7 +109,7 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   pendingFlowerId = 0;
   circuitTouched = false;
   pollinationBaseline = 0;
-  // The bodies are rendered once here.
+  if (bodies) bodies->Render(*world, Bodies(), clock, false);
   if (view) view->Draw(*world, true, 0);
 }
 
