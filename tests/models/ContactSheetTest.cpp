@@ -51,6 +51,8 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
     float baseY = static_cast<float>(height - (row + 1) * Cell + 14);
     // Tall models are drawn smaller so that every pose stays in its cell.
     float s = ids[k] == 3 || ids[k] == 66 || ids[k] == 85 || ids[k] == 91 || ids[k] == 95 ? 0.55f : 0.7f;
+    for (int longOrTall : {102, 104, 115, 116, 122, 123, 131, 137, 143, 146, 147, 153, 158})
+      if (ids[k] == longOrTall) s = 0.42f;
     for (int pose = 0; pose < Poses; ++pose) {
       float cx = static_cast<float>(block * (Poses * Cell + 20) + pose * Cell + Cell / 2);
       p.Owner = static_cast<int>(k) + 1;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -44,9 +45,26 @@ const std::vector<Placed>& Cast() {
   return cast;
 }
 
+// Species of the later ranges: walkers, machines and props on the meadow, fliers above it and
+// swimmers in the pond.
+const std::vector<Placed>& LateCast() {
+  static const std::vector<Placed> cast = {
+      {150, 20, Ground},  {159, 50, Ground},  {126, 70, Ground},  {162, 88, Ground},   {153, 112, Ground},
+      {170, 138, Ground}, {166, 152, Ground}, {164, 168, Ground}, {169, 184, Ground},  {163, 198, Ground},
+      {165, 212, Ground}, {171, 228, Ground}, {100, 12, Ground},  {106, 40, Ground},   {119, 80, Ground},
+      {109, 122, Ground}, {128, 148, Ground}, {136, 176, Ground}, {125, 202, Ground},  {155, 236, Ground},
+      {130, 30, 110},     {117, 90, 120},     {151, 160, 130},    {149, 210, 112},     {115, 250, 100},
+      {124, 130, 95},     {160, 60, 140},     {161, 300, 60},     {138, 270, 12},      {113, 300, 8},
+      {135, 285, Pond - 4},
+  };
+  return cast;
+}
+
 // A flat meadow with a pond on the right.
 class ModelsView : public Testing::BodyLayerView {
  public:
+  static inline const std::vector<Placed>* cast = nullptr;
+
   void Awake() override {
     BodyLayerView::Awake();
     SandWorld& w = *world;
@@ -56,7 +74,7 @@ class ModelsView : public Testing::BodyLayerView {
     w.Rect(250, 0, 3, Pond + 4, Element::Stone);
     w.Rect(253, Ground - 6, SceneW - 253, Pond - Ground + 6, Element::Water);
     int id = 1;
-    for (const Placed& p : Cast()) {
+    for (const Placed& p : *cast) {
       CreatureState c;
       c.id = id++;
       c.species = p.species;
@@ -70,10 +88,13 @@ class ModelsView : public Testing::BodyLayerView {
   }
 };
 
-TEST(ModelWorld, BuiltModelsStandInTheWorldAndFillTheMask) {
+// Runs the scene with `cast` for three frames, writes its picture and the grid's owner mask,
+// and checks that every body reached the mask under its own id.
+void RunScene(const std::vector<Placed>& cast, const std::string& name) {
   SandWorld::Configure(SceneW, SceneH);
   LifeWorld::BodyScale = 1;
   BodyModels::Install();
+  ModelsView::cast = &cast;
   Engine::HeadlessBackend::Options options;
   options.width = SceneW * Zoom;
   options.height = SceneH * Zoom;
@@ -82,7 +103,7 @@ TEST(ModelWorld, BuiltModelsStandInTheWorldAndFillTheMask) {
   ModelsView* view = nullptr;
   app.SetFirstScene([&](Engine::App& a) { view = &a.Create<ModelsView>("Models"); });
   app.Startup();
-  const auto file = ShotDir() / "models-world.png";
+  const auto file = ShotDir() / (name + ".png");
   for (int f = 1; f <= 3; ++f) {
     if (f == 3) app.CaptureScreenshot(file);
     app.RunFrame();
@@ -91,13 +112,17 @@ TEST(ModelWorld, BuiltModelsStandInTheWorldAndFillTheMask) {
   std::set<int> owners;
   for (size_t k = 0; k < w.bodyMask.size(); ++k)
     if (w.bodyMask[k]) owners.insert(w.bodyOwners[k]);
-  Engine::Files::WriteAllBytes(ShotDir() / "models-world-mask.png", Engine::Png::Encode(Testing::OwnerMaskImage(w)));
+  Engine::Files::WriteAllBytes(ShotDir() / (name + "-mask.png"), Engine::Png::Encode(Testing::OwnerMaskImage(w)));
   app.Shutdown();
-  // Every body's model reached the mask under its own id.
-  for (int id = 1; id <= static_cast<int>(Cast().size()); ++id) EXPECT_TRUE(owners.count(id)) << "body " << id;
+  for (int id = 1; id <= static_cast<int>(cast.size()); ++id)
+    EXPECT_TRUE(owners.count(id)) << "body " << id << ", species " << cast[static_cast<size_t>(id - 1)].species;
   EXPECT_TRUE(std::filesystem::exists(file));
   SandWorld::Configure(320, 300);
 }
+
+TEST(ModelWorld, BuiltModelsStandInTheWorldAndFillTheMask) { RunScene(Cast(), "models-world"); }
+
+TEST(ModelWorld, LateModelsStandInTheWorldAndFillTheMask) { RunScene(LateCast(), "models-late-world"); }
 
 }  // namespace
 }  // namespace Kestrum2D

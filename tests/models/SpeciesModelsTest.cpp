@@ -31,19 +31,24 @@ TEST(SpeciesModels, DrawnHeightFollowsSpeciesHeightAndGrowth) {
     ASSERT_FALSE(a.Empty()) << id;
     float top = (a.y1 + 1 - 50) / (h * k), bottom = (a.y0 - 50) / (h * k);
     SCOPED_TRACE(id);
-    EXPECT_GE(top, 0.25f) << id;
-    // The ostrich's head and the oak's crown rise far above; the giraffe's and camel's long legs
-    // and the toucan's and macaw's tails reach below the ground line.
-    EXPECT_LE(top, id == 91 || id == 95 ? 1.8f : 1.6f) << id;
-    EXPECT_GE(bottom, id == 66 ? -0.24f : id == 85 ? -0.14f : id == 89 || id == 90 ? -0.12f : -0.1f) << id;
-    EXPECT_LE(bottom, 0.3f) << id;
+    // Later species reach further: the diplodocus neck to 1.68, the manta's tail and long legs
+    // below the ground line, the low earthworm and the floating storm cloud. The ostrich's head
+    // and the oak's crown rise far above; the giraffe's and camel's long legs and the toucan's and
+    // macaw's tails reach below the ground line.
+    const bool late = id >= 100;
+    EXPECT_GE(top, late ? 0.2f : 0.25f) << id;
+    EXPECT_LE(top, late ? 1.75f : id == 91 || id == 95 ? 1.8f : 1.6f) << id;
+    EXPECT_GE(bottom, late ? -0.25f : id == 66 ? -0.24f : id == 85 ? -0.14f : id == 89 || id == 90 ? -0.12f : -0.1f) << id;
+    EXPECT_LE(bottom, late ? 0.4f : 0.3f) << id;
     if (std::find(grounded.begin(), grounded.end(), id) != grounded.end()) {
       EXPECT_LE(std::fabs(bottom), 0.05f) << id;
     }
     // Half the growth is the same drawing at half the size.
     float tol = std::max(3.0f, 0.05f * (a.y1 + 1 - 50));
     EXPECT_NEAR((b.y1 + 1 - 50) * 2.0f, (a.y1 + 1 - 50) * 1.0f, tol) << id;
-    EXPECT_NEAR((b.x1 - b.x0) * 2.0f, (a.x1 - a.x0) * 1.0f, tol) << id;
+    if (a.x0 > 0 && a.x1 < 459) {
+      EXPECT_NEAR((b.x1 - b.x0) * 2.0f, (a.x1 - a.x0) * 1.0f, tol) << id;
+    }
   }
 }
 

@@ -68,6 +68,8 @@ class BodyModels : public ModelScratch {
   float HeadPose() const;
   float JawPose() const;
   void Leg(float hipX, float hipY, float upper, float lower, float angle, RgbaF color, bool hind);
+  // A hind leg swung by `angle` and a fore leg by -`angle`, same lengths and colour.
+  void LegPair(float hindX, float hindY, float foreX, float foreY, float upper, float lower, float angle, RgbaF color);
   static Vec2 AnatomicalKnee(Vec2 root, Vec2 distal, float upper, float lower, float bend);
   // Spoked wheel; on a vehicle body the centre follows the suspension of its end.
   void VehicleWheel(float x, float y, float radius, RgbaF tyre, RgbaF hub, float angle);
@@ -124,6 +126,8 @@ class BodyModels : public ModelScratch {
   std::vector<Vec2> polyScratch;
   std::array<Vec2, 18> ovalScratch{};
   std::vector<float> listScratch;
+  // Earthworm segments, rewritten whole on every draw.
+  std::array<float, 14> wormX{}, wormY{}, wormR{};
 
  private:
   template <class... T>
@@ -211,6 +215,96 @@ class BodyModels : public ModelScratch {
   void Excavator();
   void Locomotive();
   void FireworkCannon();
+
+  // Species 100..119; other ids draw nothing.
+  void NewestLife(int id);
+  void Leopard();
+  void Otter();
+  void Moose();
+  void Bison();
+  void Llama();
+  void Sheep();
+  void Pig();
+  void Donkey();
+  void Raccoon();
+  void Badger();
+  void Orangutan();
+  void BrownBear();
+  void Lobster();
+  void Jellyfish();
+  void Seahorse();
+  void Pteranodon();
+  void Stegosaurus();
+  void Helicopter();
+  void Sailboat();
+  void FuelTanker();
+
+  // Species 120..129; other ids draw nothing.
+  void LatestLife(int id);
+  void Cheetah();
+  void Chimpanzee();
+  void Orca();
+  void MantaRay();
+  void Firefly();
+  void Earthworm();
+  void VenusFlytrap();
+  void SnowLeopard();
+  void Firefighter();
+  void Submarine();
+
+  // Species 130..134, 135..139 and 140..147 with 149; other ids draw nothing.
+  void FinalLife(int id);
+  void NextLife(int id);
+  void FurtherLife(int id);
+  void Hummingbird();
+  void Brachiosaurus();
+  void Meerkat();
+  void Axolotl();
+  void BombRobot();
+  void ElectricEel();
+  void Beaver();
+  void Komodo();
+  void Pufferfish();
+  void WaterTender();
+  void RedPanda();
+  void Capybara();
+  void Goose();
+  void Hammerhead();
+  void Nautilus();
+  void Leafcutter();
+  void Allosaurus();
+  void Parasaurolophus();
+  void RescueDrone();
+
+  // Species 150..154 and 163..171; ToyProps draws the wind fan for any other id.
+  void ReactiveProps(int id);
+  void ToyProps(int id);
+  void Volcano();
+  void StormCloud();
+  void DepthCharge();
+  void OilRig();
+  void FireworkLauncher();
+  void ToyStand();
+  void ToyTap();
+  void ToyBlackHole();
+  void ToyMegaBomb();
+  void ToyFan();
+  void ToyFreezeRay();
+  void ToyFlamethrower();
+  void ToyMagnet();
+  void ToyLantern();
+  void ToyGhost();
+
+  // Species 155..162; other ids draw nothing.
+  void HorizonModels(int id);
+  void Anteater();
+  void SnowyOwl();
+  void Walrus();
+  void Diplodocus();
+  void TeslaCoil();
+  void Meteor();
+  void Tornado();
+  void Geyser();
 
   // Transform cache.
   bool transformReady = false;

@@ -9,6 +9,9 @@ namespace Kestrum2D {
 namespace {
 constexpr float Pi = 3.1415927f;
 
+// Species 100..171 but the detailed monster truck.
+bool BuiltLate(int id) { return id >= 100 && id <= 171 && id != 148; }
+
 float PaceOf(int action) {
   switch (action) {
     case 1:
@@ -24,6 +27,7 @@ bool BodyModels::HasModel(int id) {
   if (id >= BatteryId) return id <= SwitchClosedId;
   if (id >= 49 && id <= 60) return true;
   if (id >= 65 && id <= 99) return id != 96;
+  if (BuiltLate(id)) return true;
   // Species 0..48 but the detailed pets, T. rex, researcher and city car.
   if (id < 0 || id > 48) return false;
   return id != 1 && id != 2 && id != 6 && id != 7 && id != 22;
@@ -89,6 +93,22 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
         NewLife(id);
       else if (id >= 80 && id <= 99 && id != 96)
         MoreLife(id);
+      else if (id >= 100 && id <= 119)
+        NewestLife(id);
+      else if (id >= 120 && id <= 129)
+        LatestLife(id);
+      else if (id >= 130 && id <= 134)
+        FinalLife(id);
+      else if (id >= 135 && id <= 139)
+        NextLife(id);
+      else if (id >= 140 && id <= 149 && id != 148)
+        FurtherLife(id);
+      else if (id >= 150 && id <= 154)
+        ReactiveProps(id);
+      else if (id >= 155 && id <= 162)
+        HorizonModels(id);
+      else if (id >= 163 && id <= 171)
+        ToyProps(id);
       break;
   }
   headAngle = 0;
@@ -111,6 +131,12 @@ void BodyModels::Leg(float hipX, float hipY, float upper, float lower, float ang
   Vec2 knee{hipX + upper * std::sin(angle), hipY - upper * std::cos(angle)};
   Joint(color, knee, (hind ? 0.3f : -0.12f) - 0.7f * angle, -2, 2, 3, 2, 3, -0.35f * lower, 1, 5 - lower, 6,
         2 - lower, 8, -lower, 7, -2 - lower, -3, -2 - lower, -4, 1 - lower, -2, 6 - lower);
+}
+
+void BodyModels::LegPair(float hindX, float hindY, float foreX, float foreY, float upper, float lower, float angle,
+                         RgbaF color) {
+  Leg(hindX, hindY, upper, lower, angle, color, true);
+  Leg(foreX, foreY, upper, lower, -angle, color, false);
 }
 
 Engine::Vec2 BodyModels::AnatomicalKnee(Vec2 root, Vec2 distal, float upper, float lower, float bend) {
