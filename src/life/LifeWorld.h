@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -159,6 +160,30 @@ public:
   // The contact of one body with the cells about it, once per tick.
   void ContactBody(CreatureState& body, SandWorld& world, float dt);
 
+  // --- Behaviours ----------------------------------------------------------------------------------
+  // One tick of a walker, a flyer, a swimming hunter, the electric eel and the pufferfish.
+  void LandBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void FlyAround(CreatureState& body, const SandWorld& world, float dt);
+  void SwimHunter(CreatureState& body, SandWorld& world, float dt);
+  void ElectricEelBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void PufferBehaviour(CreatureState& body, const SandWorld& world, float dt);
+  // The species' own ground work; true when it acted.
+  bool NewestGroundInteractions(CreatureState& body, SandWorld& world);
+  // Barriers on both sides of the body at half its height, 8 to 65 columns away.
+  static bool Caged(const SandWorld& world, const CreatureState& body);
+  // Hot, burning or corrosive material a walker will not step towards.
+  static bool Hazard(int code);
+  static float WormCrawlSpeed(const CreatureState& body);
+  // A barrier just ahead of the drawn front of a T. rex or Triceratops; its column in wallX.
+  static bool DinosaurForwardWall(const CreatureState& body, const SandWorld& world, float nextX, int& wallX);
+
+  // --- Playground queries ------------------------------------------------------------------------
+  // Each answers as for no body when the body is not (or no longer) one of this layer's bodies.
+  // One above the highest grid row holding a pixel of the body this frame, or -1.
+  int PlaygroundBodyTop(const SandWorld* world, const CreatureState* body) const;
+  std::optional<Vec2> PlaygroundAttackPoint(const CreatureState* body) const;
+  bool PlaygroundAttackRayClear(const SandWorld* world, const CreatureState* left, const CreatureState* right) const;
+
   // Life counters, only ever incremented during play.
   std::int32_t Eaten = 0, Burned = 0, Extinguished = 0, Swatted = 0, Chases = 0, Fights = 0, Stomps = 0, Roars = 0,
                Escapes = 0, Pollinated = 0, PhysicalCollisions = 0, MaterialBreaks = 0;
@@ -175,6 +200,18 @@ private:
   void WebSpider(CreatureState& spider, const SandWorld& world, float dt);
   void Plant(CreatureState& plant, const SandWorld& world, float dt);
   static void PlainFishSwim(CreatureState& fish, const SandWorld& world, float dt);
+
+  // True when the pointer is one of the bodies in the list and not erased.
+  bool Holds(const CreatureState* body) const;
+  void ChooseAndPursue(CreatureState& body, SandWorld& world, float& speed);
+  void Trample(CreatureState& elephant, SandWorld& world);
+  void Walk(CreatureState& body, SandWorld& world, float speed, float dt);
+  static bool BreakWall(const CreatureState& body, SandWorld& world, int look);
+  void LionRoar(CreatureState& lion);
+  // Food-web questions of the land behaviour.
+  static bool WalksOnLand(int species);
+  static bool GrazeCandidate(const CreatureState& grazer, const CreatureState& plant);
+  void GrazeOn(CreatureState& grazer, CreatureState& plant);
 
   std::vector<CreatureState> creatures_;
   std::int32_t nextIdentity_ = 1;
