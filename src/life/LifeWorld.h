@@ -138,14 +138,26 @@ public:
   // The checks of one restored body (after Copy); raises InvalidDataError.
   static void ValidateReactionState(CreatureState& body, const SandWorld& world);
 
+  // --- Food web -----------------------------------------------------------------------------------
+  // Who eats whom; any index outside the table gives false.
+  static bool Eats(int predator, int prey);
+  static bool Walking(int species);
+  // Walks, moves and eats nothing but plants (the dog and the earthworm excepted).
+  static bool BroadGrazer(int species);
+  static bool Grazes(int grazer, int plant);
+  // Tall plants are nibbled but never eaten up.
+  static bool NibbleOnly(int plant);
+  // One bite of a plant; a plant bitten below growth 0.3 is gone at the end of the tick.
+  void Graze(CreatureState& grazer, CreatureState& plant);
+  // The eater catches the prey: it is held in the mouth and swallowed by the tick.
+  void Eat(CreatureState& eater, CreatureState& prey);
+
   // --- The tick -------------------------------------------------------------------------------------
   // Advances every body by dt, after the grid stepped.
   void Step(SandWorld& world, float dt);
   bool Stepping() const { return stepping_; }
   // Sets a body's action for some seconds; a crushed vehicle stays crushed.
   static void Act(CreatureState& body, int action, float seconds);
-  // The eater catches the prey: it is held in the mouth and swallowed by the tick.
-  void Eat(CreatureState& eater, CreatureState& prey);
   // The straight line between the two centres is not blocked.
   static bool Reach(const SandWorld& world, const CreatureState& a, const CreatureState& b);
   void QueueImpact(std::string_view kind, float energy, float x);

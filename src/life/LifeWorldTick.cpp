@@ -328,18 +328,6 @@ void LifeWorld::Act(CreatureState& b, int action, float seconds) {
   b.actionTime = seconds;
 }
 
-void LifeWorld::Eat(CreatureState& eater, CreatureState& prey) {
-  if (!prey.Is(BodyReaction::Alive) || eater.mealId != 0) return;
-  prey.health = 0;
-  prey.reaction = static_cast<std::int32_t>(BodyReaction::Caught);
-  prey.captorId = eater.id;
-  prey.reactionTime = 0;
-  eater.feedTime = 3.2f;
-  eater.mealId = prey.id;
-  eater.cooldown = 3.4f;
-  Act(eater, static_cast<int>(BodyAction::Feeding), 3.2f);
-}
-
 bool LifeWorld::Reach(const SandWorld& world, const CreatureState& a, const CreatureState& b) {
   const Vec2 ca = Centre(a), cb = Centre(b);
   return !RayBlocked(world, ca.x, ca.y, cb.x, cb.y);
