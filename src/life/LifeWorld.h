@@ -220,10 +220,6 @@ private:
   void Walk(CreatureState& body, SandWorld& world, float speed, float dt);
   static bool BreakWall(const CreatureState& body, SandWorld& world, int look);
   void LionRoar(CreatureState& lion);
-  // Food-web questions of the land behaviour.
-  static bool WalksOnLand(int species);
-  static bool GrazeCandidate(const CreatureState& grazer, const CreatureState& plant);
-  void GrazeOn(CreatureState& grazer, CreatureState& plant);
 
   std::vector<CreatureState> creatures_;
   std::int32_t nextIdentity_ = 1;

@@ -336,7 +336,8 @@ void LifeWorld::ChooseAndPursue(CreatureState& b, SandWorld& world, float& speed
       pursuit = &o;
       prey = isPrey;
       threat = isThreat;
-    } else if (pursuit == nullptr && d < grazeD && GrazeCandidate(b, o) && Reach(world, b, o)) {
+    } else if (pursuit == nullptr && d < grazeD && Grazes(b.species, o.species) &&
+               (!NibbleOnly(o.species) || o.growth > 0.6f) && Reach(world, b, o)) {
       grazeD = d;
       graze = &o;
     }
@@ -358,7 +359,7 @@ void LifeWorld::ChooseAndPursue(CreatureState& b, SandWorld& world, float& speed
         std::abs(target->y - b.y) < 30)
       Eat(b, *target);
   } else if (d < 0.9f * h + 6 && b.cooldown <= 0) {
-    GrazeOn(b, *target);
+    Graze(b, *target);
   }
 }
 
@@ -470,7 +471,7 @@ void LifeWorld::LionRoar(CreatureState& lion) {
   lion.cooldown = 5;
   const Vec2 c = Centre(lion);
   for (CreatureState& o : creatures_) {
-    if (&o == &lion || !WalksOnLand(o.species) || Vec2::Distance(Centre(o), c) >= 70 * BodyScale) continue;
+    if (&o == &lion || !Walking(o.species) || Vec2::Distance(Centre(o), c) >= 70 * BodyScale) continue;
     o.direction = -Toward(o.x, lion.x);
     Act(o, static_cast<int>(BodyAction::Fleeing), 1);
   }
