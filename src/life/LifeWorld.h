@@ -190,11 +190,13 @@ public:
   static bool DinosaurForwardWall(const CreatureState& body, const SandWorld& world, float nextX, int& wallX);
 
   // --- Playground queries ------------------------------------------------------------------------
-  // Each answers as for no body when the body is not (or no longer) one of this layer's bodies.
+  // Asked by body id, so a body erased while a caller still holds it answers as no body.
   // One above the highest grid row holding a pixel of the body this frame, or -1.
-  int PlaygroundBodyTop(const SandWorld* world, const CreatureState* body) const;
-  std::optional<Vec2> PlaygroundAttackPoint(const CreatureState* body) const;
-  bool PlaygroundAttackRayClear(const SandWorld* world, const CreatureState* left, const CreatureState* right) const;
+  int PlaygroundBodyTop(const SandWorld* world, int id) const;
+  // The body centre, or nothing for a body that is gone.
+  std::optional<Vec2> PlaygroundAttackPoint(int id) const;
+  // Both bodies are here and the line between their centres is clear.
+  bool PlaygroundAttackRayClear(const SandWorld* world, int left, int right) const;
 
   // Life counters, only ever incremented during play.
   std::int32_t Eaten = 0, Burned = 0, Extinguished = 0, Swatted = 0, Chases = 0, Fights = 0, Stomps = 0, Roars = 0,
@@ -213,8 +215,6 @@ private:
   void Plant(CreatureState& plant, const SandWorld& world, float dt);
   static void PlainFishSwim(CreatureState& fish, const SandWorld& world, float dt);
 
-  // True when the pointer is one of the bodies in the list and not erased.
-  bool Holds(const CreatureState* body) const;
   void ChooseAndPursue(CreatureState& body, SandWorld& world, float& speed);
   void Trample(CreatureState& elephant, SandWorld& world);
   void Walk(CreatureState& body, SandWorld& world, float speed, float dt);

@@ -109,17 +109,9 @@ bool LifeWorld::DinosaurForwardWall(const CreatureState& body, const SandWorld& 
   return false;
 }
 
-bool LifeWorld::Holds(const CreatureState* body) const {
-  if (body == nullptr || creatures_.empty()) return false;
-  const auto at = reinterpret_cast<std::uintptr_t>(body);
-  const auto lo = reinterpret_cast<std::uintptr_t>(creatures_.data());
-  const auto hi = reinterpret_cast<std::uintptr_t>(creatures_.data() + creatures_.size());
-  if (at < lo || at >= hi || (at - lo) % sizeof(CreatureState) != 0) return false;
-  return !body->Is(BodyReaction::Removed);
-}
-
-int LifeWorld::PlaygroundBodyTop(const SandWorld* world, const CreatureState* body) const {
-  if (world == nullptr || !Holds(body) || !world->hasBodyGeometry) return -1;
+int LifeWorld::PlaygroundBodyTop(const SandWorld* world, int id) const {
+  const CreatureState* body = Find(id);
+  if (world == nullptr || body == nullptr || !world->hasBodyGeometry) return -1;
   const int W = world->Width(), H = world->Height();
   if (world->bodyOwners.size() < static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return -1;
   const CellRect r = ContactBounds(*body, true);
@@ -127,18 +119,20 @@ int LifeWorld::PlaygroundBodyTop(const SandWorld* world, const CreatureState* bo
   const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, H);
   for (int y = y1 - 1; y >= y0; --y)
     for (int x = x0; x < x1; ++x)
-      if (world->bodyOwners[static_cast<std::size_t>(world->Id(x, y))] == body->id) return y + 1;
+      if (world->bodyOwners[static_cast<std::size_t>(world->Id(x, y))] == id) return y + 1;
   return -1;
 }
 
-std::optional<LifeWorld::Vec2> LifeWorld::PlaygroundAttackPoint(const CreatureState* body) const {
-  if (!Holds(body)) return std::nullopt;
+std::optional<LifeWorld::Vec2> LifeWorld::PlaygroundAttackPoint(int id) const {
+  const CreatureState* body = Find(id);
+  if (body == nullptr) return std::nullopt;
   return Centre(*body);
 }
 
-bool LifeWorld::PlaygroundAttackRayClear(const SandWorld* world, const CreatureState* left,
-                                         const CreatureState* right) const {
-  return world != nullptr && Holds(left) && Holds(right) && Reach(*world, *left, *right);
+bool LifeWorld::PlaygroundAttackRayClear(const SandWorld* world, int left, int right) const {
+  const CreatureState* a = Find(left);
+  const CreatureState* b = Find(right);
+  return world != nullptr && a != nullptr && b != nullptr && Reach(*world, *a, *b);
 }
 
 bool LifeWorld::NewestGroundInteractions(CreatureState& b, SandWorld& world) {
