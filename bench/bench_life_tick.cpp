@@ -49,25 +49,28 @@ void Build(Habitat& h) {
   for (int i = 0; i < 15; ++i) put(props[i % 6], 1320.0f + 17.0f * static_cast<float>(i), 10);
 }
 
-void BM_LifeTick(benchmark::State& state) {
-  const float scale = LifeWorld::BodyScale;
-  LifeWorld::BodyScale = 2;
+// Ticks the habitat, rebuilding it every 2.5 s so the list stays near full (before the first
+// swallowed body leaves).
+void RunTicks(benchmark::State& state, float scale, void (*build)(Habitat&)) {
+  const float saved = LifeWorld::BodyScale;
+  LifeWorld::BodyScale = scale;
   Habitat h;
-  Build(h);
+  build(h);
   int ticks = 0;
   for (auto _ : state) {
     h.life.Step(*h.world, 0.025f);
-    // Rebuild every 2.5 s, before the first swallowed fly leaves, so 150 bodies always tick.
     if (++ticks % 100 == 0) {
       state.PauseTiming();
-      Build(h);
+      build(h);
       state.ResumeTiming();
     }
   }
   state.counters["bodies"] = static_cast<double>(h.life.Count());
-  LifeWorld::BodyScale = scale;
+  LifeWorld::BodyScale = saved;
   SandWorld::Configure(320, 300);
 }
+
+void BM_LifeTick(benchmark::State& state) { RunTicks(state, 2, Build); }
 BENCHMARK(BM_LifeTick)->Unit(benchmark::kMicrosecond);
 
 // 150 bodies that all run a behaviour: walkers and grazers on open ground with a caged lion,
@@ -97,25 +100,7 @@ void BuildBehaviours(Habitat& h) {
     put(swimmers[i % 9], 920.0f + 12.5f * static_cast<float>(i), 20.0f + static_cast<float>(i % 5) * 10);
 }
 
-void BM_LifeTickBehaviours(benchmark::State& state) {
-  const float scale = LifeWorld::BodyScale;
-  LifeWorld::BodyScale = 1;
-  Habitat h;
-  BuildBehaviours(h);
-  int ticks = 0;
-  for (auto _ : state) {
-    h.life.Step(*h.world, 0.025f);
-    // Rebuild every 2.5 s, so hunting leaves the list near full.
-    if (++ticks % 100 == 0) {
-      state.PauseTiming();
-      BuildBehaviours(h);
-      state.ResumeTiming();
-    }
-  }
-  state.counters["bodies"] = static_cast<double>(h.life.Count());
-  LifeWorld::BodyScale = scale;
-  SandWorld::Configure(320, 300);
-}
+void BM_LifeTickBehaviours(benchmark::State& state) { RunTicks(state, 1, BuildBehaviours); }
 BENCHMARK(BM_LifeTickBehaviours)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,13 +7,6 @@
 namespace Kestrum2D {
 namespace {
 
-int Count(const SandWorld& w, int x0, int y0, int x1, int y1, Element e) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += w.Get(x, y) == Code(e);
-  return n;
-}
-
 constexpr int Act(BodyAction a) { return static_cast<int>(a); }
 
 TEST(FlyingBehaviour, AloneAFlyerWavesAheadWithinItsBand) {
@@ -120,10 +113,10 @@ TEST(LandBehaviour, WallsHoldADinosaurUntilItsStressIsHighEnough) {
     CreatureState& rex = f.Put(6, 150, 10);
     rex.direction = 1;
     f.Run(c.holdsTicks);
-    EXPECT_EQ(Count(*f.world, 176, 10, 179, 70, c.wall), 180) << static_cast<int>(c.wall);
+    EXPECT_EQ(f.CountCells(176, 10, 179, 70, c.wall), 180) << static_cast<int>(c.wall);
     EXPECT_EQ(f.life.Escapes, 0);
     f.Run(c.breaksTicks - c.holdsTicks);
-    EXPECT_LT(Count(*f.world, 176, 10, 179, 70, c.wall), 180) << static_cast<int>(c.wall);
+    EXPECT_LT(f.CountCells(176, 10, 179, 70, c.wall), 180) << static_cast<int>(c.wall);
     EXPECT_EQ(f.life.Escapes, 1);
   }
 }
@@ -180,7 +173,7 @@ TEST(LandBehaviour, ElephantCrushesAnObjectOnce) {
   EXPECT_EQ(f.life.Find(car)->action, Act(BodyAction::Crushed));
   EXPECT_FLOAT_EQ(f.life.Find(car)->health, 20);
   EXPECT_EQ(f.life.Find(elephant)->action, Act(BodyAction::Stomping));
-  EXPECT_GT(Count(*f.world, 140, 14, 160, 24, Element::Smoke), 0);
+  EXPECT_GT(f.CountCells(140, 14, 160, 24, Element::Smoke), 0);
   f.Run(80);
   EXPECT_EQ(f.life.Stomps, 1);
 }

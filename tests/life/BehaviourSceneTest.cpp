@@ -8,13 +8,6 @@
 namespace Kestrum2D {
 namespace {
 
-int CountIn(const SandWorld& w, int x0, int y0, int x1, int y1, Element e) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += w.Get(x, y) == Code(e);
-  return n;
-}
-
 struct Scene {
   const char* name;
   int ticks;
@@ -43,9 +36,9 @@ const Scene kScenes[] = {
        EXPECT_GE(f.life.Escapes, 1);
        EXPECT_GE(f.life.Roars, 1);
        // A hole through the right wall, the left wall and the roof whole.
-       EXPECT_EQ(CountIn(*f.world, 190, 10, 194, 50, Element::Wood), 0);
-       EXPECT_EQ(CountIn(*f.world, 130, 10, 134, 60, Element::Wood), 200);
-       EXPECT_EQ(CountIn(*f.world, 134, 60, 190, 63, Element::Wood), 168);
+       EXPECT_EQ(f.CountCells(190, 10, 194, 50, Element::Wood), 0);
+       EXPECT_EQ(f.CountCells(130, 10, 134, 60, Element::Wood), 200);
+       EXPECT_EQ(f.CountCells(134, 60, 190, 63, Element::Wood), 168);
        EXPECT_GT(lion.x, 194);
        EXPECT_FALSE(LifeWorld::Caged(*f.world, lion));
      }},
