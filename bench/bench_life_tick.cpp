@@ -49,25 +49,58 @@ void Build(Habitat& h) {
   for (int i = 0; i < 15; ++i) put(props[i % 6], 1320.0f + 17.0f * static_cast<float>(i), 10);
 }
 
-void BM_LifeTick(benchmark::State& state) {
-  const float scale = LifeWorld::BodyScale;
-  LifeWorld::BodyScale = 2;
+// Ticks the habitat, rebuilding it every 2.5 s so the list stays near full (before the first
+// swallowed body leaves).
+void RunTicks(benchmark::State& state, float scale, void (*build)(Habitat&)) {
+  const float saved = LifeWorld::BodyScale;
+  LifeWorld::BodyScale = scale;
   Habitat h;
-  Build(h);
+  build(h);
   int ticks = 0;
   for (auto _ : state) {
     h.life.Step(*h.world, 0.025f);
-    // Rebuild every 2.5 s, before the first swallowed fly leaves, so 150 bodies always tick.
     if (++ticks % 100 == 0) {
       state.PauseTiming();
-      Build(h);
+      build(h);
       state.ResumeTiming();
     }
   }
   state.counters["bodies"] = static_cast<double>(h.life.Count());
-  LifeWorld::BodyScale = scale;
+  LifeWorld::BodyScale = saved;
   SandWorld::Configure(320, 300);
 }
+
+void BM_LifeTick(benchmark::State& state) { RunTicks(state, 2, Build); }
 BENCHMARK(BM_LifeTick)->Unit(benchmark::kMicrosecond);
+
+// 150 bodies that all run a behaviour: walkers and grazers on open ground with a caged lion,
+// flyers with flowers and their predators, and swimming hunters, eels and pufferfish in a lake.
+void BuildBehaviours(Habitat& h) {
+  SandWorld::Configure(1600, 300);
+  h.world = std::make_unique<SandWorld>();
+  SandWorld& w = *h.world;
+  w.Rect(0, 0, 1600, 10, Element::Stone);
+  w.Rect(900, 10, 600, 70, Element::Water);
+  w.Rect(300, 10, 4, 70, Element::Wood);
+  w.Rect(400, 10, 4, 70, Element::Wood);
+
+  const int walkers[] = {1, 2, 3, 6, 7, 10, 12, 14, 18, 49, 51, 100, 103, 104, 106, 109, 120, 125, 136, 145};
+  const int flyers[] = {4, 9, 19, 41, 89, 90, 115, 130};
+  const int swimmers[] = {0, 39, 58, 68, 113, 133, 135, 138, 143};
+  int n = 0;
+  auto put = [&](int species, float x, float y) {
+    if (n < LifeWorld::Limit && h.life.Spawn(species, x, y, w).ends_with(" placed")) ++n;
+  };
+  put(11, 350, 10);
+  for (int i = 0; i < 10; ++i) put(17, 60.0f + 80.0f * static_cast<float>(i), 10);
+  for (int i = 0; i < 49; ++i) put(walkers[i % 20], 60.0f + 16.0f * static_cast<float>(i), 10);
+  for (int i = 0; i < 45; ++i)
+    put(flyers[i % 8], 80.0f + 17.0f * static_cast<float>(i), 60.0f + static_cast<float>(i % 6) * 15);
+  for (int i = 0; i < 45; ++i)
+    put(swimmers[i % 9], 920.0f + 12.5f * static_cast<float>(i), 20.0f + static_cast<float>(i % 5) * 10);
+}
+
+void BM_LifeTickBehaviours(benchmark::State& state) { RunTicks(state, 1, BuildBehaviours); }
+BENCHMARK(BM_LifeTickBehaviours)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,14 +138,26 @@ public:
   // The checks of one restored body (after Copy); raises InvalidDataError.
   static void ValidateReactionState(CreatureState& body, const SandWorld& world);
 
+  // --- Food web -----------------------------------------------------------------------------------
+  // Who eats whom; any index outside the table gives false.
+  static bool Eats(int predator, int prey);
+  static bool Walking(int species);
+  // Walks, moves and eats nothing but plants (the dog and the earthworm excepted).
+  static bool BroadGrazer(int species);
+  static bool Grazes(int grazer, int plant);
+  // Tall plants are nibbled but never eaten up.
+  static bool NibbleOnly(int plant);
+  // One bite of a plant; a plant bitten below growth 0.3 is gone at the end of the tick.
+  void Graze(CreatureState& grazer, CreatureState& plant);
+  // The eater catches the prey: it is held in the mouth and swallowed by the tick.
+  void Eat(CreatureState& eater, CreatureState& prey);
+
   // --- The tick -------------------------------------------------------------------------------------
   // Advances every body by dt, after the grid stepped.
   void Step(SandWorld& world, float dt);
   bool Stepping() const { return stepping_; }
   // Sets a body's action for some seconds; a crushed vehicle stays crushed.
   static void Act(CreatureState& body, int action, float seconds);
-  // The eater catches the prey: it is held in the mouth and swallowed by the tick.
-  void Eat(CreatureState& eater, CreatureState& prey);
   // The straight line between the two centres is not blocked.
   static bool Reach(const SandWorld& world, const CreatureState& a, const CreatureState& b);
   void QueueImpact(std::string_view kind, float energy, float x);
@@ -158,6 +171,32 @@ public:
   static bool AdvanceWaterMotion(CreatureState& body, const SandWorld& world, float dt);
   // The contact of one body with the cells about it, once per tick.
   void ContactBody(CreatureState& body, SandWorld& world, float dt);
+
+  // --- Behaviours ----------------------------------------------------------------------------------
+  // One tick of a walker, a flyer, a swimming hunter, the electric eel and the pufferfish.
+  void LandBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void FlyAround(CreatureState& body, const SandWorld& world, float dt);
+  void SwimHunter(CreatureState& body, SandWorld& world, float dt);
+  void ElectricEelBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void PufferBehaviour(CreatureState& body, const SandWorld& world, float dt);
+  // The species' own ground work; true when it acted.
+  bool NewestGroundInteractions(CreatureState& body, SandWorld& world);
+  // Barriers on both sides of the body at half its height, 8 to 65 columns away.
+  static bool Caged(const SandWorld& world, const CreatureState& body);
+  // Hot, burning or corrosive material a walker will not step towards.
+  static bool Hazard(int code);
+  static float WormCrawlSpeed(const CreatureState& body);
+  // A barrier just ahead of the drawn front of a T. rex or Triceratops; its column in wallX.
+  static bool DinosaurForwardWall(const CreatureState& body, const SandWorld& world, float nextX, int& wallX);
+
+  // --- Playground queries ------------------------------------------------------------------------
+  // Asked by body id, so a body erased while a caller still holds it answers as no body.
+  // One above the highest grid row holding a pixel of the body this frame, or -1.
+  int PlaygroundBodyTop(const SandWorld* world, int id) const;
+  // The body centre, or nothing for a body that is gone.
+  std::optional<Vec2> PlaygroundAttackPoint(int id) const;
+  // Both bodies are here and the line between their centres is clear.
+  bool PlaygroundAttackRayClear(const SandWorld* world, int left, int right) const;
 
   // Life counters, only ever incremented during play.
   std::int32_t Eaten = 0, Burned = 0, Extinguished = 0, Swatted = 0, Chases = 0, Fights = 0, Stomps = 0, Roars = 0,
@@ -175,6 +214,12 @@ private:
   void WebSpider(CreatureState& spider, const SandWorld& world, float dt);
   void Plant(CreatureState& plant, const SandWorld& world, float dt);
   static void PlainFishSwim(CreatureState& fish, const SandWorld& world, float dt);
+
+  void ChooseAndPursue(CreatureState& body, SandWorld& world, float& speed);
+  void Trample(CreatureState& elephant, SandWorld& world);
+  void Walk(CreatureState& body, SandWorld& world, float speed, float dt);
+  static bool BreakWall(const CreatureState& body, SandWorld& world, int look);
+  void LionRoar(CreatureState& lion);
 
   std::vector<CreatureState> creatures_;
   std::int32_t nextIdentity_ = 1;

@@ -96,7 +96,9 @@ void LifeWorld::Step(SandWorld& world, float dt) {
     if (AdvanceReaction(b, world, dt)) continue;
 
     b.cooldown = std::max(0.0f, b.cooldown - dt);
-    b.actionTime = std::max(0.0f, b.actionTime - dt);
+    // A wreck's crushed pose does not run out, so a saved wreck comes back as it was.
+    if (b.action != static_cast<int>(BodyAction::Crushed) || !DynamicProps::IsVehicle(b.species))
+      b.actionTime = std::max(0.0f, b.actionTime - dt);
     if (b.actionTime == 0) b.action = 0;
 
     if (b.mealId != 0 && !Contains(b.mealId)) b.mealId = 0;
@@ -221,19 +223,19 @@ void LifeWorld::RunRoutine(CreatureState& b, SandWorld& world, float dt) {
     case TickRoutine::Plant: Plant(b, world, dt); break;
     case TickRoutine::PlainFish: PlainFishSwim(b, world, dt); break;
     case TickRoutine::SitOnGround: b.y = Ground(world, b.x, b.y); break;
-    // The behaviours of swimming hunters, flyers, vehicles, machines, props, toys and walkers
-    // join here; until then such a body only ages, breathes and reacts.
+    case TickRoutine::SwimHunter: SwimHunter(b, world, dt); break;
+    case TickRoutine::ElectricEel: ElectricEelBehaviour(b, world, dt); break;
+    case TickRoutine::Puffer: PufferBehaviour(b, world, dt); break;
+    case TickRoutine::Fly: FlyAround(b, world, dt); break;
+    case TickRoutine::Land: LandBehaviour(b, world, dt); break;
+    // The behaviours of vehicles, machines, props and toys join here; until then such a body
+    // only ages, breathes and reacts.
     case TickRoutine::Rocket:
-    case TickRoutine::SwimHunter:
-    case TickRoutine::ElectricEel:
-    case TickRoutine::Puffer:
-    case TickRoutine::Fly:
     case TickRoutine::Vehicle:
     case TickRoutine::Machine:
     case TickRoutine::ReactiveProp:
     case TickRoutine::HorizonProp:
     case TickRoutine::Toy:
-    case TickRoutine::Land:
       break;
   }
 }
@@ -324,18 +326,6 @@ void LifeWorld::Act(CreatureState& b, int action, float seconds) {
     return;
   b.action = action;
   b.actionTime = seconds;
-}
-
-void LifeWorld::Eat(CreatureState& eater, CreatureState& prey) {
-  if (!prey.Is(BodyReaction::Alive) || eater.mealId != 0) return;
-  prey.health = 0;
-  prey.reaction = static_cast<std::int32_t>(BodyReaction::Caught);
-  prey.captorId = eater.id;
-  prey.reactionTime = 0;
-  eater.feedTime = 3.2f;
-  eater.mealId = prey.id;
-  eater.cooldown = 3.4f;
-  Act(eater, static_cast<int>(BodyAction::Feeding), 3.2f);
 }
 
 bool LifeWorld::Reach(const SandWorld& world, const CreatureState& a, const CreatureState& b) {

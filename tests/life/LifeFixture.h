@@ -26,6 +26,13 @@ struct LifeFixture {
     EXPECT_NE(notice.find(" placed"), std::string::npos) << notice;
     return life.Creatures().back();
   }
+  // Cells of one material in the rectangle [x0, x1) x [y0, y1).
+  int CountCells(int x0, int y0, int x1, int y1, Element e) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += world->Get(x, y) == Code(e);
+    return n;
+  }
   void Run(int ticks) {
     for (int i = 0; i < ticks; ++i) life.Step(*world, 0.025f);
   }
