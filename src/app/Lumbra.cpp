@@ -64,7 +64,8 @@ void Lumbra::Awake() {
 
   sound = Engine::AudioMixer::Main().CreateVoice();
   sound->SetVolume(0.22f);
-  // The synthesized clips, the discovery chime, the impact audio and the services hook join here.
+  InitAudio();
+  // The services hook joins here.
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
@@ -205,6 +206,7 @@ void Lumbra::OnDestroy() {
   ui.DestroyToyTextures();
   if (view) view->Dispose();
   outline.Release();
+  ReleaseAudio();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
     sound = nullptr;

@@ -8,6 +8,10 @@
 
 #include "app/BodyOutlinePass.h"
 #include "app/BodyPlacement.h"
+#include "app/GameAudio.h"
+#include "app/LifeSounds.h"
+#include "app/ReactionFeedback.h"
+#include "app/WorldJuice.h"
 #include "app/TwoFingerPinch.h"
 #include "app/SavedWorld.h"
 #include "app/StepPlanner.h"
@@ -219,6 +223,34 @@ class Lumbra : public Engine::Component {
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
+  // --- Sound and screen feedback (LumbraAudio.cpp) ---
+  void InitAudio();  // at creation: the synthesized clips and the authored impact audio
+  void InitImpactAudio();
+  void ReleaseAudio();
+  std::string AudioSettingsPath() const;
+  // The sound and screen-effect baselines take the running world's counters.
+  void RebaseSounds();
+  bool SoundEnabled() const;
+  void SetSoundEnabled(bool enabled);
+  void ToggleSound();
+  void ToggleMusic();
+  void SaveAudioSettings();
+  void PlayCue(const GameAudio::Clip& clip, float gain);
+  GameAudio::Clip ToyboxClip(std::string_view name);
+  void PlayDiscoveryChime();
+  void PlayChallengeSuccess();
+  void PlayChallengeFailure();
+  void PlayReactionFeedback();
+  void PollJuice();
+  void TickImpactAudio();
+  void TickToyboxAudio();
+  void RoarCue();
+  bool JuiceActive() const;
+  bool HitStopActive() const;
+  Engine::Vec2 WorldShake() const;
+  void JuiceOverlayUI(Engine::Gui& gui);
+  static int PaintClass(int code) { return GameAudio::PaintClass(code); }
+
   // --- Interface services ---
   // The interface kit and the collection preferences; the kit's state is filled each frame and
   // GUI event from the app's (UiFrameState).
@@ -291,7 +323,6 @@ class Lumbra : public Engine::Component {
   bool sessionStarted = false;
   int galleryPage = 0;
   bool captureReview = false;
-  float hitStopUntil = 0;
   int phoneViewFrames = 0;
   // Progression fields that a restore resets.
   int activeExperiment = -1;
@@ -337,6 +368,14 @@ class Lumbra : public Engine::Component {
   bool canvasPlayground = false;
   Engine::Vec2 gardenWater, gardenFire, gardenAcid;
   float gardenStartedAt = 0;
+
+  // Sounds and screen effects.
+  std::unique_ptr<GameAudio> audio;
+  ReactionFeedback feedback;
+  WorldJuice juice;
+  std::unique_ptr<LifeSounds> lifeSounds;  // the life world's queues and counters
+  int heardRoars = 0;
+  int heardStomps = 0;
 
  private:
   // A record checked and built into new world objects, not yet in place.

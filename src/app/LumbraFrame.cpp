@@ -32,12 +32,17 @@ void Lumbra::UpdateFrame() {
   power = connected = world->Circuits.PoweredLamps > 0;
   // Guided experiments join here.
   CheckSceneGoals();
-  // Previews and the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact
-  // and toy audio) join here.
+  // Previews join here.
+  PlayReactionFeedback();
+  // The discoveries and Daily Lab polls join here.
+  PollJuice();
+  // The tutorial step joins here.
+  TickImpactAudio();
+  TickToyboxAudio();
   SetCanvasFlags();
   if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
   if (!menu) RenderBodies(geometry);
-  // The life world's event text is cleared and the roar cue plays here.
+  RoarCue();
 }
 
 void Lumbra::SetCanvasFlags() {
@@ -56,7 +61,7 @@ void Lumbra::ReleaseTick() {
   Autosave(false);
 }
 
-bool Lumbra::HitStopHolds() const { return !reducedMotion && !captureReview && Now() < hitStopUntil; }
+bool Lumbra::HitStopHolds() const { return HitStopActive(); }
 
 void Lumbra::CheckSceneGoals() {
   bool met = false;

@@ -16,8 +16,10 @@ void Lumbra::WorldUI() {
   if (gui != nullptr && !gui->IsRepaint()) return;
   Engine::Image& frame = gui != nullptr && gui->Target() != nullptr ? *gui->Target() : GetApp().Framebuffer();
   if (!menu) DrawWorld(frame);
-  if (gui != nullptr && !menu) KeyboardCursorUI(*gui);
-  if (gui != nullptr) InterfaceUI(*gui);
+  if (gui == nullptr) return;
+  if (!menu) KeyboardCursorUI(*gui);
+  JuiceOverlayUI(*gui);
+  InterfaceUI(*gui);
 }
 
 void Lumbra::InterfaceUI(Engine::Gui& gui) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -109,13 +110,10 @@ void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {
   uint8_t* mask = world.bodyMask.data();
   int32_t* owners = world.bodyOwners.data();
   if (&world == maskWorld && mask == maskArray && owners == maskOwnerArray) {
-    for (int b = 0; b < maskCount; ++b) {
-      for (int y = maskY0[b]; y <= maskY1[b]; ++y) {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(W);
-        std::memset(mask + row + maskX0[b], 0, static_cast<size_t>(maskX1[b] - maskX0[b] + 1));
-        std::fill(owners + row + maskX0[b], owners + row + maskX1[b] + 1, 0);
-      }
-    }
+    ForEachMaskRun([&](size_t k0, size_t k1) {
+      std::memset(mask + k0, 0, k1 - k0);
+      std::fill(owners + k0, owners + k1, 0);
+    });
   } else {
     std::fill(world.bodyMask.begin(), world.bodyMask.end(), 0);
     std::fill(world.bodyOwners.begin(), world.bodyOwners.end(), 0);
@@ -128,20 +126,19 @@ void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {
   maskCount = 0;
   for (int s = 0; s < canvas.OwnerCount; ++s) {
     if (canvas.OwnerX1[s] < canvas.OwnerX0[s]) continue;
-    const int x0 = std::max(0, canvas.OwnerX0[s]), x1 = std::min(W - 1, canvas.OwnerX1[s]);
-    const int y0 = std::max(0, canvas.OwnerY0[s]), y1 = std::min(H - 1, canvas.OwnerY1[s]);
-    maskX0[maskCount] = x0, maskX1[maskCount] = x1, maskY0[maskCount] = y0, maskY1[maskCount] = y1;
+    maskX0[maskCount] = std::max(0, canvas.OwnerX0[s]), maskX1[maskCount] = std::min(W - 1, canvas.OwnerX1[s]);
+    maskY0[maskCount] = std::max(0, canvas.OwnerY0[s]), maskY1[maskCount] = std::min(H - 1, canvas.OwnerY1[s]);
     ++maskCount;
-    for (int y = y0; y <= y1; ++y) {
-      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(W);
-      for (int x = x0; x <= x1; ++x) {
-        const size_t k = row + static_cast<size_t>(x);
-        const bool solid = canvas.Pixels[k].a > 180;
-        mask[k] = solid;
-        owners[k] = solid ? canvas.Owners[k] : 0;
-      }
-    }
   }
+  const Engine::Rgba8* pixels = canvas.Pixels.data();
+  const int32_t* ids = canvas.Owners.data();
+  ForEachMaskRun([&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) {
+      const bool solid = pixels[k].a > 180;
+      mask[k] = solid;
+      owners[k] = solid ? ids[k] : 0;
+    }
+  });
   maskWorld = &world;
   maskArray = mask;
   maskOwnerArray = owners;
@@ -149,6 +146,35 @@ void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {
   canvas.Clip = nullptr;
   canvas.Owner = 0;
   activeCreature = nullptr;
+}
+
+template <class F>
+void NativeBodies::ForEachMaskRun(F&& run) {
+  // Boxes overlap: each row visits the union of the boxes that cross it, once.
+  const int W = worldCanvas->Width;
+  maskOrder.resize(static_cast<size_t>(maskCount));
+  for (int b = 0; b < maskCount; ++b) maskOrder[static_cast<size_t>(b)] = b;
+  std::sort(maskOrder.begin(), maskOrder.end(), [this](int a, int b) { return maskX0[a] < maskX0[b]; });
+  int y0 = INT_MAX, y1 = -1;
+  for (int b = 0; b < maskCount; ++b) y0 = std::min(y0, maskY0[b]), y1 = std::max(y1, maskY1[b]);
+  if (y1 < y0) return;
+  {
+    for (int y = y0; y <= y1; ++y) {
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(W);
+      int start = -1, end = -2;
+      for (int b : maskOrder) {
+        if (y < maskY0[b] || y > maskY1[b]) continue;
+        if (maskX0[b] > end + 1) {
+          if (end >= start && start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+          start = maskX0[b];
+          end = maskX1[b];
+        } else {
+          end = std::max(end, maskX1[b]);
+        }
+      }
+      if (end >= start && start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+    }
+  }
 }
 
 void NativeBodies::GF(float value) {
@@ -292,27 +318,38 @@ void NativeBodies::ScanBands(const SandWorld& world, int length, int align, Scan
                 scanBand[static_cast<size_t>(b)].begin() + scanCount[static_cast<size_t>(b)]);
 }
 
+namespace {
+
+// Hits of cells start..end-1 of `cells`: groups of Group cells starting at a multiple of Group are
+// skipped whole when clean(group) says none of them is a hit.
+template <int Group, class T, class Clean, class Hit>
+int ScanCells(const T* cells, int start, int end, std::span<int32_t> out, Clean&& clean, Hit&& hit) {
+  int n = 0;
+  for (int i = start; i < end;) {
+    if (i % Group == 0 && i + Group <= end) {
+      uint64_t word;
+      std::memcpy(&word, cells + i, 8);
+      if (clean(word)) {
+        i += Group;
+        continue;
+      }
+    }
+    if (hit(cells[i])) {
+      if (n == static_cast<int>(out.size())) return -1;
+      out[static_cast<size_t>(n++)] = i;
+    }
+    ++i;
+  }
+  return n;
+}
+
+}  // namespace
+
 const std::vector<int32_t>& NativeBodies::CorrosionHits(const SandWorld& world) {
   ScanBands(world, static_cast<int>(world.corrosion.size()), 8,
             [](const SandWorld& w, int start, int end, std::span<int32_t> out) {
-              const uint8_t* c = w.corrosion.data();
-              int n = 0;
-              for (int i = start; i < end;) {
-                if (i % 8 == 0 && i + 8 <= end) {
-                  uint64_t word;
-                  std::memcpy(&word, c + i, 8);
-                  if (word == 0) {
-                    i += 8;
-                    continue;
-                  }
-                }
-                if (c[i] != 0) {
-                  if (n == static_cast<int>(out.size())) return -1;
-                  out[static_cast<size_t>(n++)] = i;
-                }
-                ++i;
-              }
-              return n;
+              return ScanCells<8>(w.corrosion.data(), start, end, out, [](uint64_t word) { return word == 0; },
+                                  [](uint8_t c) { return c != 0; });
             },
             corrosionHits);
   return corrosionHits;
@@ -322,28 +359,14 @@ const std::vector<int32_t>& NativeBodies::FireworkHits(const SandWorld& world) {
   const int length = static_cast<int>(std::min(world.cells.size(), static_cast<size_t>(world.CellCount())));
   ScanBands(world, length, 4,
             [](const SandWorld& w, int start, int end, std::span<int32_t> out) {
-              const uint16_t* c = w.cells.data();
               constexpr uint16_t firework = static_cast<uint16_t>(Element::Firework);
               constexpr uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull;
-              int n = 0;
-              for (int i = start; i < end;) {
-                if (i % 4 == 0 && i + 4 <= end) {
-                  uint64_t word;
-                  std::memcpy(&word, c + i, 8);
-                  const uint64_t x = word ^ (ones * firework);
-                  // No 16-bit lane of x is zero: no Firework among the four.
-                  if (((x - ones) & ~x & highs) == 0) {
-                    i += 4;
-                    continue;
-                  }
-                }
-                if (c[i] == firework) {
-                  if (n == static_cast<int>(out.size())) return -1;
-                  out[static_cast<size_t>(n++)] = i;
-                }
-                ++i;
-              }
-              return n;
+              // No 16-bit lane of word ^ fireworks is zero: no Firework among the four.
+              auto clean = [](uint64_t word) {
+                const uint64_t x = word ^ (ones * firework);
+                return ((x - ones) & ~x & highs) == 0;
+              };
+              return ScanCells<4>(w.cells.data(), start, end, out, clean, [](uint16_t c) { return c == firework; });
             },
             fireworkHits);
   return fireworkHits;

@@ -162,6 +162,9 @@ class NativeBodies {
   void ReactionFlash(const SandWorld& world);
   void GridRockets(const SandWorld& world);
   void RenderDetailedBodies(BodySet life);
+  // Calls run(first, end) for the cell runs covered by the mask boxes, each cell once.
+  template <class F>
+  void ForEachMaskRun(F&& run);
   void GF(float value);
   void GI(int32_t value);
 
@@ -195,6 +198,7 @@ class NativeBodies {
 
   std::vector<int32_t> maskX0, maskX1, maskY0, maskY1;
   int maskCount = 0;
+  std::vector<int> maskOrder;
   const SandWorld* maskWorld = nullptr;
   const uint8_t* maskArray = nullptr;
   const int32_t* maskOwnerArray = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Numbers.h"
 
@@ -109,16 +110,10 @@ void PixelPainter::Clear() {
     lastSlot = -1;
     return;
   }
-  for (int s = 0; s < OwnerCount; ++s) {
-    int x0 = std::max(0, OwnerX0[s]), x1 = std::min(Width - 1, OwnerX1[s]);
-    int y0 = std::max(0, OwnerY0[s]), y1 = std::min(Height - 1, OwnerY1[s]);
-    if (x1 < x0 || y1 < y0) continue;
-    for (int y = y0; y <= y1; ++y) {
-      size_t row = static_cast<size_t>(y) * Width;
-      std::fill(Pixels.begin() + static_cast<ptrdiff_t>(row + x0), Pixels.begin() + static_cast<ptrdiff_t>(row + x1 + 1), Engine::Rgba8{});
-      std::fill(Owners.begin() + static_cast<ptrdiff_t>(row + x0), Owners.begin() + static_cast<ptrdiff_t>(row + x1 + 1), 0);
-    }
-  }
+  ForEachBoxRun(OwnerX0.data(), OwnerX1.data(), OwnerY0.data(), OwnerY1.data(), OwnerCount, [this](size_t a, size_t b) {
+    std::memset(static_cast<void*>(Pixels.data() + a), 0, (b - a) * sizeof(Engine::Rgba8));
+    std::memset(static_cast<void*>(Owners.data() + a), 0, (b - a) * sizeof(int32_t));
+  });
   OwnerCount = 0;
   lastOwner = INT_MIN;
   lastSlot = -1;

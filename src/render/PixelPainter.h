@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -170,12 +171,17 @@ class PixelPainter {
 
  private:
   void GrowSlots();
+  // Calls run(first, end) once for each run of pixel indices covered by the union of the first
+  // count boxes (boxes cut to the canvas); overlapping boxes are visited once.
+  template <class F>
+  void ForEachBoxRun(const int32_t* x0, const int32_t* x1, const int32_t* y0, const int32_t* y1, int count, F&& run) const;
   void Record(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge);
   void RasterBanded(const PixelPainter& src, float shadeScale, bool trackAll);
   RasterJob JobFor(const Contour& c, float shadeScale, bool track) const;
   // Brings back the checkpoint's slots, pixels, owners and spans into d (after d.Clear()).
   void CopyCheckpointInto(PixelPainter& d) const;
 
+  mutable std::vector<int> boxOrder;
   bool recordOnly = false;
   std::vector<Contour> contours = std::vector<Contour>(256);
   int contourCount = 0;
@@ -210,5 +216,35 @@ class PixelPainter {
   int lastOwner = INT_MIN;
   int lastSlot = -1;
 };
+
+template <class F>
+inline void PixelPainter::ForEachBoxRun(const int32_t* x0, const int32_t* x1, const int32_t* y0, const int32_t* y1, int count,
+                                 F&& run) const {
+  boxOrder.clear();
+  int top = -1, bottom = INT_MAX;
+  for (int b = 0; b < count; ++b) {
+    if (x1[b] < x0[b] || y1[b] < y0[b] || x1[b] < 0 || y1[b] < 0 || x0[b] >= Width || y0[b] >= Height) continue;
+    boxOrder.push_back(b);
+    bottom = std::min(bottom, std::max(0, y0[b]));
+    top = std::max(top, std::min(Height - 1, y1[b]));
+  }
+  std::sort(boxOrder.begin(), boxOrder.end(), [x0](int a, int b) { return x0[a] < x0[b]; });
+  for (int y = bottom; y <= top; ++y) {
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(Width);
+    int start = -1, end = -2;
+    for (int b : boxOrder) {
+      if (y < y0[b] || y > y1[b]) continue;
+      const int a = std::max(0, x0[b]), z = std::min(Width - 1, x1[b]);
+      if (a > end + 1) {
+        if (start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+        start = a;
+        end = z;
+      } else {
+        end = std::max(end, z);
+      }
+    }
+    if (start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+  }
+}
 
 }  // namespace Kestrum2D

@@ -228,17 +228,10 @@ void PixelPainter::Checkpoint() {
   saved.y0 = OwnerY0;
   saved.y1 = OwnerY1;
   saved.ownerCount = OwnerCount;
-  for (int s = 0; s < OwnerCount; ++s) {
-    int x0 = std::max(0, OwnerX0[s]), x1 = std::min(Width - 1, OwnerX1[s]);
-    int y0 = std::max(0, OwnerY0[s]), y1 = std::min(Height - 1, OwnerY1[s]);
-    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-      size_t row = static_cast<size_t>(y) * Width;
-      std::copy(Pixels.begin() + static_cast<ptrdiff_t>(row + x0), Pixels.begin() + static_cast<ptrdiff_t>(row + x1 + 1),
-                saved.pixels.begin() + static_cast<ptrdiff_t>(row + x0));
-      std::copy(Owners.begin() + static_cast<ptrdiff_t>(row + x0), Owners.begin() + static_cast<ptrdiff_t>(row + x1 + 1),
-                saved.owners.begin() + static_cast<ptrdiff_t>(row + x0));
-    }
-  }
+  ForEachBoxRun(OwnerX0.data(), OwnerX1.data(), OwnerY0.data(), OwnerY1.data(), OwnerCount, [this](size_t a, size_t b) {
+    std::copy(Pixels.begin() + static_cast<ptrdiff_t>(a), Pixels.begin() + static_cast<ptrdiff_t>(b), saved.pixels.begin() + static_cast<ptrdiff_t>(a));
+    std::copy(Owners.begin() + static_cast<ptrdiff_t>(a), Owners.begin() + static_cast<ptrdiff_t>(b), saved.owners.begin() + static_cast<ptrdiff_t>(a));
+  });
   saved.contours = contourCount;
   saved.vertices = vertexCount;
   saved.shade = DeferredShadeScale;
@@ -261,17 +254,10 @@ void PixelPainter::CopyCheckpointInto(PixelPainter& d) const {
   d.OwnerCount = saved.ownerCount;
   d.lastOwner = INT_MIN;
   d.lastSlot = -1;
-  for (int s = 0; s < saved.ownerCount; ++s) {
-    int x0 = std::max(0, saved.x0[s]), x1 = std::min(Width - 1, saved.x1[s]);
-    int y0 = std::max(0, saved.y0[s]), y1 = std::min(Height - 1, saved.y1[s]);
-    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-      size_t row = static_cast<size_t>(y) * Width;
-      std::copy(saved.pixels.begin() + static_cast<ptrdiff_t>(row + x0), saved.pixels.begin() + static_cast<ptrdiff_t>(row + x1 + 1),
-                d.Pixels.begin() + static_cast<ptrdiff_t>(row + x0));
-      std::copy(saved.owners.begin() + static_cast<ptrdiff_t>(row + x0), saved.owners.begin() + static_cast<ptrdiff_t>(row + x1 + 1),
-                d.Owners.begin() + static_cast<ptrdiff_t>(row + x0));
-    }
-  }
+  ForEachBoxRun(saved.x0.data(), saved.x1.data(), saved.y0.data(), saved.y1.data(), saved.ownerCount, [&](size_t a, size_t b) {
+    std::copy(saved.pixels.begin() + static_cast<ptrdiff_t>(a), saved.pixels.begin() + static_cast<ptrdiff_t>(b), d.Pixels.begin() + static_cast<ptrdiff_t>(a));
+    std::copy(saved.owners.begin() + static_cast<ptrdiff_t>(a), saved.owners.begin() + static_cast<ptrdiff_t>(b), d.Owners.begin() + static_cast<ptrdiff_t>(a));
+  });
   d.OwnedRowStart = saved.rowStart;
   d.OwnedRowEnd = saved.rowEnd;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,6 +53,7 @@ class AppTest : public ::testing::Test {
     o.persistentDataPathChosen = dataDirChosen;
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
+    if (attach) attach(*app);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
     if (beforeStartup) beforeStartup(*app);
     app->Startup();
@@ -102,6 +104,7 @@ class AppTest : public ::testing::Test {
   }
 
   Engine::LogCapture log;
+  std::function<void(Engine::App&)> attach;  // engine services to hook up before start-up
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
   bool dataDirChosen = false;  // the persistent folder was named on the command line

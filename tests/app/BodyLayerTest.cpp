@@ -60,3 +60,29 @@ TEST_F(AppTest, LaunchedFireworksAreDrawn) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+TEST_F(AppTest, StarterGardenBodiesShowAndFillTheMask) {
+  options.width = 1280;
+  options.height = 720;
+  Start();
+  lumbra->StartScene(0);
+  lumbra->paused = false;
+  Frames(40);
+  ASSERT_GT(lumbra->life->Count(), 0);
+  // Every body standing in the world owns cells of the mask.
+  const SandWorld& w = *lumbra->world;
+  for (const CreatureState& c : lumbra->life->Creatures()) {
+    if (c.reaction != 0) continue;
+    int cells = 0;
+    for (int32_t o : w.bodyOwners) cells += o == c.id;
+    EXPECT_GT(cells, 0) << "body " << c.id << " species " << c.species;
+  }
+  app->CaptureScreenshot(Testing::ShotDir() / "starter-garden-bodies.png");
+  Frames(1);
+}
+
+}  // namespace
+}  // namespace Kestrum2D

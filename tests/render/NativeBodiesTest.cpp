@@ -274,3 +274,28 @@ TEST(BodyGeometry, StandInDrawsEverySpeciesAndDevice) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+TEST(ModelServices, SmoothingCutsCornersTwiceAndTheOvalIsTheUnitCircle) {
+  NativeBodies r(8, 8);
+  const std::vector<Engine::Vec2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  ASSERT_EQ(r.SmoothInto(square, 4), 16);
+  // First pass: (1.8, 0), (8.2, 0), ...; second pass cuts between those.
+  EXPECT_NEAR(r.smoothB[0].x, 1.8f + 0.18f * 6.4f, 1e-4f);
+  EXPECT_NEAR(r.smoothB[0].y, 0, 1e-4f);
+  EXPECT_NEAR(r.smoothB[1].x, 1.8f + 0.82f * 6.4f, 1e-4f);
+  // A long outline grows the scratch.
+  std::vector<Engine::Vec2> many(100);
+  for (int i = 0; i < 100; ++i) many[static_cast<size_t>(i)] = {std::cos(i * 0.0628f), std::sin(i * 0.0628f)};
+  EXPECT_EQ(r.SmoothInto(many, 100), 400);
+  EXPECT_GE(r.smoothB.size(), 400u);
+  const auto& unit = NativeBodies::OvalUnit();
+  EXPECT_FLOAT_EQ(unit[0].x, 1);
+  EXPECT_NEAR(unit[9].x, -1, 1e-6f);
+  EXPECT_NEAR(unit[3].y, std::sin(2 * 3.1415927f * 3 / 18), 1e-6f);
+}
+
+}  // namespace
+}  // namespace Kestrum2D

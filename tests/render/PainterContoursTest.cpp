@@ -123,43 +123,33 @@ TEST(PainterContours, ImmediateRecordingDrawsOnceAndKeepsTheList) {
   EXPECT_EQ(p.ContourCount(), 1);
 }
 
+// The shapes rasterised top-first on the pool and on the calling thread alone.
+void PoolAndSerial(const std::vector<Shape>& shapes, PixelPainter& pool, PixelPainter& serial) {
+  for (PixelPainter* p : {&pool, &serial}) {
+    p->BeginContours(true);
+    Paint(*p, shapes);
+  }
+  pool.EndContours();
+  WorkersOff off;
+  serial.EndContours();
+}
+
 TEST(PainterContours, BandedRasterEqualsSerial) {
   if (Workers::Count() < 2) GTEST_SKIP() << "one worker: the banded raster cannot run";
   for (int count : {48, 120, 400}) {
     for (int scale : {1, 2}) {
       SCOPED_TRACE(::testing::Message() << count << " contours at scale " << scale);
-      auto shapes = Scene(count, 160, 90, 11u * static_cast<unsigned>(count));
       PixelPainter banded(160, 90, scale), serial(160, 90, scale);
-      for (PixelPainter* p : {&banded, &serial}) {
-        p->BeginContours(true);
-        Paint(*p, shapes);
-      }
-      banded.EndContours();
-      {
-        WorkersOff off;
-        serial.EndContours();
-      }
+      PoolAndSerial(Scene(count, 160, 90, 11u * static_cast<unsigned>(count)), banded, serial);
       ExpectSamePainting(banded, serial, true);
       // The same slot order too: both merge the boxes from the top down.
       for (int s = 0; s < serial.OwnerCount; ++s) EXPECT_EQ(banded.OwnerIds[s], serial.OwnerIds[s]);
     }
   }
-}
-
-TEST(PainterContours, ShortListsAndLowPaintersStaySerialAndEqual) {
   // 47 contours, or a painter under 32 rows, take the serial path; the picture is the same.
   for (auto [count, h] : {std::pair{47, 90}, std::pair{200, 31}}) {
-    auto shapes = Scene(count, 160, h, 5);
     PixelPainter a(160, h), b(160, h);
-    for (PixelPainter* p : {&a, &b}) {
-      p->BeginContours(true);
-      Paint(*p, shapes);
-    }
-    a.EndContours();
-    {
-      WorkersOff off;
-      b.EndContours();
-    }
+    PoolAndSerial(Scene(count, 160, h, 5), a, b);
     ExpectSamePainting(a, b, true);
   }
 }
