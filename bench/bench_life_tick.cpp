@@ -2,6 +2,7 @@
 // plants, spiders and flies, flytraps, vehicles, props) on a 1600 x 300 grid, sandbox scale.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "life/LifeWorld.h"
@@ -49,11 +50,26 @@ void Build(Habitat& h) {
   for (int i = 0; i < 15; ++i) put(props[i % 6], 1320.0f + 17.0f * static_cast<float>(i), 10);
 }
 
-void BM_LifeTick(benchmark::State& state) {
+// Stands in for the renderer's owner grid: each body owns the box of its contact bounds'
+// middle half, so the contact scan takes its masked path.
+void Geometry(Habitat& h) {
+  SandWorld& w = *h.world;
+  std::fill(w.bodyOwners.begin(), w.bodyOwners.end(), 0);
+  for (const Kestrum2D::CreatureState& b : h.life.Creatures()) {
+    const LifeWorld::CellRect r = LifeWorld::ContactBounds(b, true);
+    for (int y = r.y + r.h / 4; y < r.y + 3 * r.h / 4; ++y)
+      for (int x = r.x + r.w / 4; x < r.x + 3 * r.w / 4; ++x)
+        if (w.Inside(x, y)) w.bodyOwners[static_cast<std::size_t>(w.Id(x, y))] = b.id;
+  }
+  w.hasBodyGeometry = true;
+}
+
+void Run(benchmark::State& state, bool geometry) {
   const float scale = LifeWorld::BodyScale;
   LifeWorld::BodyScale = 2;
   Habitat h;
   Build(h);
+  if (geometry) Geometry(h);
   int ticks = 0;
   for (auto _ : state) {
     h.life.Step(*h.world, 0.025f);
@@ -61,6 +77,11 @@ void BM_LifeTick(benchmark::State& state) {
     if (++ticks % 100 == 0) {
       state.PauseTiming();
       Build(h);
+      if (geometry) Geometry(h);
+      state.ResumeTiming();
+    } else if (geometry && ticks % 4 == 0) {
+      state.PauseTiming();
+      Geometry(h);
       state.ResumeTiming();
     }
   }
@@ -68,6 +89,9 @@ void BM_LifeTick(benchmark::State& state) {
   LifeWorld::BodyScale = scale;
   SandWorld::Configure(320, 300);
 }
+void BM_LifeTick(benchmark::State& state) { Run(state, false); }
+void BM_LifeTickWithGeometry(benchmark::State& state) { Run(state, true); }
 BENCHMARK(BM_LifeTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LifeTickWithGeometry)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

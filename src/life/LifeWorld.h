@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,7 +71,20 @@ public:
   struct SurfacePose {
     float cx = 0, cy = 0, h = 0, co = 1, si = 0, dir = 1, lift = 0, den = 0;
     explicit SurfacePose(const CreatureState& body);
-    int Index(float x, float y) const;
+    // Called for every scanned cell, so kept inline.
+    int Index(float x, float y) const {
+      const float dx = x - cx;
+      const float dy = y - cy - lift;
+      const float u = (dir * (dx * co + dy * si) / h + 1.25f) / 2.5f * static_cast<float>(SurfaceW);
+      const float v = (dy * co - dx * si) / den * static_cast<float>(SurfaceH);
+      return Patch(u, SurfaceW - 1) + SurfaceW * Patch(v, SurfaceH - 1);
+    }
+    // Truncated toward zero, then held to 0..hi; an infinite or NaN coordinate gives 0.
+    static int Patch(float v, int hi) {
+      if (!(v > 0) || v > std::numeric_limits<float>::max()) return 0;
+      if (v >= static_cast<float>(hi)) return hi;
+      return static_cast<int>(v);
+    }
   };
 
   // Gives every missing or empty map 480 zeros; maps holding data are kept as they are.
@@ -260,6 +274,9 @@ private:
   std::array<bool, SurfaceN> hiddenWick_{};
   std::array<bool, SurfaceN> corrosiveContact_{};
   std::array<float, SurfaceN> surfaceHeatSpread_{};
+  // Patches that met water, and Water itself, in this call.
+  std::array<bool, SurfaceN> wetSurface_{};
+  std::array<bool, SurfaceN> recordedSurface_{};
   // Mask row i is grid row ys + i - 1, column m grid column xs + m - 2.
   std::vector<std::uint8_t> touchMask_;
   std::vector<std::uint8_t> touchRowAny_;
@@ -269,6 +286,7 @@ private:
   std::vector<std::pair<std::int32_t, BodyWaterContact>> bodyWaterContacts_;
   const SandWorld* bodyWaterWorld_ = nullptr;
   std::int32_t bodyWaterTick_ = -1;
+  std::size_t bodyWaterLast_ = 0;
 };
 
 }  // namespace Kestrum2D

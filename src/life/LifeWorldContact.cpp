@@ -77,26 +77,32 @@ void LifeWorld::BeginBodyWaterContact(const SandWorld& world, const CreatureStat
     bodyWaterTick_ = world.Tick;
   }
   const BodyWaterContact fresh{&body, body.age, false, false};
-  for (auto& [id, entry] : bodyWaterContacts_)
-    if (id == body.id) {
-      entry = fresh;
+  for (std::size_t i = 0; i < bodyWaterContacts_.size(); ++i)
+    if (bodyWaterContacts_[i].first == body.id) {
+      bodyWaterContacts_[i].second = fresh;
+      bodyWaterLast_ = i;
       return;
     }
   if (bodyWaterContacts_.size() >= static_cast<std::size_t>(Limit)) bodyWaterContacts_.clear();
+  bodyWaterLast_ = bodyWaterContacts_.size();
   bodyWaterContacts_.emplace_back(body.id, fresh);
 }
 
 void LifeWorld::RecordBodyWaterContact(const CreatureState& body, int patch) {
-  for (auto& [id, entry] : bodyWaterContacts_) {
-    if (id != body.id) continue;
-    entry.touched = true;
-    if (entry.cooled || body.heat.size() != SurfaceN) return;
-    const int col = patch % SurfaceW, row = patch / SurfaceW;
-    for (int r = std::max(0, row - 1); r <= std::min(SurfaceH - 1, row + 1); ++r)
-      for (int c = std::max(0, col - 1); c <= std::min(SurfaceW - 1, col + 1); ++c)
-        if (body.heat[static_cast<std::size_t>(c + SurfaceW * r)] > 0.4f) entry.cooled = true;
-    return;
+  // Usually the body just begun: its entry is the one remembered.
+  std::size_t i = bodyWaterLast_;
+  if (i >= bodyWaterContacts_.size() || bodyWaterContacts_[i].first != body.id) {
+    for (i = 0; i < bodyWaterContacts_.size() && bodyWaterContacts_[i].first != body.id; ++i) {
+    }
+    if (i == bodyWaterContacts_.size()) return;
   }
+  BodyWaterContact& entry = bodyWaterContacts_[i].second;
+  entry.touched = true;
+  if (entry.cooled || body.heat.size() != SurfaceN) return;
+  const int col = patch % SurfaceW, row = patch / SurfaceW;
+  for (int r = std::max(0, row - 1); r <= std::min(SurfaceH - 1, row + 1); ++r)
+    for (int c = std::max(0, col - 1); c <= std::min(SurfaceW - 1, col + 1); ++c)
+      if (body.heat[static_cast<std::size_t>(c + SurfaceW * r)] > 0.4f) entry.cooled = true;
 }
 
 const LifeWorld::BodyWaterContact* LifeWorld::CurrentWaterContact(const SandWorld& world,
@@ -121,6 +127,8 @@ void LifeWorld::ContactBody(CreatureState& body, SandWorld& world, float dt) {
   Surface(body);
   occupiedSurface_.fill(false);
   corrosiveContact_.fill(false);
+  wetSurface_.fill(false);
+  recordedSurface_.fill(false);
   std::vector<float>& heat = body.heat;
   std::vector<float>& wet = body.wet;
   auto at = [](int patch) { return static_cast<std::size_t>(patch); };
@@ -197,16 +205,24 @@ void LifeWorld::ContactBody(CreatureState& body, SandWorld& world, float dt) {
         const bool hot = HasAny(traits, MatterTrait::Hot | MatterTrait::Fire) || temperature >= 221;
         if (Has(traits, MatterTrait::Cold) || temperature < -45) frostFlag = true;
         if (Has(traits, MatterTrait::Water)) {
-          if (code == Code(Element::Water)) RecordBodyWaterContact(body, patch);
-          if (heat[at(patch)] > 0.4f) world.Set(x, y, Element::Steam, 45);
-          wet[at(patch)] = 1;
-          heat[at(patch)] = 0;
-          const int col = patch % SurfaceW, row = patch / SurfaceW;
-          for (int r = std::max(0, row - 1); r <= std::min(SurfaceH - 1, row + 1); ++r)
-            for (int c = std::max(0, col - 1); c <= std::min(SurfaceW - 1, col + 1); ++c) {
-              heat[at(c + SurfaceW * r)] = 0;
-              wet[at(c + SurfaceW * r)] = std::max(wet[at(c + SurfaceW * r)], 0.7f);
+          // Once a patch met water in this call its block stays cold and wet: later water cells
+          // on it change nothing more but the flags below.
+          if (!wetSurface_[at(patch)] || (code == Code(Element::Water) && !recordedSurface_[at(patch)])) {
+            if (code == Code(Element::Water)) {
+              RecordBodyWaterContact(body, patch);
+              recordedSurface_[at(patch)] = true;
             }
+            if (heat[at(patch)] > 0.4f) world.Set(x, y, Element::Steam, 45);
+            wet[at(patch)] = 1;
+            heat[at(patch)] = 0;
+            const int col = patch % SurfaceW, row = patch / SurfaceW;
+            for (int r = std::max(0, row - 1); r <= std::min(SurfaceH - 1, row + 1); ++r)
+              for (int c = std::max(0, col - 1); c <= std::min(SurfaceW - 1, col + 1); ++c) {
+                heat[at(c + SurfaceW * r)] = 0;
+                wet[at(c + SurfaceW * r)] = std::max(wet[at(c + SurfaceW * r)], 0.7f);
+              }
+            wetSurface_[at(patch)] = true;
+          }
           if (Has(traits, MatterTrait::Liquid)) {
             pickX = x;
             pickY = y;
