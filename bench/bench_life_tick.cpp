@@ -2,6 +2,7 @@
 // plants, spiders and flies, flytraps, vehicles, props) on a 1600 x 300 grid, sandbox scale.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "life/LifeWorld.h"
@@ -49,19 +50,40 @@ void Build(Habitat& h) {
   for (int i = 0; i < 15; ++i) put(props[i % 6], 1320.0f + 17.0f * static_cast<float>(i), 10);
 }
 
+// Stands in for the renderer's owner grid: each body owns the box of its contact bounds'
+// middle half, so the contact scan takes its masked path.
+void Geometry(Habitat& h) {
+  SandWorld& w = *h.world;
+  std::fill(w.bodyOwners.begin(), w.bodyOwners.end(), 0);
+  for (const Kestrum2D::CreatureState& b : h.life.Creatures()) {
+    const LifeWorld::CellRect r = LifeWorld::ContactBounds(b, true);
+    for (int y = r.y + r.h / 4; y < r.y + 3 * r.h / 4; ++y)
+      for (int x = r.x + r.w / 4; x < r.x + 3 * r.w / 4; ++x)
+        if (w.Inside(x, y)) w.bodyOwners[static_cast<std::size_t>(w.Id(x, y))] = b.id;
+  }
+  w.hasBodyGeometry = true;
+}
+
 // Ticks the habitat, rebuilding it every 2.5 s so the list stays near full (before the first
-// swallowed body leaves).
-void RunTicks(benchmark::State& state, float scale, void (*build)(Habitat&)) {
+// swallowed body leaves); with geometry, the owner grid is redrawn every fourth tick as the
+// renderer would.
+void RunTicks(benchmark::State& state, float scale, void (*build)(Habitat&), bool geometry = false) {
   const float saved = LifeWorld::BodyScale;
   LifeWorld::BodyScale = scale;
   Habitat h;
   build(h);
+  if (geometry) Geometry(h);
   int ticks = 0;
   for (auto _ : state) {
     h.life.Step(*h.world, 0.025f);
     if (++ticks % 100 == 0) {
       state.PauseTiming();
       build(h);
+      if (geometry) Geometry(h);
+      state.ResumeTiming();
+    } else if (geometry && ticks % 4 == 0) {
+      state.PauseTiming();
+      Geometry(h);
       state.ResumeTiming();
     }
   }
@@ -71,7 +93,9 @@ void RunTicks(benchmark::State& state, float scale, void (*build)(Habitat&)) {
 }
 
 void BM_LifeTick(benchmark::State& state) { RunTicks(state, 2, Build); }
+void BM_LifeTickWithGeometry(benchmark::State& state) { RunTicks(state, 2, Build, true); }
 BENCHMARK(BM_LifeTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LifeTickWithGeometry)->Unit(benchmark::kMicrosecond);
 
 // 150 bodies that all run a behaviour: walkers and grazers on open ground with a caged lion,
 // flyers with flowers and their predators, and swimming hunters, eels and pufferfish in a lake.

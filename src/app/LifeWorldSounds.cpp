@@ -5,7 +5,9 @@
 
 namespace Kestrum2D {
 
-void LifeWorldSounds::DrainImpactEvents(const ImpactReceiver&) {}
+void LifeWorldSounds::DrainImpactEvents(const ImpactReceiver& receive) {
+  if (life_) life_->DrainImpactEvents(receive);
+}
 
 void LifeWorldSounds::Toys(std::vector<ToyBody>& out) const {
   out.clear();

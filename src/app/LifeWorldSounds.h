@@ -14,7 +14,6 @@ class LifeWorldSounds : public LifeSounds {
  public:
   explicit LifeWorldSounds(const std::unique_ptr<LifeWorld>& life) : life_(life) {}
 
-  // The life world keeps its impact queue to itself for now: nothing is handed over.
   void DrainImpactEvents(const ImpactReceiver& receive) override;
   void Toys(std::vector<ToyBody>& out) const override;
   int Roars() const override;

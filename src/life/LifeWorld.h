@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +25,14 @@ struct PhysicalImpact {
   std::string kind;
   float strength = 0;  // 0..1
   float x = 0;         // world x
+};
+
+// One grid cell broken by a body in this grid tick.
+struct MaterialBreakContact {
+  std::int32_t actor = 0;  // id of the body
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint16_t material = 0;  // what was there before
 };
 
 // The life layer of one world: its bodies, the life counters and the identity counter.
@@ -61,7 +72,20 @@ public:
   struct SurfacePose {
     float cx = 0, cy = 0, h = 0, co = 1, si = 0, dir = 1, lift = 0, den = 0;
     explicit SurfacePose(const CreatureState& body);
-    int Index(float x, float y) const;
+    // Called for every scanned cell, so kept inline.
+    int Index(float x, float y) const {
+      const float dx = x - cx;
+      const float dy = y - cy - lift;
+      const float u = (dir * (dx * co + dy * si) / h + 1.25f) / 2.5f * static_cast<float>(SurfaceW);
+      const float v = (dy * co - dx * si) / den * static_cast<float>(SurfaceH);
+      return Patch(u, SurfaceW - 1) + SurfaceW * Patch(v, SurfaceH - 1);
+    }
+    // Truncated toward zero, then held to 0..hi; an infinite or NaN coordinate gives 0.
+    static int Patch(float v, int hi) {
+      if (!(v > 0) || v > std::numeric_limits<float>::max()) return 0;
+      if (v >= static_cast<float>(hi)) return hi;
+      return static_cast<int>(v);
+    }
   };
 
   // Gives every missing or empty map 480 zeros; maps holding data are kept as they are.
@@ -160,8 +184,6 @@ public:
   static void Act(CreatureState& body, int action, float seconds);
   // The straight line between the two centres is not blocked.
   static bool Reach(const SandWorld& world, const CreatureState& a, const CreatureState& b);
-  void QueueImpact(std::string_view kind, float energy, float x);
-  std::span<const PhysicalImpact> ImpactEvents() const { return impactEvents_; }
   static bool RootsHaveWater(const SandWorld& world, const CreatureState& plant);
   static float RootGrowthRate(const SandWorld& world, const CreatureState& plant, bool watered);
 
@@ -169,8 +191,51 @@ public:
   static void UpdateBreathing(CreatureState& body, const SandWorld& world, float dt, bool buried);
   // An air-breather in water swims, paddles or sinks; true when its own routine must not run.
   static bool AdvanceWaterMotion(CreatureState& body, const SandWorld& world, float dt);
-  // The contact of one body with the cells about it, once per tick.
+
+  // --- Material contact ---------------------------------------------------------------------------
+  // The contact of one body with the cells about it, once per tick: heat, burning, water, oil,
+  // acid, frost, charge, thrown fire and carried water.
   void ContactBody(CreatureState& body, SandWorld& world, float dt);
+  // The dilated own-pixel mask of body `owner` over the clipped rectangle [xs, xe) x [ys, ye).
+  void BuildTouchMask(const SandWorld& world, int owner, int xs, int xe, int ys, int ye);
+  void BeginBodyWaterContact(const SandWorld& world, const CreatureState& body);
+  void RecordBodyWaterContact(const CreatureState& body, int patch);
+  // The body touched water in the current tick of this grid (and, for the cooling query, water
+  // reached a hot patch of it).
+  bool HasCurrentWaterContact(const SandWorld& world, const CreatureState* body) const;
+  bool HasCurrentCoolingWaterContact(const SandWorld& world, const CreatureState* body) const;
+  static float BodyAcidResistance(const CreatureState& body);
+  static bool CanIgniteBody(const CreatureState& body);
+  // Props and toys whose `waterHeld` is their own state counter; they carry no water.
+  static bool PropCounter(int species);
+
+  // --- Surface heat -------------------------------------------------------------------------------
+  // Heat queued from the hot spots of the last scan to their neighbour patches; false for dt <= 0.
+  bool QueueSurfaceHeatSources(const CreatureState& body, bool geometry, float dt);
+  void QueueSurfaceHeat(const CreatureState& body, int patch, bool geometry, float amount);
+  std::span<const float> SurfaceHeatSpread() const { return surfaceHeatSpread_; }
+  // Fire, embers or smoke from the hot dry patches of a burning body into the empty cells about it.
+  void EmitSurface(const CreatureState& body, SandWorld& world, int owner);
+  // Direct writes into one cell's temperature or life; a cell outside the grid is left alone.
+  static bool SetCellTemperature(SandWorld& world, int x, int y, int celsius);
+  static bool SetCellLife(SandWorld& world, int x, int y, int life);
+
+  // --- Events -------------------------------------------------------------------------------------
+  using ImpactReceiver = std::function<void(std::string_view kind, float strength, float x)>;
+  using BreakReceiver = std::function<void(int actor, int material, int x, int y)>;
+  static constexpr std::size_t ImpactCapacity = 48;
+  static constexpr std::size_t BreakCapacity = 4096;
+  // An energy below 2 is not heard; the 49th event drops the oldest.
+  void QueueImpact(std::string_view kind, float energy, float x);
+  std::span<const PhysicalImpact> ImpactEvents() const { return impactEvents_; }
+  // Hands every impact, oldest first, to `receive` and empties the queue; no receiver, no change.
+  void DrainImpactEvents(const ImpactReceiver& receive);
+  // Breaks belong to one grid tick: a break of another grid or tick starts the list afresh.
+  void RecordMaterialBreak(const SandWorld& world, int actor, int material, int x, int y);
+  // Hands this tick's breaks of `world` to `receive`; the list is emptied in every case.
+  void ConsumeMaterialBreaks(const SandWorld& world, const BreakReceiver& receive);
+  void ClearMaterialBreakEvents();
+  std::span<const MaterialBreakContact> MaterialBreakEvents() const { return materialBreakContacts_; }
 
   // --- Behaviours ----------------------------------------------------------------------------------
   // One tick of a walker, a flyer, a swimming hunter, the electric eel and the pufferfish.
@@ -203,7 +268,13 @@ public:
                Escapes = 0, Pollinated = 0, PhysicalCollisions = 0, MaterialBreaks = 0;
 
 private:
-  static constexpr std::size_t ImpactCapacity = 48;
+  struct BodyWaterContact {
+    const CreatureState* body = nullptr;
+    float age = 0;
+    bool touched = false;
+    bool cooled = false;
+  };
+  const BodyWaterContact* CurrentWaterContact(const SandWorld& world, const CreatureState* body) const;
 
   bool Contains(int id) const;
   void RemoveMarked();
@@ -227,8 +298,28 @@ private:
   bool stepping_ = false;
   // Start x of the cat and dog in this tick, by id.
   std::vector<std::pair<std::int32_t, float>> gaitStepStarts_;
-  // Touch mask of one body's contact scan, reused.
+  std::vector<MaterialBreakContact> materialBreakContacts_;
+  const SandWorld* materialBreakWorld_ = nullptr;
+  std::int32_t materialBreakTick_ = -1;
+
+  // Scratch of one body's contact scan, reused by every call.
+  std::array<bool, SurfaceN> occupiedSurface_{};
+  std::array<bool, SurfaceN> hiddenWick_{};
+  std::array<bool, SurfaceN> corrosiveContact_{};
+  std::array<float, SurfaceN> surfaceHeatSpread_{};
+  // Patches that met water, and Water itself, in this call.
+  std::array<bool, SurfaceN> wetSurface_{};
+  std::array<bool, SurfaceN> recordedSurface_{};
+  // Mask row i is grid row ys + i - 1, column m grid column xs + m - 2.
   std::vector<std::uint8_t> touchMask_;
+  std::vector<std::uint8_t> touchRowAny_;
+  std::vector<std::int32_t> touchRowLo_, touchRowHi_;
+  int touchMaskW_ = 0;
+  // Water contacts of one grid tick, by body id.
+  std::vector<std::pair<std::int32_t, BodyWaterContact>> bodyWaterContacts_;
+  const SandWorld* bodyWaterWorld_ = nullptr;
+  std::int32_t bodyWaterTick_ = -1;
+  std::size_t bodyWaterLast_ = 0;
 };
 
 }  // namespace Kestrum2D

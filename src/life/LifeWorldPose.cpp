@@ -18,14 +18,6 @@ float Smooth(float t) {
 
 float ScaledHeight(const CreatureState& b) { return SpeciesTable::At(b.species).Height() * b.growth; }
 
-// Truncated toward zero, then held to 0..hi; an infinite or NaN coordinate gives 0.
-int Patch(float v, int hi) {
-  if (!std::isfinite(v)) return 0;
-  if (v <= 0) return 0;
-  if (v >= static_cast<float>(hi)) return hi;
-  return static_cast<int>(v);
-}
-
 }  // namespace
 
 SpeciesCategory LifeWorld::CategoryOf(int species) {
@@ -56,14 +48,6 @@ LifeWorld::SurfacePose::SurfacePose(const CreatureState& body) {
   dir = body.direction;
   lift = BodyLift(body);
   den = h * 1.4f * BodySquash(body);
-}
-
-int LifeWorld::SurfacePose::Index(float x, float y) const {
-  const float dx = x - cx;
-  const float dy = y - cy - lift;
-  const float u = (dir * (dx * co + dy * si) / h + 1.25f) / 2.5f * static_cast<float>(SurfaceW);
-  const float v = (dy * co - dx * si) / den * static_cast<float>(SurfaceH);
-  return Patch(u, SurfaceW - 1) + SurfaceW * Patch(v, SurfaceH - 1);
 }
 
 float LifeWorld::BodyAngle(const CreatureState& b) {

@@ -333,10 +333,4 @@ bool LifeWorld::Reach(const SandWorld& world, const CreatureState& a, const Crea
   return !RayBlocked(world, ca.x, ca.y, cb.x, cb.y);
 }
 
-void LifeWorld::QueueImpact(std::string_view kind, float energy, float x) {
-  if (energy < 2) return;
-  if (impactEvents_.size() >= ImpactCapacity) impactEvents_.erase(impactEvents_.begin());
-  impactEvents_.push_back({std::string(kind), std::clamp(std::sqrt(energy) / 24, 0.0f, 1.0f), x});
-}
-
 }  // namespace Kestrum2D

@@ -31,6 +31,15 @@ struct LumbraAudioTest : AppTest {
   int MainShots() const { return lumbra->sound->ActiveOneShots(); }
 };
 
+TEST_F(LumbraAudioTest, RunningLifeWorldHandsOverItsImpacts) {
+  Begin();
+  lumbra->life->QueueImpact("crash", 400, lumbra->worldView.center.x);
+  Frames(1);
+  EXPECT_TRUE(lumbra->life->ImpactEvents().empty());
+  auto& a = *lumbra->audio;
+  EXPECT_EQ(a.impactVoices[0]->Clip(), a.impactClips[0][0]);  // the crash clip
+}
+
 TEST_F(LumbraAudioTest, BlastAfterClearingTheWorldIsStillHeard) {
   Begin();
   lumbra->world->Explode(100, 100, 6, false);

@@ -121,11 +121,19 @@ TEST_F(LifeSaveAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
     b.y = y;
     ASSERT_TRUE(lumbra->SpawnBody(b));
   }
-  for (int i = 0; i < 20; ++i) lumbra->StepSimulation();
+  // Material contact reads the body geometry, which a saved world does not hold: both runs
+  // rebuild it after every step, and the restored one once before its first step.
+  auto step = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      lumbra->StepSimulation();
+      lumbra->RebuildGeometry();
+    }
+  };
+  step(20);
   Life().Fights = 2;
 
   const std::string text = lumbra->Snapshot().ToJson();
-  for (int i = 0; i < 300; ++i) lumbra->StepSimulation();
+  step(300);
   const std::int64_t hash = lumbra->world->Hash();
   const std::string bodies = Bodies();
   const std::vector<std::int32_t> stats = Life().SaveStats();
@@ -134,7 +142,8 @@ TEST_F(LifeSaveAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
   lumbra->Restore(SavedWorld::FromJson(text));
   EXPECT_EQ(Life().Fights, 2);
   EXPECT_EQ(SavedWorld::FromJson(lumbra->Snapshot().ToJson()).ToJson(), text);
-  for (int i = 0; i < 300; ++i) lumbra->StepSimulation();
+  lumbra->RebuildGeometry();
+  step(300);
   EXPECT_EQ(lumbra->world->Hash(), hash);
   EXPECT_EQ(Bodies(), bodies);
   EXPECT_EQ(Life().SaveStats(), stats);

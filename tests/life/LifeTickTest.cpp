@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "life/LifeFixture.h"
@@ -114,11 +115,31 @@ TEST(LifeTick, DeathFallAndAsh) {
   f.Run(80);
   EXPECT_EQ(f.life.Find(id)->y, 10);  // on the floor
 
+  // Set alight (heat on its surface, as a campaign level does): the corpse burns on and goes
+  // to ash once it has been dead for 10 s.
   CreatureState& burning = *f.life.Find(id);
-  burning.burnTime = 1;
-  f.Run(320);  // past 10 s of being dead
+  LifeWorld::Surface(burning);
+  std::fill(burning.heat.begin(), burning.heat.end(), 0.7f);
+  f.Run(1);
+  EXPECT_GT(f.life.Find(id)->burnTime, 0);
+  EXPECT_EQ(f.life.Burned, 1);
+  // The grid steps too, so the smoke and fire it throws move off.
+  auto both = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      f.world->Step();
+      f.Run(1);
+    }
+  };
+  both(317);  // 9.95 s dead
+  ASSERT_NE(f.life.Find(id), nullptr);
+  EXPECT_GT(f.life.Find(id)->burnTime, 7.9f);
+  both(4);  // past 10 s
   EXPECT_EQ(f.life.Find(id), nullptr);
-  EXPECT_EQ(f.world->Get(100, 12), Code(Element::Ash));
+  // Ash fills the empty cells of a disc of radius 3 at its feet; its own smoke holds some.
+  int ash = 0;
+  for (int y = 10; y <= 15; ++y)
+    for (int x = 97; x <= 103; ++x) ash += f.world->Get(x, y) == Code(Element::Ash) ? 1 : 0;
+  EXPECT_GT(ash, 10);
 }
 
 TEST(LifeTick, BodiesAreKeptInsideAndUnderTheTop) {
