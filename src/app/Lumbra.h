@@ -13,6 +13,7 @@
 #include "app/WorldView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "progress/PlayerProfile.h"
 #include "render/MaterialCanvas.h"
 #include "ui/Collections.h"
 #include "ui/UiKit.h"
@@ -210,6 +211,11 @@ class Lumbra : public Engine::Component {
   bool SplashInput();
   bool SplashRunning() const;
   void GoHome();
+  // The player profile (LumbraProfile.cpp).
+  PlayerProfile profile;
+  std::string DailyPath() const;
+  void LoadDaily();
+  void SaveDaily();
 
   // --- State ---
   std::string root;

@@ -33,6 +33,7 @@ void Lumbra::UpdateFrame() {
   CheckSceneGoals();
   // Previews and the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact
   // and toy audio) join here.
+  SaveDaily();
   SetCanvasFlags();
   if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
   // The paced body render and the roar cue join here.

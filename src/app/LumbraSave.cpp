@@ -148,6 +148,8 @@ void Lumbra::Autosave(bool acknowledge) {
     BrowserPersistence::Flush(acknowledge);
     storageUnavailable = false;
   } catch (const std::exception& e) {
+    // The player is told once per run of failures; the notice alone is drawn nowhere.
+    if (!storageUnavailable) modal = "Could not save on this device";
     storageUnavailable = true;
     Log::Warning(std::string("Autosave failed: ") + e.what());
     if (acknowledge) BrowserPersistence::ReportFailure();
