@@ -1,5 +1,6 @@
 #include "app/FramePacing.h"
 #include "app/Lumbra.h"
+#include "app/ServicesStartup.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     Engine::Graphics::AttachTo(app);
     Engine::AudioMixer::AttachTo(app);
     Engine::GuiDriver::AttachTo(app);
+    Kestrum2D::ServicesStartup::Install(app);
     app.SetFirstScene([](Engine::App& a) { a.Create<Kestrum2D::Lumbra>("Lumbra"); });
     app.OnStartup(Engine::StartupStage::AfterFirstScene, [](Engine::App&) { Kestrum2D::FramePacing::Apply(); });
   };

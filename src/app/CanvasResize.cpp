@@ -10,25 +10,9 @@
 
 namespace Kestrum2D {
 
-using json = nlohmann::ordered_json;
-
 namespace {
 
 int Round(float v) { return static_cast<int>(Engine::RoundHalfEven(v)); }
-
-// A number field of a saved object, or the fallback when it is absent or not a number.
-float Number(const json& object, const char* key, float fallback) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return fallback;
-  return it->get<float>();
-}
-
-void MoveNumber(json& object, const char* key, float value) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return;
-  if (it->is_number_float()) *it = value;
-  else *it = static_cast<std::int64_t>(std::floor(value));
-}
 
 bool Empty(const SavedWorld& s, int i) { return s.cells[static_cast<size_t>(i)] == 0; }
 
@@ -132,17 +116,13 @@ SavedWorld CanvasResize::Reframe(const SavedWorld& source, int width, int height
 
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
   const float fs = static_cast<float>(shift);
-  if (out.creatures.is_array()) {
-    for (json& body : out.creatures) {
-      if (!body.is_object()) throw InvalidDataError("Invalid canvas save");
-      int species = static_cast<int>(Number(body, "species", -1));
-      float tall = SpeciesTable::Valid(species) ? SpeciesTable::At(species).Height() : 0;
-      float top = std::max(0.0f, (fh - 1) - tall * Number(body, "growth", 1) * 1.4f);
-      MoveNumber(body, "x", std::clamp(Number(body, "x", 0) + fs, 1.0f, fw - 1));
-      MoveNumber(body, "homeX", std::clamp(Number(body, "homeX", 0) + fs, 1.0f, fw - 1));
-      MoveNumber(body, "y", std::clamp(Number(body, "y", 0), 0.0f, top));
-      MoveNumber(body, "homeY", std::clamp(Number(body, "homeY", 0), 0.0f, fh - 1));
-    }
+  for (CreatureState& body : out.creatures) {
+    const float tall = SpeciesTable::Valid(body.species) ? SpeciesTable::At(body.species).Height() : 0;
+    const float top = std::max(0.0f, (fh - 1) - tall * body.growth * 1.4f);
+    body.x = std::clamp(body.x + fs, 1.0f, fw - 1);
+    body.homeX = std::clamp(body.homeX + fs, 1.0f, fw - 1);
+    body.y = std::clamp(body.y, 0.0f, top);
+    body.homeY = std::clamp(body.homeY, 0.0f, fh - 1);
   }
   if (out.devices) {
     for (CircuitDevice& device : *out.devices) {

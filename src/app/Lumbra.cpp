@@ -270,7 +270,10 @@ void Lumbra::GoHome() {
 
 // ------------------------------------------------------------------------------------- scenes
 
-void Lumbra::ClearCarried() { carried = SavedWorld(); }
+void Lumbra::ClearCarried() {
+  carried = SavedWorld();
+  ClearLife();
+}
 
 void Lumbra::ReplaceCanvas() {
   bool heat = view && view->Heat;

@@ -13,6 +13,7 @@
 #include "app/WorldView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "life/LifeWorld.h"
 #include "progress/PlayerProfile.h"
 #include "render/MaterialCanvas.h"
 #include "ui/Collections.h"
@@ -178,6 +179,12 @@ class Lumbra : public Engine::Component {
   void EndCanvasPointer();
   void Place(float x, float y, bool initial);
   bool SpawnBody(const BodyPlacement& body);
+  // Life world glue (LumbraLife.cpp): the selected species placed at a cell with its notice,
+  // the bodies under the eraser, the body scale of the frame, and an empty life layer.
+  void PlaceBody(float x, float y);
+  void EraseBodies(float x, float y);
+  void SyncBodyScale();
+  void ClearLife();
   bool PlaceDevice(int type, int x, int y);
   int SelectedToken() const;
   void SelectMaterial(int code);
@@ -210,6 +217,8 @@ class Lumbra : public Engine::Component {
   void BeginSplash();
   bool SplashInput();
   bool SplashRunning() const;
+  // A services screen (consent dialog, test overlay, studio splash) is up (LumbraServices.cpp).
+  bool KitOverlayOpen() const;
   void GoHome();
   // The player profile (LumbraProfile.cpp).
   PlayerProfile profile;
@@ -225,6 +234,8 @@ class Lumbra : public Engine::Component {
   float nextAutosave = AutosaveSeconds;
   std::optional<SavedWorld> undo;
   std::unique_ptr<SandWorld> world;
+  // The bodies of the running world; never null once the component woke.
+  std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
   std::unique_ptr<MaterialCanvas> view;
   Engine::AudioVoice* sound = nullptr;
   std::shared_ptr<Engine::Font> font;
@@ -281,8 +292,8 @@ class Lumbra : public Engine::Component {
   bool circuitTouched = false;
   int pollinationBaseline = 0;
 
-  // Bodies and the playground of the last restored record, kept as read
-  // until their layers own them (see SavedWorld).
+  // The playground of the last restored record, kept as read until its layer owns it (see
+  // SavedWorld).
   SavedWorld carried;
 
   // View, gestures, drawer state and the canvas (input, view, painting, refit, scenes).
@@ -322,6 +333,7 @@ class Lumbra : public Engine::Component {
   struct PreparedWorld {
     std::unique_ptr<SandWorld> world;
   std::unique_ptr<MaterialCanvas> view;
+    std::unique_ptr<LifeWorld> life;
     SavedWorld record;
   };
   PreparedWorld PrepareRestore(const SavedWorld& s) const;

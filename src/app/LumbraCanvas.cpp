@@ -48,10 +48,9 @@ void Lumbra::AdaptCanvas(bool preset) {
     shift = CanvasResize::Shift(source.width, size.width);
     // The new grid is filled before it replaces the old one, so a failure keeps the world.
     std::unique_ptr<SandWorld> grid = BuildWorld(record);
+    // The bodies move into the same life world; a refusal keeps them and the grid.
+    life->Restore(&record.creatures, *grid);
     world = std::move(grid);
-    // The bodies are restored into the same life world here once it exists.
-    carried.creatures = std::move(record.creatures);
-    carried.lifeStats = std::move(record.lifeStats);
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("Canvas refit kept the world: ") + e.what());
     return;

@@ -8,7 +8,7 @@ namespace Kestrum2D {
 // ----------------------------------------------------------------------------------- each frame
 
 void Lumbra::UpdateFrame() {
-  // Body scale joins here with the life world.
+  SyncBodyScale();
   Layout();
   if (SplashInput()) return;
   // The first-run check and the analytics tick join here.
@@ -72,10 +72,9 @@ void Lumbra::CheckSceneGoals() {
 }
 
 void Lumbra::OnGUIFrame() {
-  // Nothing at all without a material canvas (or while a services overlay is up, which joins
-  // here with the services).
-  if (!view) return;
-  // Body scale joins here with the life world.
+  // Nothing at all without a material canvas or while a services screen is up.
+  if (!view || KitOverlayOpen()) return;
+  SyncBodyScale();
   Layout();
   ui.BeginGuiEvent();
   if (SplashRunning()) return;  // the title splash is all that is drawn; it joins with the interface
@@ -112,7 +111,7 @@ bool Lumbra::GeometryDue() {
   StepPlanner::Plan plan{plannedFrame, plannedSteps, plannedDone};
   StepPlanner::GeometryState state;
   state.frame = static_cast<int>(GetApp().FrameCount());
-  state.bodies = 0;  // the life world's body count joins here
+  state.bodies = life->Count();
   state.phone = GetApp().IsPhone();
   state.now = Now();
   state.bodiesAt = bodiesAt;
@@ -126,7 +125,7 @@ bool Lumbra::GeometryDue() {
 bool Lumbra::StepSimulation() {
   // A finished campaign run or playground holds the world still here.
   world->Step();
-  // The life world steps here.
+  life->Step(*world, StepPlanner::StepSeconds);
   KeepCreaturesOnScreen();
   bool geometry = GeometryDue();
   clock += StepPlanner::StepSeconds;
@@ -138,8 +137,5 @@ bool Lumbra::StepSimulation() {
   return geometry;
 }
 
-void Lumbra::KeepCreaturesOnScreen() {
-  // Only bodies are kept on screen; without a life world there is nothing to do.
-}
 
 }  // namespace Kestrum2D

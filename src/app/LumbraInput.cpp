@@ -320,8 +320,7 @@ void Lumbra::KeyBindings() {
   if (pressed(Key::Backspace)) {
     Backup();
     ClearSandbox(*world);
-    carried.creatures = nlohmann::ordered_json::array();
-    carried.lifeStats.assign(SavedWorld::LifeStatCount, 0);
+    ClearLife();
     habitatParts = 0;
     pendingFlowerId = 0;
     pollinationBaseline = 0;  // the life world's pollination count once it exists

@@ -77,11 +77,7 @@ void Lumbra::Place(float x, float y, bool initial) {
   if (initial) {
     ++paintActions;
     if (selectedLife >= 0) {
-      BodyPlacement body;
-      body.species = selectedLife;
-      body.x = x;
-      body.y = y;
-      SpawnBody(body);
+      PlaceBody(x, y);
       return;
     }
     if (selected == Code(Element::Battery) || selected == Code(Element::Lamp) || selected == Code(Element::Switch)) {
@@ -103,7 +99,7 @@ void Lumbra::Place(float x, float y, bool initial) {
     return;
   }
   if (selected == 0) {
-    // Bodies inside the brush are erased here with the life world.
+    EraseBodies(x, y);
     world->Circuits.Erase(*world, x, y, static_cast<float>(brush));
   }
   if (!Brush::PaintCampaignStamp(*world, nullptr, selected, x, y, brush)) {
@@ -114,12 +110,6 @@ void Lumbra::Place(float x, float y, bool initial) {
   // The garden guide and the guided experiments hear of a fresh stroke here.
 }
 
-bool Lumbra::SpawnBody(const BodyPlacement& body) {
-  // The life world adds bodies here: it answers the text to show, turns aiming toys around and
-  // reports placements to the experiments and the campaign. Until it exists nothing is added.
-  (void)body;
-  return false;
-}
 
 bool Lumbra::PlaceDevice(int type, int x, int y) { return world->Circuits.Place(*world, type, x, y); }
 

@@ -16,12 +16,8 @@ using Engine::Log;
 
 SavedWorld Lumbra::Snapshot() const {
   SavedWorld s(world->Save(scene, power, progress));
-  // Bodies and life counters come from the life world once it exists; until then the ones of
-  // the restored record are kept as they were.
-  s.creatures = carried.creatures;
-  s.lifeStats = carried.lifeStats;
-  if (s.lifeStats.size() != static_cast<size_t>(SavedWorld::LifeStatCount))
-    s.lifeStats.assign(SavedWorld::LifeStatCount, 0);
+  s.creatures = life->Snapshot();
+  s.lifeStats = life->SaveStats();
   s.brushRadius = brush;
   s.playback = playback;
   s.galleryPage = galleryPage;
@@ -51,7 +47,10 @@ Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& original) const {
       prepared.world->Restore(fitted);
     }
     const SavedWorld& s = fitted;
-    // The bodies are restored into a new life world here.
+    // The bodies go into a new life world; a refused body refuses the whole record.
+    prepared.life = std::make_unique<LifeWorld>();
+    prepared.life->Restore(&s.creatures, *prepared.world);
+    prepared.life->RestoreStats(&s.lifeStats);
     if (s.hasPlayground) {
       // Playground runs are restored here with the game modes; this build has none to run.
       throw InvalidDataError("Invalid playground run");
@@ -71,8 +70,6 @@ Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& original) const {
   r.power = s.power;
   r.progress = s.progress;
   r.galleryPage = s.galleryPage;
-  r.creatures = s.creatures;
-  r.lifeStats = s.lifeStats;
   r.playback = s.playback;
   r.brushRadius = s.brushRadius;
   return prepared;
@@ -82,11 +79,10 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   const SavedWorld& s = prepared.record;
   SandWorld::Configure(prepared.world->Width(), prepared.world->Height());
   world = std::move(prepared.world);
-  // The new life world and the playground run take their places here.
+  life = std::move(prepared.life);
+  // The playground run takes its place here.
   if (view) ReplaceCanvas();
   carried = SavedWorld();
-  carried.creatures = s.creatures;
-  carried.lifeStats = s.lifeStats;
 
   worldView.overview = true;
   worldView.zoom = 1;

@@ -2,6 +2,7 @@
 #include "app/ScenePresets.h"
 #include "app/StarterWorlds.h"
 #include "engine/core/App.h"
+#include "life/vehicles/DynamicProps.h"
 #include "render/MaterialCanvas.h"
 
 namespace Kestrum2D {
@@ -18,7 +19,7 @@ void Lumbra::StartScene(int p) {
   AdaptCanvas(true);
 
   const int W = world->Width(), H = world->Height();
-  StarterWorlds builder(*world, [this](const BodyPlacement& b) { return SpawnBody(b); });
+  StarterWorlds builder(*world, [this](const BodyPlacement& b) { return SpawnBody(b); }, DynamicProps::IsVehicle);
   if (p == ScenePresets::Gallery) {
     // The species gallery fills its floors here for the refitted grid.
   } else if (p == 3) {
@@ -86,7 +87,7 @@ void Lumbra::Preset(int p) {
   scroll = 0;
   catScroll = 0;
   if (p == ScenePresets::Gallery) galleryPage = 0;  // the gallery fills its first page here
-  // Scenes 7 and 8 are the life world's habitats, built here once it exists.
+  if (p == 7 || p == 8) life->Habitat(*world, p - 7);
 }
 
 void Lumbra::StartBlankSandbox() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "life/BodyRecords.h"
 #include "world/SandWorld.h"
 #include "world/WorldErrors.h"
 
@@ -202,7 +203,7 @@ std::string SavedWorld::ToJson() const {
   if (corrosion) w.Array("corrosion", *corrosion);
   w.Array("life", life);
   if (temperature) w.Array("temperature", *temperature);
-  w.Raw("creatures", creatures);
+  w.Raw("creatures", BodyRecords::ToJson(creatures));
   w.Array("lifeStats", lifeStats);
   w.Raw("devices", DevicesJson(devices));
   w.Raw("fireworks", FireworksJson(fireworks));
@@ -225,7 +226,8 @@ class Reader : public nlohmann::json_sax<Json> {
  public:
   explicit Reader(SavedWorld& s) : s_(s) {}
 
-  // The device and particle arrays as read, when the record has them.
+  // The body, device and particle arrays as read, when the record has them.
+  std::optional<Json> creatures;
   std::optional<Json> devices;
   std::optional<Json> fireworks;
 
@@ -390,7 +392,7 @@ class Reader : public nlohmann::json_sax<Json> {
     else if (array && key_ == "lifeStats") Numbers(Target::LifeStats);
     else if (array && key_ == "corrosion") Numbers(Target::Corrosion);
     else if (array && key_ == "temperature") Numbers(Target::Temperature);
-    else if (array && key_ == "creatures") built = &s_.creatures;
+    else if (array && key_ == "creatures") built = &creatures.emplace();
     else if (array && key_ == "devices") built = &devices.emplace();
     else if (array && key_ == "fireworks") built = &fireworks.emplace();
     else if (!array && key_ == "playground") built = &s_.playground;
@@ -454,6 +456,7 @@ SavedWorld SavedWorld::FromJson(const std::string& text) {
   } catch (const nlohmann::json::exception&) {
     Invalid();
   }
+  if (reader.creatures) s.creatures = BodyRecords::FromJson(*reader.creatures);
   if (reader.devices) s.devices = DevicesFrom(*reader.devices);
   if (reader.fireworks) s.fireworks = FireworksFrom(*reader.fireworks);
   return s;

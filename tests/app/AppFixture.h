@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -52,6 +53,7 @@ class AppTest : public ::testing::Test {
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    if (beforeStartup) beforeStartup(*app);
     app->Startup();
   }
   // Quit as the shell does: the quit handler, then destruction.
@@ -105,7 +107,40 @@ class AppTest : public ::testing::Test {
   bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
+  // Runs on the new app before its start-up (start-up hooks of other layers).
+  std::function<void(Engine::App&)> beforeStartup;
   Lumbra* lumbra = nullptr;
+};
+
+// A 1280 x 720 desktop window in the blank sandbox, world paused so painted cells stay put.
+class SandboxInputTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    options.width = 1280;
+    options.height = 720;
+    Start();
+    lumbra->StartBlankSandbox();
+    lumbra->paused = true;
+    lumbra->brush = 1;
+    Frames(1);
+  }
+  int Next() const { return backend->FramesPolled() + 1; }
+  // The screen pixel (y up) of a cell.
+  Engine::Vec2 ScreenOf(Engine::Vec2 cell) const {
+    const Engine::Vec2 g = lumbra->worldView.CellToGui(cell);
+    const float s = lumbra->worldView.scale;
+    return {g.x * s + lumbra->worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - g.y * s};
+  }
+  void Tap(Engine::Vec2 screen) {
+    const int f = Next();
+    backend->PressMouse(f, 0, screen);
+    backend->ReleaseMouse(f + 1, 0, screen);
+    Frames(3);
+  }
+  // The cell under a screen pixel (y up).
+  Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
 };
 
 }  // namespace Kestrum2D

@@ -93,7 +93,12 @@ TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
   Put(s, 10, 0, 1, 7, 55);    // left edge, cut off
   Put(s, 1590, 3, 2, 9, -5);  // right edge, cut off
   Put(s, 800, 0, 3);          // middle, kept at x 480
-  s.creatures = json::array({{{"species", 1}, {"x", 10.0}, {"homeX", 1500.0}, {"y", 500.0}, {"homeY", 500.0}}});
+  s.creatures.resize(1);
+  s.creatures[0].species = 1;
+  s.creatures[0].x = 10;
+  s.creatures[0].homeX = 1500;
+  s.creatures[0].y = 500;
+  s.creatures[0].homeY = 500;
   PyroParticle spark;
   spark.x = 1599;
   spark.y = 900;
@@ -108,10 +113,10 @@ TEST(CanvasResize, ShrinkingMovesTheCutOffMaterialIntoTheLowestFreeCells) {
   EXPECT_EQ((*r.temperature)[0], 55);
   EXPECT_EQ(At(r, 1, 0), 2);
   EXPECT_EQ((*r.temperature)[1], -5);
-  EXPECT_EQ(r.creatures[0]["x"].get<float>(), 1);
-  EXPECT_EQ(r.creatures[0]["homeX"].get<float>(), 959);
-  EXPECT_LT(r.creatures[0]["y"].get<float>(), 300);
-  EXPECT_EQ(r.creatures[0]["homeY"].get<float>(), 299);
+  EXPECT_EQ(r.creatures[0].x, 1);
+  EXPECT_EQ(r.creatures[0].homeX, 959);
+  EXPECT_LT(r.creatures[0].y, 300);
+  EXPECT_EQ(r.creatures[0].homeY, 299);
   EXPECT_EQ((*r.fireworks)[0].x, 959);
   EXPECT_EQ((*r.fireworks)[0].y, 299);
   EXPECT_EQ((*r.fireworks)[0].vx, 1);

@@ -14,35 +14,8 @@ namespace {
 using Engine::Key;
 using Engine::Vec2;
 
-// A 1280 x 720 desktop window in the blank sandbox, world paused so painted cells stay put.
-class CanvasInputTest : public AppTest {
+class CanvasInputTest : public SandboxInputTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    options.width = 1280;
-    options.height = 720;
-    Start();
-    lumbra->StartBlankSandbox();
-    lumbra->paused = true;
-    lumbra->brush = 1;
-    Frames(1);
-  }
-  int Next() const { return backend->FramesPolled() + 1; }
-  // The screen pixel (y up) of a cell.
-  Vec2 ScreenOf(Vec2 cell) const {
-    const Vec2 g = lumbra->worldView.CellToGui(cell);
-    const float s = lumbra->worldView.scale;
-    return {g.x * s + lumbra->worldView.offset.x,
-            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - g.y * s};
-  }
-  void Tap(Vec2 screen) {
-    const int f = Next();
-    backend->PressMouse(f, 0, screen);
-    backend->ReleaseMouse(f + 1, 0, screen);
-    Frames(3);
-  }
-  // The cell under a screen pixel (y up).
-  Vec2 CellAt(Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
   int Sand() const { return lumbra->world->Count(Element::Sand); }
 };
 

@@ -61,7 +61,12 @@ TEST_F(SavedWorldTest, RoundTripsIntoTheSameWorld) {
   s.galleryPage = 2;
   s.playback = 0.25f;
   s.brushRadius = 9;
-  s.creatures = nlohmann::ordered_json::parse(R"([{"species":3,"x":10.5,"maps":[[1,2],[]],"name":"cat","on":true,"none":null}])");
+  s.creatures.resize(2);
+  s.creatures[0].species = 3;
+  s.creatures[0].x = 10.1f;
+  s.creatures[0].trapped = true;
+  s.creatures[0].heat.assign(480, 0.3f);
+  s.creatures[1].id = 7;
   s.playground = nlohmann::ordered_json::parse(R"({"version":1,"kind":2,"elapsed":0.5})");
   SavedWorld back = SavedWorld::FromJson(s.ToJson());
   EXPECT_EQ(back.cells, s.cells);

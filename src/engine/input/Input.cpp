@@ -3,6 +3,7 @@
 namespace Engine {
 
 void Input::BeginFrame() {
+  pointerWithheld_ = false;
   pressed_ = {};
   released_ = {};
   for (int b = 0; b < MouseButtons; ++b) {
@@ -163,7 +164,7 @@ void Input::ReleaseAll() {
 
 bool Input::AnyKeyDown() const {
   for (int b = 0; b < MouseButtons; ++b)
-    if (pressed_[b]) return true;
+    if (GetMouseButtonDown(b)) return true;
   for (const auto& k : keys_)
     if (k.down) return true;
   return false;
@@ -171,7 +172,7 @@ bool Input::AnyKeyDown() const {
 
 bool Input::AnyKey() const {
   for (int b = 0; b < MouseButtons; ++b)
-    if (held_[b]) return true;
+    if (GetMouseButton(b)) return true;
   for (const auto& k : keys_)
     if (k.held) return true;
   return false;

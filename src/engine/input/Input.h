@@ -41,15 +41,21 @@ class Input {
   void ReleaseAll();
 
   // --- Queries ---
-  int TouchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
-  const std::vector<Touch>& Touches() const { return touches_; }
+  int TouchCount() const { return static_cast<int>(Touches().size()); }
+  const Touch& GetTouch(int index) const { return Touches().at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& Touches() const { return pointerWithheld_ ? NoTouches() : touches_; }
 
-  bool GetMouseButtonDown(int button) const { return Valid(button) && pressed_[button]; }
-  bool GetMouseButton(int button) const { return Valid(button) && held_[button]; }
-  bool GetMouseButtonUp(int button) const { return Valid(button) && released_[button]; }
+  bool GetMouseButtonDown(int button) const { return !pointerWithheld_ && Valid(button) && pressed_[button]; }
+  bool GetMouseButton(int button) const { return !pointerWithheld_ && Valid(button) && held_[button]; }
+  bool GetMouseButtonUp(int button) const { return !pointerWithheld_ && Valid(button) && released_[button]; }
   Vec2 MousePosition() const { return mouse_; }
-  float WheelDelta() const { return wheel_; }
+  float WheelDelta() const { return pointerWithheld_ ? 0.0f : wheel_; }
+
+  // While withheld (until the next BeginFrame), buttons, touches and the wheel read as idle:
+  // a retained-UI screen that took the pointer keeps it from the game. The mouse position and
+  // the keys stay readable.
+  void WithholdPointer(bool withheld) { pointerWithheld_ = withheld; }
+  bool PointerWithheld() const { return pointerWithheld_; }
 
   bool GetKeyDown(Key key) const { return keys_[Index(key)].down; }
   bool GetKey(Key key) const { return keys_[Index(key)].held; }
@@ -80,6 +86,11 @@ class Input {
   float wheel_ = 0;
   std::string text_;
   bool touchesActAsMouse_ = true;
+  bool pointerWithheld_ = false;
+  static const std::vector<Touch>& NoTouches() {
+    static const std::vector<Touch> none;
+    return none;
+  }
   int mouseFinger_ = -1;  // the touch mirrored as the mouse, -1 when none
 };
 

@@ -1,0 +1,21 @@
+#include "app/ServicesStartup.h"
+
+#include "engine/core/App.h"
+#include "engine/ui/UiSystem.h"
+#include "services/GameServices.h"
+#include "services/ServicesRunner.h"
+
+namespace Kestrum2D {
+
+void ServicesStartup::Install(Engine::App& app) {
+  using namespace Morrowick::GameServices;
+  Engine::UiSystem::AttachTo(app);
+  app.OnStartup(Engine::StartupStage::Registration, [](Engine::App&) {
+    ServicesRunner::ResetStatics();
+    GameServices::ResetStatics();
+    // Back ends register their factories here (GameServicesProviders).
+  });
+  app.OnStartup(Engine::StartupStage::BeforeFirstScene, [](Engine::App&) { GameServices::AutoInitialize(); });
+}
+
+}  // namespace Kestrum2D

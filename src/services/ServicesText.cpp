@@ -1,0 +1,30 @@
+#include "services/ServicesText.h"
+
+namespace Morrowick::GameServices {
+
+namespace {
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+}  // namespace
+
+std::string ServicesText::Trim(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && Blank(text[begin])) ++begin;
+  while (end > begin && Blank(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string ServicesText::Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string ServicesText::Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+}  // namespace Morrowick::GameServices
