@@ -17,6 +17,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/gui/GuiDriver.h"
 
 namespace Kestrum2D {
 
@@ -52,6 +54,10 @@ class AppTest : public ::testing::Test {
     o.persistentDataPathChosen = dataDirChosen;
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
+    if (withGui) {
+      Engine::Graphics::AttachTo(*app);
+      Engine::GuiDriver::AttachTo(*app);
+    }
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
     if (beforeStartup) beforeStartup(*app);
     app->Startup();
@@ -60,6 +66,8 @@ class AppTest : public ::testing::Test {
   void Stop() {
     if (!app) return;
     app->Shutdown();
+    // A new app may take the old one's address; the drivers must not mistake it for theirs.
+    if (withGui) Engine::GuiDriver::Detach();
     app.reset();
     backend.reset();
     lumbra = nullptr;
@@ -104,6 +112,7 @@ class AppTest : public ::testing::Test {
   Engine::LogCapture log;
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
+  bool withGui = false;  // run the GUI pass, as the game does
   bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;
