@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
+#include "models/kit/BodyModels.h"
+#include "render/BodyOutlineShader.h"
 
 namespace Kestrum2D {
 
@@ -50,12 +52,20 @@ void Lumbra::Awake() {
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
-  // The life world and the body renderer (with its water icon and device icons) join here.
+  // The life world and the body renderer's water icon and device icons join here.
+  BodyModels::Install();
+  bodies = std::make_unique<NativeBodies>(world->Width(), world->Height());
+  NativeBodies::ElapsedSeconds = [] {
+    const Engine::App* current = Engine::App::Current();
+    return current ? current->Time() : 0.0;
+  };
+  BodyOutlineShader::Register();
   view = std::make_unique<MaterialCanvas>();
 
   sound = Engine::AudioMixer::Main().CreateVoice();
   sound->SetVolume(0.22f);
-  // The synthesized clips, the discovery chime, the impact audio and the services hook join here.
+  InitAudio();
+  // The services hook joins here.
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
@@ -196,6 +206,8 @@ void Lumbra::OnApplicationQuit() {
 void Lumbra::OnDestroy() {
   ui.DestroyToyTextures();
   if (view) view->Dispose();
+  outline.Release();
+  ReleaseAudio();
   if (sound) {
     Engine::AudioMixer::Main().DestroyVoice(sound);
     sound = nullptr;

@@ -6,7 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "app/BodyOutlinePass.h"
 #include "app/BodyPlacement.h"
+#include "app/GameAudio.h"
+#include "app/LifeSounds.h"
+#include "app/ReactionFeedback.h"
+#include "app/WorldJuice.h"
 #include "app/TwoFingerPinch.h"
 #include "app/SavedWorld.h"
 #include "app/StepPlanner.h"
@@ -16,6 +21,7 @@
 #include "life/LifeWorld.h"
 #include "progress/PlayerProfile.h"
 #include "render/MaterialCanvas.h"
+#include "render/NativeBodies.h"
 #include "ui/Collections.h"
 #include "ui/StudioItems.h"
 #include "ui/ToastQueue.h"
@@ -72,6 +78,7 @@ class Lumbra : public Engine::Component {
   void Awake() override;  // the start-up sequence
   Engine::Routine Start() override;
   void Update() override { UpdateFrame(); }
+  void LateUpdate() override { OutlineBodies(); }
   void OnGUI() override { OnGUIFrame(); }
   void OnApplicationFocus(bool focus) override;
   void OnApplicationPause(bool pausedNow) override;
@@ -112,6 +119,17 @@ class Lumbra : public Engine::Component {
   bool StepSimulation();
   void KeepCreaturesOnScreen();
   bool HitStopHolds() const;
+
+  // --- Bodies (LumbraBodies.cpp) ---
+  BodySet Bodies() const;
+  // Hash of everything that changes how the bodies look.
+  std::int64_t BodyInputs() const;
+  // The paced body render of a frame; geometry: the frame's steps rebuilt the collision geometry.
+  void RenderBodies(bool geometry);
+  void RebuildGeometry();
+  void OutlineBodies();
+  RgbaF OutlineInk() const;
+  std::shared_ptr<Engine::Texture2D> OutlinedBodies() const;
 
   // --- Worlds ---
   SavedWorld Snapshot() const;
@@ -208,6 +226,34 @@ class Lumbra : public Engine::Component {
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
+  // --- Sound and screen feedback (LumbraAudio.cpp) ---
+  void InitAudio();  // at creation: the synthesized clips and the authored impact audio
+  void InitImpactAudio();
+  void ReleaseAudio();
+  std::string AudioSettingsPath() const;
+  // The sound and screen-effect baselines take the running world's counters.
+  void RebaseSounds();
+  bool SoundEnabled() const;
+  void SetSoundEnabled(bool enabled);
+  void ToggleSound();
+  void ToggleMusic();
+  void SaveAudioSettings();
+  void PlayCue(const GameAudio::Clip& clip, float gain);
+  GameAudio::Clip ToyboxClip(std::string_view name);
+  void PlayDiscoveryChime();
+  void PlayChallengeSuccess();
+  void PlayChallengeFailure();
+  void PlayReactionFeedback();
+  void PollJuice();
+  void TickImpactAudio();
+  void TickToyboxAudio();
+  void RoarCue();
+  bool JuiceActive() const;
+  bool HitStopActive() const;
+  Engine::Vec2 WorldShake() const;
+  void JuiceOverlayUI(Engine::Gui& gui);
+  static int PaintClass(int code) { return GameAudio::PaintClass(code); }
+
   // --- Interface services ---
   // The interface kit and the collection preferences; the kit's state is filled each frame and
   // GUI event from the app's (UiFrameState).
@@ -288,6 +334,8 @@ class Lumbra : public Engine::Component {
   // The bodies of the running world; never null once the component woke.
   std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
   std::unique_ptr<MaterialCanvas> view;
+  std::unique_ptr<NativeBodies> bodies;
+  BodyOutlinePass outline;
   Engine::AudioVoice* sound = nullptr;
   std::shared_ptr<Engine::Font> font;
   std::shared_ptr<Engine::Font> bold;
@@ -332,7 +380,6 @@ class Lumbra : public Engine::Component {
   bool sessionStarted = false;
   int galleryPage = 0;
   bool captureReview = false;
-  float hitStopUntil = 0;
   int phoneViewFrames = 0;
   // Progression fields that a restore resets.
   int activeExperiment = -1;
@@ -378,6 +425,14 @@ class Lumbra : public Engine::Component {
   bool canvasPlayground = false;
   Engine::Vec2 gardenWater, gardenFire, gardenAcid;
   float gardenStartedAt = 0;
+
+  // Sounds and screen effects.
+  std::unique_ptr<GameAudio> audio;
+  ReactionFeedback feedback;
+  WorldJuice juice;
+  std::unique_ptr<LifeSounds> lifeSounds;  // the life world's queues and counters
+  int heardRoars = 0;
+  int heardStomps = 0;
 
  private:
   // A record checked and built into new world objects, not yet in place.

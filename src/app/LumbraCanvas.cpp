@@ -68,7 +68,7 @@ void Lumbra::AdaptCanvas(bool preset) {
   worldView.center = {static_cast<float>(w) / 2, static_cast<float>(h) / 2};
   stroke = previous = false;
 
-  // The bodies are rendered once here with the body renderer.
+  if (bodies) bodies->Render(*world, Bodies(), clock, false);
   view->Draw(*world, true, 0);
   Layout();
   if (viewMode) {

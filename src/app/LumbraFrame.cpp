@@ -21,22 +21,29 @@ void Lumbra::UpdateFrame() {
   InputStep();
 
   bool simulate = !menu && !paused && modal.empty() && !HitStopHolds();
+  bool geometry = false;
   if (!simulate) {
     accum = 0;
   } else {
     int n = SimulationSteps(accum, static_cast<float>(GetApp().DeltaTime()), playback);
-    for (int i = 0; i < n; ++i) StepSimulation();
+    for (int i = 0; i < n; ++i) geometry |= StepSimulation();
   }
 
   power = connected = world->Circuits.PoweredLamps > 0;
   // Guided experiments join here.
   CheckSceneGoals();
-  // Previews and the polls (reaction feedback, discoveries, Daily Lab, juice, tutorial, impact
-  // and toy audio) join here.
+  // Previews join here.
+  PlayReactionFeedback();
+  // The discoveries and Daily Lab polls join here.
   SaveDaily();
+  PollJuice();
+  // The tutorial step joins here.
+  TickImpactAudio();
+  TickToyboxAudio();
   SetCanvasFlags();
   if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
-  // The paced body render and the roar cue join here.
+  if (!menu) RenderBodies(geometry);
+  RoarCue();
 }
 
 void Lumbra::SetCanvasFlags() {
@@ -55,7 +62,7 @@ void Lumbra::ReleaseTick() {
   Autosave(false);
 }
 
-bool Lumbra::HitStopHolds() const { return !reducedMotion && !captureReview && Now() < hitStopUntil; }
+bool Lumbra::HitStopHolds() const { return HitStopActive(); }
 
 void Lumbra::CheckSceneGoals() {
   bool met = false;
@@ -130,7 +137,7 @@ bool Lumbra::StepSimulation() {
   bool geometry = GeometryDue();
   clock += StepPlanner::StepSeconds;
   if (geometry) {
-    // The body renderer rebuilds the collision geometry here.
+    RebuildGeometry();
     geometryClock = clock;
   }
   // The campaign run and the playground tick here.

@@ -87,7 +87,7 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   worldView.overview = true;
   worldView.zoom = 1;
   worldView.center = {world->Width() / 2.0f, world->Height() / 2.0f};
-  // Reaction and roar sound baselines take the new world's counters here.
+  RebaseSounds();  // a restore plays no old reactions, blasts or roars
 
   scene = s.scene;
   brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, 24);
@@ -109,7 +109,7 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   pendingFlowerId = 0;
   circuitTouched = false;
   pollinationBaseline = 0;
-  // The bodies are rendered once here.
+  if (bodies) bodies->Render(*world, Bodies(), clock, false);
   if (view) view->Draw(*world, true, 0);
 }
 

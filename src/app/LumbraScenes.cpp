@@ -110,7 +110,7 @@ void Lumbra::StartBlankSandbox() {
   paintActions = 0;
   scroll = 0;
   catScroll = 0;
-  // The bodies are rendered once here with the body renderer.
+  if (bodies) bodies->Render(*world, Bodies(), clock, false);
   if (view) {
     view->Garden = false;
     view->Draw(*world, true, 0);

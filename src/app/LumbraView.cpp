@@ -5,6 +5,7 @@
 #include "app/Lumbra.h"
 #include "engine/core/App.h"
 #include "engine/gui/GuiDriver.h"
+#include "render/BodyOutlineShader.h"
 #include "render/MaterialCanvas.h"
 
 namespace Kestrum2D {
@@ -76,14 +77,18 @@ void Lumbra::DrawWorld(Engine::Image& frame) {
   if (!view || !world) return;
   const float s = worldView.scale;
   const Rect& f = worldView.field;
-  int x0 = static_cast<int>(std::floor((f.x * s) + worldView.offset.x));
-  int x1 = static_cast<int>(std::ceil((f.xMax() * s) + worldView.offset.x));
-  int top = static_cast<int>(std::floor(f.y * s + worldView.offset.y));
-  int bottom = static_cast<int>(std::ceil(f.yMax() * s + worldView.offset.y));
+  const Vec2 o = worldView.offset + WorldShake() * s;
+  int x0 = static_cast<int>(std::floor((f.x * s) + o.x));
+  int x1 = static_cast<int>(std::ceil((f.xMax() * s) + o.x));
+  int top = static_cast<int>(std::floor(f.y * s + o.y));
+  int bottom = static_cast<int>(std::ceil(f.yMax() * s + o.y));
   int h = frame.height;
   float hx = worldView.HalfX(), hy = worldView.HalfY();
   view->RenderView(frame, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
                      worldView.center.x + hx, worldView.center.y + hy);
+  if (auto shown = OutlinedBodies())
+    DrawBodyTexture(frame, *shown, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
+                    worldView.center.x + hx, worldView.center.y + hy, world->Width(), world->Height());
 }
 
 }  // namespace Kestrum2D

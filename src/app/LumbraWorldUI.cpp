@@ -17,9 +17,11 @@ void Lumbra::WorldUI() {
     Engine::Image& frame = gui->Target() != nullptr ? *gui->Target() : GetApp().Framebuffer();
     if (!menu) DrawWorld(frame);
     if (!menu) KeyboardCursorUI(*gui);
+    JuiceOverlayUI(*gui);
   } else if (gui == nullptr && !menu) {
     DrawWorld(GetApp().Framebuffer());
   }
+  // The interface takes its taps on every event and draws in the repaint.
   if (gui != nullptr) InterfaceUI(*gui);
 }
 

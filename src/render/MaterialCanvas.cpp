@@ -359,7 +359,10 @@ void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
   material->SetFloat("_Sky", Sky ? 1.0f : 0.0f);
   material->SetFloat("_SkyTheme", static_cast<float>(SkyTheme));
   material->SetFloat("_Room", static_cast<float>(Room));
-  if (!image->IsCreated()) image->Create();
+  if (!image->IsCreated()) {
+    ForgetPixels(image.get());
+    image->Create();
+  }
   imageStale = true;
 
   if (!Glow || Heat || !EnsureGlow()) {
@@ -407,6 +410,7 @@ bool MaterialCanvas::EnsureGlow() {
     return false;
   }
   if (!raw || raw->RequestedWidth() != image->RequestedWidth() || raw->RequestedHeight() != image->RequestedHeight()) {
+    ForgetPixels(raw.get());
     ReleaseObject(raw);
     raw = std::make_shared<Engine::RenderTarget>(image->RequestedWidth(), image->RequestedHeight(), Engine::FilterMode::Point);
     raw->Create();
@@ -427,24 +431,49 @@ bool MaterialCanvas::EnsureGlow() {
   return true;
 }
 
+int* MaterialCanvas::ReuseSlot(const Engine::RenderTarget& target) {
+  if (&target == image.get()) return &imageReuse;
+  if (&target == raw.get()) return &rawReuse;
+  if (&target == viewImage.get()) return &viewImageReuse;
+  if (&target == viewRaw.get()) return &viewRawReuse;
+  return nullptr;
+}
+
+void MaterialCanvas::ForgetPixels(const Engine::RenderTarget* target) {
+  if (!target) return;
+  if (int* id = ReuseSlot(*target); id && *id) WorldShaders::ResetReuse(*id);
+}
+
+void MaterialCanvas::DrawPicture(Engine::RenderTarget& target) {
+  int* id = ReuseSlot(target);
+  if (id && *id == 0) *id = WorldShaders::OpenReuse();
+  // A target made again lost what it held.
+  if (id && !target.IsCreated()) WorldShaders::ResetReuse(*id);
+  material->SetFloat("_Reuse", id ? static_cast<float>(*id) : 0.0f);
+  Engine::Graphics::Blit(data.get(), target, *material, 0);
+  material->SetFloat("_Reuse", 0);
+}
+
 void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float v0, float u1, float v1) {
   const Engine::Vector4 window{u0, v0, u1, v1};
   material->SetVector("_Window", window);
   if (!drewGlow || !glowMaterial) {
-    Engine::Graphics::Blit(data.get(), target, *material, 0);
+    DrawPicture(target);
     return;
   }
   const int w = target.RequestedWidth(), h = target.RequestedHeight();
   Engine::RenderTarget* lit = raw.get();
   if (&target != image.get()) {
     if (!viewRaw || viewRaw->RequestedWidth() != w || viewRaw->RequestedHeight() != h) {
+      ForgetPixels(viewRaw.get());
       ReleaseObject(viewRaw);
       viewRaw = std::make_shared<Engine::RenderTarget>(w, h, Engine::FilterMode::Point);
     }
     lit = viewRaw.get();
   }
-  Engine::Graphics::Blit(data.get(), *lit, *material, 0);
+  DrawPicture(*lit);
   glowMaterial->SetVector("_Window", window);
+  ForgetPixels(&target);
   Engine::Graphics::Blit(lit, target, *glowMaterial, 3);
 }
 
@@ -488,6 +517,7 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   const bool atPictureSize = static_cast<long long>(iw) * ih <= static_cast<long long>(cw) * chh;
   const int rw = atPictureSize ? iw : cw, rh = atPictureSize ? ih : chh;
   if (!viewImage || viewImage->RequestedWidth() != rw || viewImage->RequestedHeight() != rh) {
+    ForgetPixels(viewImage.get());
     ReleaseObject(viewImage);
     viewImage = std::make_shared<Engine::RenderTarget>(rw, rh, Engine::FilterMode::Point);
     viewRedraw = -1;
@@ -550,6 +580,9 @@ void MaterialCanvas::Dispose() {
   auto unsetActive = [](const std::shared_ptr<Engine::RenderTarget>& t) {
     if (t && Engine::Graphics::ActiveTarget() == t.get()) Engine::Graphics::SetActiveTarget(nullptr);
   };
+  for (int* id : {&imageReuse, &rawReuse, &viewImageReuse, &viewRawReuse}) {
+    if (*id) WorldShaders::CloseReuse(std::exchange(*id, 0));
+  }
   unsetActive(image);
   ReleaseObject(std::exchange(image, nullptr));
   ReleaseObject(std::exchange(palette, nullptr));

@@ -131,6 +131,12 @@ class MaterialCanvas {
  private:
   void Create();
   void MakeImage();
+  // The kernel's reuse id for one of the canvas's own targets (null for any other target).
+  int* ReuseSlot(const Engine::RenderTarget& target);
+  // The target's pixels were written by something other than the view kernel, or lost.
+  void ForgetPixels(const Engine::RenderTarget* target);
+  // Runs the view kernel into target, keeping the pixels of cells that cannot have changed.
+  void DrawPicture(Engine::RenderTarget& target);
   // Renders the window (uv) of the picture into target at its resolution.
   void RenderWindow(Engine::RenderTarget& target, float u0, float v0, float u1, float v1);
 
@@ -148,6 +154,8 @@ class MaterialCanvas {
   // What viewImage holds: the redraw it was computed for and its window (uv).
   int viewRedraw = -1;
   std::array<float, 4> viewWindow{};
+  // Reuse ids of the view kernel for image, raw, viewImage and viewRaw (0 before first use).
+  int imageReuse = 0, rawReuse = 0, viewImageReuse = 0, viewRawReuse = 0;
   const Engine::Shader* glowShader = nullptr;
   bool glowChecked = false;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Numbers.h"
 
@@ -58,8 +59,23 @@ PixelPainter::PixelPainter(int w, int h, int coordinateScale) {
   Clear();
 }
 
+PixelPainter::PixelPainter(int w, int h, RecordOnlyTag) : recordOnly(true) {
+  Width = std::max(0, w);
+  Height = std::max(0, h);
+  OwnerIds.assign(SlotCapacity, 0);
+  OwnerX0.assign(SlotCapacity, INT_MAX);
+  OwnerY0.assign(SlotCapacity, INT_MAX);
+  OwnerX1.assign(SlotCapacity, -1);
+  OwnerY1.assign(SlotCapacity, -1);
+}
+
 void PixelPainter::Poly(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge) {
-  if (n < 3 || start < 0 || static_cast<size_t>(start) + static_cast<size_t>(n) > v.size()) return;
+  if (start < 0 || n < 0 || static_cast<size_t>(start) + static_cast<size_t>(n) > v.size()) return;
+  if (recording) {
+    Record(v, start, n, color, edge);
+    if (deferred) return;
+  }
+  if (n < 3 || recordOnly) return;
   RasterJob job;
   job.points = v.data() + start;
   job.count = n;
@@ -68,7 +84,7 @@ void PixelPainter::Poly(std::span<const Vec2> v, int start, int n, RgbaF color, 
   job.clip = Clip ? &Clip : nullptr;
   job.strength = ShadeStrength;
   job.edge = edge;
-  job.track = Owner > 0;
+  job.track = Owner > 0 || recording;
   Box box = Raster(job, scratch);
   if (!box.Empty()) WidenSlot(Owner, box);
 }
@@ -88,16 +104,16 @@ void PixelPainter::Line(Vec2 a, Vec2 b, float width, RgbaF c) {
 }
 
 void PixelPainter::Clear() {
-  for (int s = 0; s < OwnerCount; ++s) {
-    int x0 = std::max(0, OwnerX0[s]), x1 = std::min(Width - 1, OwnerX1[s]);
-    int y0 = std::max(0, OwnerY0[s]), y1 = std::min(Height - 1, OwnerY1[s]);
-    if (x1 < x0 || y1 < y0) continue;
-    for (int y = y0; y <= y1; ++y) {
-      size_t row = static_cast<size_t>(y) * Width;
-      std::fill(Pixels.begin() + static_cast<ptrdiff_t>(row + x0), Pixels.begin() + static_cast<ptrdiff_t>(row + x1 + 1), Engine::Rgba8{});
-      std::fill(Owners.begin() + static_cast<ptrdiff_t>(row + x0), Owners.begin() + static_cast<ptrdiff_t>(row + x1 + 1), 0);
-    }
+  if (recordOnly) {
+    OwnerCount = 0;
+    lastOwner = INT_MIN;
+    lastSlot = -1;
+    return;
   }
+  ForEachBoxRun(OwnerX0.data(), OwnerX1.data(), OwnerY0.data(), OwnerY1.data(), OwnerCount, [this](size_t a, size_t b) {
+    std::memset(static_cast<void*>(Pixels.data() + a), 0, (b - a) * sizeof(Engine::Rgba8));
+    std::memset(static_cast<void*>(Owners.data() + a), 0, (b - a) * sizeof(int32_t));
+  });
   OwnerCount = 0;
   lastOwner = INT_MIN;
   lastSlot = -1;
@@ -106,7 +122,7 @@ void PixelPainter::Clear() {
 }
 
 void PixelPainter::Apply() {
-  if (!Texture || Width <= 0 || Height <= 0) return;
+  if (recordOnly || !Texture || Width <= 0 || Height <= 0) return;
   Texture->SetPixels(Pixels);
   Texture->Apply(false);
 }
@@ -182,7 +198,7 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
   Box drawn;
   const int n = job.count;
   const Vec2* v = job.points;
-  if (n < 3 || !v || Width <= 0 || Height <= 0) return drawn;
+  if (n < 3 || !v || recordOnly || Width <= 0 || Height <= 0) return drawn;
   const float s = static_cast<float>(CoordinateScale);
 
   float minX = static_cast<float>(Width), minY = static_cast<float>(Height), maxX = 0, maxY = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,9 @@ class PixelPainter {
   };
 
   PixelPainter(int w, int h, int coordinateScale = 1);
+  // A painter that can only record deferred contours: no pixels, owners, spans or texture.
+  struct RecordOnlyTag {};
+  PixelPainter(int w, int h, RecordOnlyTag);
 
   int Width = 0;
   int Height = 0;
@@ -121,12 +125,126 @@ class PixelPainter {
   // Widens the box of the owner's slot.
   void WidenSlot(int owner, const Box& box);
 
+  // --- Recorded contours ---------------------------------------------------------------------
+  // The banded raster runs from this many contours up.
+  static constexpr int ParallelMinContours = 48;
+
+  // Empties the contour list and records from now on; deferred contours are drawn at EndContours.
+  void BeginContours(bool deferRaster);
+  // Records again without emptying the list.
+  void AppendContours();
+  // Stops recording; deferred contours are rasterised top-first.
+  void EndContours();
+  // Stops recording without drawing.
+  void StopRecording();
+  // Appends r's contours after this painter's own.
+  void AppendRecorded(const PixelPainter& r);
+  // Draws the contours into destination: recorded there when it records, else top-first with
+  // coverage stamps (in row bands on the pool when the list is long).
+  void RasterContours(PixelPainter& destination, float shadeScale, bool trackAll) const;
+  void ReplayContours(PixelPainter& destination) const;
+  void BeginCoverage();
+
+  // Keeps the painted state; RestoreCheckpoint brings it back.
+  void Checkpoint();
+  bool HasCheckpoint() const { return hasCheckpoint; }
+  void RestoreCheckpoint();
+  // Whether d can start from this painter's checkpoint instead of a full replay.
+  bool CanSeed(const PixelPainter& d) const;
+  // d = the checkpoint, then the contours recorded after it.
+  void SeedFromCheckpoint(PixelPainter& d) const;
+
+  bool Recording() const { return recording; }
+  bool Deferred() const { return deferred; }
+  bool RecordOnly() const { return recordOnly; }
+  int ContourCount() const { return contourCount; }
+  int VertexCount() const { return vertexCount; }
+  const Contour& ContourAt(int i) const { return contours[static_cast<size_t>(i)]; }
+  std::span<const Vec2> ContourPoints(int i) const {
+    const Contour& c = ContourAt(i);
+    return {contourVertices.data() + c.start, static_cast<size_t>(c.count)};
+  }
+  int CoverageStamp() const { return coverageStamp; }
+  // Sets the stamp the next BeginCoverage advances from.
+  void SetCoverageStamp(int32_t stamp) { coverageStamp = stamp; }
+  const std::vector<int32_t>& Coverage() const { return coverage; }
+
  private:
   void GrowSlots();
+  // Calls run(first, end) once for each run of pixel indices covered by the union of the first
+  // count boxes (boxes cut to the canvas); overlapping boxes are visited once.
+  template <class F>
+  void ForEachBoxRun(const int32_t* x0, const int32_t* x1, const int32_t* y0, const int32_t* y1, int count, F&& run) const;
+  void Record(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge);
+  void RasterBanded(const PixelPainter& src, float shadeScale, bool trackAll);
+  RasterJob JobFor(const Contour& c, float shadeScale, bool track) const;
+  // Brings back the checkpoint's slots, pixels, owners and spans into d (after d.Clear()).
+  void CopyCheckpointInto(PixelPainter& d) const;
+
+  mutable std::vector<int> boxOrder;
+  bool recordOnly = false;
+  std::vector<Contour> contours = std::vector<Contour>(256);
+  int contourCount = 0;
+  std::vector<Vec2> contourVertices = std::vector<Vec2>(4096);
+  int vertexCount = 0;
+  bool recording = false;
+  bool deferred = false;
+
+  std::vector<int32_t> coverage;
+  int32_t coverageStamp = 0;
+
+  struct Saved {
+    std::vector<Engine::Rgba8> pixels;
+    std::vector<int32_t> owners, rowStart, rowEnd;
+    std::vector<int32_t> ids, x0, x1, y0, y1;
+    int ownerCount = 0;
+    int contours = 0;
+    int vertices = 0;
+    float shade = 0;
+  };
+  Saved saved;
+  bool hasCheckpoint = false;
+
+  struct BandScratch {
+    RasterScratch raster;
+    std::vector<Box> boxes;
+  };
+  std::vector<BandScratch> bandScratch;
+  std::vector<int> contourRow0, contourRow1;
 
   RasterScratch scratch;
   int lastOwner = INT_MIN;
   int lastSlot = -1;
 };
+
+template <class F>
+inline void PixelPainter::ForEachBoxRun(const int32_t* x0, const int32_t* x1, const int32_t* y0, const int32_t* y1, int count,
+                                 F&& run) const {
+  boxOrder.clear();
+  int top = -1, bottom = INT_MAX;
+  for (int b = 0; b < count; ++b) {
+    if (x1[b] < x0[b] || y1[b] < y0[b] || x1[b] < 0 || y1[b] < 0 || x0[b] >= Width || y0[b] >= Height) continue;
+    boxOrder.push_back(b);
+    bottom = std::min(bottom, std::max(0, y0[b]));
+    top = std::max(top, std::min(Height - 1, y1[b]));
+  }
+  std::sort(boxOrder.begin(), boxOrder.end(), [x0](int a, int b) { return x0[a] < x0[b]; });
+  for (int y = bottom; y <= top; ++y) {
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(Width);
+    int start = -1, end = -2;
+    for (int b : boxOrder) {
+      if (y < y0[b] || y > y1[b]) continue;
+      const int a = std::max(0, x0[b]), z = std::min(Width - 1, x1[b]);
+      if (a > end + 1) {
+        if (start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+        start = a;
+        end = z;
+      } else {
+        end = std::max(end, z);
+      }
+    }
+    if (start >= 0) run(row + static_cast<size_t>(start), row + static_cast<size_t>(end) + 1);
+  }
+}
 
 }  // namespace Kestrum2D

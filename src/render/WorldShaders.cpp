@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -302,6 +310,25 @@ void MakeFluidRows(const View& w, FluidRows& f, int cy, int firstCell, int lastC
   }
 }
 
+// Which fluid layers reach cell column cx of the row that rows was made for.
+void FluidAround(const View& w, int cx, int code, const FluidRows& rows, bool& sharp, bool& haze) {
+  const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
+  uint32_t bits = 0;
+  for (int xx = x0; xx <= x1; ++xx) bits |= rows.full[static_cast<size_t>(xx - rows.base)];
+  // Fire in r, water in g, smoke and steam in b and a.
+  haze = (bits & 0xFFFF0000u) != 0;
+  sharp = (bits & 0xFFu) != 0 || ((bits & 0xFF00u) != 0 && code == 0);
+  // The haze reaches as far as the half-size blur does: look at its texels around.
+  if (!haze && w.fluidHalf != w.fluid) {
+    const int hw = w.fluidHalf->width;
+    const int hx = std::min(hw - 1, cx / 2);
+    uint32_t hbits = 0;
+    for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
+      hbits |= rows.half[static_cast<size_t>(xx - rows.halfBase)];
+    haze = (hbits & 0xFFFF0000u) != 0;
+  }
+}
+
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows) {
   c.cx = cx;
   c.cy = cy;
@@ -315,22 +342,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
   c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
-    const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
-    uint32_t bits = 0;
-    for (int xx = x0; xx <= x1; ++xx) bits |= rows->full[static_cast<size_t>(xx - rows->base)];
-    // Fire in r, water in g, smoke and steam in b and a.
-    bool haze = (bits & 0xFFFF0000u) != 0;
-    c.fluidSharp = (bits & 0xFFu) != 0 || ((bits & 0xFF00u) != 0 && c.code == 0);
-    // The haze reaches as far as the half-size blur does: look at its texels around.
-    if (w.fluidHalf != w.fluid) {
-      const int hw = w.fluidHalf->width;
-      const int hx = std::min(hw - 1, cx / 2);
-      uint32_t hbits = 0;
-      for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
-        hbits |= rows->half[static_cast<size_t>(xx - rows->halfBase)];
-      haze = haze || (hbits & 0xFFFF0000u) != 0;
-    }
-    c.fluidHaze = haze;
+    FluidAround(w, cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
@@ -505,11 +517,78 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
   return c;
 }
 
+// Whether a cell's pixels follow from its data, the cell above and the view alone: no clock, no
+// fluid layer.
+bool StillCell(const View& w, const Cell& c, bool stillBackdrop) {
+  if (w.heat) return true;
+  if (c.fluidNear) return false;
+  switch (c.look->style) {
+    case LookStyle::Solid:
+      return c.code != static_cast<int>(Element::Lamp) || c.life == 0;
+    case LookStyle::Powder:
+    case LookStyle::Plant:
+    case LookStyle::Device:
+      return true;
+    case LookStyle::Metal:
+      return c.life == 0 || c.code != static_cast<int>(Element::Copper);
+    case LookStyle::Sky:
+    case LookStyle::Gas:
+    case LookStyle::Crystal:
+      return stillBackdrop;
+    default:
+      return false;
+  }
+}
+
+// What a target that one owner draws into run after run held after the last run, so that still
+// cells whose data did not change keep their pixels.
+struct ViewMemo {
+  const Engine::Texture2D* target = nullptr;
+  const void* targetPixels = nullptr;
+  const Engine::Texture2D* palette = nullptr;
+  int tw = 0, th = 0, W = 0, H = 0;
+  Window win;
+  bool heat = false, garden = false, sky = false;
+  int theme = 0, room = 0;
+  bool valid = false;
+  std::vector<Rgba8> data;              // the cells the target was drawn from
+  std::vector<uint8_t> still, nextStill;  // cells drawn still, by the last run and this one
+
+  bool Matches(const View& v, const Engine::Texture2D& dst, const Engine::Texture2D* pal, const Window& w) const {
+    return valid && target == &dst && targetPixels == dst.Pixels().data() && tw == dst.Width() && th == dst.Height() &&
+           W == v.W && H == v.H && palette == pal && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
+           win.v1 == w.v1 && heat == v.heat && garden == v.garden && sky == v.sky && theme == v.theme && room == v.room &&
+           data.size() == static_cast<size_t>(W) * static_cast<size_t>(H);
+  }
+};
+
+struct MemoRegistry {
+  std::mutex lock;
+  int next = 0;
+  std::unordered_map<int, std::unique_ptr<ViewMemo>> memos;
+};
+
+MemoRegistry& Memos() {
+  static MemoRegistry r;
+  return r;
+}
+
+ViewMemo* FindMemo(const Engine::Material& m) {
+  if (!m.HasProperty("_Reuse")) return nullptr;
+  const int id = static_cast<int>(m.GetFloat("_Reuse"));
+  if (id <= 0) return nullptr;
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  auto it = r.memos.find(id);
+  return it == r.memos.end() ? nullptr : it->second.get();
+}
+
 void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   Engine::Texture2D& dst = ctx.target;
   const int tw = dst.Width(), th = dst.Height();
   if (!ctx.mainTexture || ctx.mainTexture->Width() <= 0 || ctx.mainTexture->Height() <= 0 || tw <= 0 || th <= 0) {
     dst.Fill(Rgba8{10, 19, 40, 255});
+    if (ViewMemo* memo = FindMemo(ctx.material)) memo->valid = false;
     return;
   }
   const View w = ReadView(ctx);
@@ -523,6 +602,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
   const bool skyGrid = w.sky && (w.backdrop.features & SkyGrid) != 0;
   const bool plainBackdrop = plainSky && !skyDetails;
+  // A backdrop without moving features looks the same at every clock.
+  const bool stillBackdrop = (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 &&
+                             (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkyClouds)) == 0);
   for (int x = 0; x < tw; ++x) {
     float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
     colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
@@ -535,6 +617,19 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(w.H);
     rowV[static_cast<size_t>(y)] = cellV;
     skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
+  }
+  const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
+  ViewMemo* memo = FindMemo(ctx.material);
+  const size_t cellsTotal = static_cast<size_t>(w.W) * static_cast<size_t>(w.H);
+  const bool reuse = memo && memo->Matches(w, dst, palette, win);
+  const uint8_t* wasStill = reuse ? memo->still.data() : nullptr;
+  const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
+  uint8_t* nowStill = nullptr;
+  if (memo) {
+    // Kept cells stay still; the others write what they are now.
+    if (reuse) memo->nextStill = memo->still;
+    else memo->nextStill.assign(cellsTotal, 0);
+    nowStill = memo->nextStill.data();
   }
   // The two picture rows of a cell row share their cells: each thread keeps the cells of the
   // row it did last, marked with this run's number.
@@ -553,19 +648,55 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local FluidRows fluidRows;
     thread_local uint32_t fluidRun = 0;
     thread_local int fluidCy = -1;
+    // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
+    thread_local std::vector<uint8_t> keep;
+    thread_local bool keepAll = false;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
-    if (w.fluid && (fluidRun != run || fluidCy != cy)) {
-      MakeFluidRows(w, fluidRows, cy, lowCell, highCell);
+    if (fluidRun != run || fluidCy != cy) {
+      if (w.fluid) MakeFluidRows(w, fluidRows, cy, lowCell, highCell);
       fluidRun = run;
       fluidCy = cy;
+      keepAll = false;
+      if (reuse) {
+        // A still cell keeps its pixels while its data, whether the cell above is empty, and the
+        // absence of any fluid around stay as they were.
+        const size_t row = static_cast<size_t>(cy) * w.W;
+        const bool top = cy + 1 >= w.H;
+        keep.assign(static_cast<size_t>(highCell - lowCell + 1), 0);
+        keepAll = true;
+        for (int cx = lowCell; cx <= highCell; ++cx) {
+          const size_t i = row + static_cast<size_t>(cx);
+          bool k = wasStill[i] != 0 && Bits(w.data[i]) == Bits(wasData[i]);
+          if (k && !top) {
+            k = (CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0) == (CodeOf(wasData[i + static_cast<size_t>(w.W)]) == 0);
+          }
+          if (k && w.fluid && !w.heat) {
+            uint32_t bits = 0;
+            for (int xx = std::max(0, cx - 1); xx <= std::min(w.W - 1, cx + 1); ++xx)
+              bits |= fluidRows.full[static_cast<size_t>(xx - fluidRows.base)];
+            if (w.fluidHalf != w.fluid) {
+              const int hw = w.fluidHalf->width, hx = std::min(hw - 1, cx / 2);
+              for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
+                bits |= fluidRows.half[static_cast<size_t>(xx - fluidRows.halfBase)] & 0xFFFF0000u;
+            }
+            k = bits == 0;
+          }
+          keep[static_cast<size_t>(cx - lowCell)] = k;
+          keepAll = keepAll && k;
+        }
+      }
     }
+    if (keepAll) return;
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
+    const size_t rowBase = static_cast<size_t>(cy) * w.W;
     const Cell* cell = nullptr;
+    int cellX = -1;
+    bool kept = false;     // the cell's pixels are still in the target
     bool bareSky = false;  // the cell is open sky in one colour a row
     int lastIx = -1;
     Rgba8 last{};
@@ -574,26 +705,59 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       // Neighbouring target pixels on the same picture pixel share its colour.
       if (ix != lastIx) {
         const int cx = ix >> 1;
-        if (!cell || cell->cx != cx) {
-          const size_t k = static_cast<size_t>(cx - firstCell);
-          Cell& slot = cache[k];
-          if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
-            MakeCell(w, slot, cx, cy, v, sky, &fluidRows);
-            cacheRun[k] = run;
+        if (cx != cellX) {
+          cellX = cx;
+          kept = reuse && keep[static_cast<size_t>(cx - lowCell)];
+          if (!kept) {
+            const size_t k = static_cast<size_t>(cx - firstCell);
+            Cell& slot = cache[k];
+            if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
+              MakeCell(w, slot, cx, cy, v, sky, &fluidRows);
+              cacheRun[k] = run;
+            }
+            cell = &slot;
+            bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
+            if (nowStill) {
+              std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
+                  .store(StillCell(w, *cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
+            }
           }
-          cell = &slot;
-          bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
         }
-        if (bareSky) {
-          last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
-        } else {
-          last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+        if (!kept) {
+          if (bareSky) {
+            last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
+          } else {
+            last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
+          }
         }
         lastIx = ix;
       }
-      out[x] = last;
+      if (!kept) out[x] = last;
     }
   });
+  if (memo) {
+    // The rows drawn and the row above them.
+    const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
+    const int lo = *lowIy >> 1, hi = std::min(w.H - 1, (*highIy >> 1) + 1);
+    memo->data.resize(cellsTotal);
+    std::memcpy(static_cast<void*>(memo->data.data() + static_cast<size_t>(lo) * w.W), w.data + static_cast<size_t>(lo) * w.W,
+                sizeof(Rgba8) * static_cast<size_t>(hi - lo + 1) * w.W);
+    std::swap(memo->still, memo->nextStill);
+    memo->target = &dst;
+    memo->targetPixels = dst.Pixels().data();
+    memo->palette = palette;
+    memo->tw = tw;
+    memo->th = th;
+    memo->W = w.W;
+    memo->H = w.H;
+    memo->win = win;
+    memo->heat = w.heat;
+    memo->garden = w.garden;
+    memo->sky = w.sky;
+    memo->theme = w.theme;
+    memo->room = w.room;
+    memo->valid = true;
+  }
 }
 
 // ---- WorldGlow ----
@@ -718,6 +882,45 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   });
 }
 
+// A picture pixel under the light of four glow texels, bilinear at (tx, ty) between them.
+// Bright pixels take less light, so glowing things keep their colour; screen blend so light adds
+// up without blowing out bright skies. The vector form does the very same float steps per
+// channel, so both give the same bytes.
+inline Rgba8 Lit(Rgba8 p, Rgba8 p00, Rgba8 p10, Rgba8 p01, Rgba8 p11, float tx, float ty, float strength) {
+  const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+  const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
+  const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto lanes = [zero](Rgba8 c) {
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+  };
+  const __m128 light = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lanes(p00), _mm_set1_ps(w00)),
+                                                       _mm_mul_ps(lanes(p10), _mm_set1_ps(w10))),
+                                            _mm_mul_ps(lanes(p01), _mm_set1_ps(w01))),
+                                 _mm_mul_ps(lanes(p11), _mm_set1_ps(w11)));
+  const __m128 l = _mm_min_ps(_mm_max_ps(_mm_mul_ps(light, _mm_set1_ps(k)), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128 base = lanes(p);
+  const __m128 v = _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(255.0f), base), l)), _mm_set1_ps(0.5f));
+  const __m128i words = _mm_cvttps_epi32(v);
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(words, words), zero);
+  const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+  return Rgba8{static_cast<uint8_t>(out), static_cast<uint8_t>(out >> 8), static_cast<uint8_t>(out >> 16), 255};
+#else
+  const float gr = p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
+  const float gg = p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
+  const float gbv = p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
+  auto screen = [k](uint8_t base, float light) {
+    const float l = Clamp01(light * k);
+    return static_cast<uint8_t>(static_cast<float>(base) + (255.0f - static_cast<float>(base)) * l + 0.5f);
+  };
+  return Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gbv), 255};
+#endif
+}
+
 void GlowCompose(const Engine::ShaderContext& ctx) {
   Engine::Texture2D& dst = ctx.target;
   const Engine::Texture2D* src = ctx.mainTexture;
@@ -774,19 +977,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       const Tap tx = cols[static_cast<size_t>(x)];
       const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];
       if ((p00.r | p00.g | p00.b | p10.r | p10.g | p10.b | p01.r | p01.g | p01.b | p11.r | p11.g | p11.b) != 0) {
-        const float w00 = (1 - tx.t) * (1 - ty.t), w10 = tx.t * (1 - ty.t), w01 = (1 - tx.t) * ty.t, w11 = tx.t * ty.t;
-        const float gr = p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
-        const float gg = p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
-        const float gbv = p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
-        // Bright pixels take less light, so glowing things keep their colour; screen blend so
-        // light adds up without blowing out bright skies.
-        const float luma = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) / 255.0f;
-        const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
-        auto screen = [k](uint8_t base, float light) {
-          const float l = Clamp01(light * k);
-          return static_cast<uint8_t>(static_cast<float>(base) + (255.0f - static_cast<float>(base)) * l + 0.5f);
-        };
-        p = Rgba8{screen(p.r, gr), screen(p.g, gg), screen(p.b, gbv), 255};
+        p = Lit(p, p00, p10, p01, p11, tx.t, ty.t, strength);
       }
       out[x] = p;
     }
@@ -811,6 +1002,29 @@ void WorldGlowKernel(const Engine::ShaderContext& ctx) {
 }
 
 }  // namespace
+
+int WorldShaders::OpenReuse() {
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  // Ids go through a float property: keep them exact.
+  do {
+    r.next = r.next >= (1 << 24) ? 1 : r.next + 1;
+  } while (r.memos.count(r.next) != 0);
+  r.memos.emplace(r.next, std::make_unique<ViewMemo>());
+  return r.next;
+}
+
+void WorldShaders::ResetReuse(int id) {
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  if (auto it = r.memos.find(id); it != r.memos.end()) it->second->valid = false;
+}
+
+void WorldShaders::CloseReuse(int id) {
+  MemoRegistry& r = Memos();
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.memos.erase(id);
+}
 
 void WorldShaders::Register() {
   if (!Engine::Shader::Find("MaterialView")) Engine::Shader::Register("MaterialView", 1, MaterialViewKernel);

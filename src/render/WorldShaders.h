@@ -11,10 +11,17 @@ namespace Kestrum2D {
 // Pass 0 takes an optional vector "_Rows" (first, last): only those target rows are lit again.
 // Both take an optional vector "_Window" (u0, v0, u1, v1): the part of the world, in uv, that
 // the target shows; without it the target shows the whole world.
+// "MaterialView" also takes an optional float "_Reuse", an id from OpenReuse: the target holds
+// what the last run with that id drew, so cells that look the same at any clock and whose data
+// did not change keep their pixels. The owner resets the id whenever anything else wrote the
+// target or it was made again.
 class WorldShaders {
  public:
   // Registers whichever of the two is not registered yet.
   static void Register();
+  static int OpenReuse();
+  static void ResetReuse(int id);
+  static void CloseReuse(int id);
 };
 
 }  // namespace Kestrum2D

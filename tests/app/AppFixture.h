@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -58,6 +59,7 @@ class AppTest : public ::testing::Test {
       Engine::Graphics::AttachTo(*app);
       Engine::GuiDriver::AttachTo(*app);
     }
+    if (attach) attach(*app);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
     if (beforeStartup) beforeStartup(*app);
     app->Startup();
@@ -110,6 +112,7 @@ class AppTest : public ::testing::Test {
   }
 
   Engine::LogCapture log;
+  std::function<void(Engine::App&)> attach;  // engine services to hook up before start-up
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
   bool withGui = false;  // run the GUI pass, as the game does

@@ -25,7 +25,7 @@ TEST_F(AppTest, NoStepsWhileHeldAndNoCatchUpAfterwards) {
       {"menu", [](Lumbra& l) { l.menu = true; }},
       {"paused", [](Lumbra& l) { l.paused = true; }},
       {"modal", [](Lumbra& l) { l.modal = "A message"; }},
-      {"hit stop", [](Lumbra& l) { l.hitStopUntil = 1e9f; }},
+      {"hit stop", [](Lumbra& l) { l.juice.hitStopUntil = 1e9f; }},
   };
   Start();
   for (const auto& c : cases) {
@@ -40,7 +40,7 @@ TEST_F(AppTest, NoStepsWhileHeldAndNoCatchUpAfterwards) {
     lumbra->menu = false;
     lumbra->paused = false;
     lumbra->modal.clear();
-    lumbra->hitStopUntil = 0;
+    lumbra->juice.hitStopUntil = 0;
     Frames(1);  // one frame's time, not the held half second
     EXPECT_LE(lumbra->world->Tick - tick, 1) << c.name;
   }
@@ -49,7 +49,7 @@ TEST_F(AppTest, NoStepsWhileHeldAndNoCatchUpAfterwards) {
 TEST_F(AppTest, HitStopIsIgnoredUnderReducedMotionAndReviewCapture) {
   Start();
   lumbra->StartBlankSandbox();
-  lumbra->hitStopUntil = 1e9f;
+  lumbra->juice.hitStopUntil = 1e9f;
   lumbra->reducedMotion = true;
   Frames(30);
   EXPECT_EQ(lumbra->world->Tick, 20);

@@ -222,6 +222,48 @@ TEST_F(Fixture, RunsTheGivenFramesThenQuitsCleanly) {
   EXPECT_EQ(trace.back(), "A.Destroy");
 }
 
+// The backend shows the app's own buffer without copying it, and keeps a copy once the app goes.
+TEST_F(Fixture, LastFrameOutlivesTheApp) {
+  HeadlessBackend::Options o;
+  o.frames = 2;
+  o.width = 8;
+  o.height = 4;
+  HeadlessBackend backend(o);
+  {
+    App app(backend);
+    app.SetClearColor({1, 2, 3, 255});
+    app.Run();
+    EXPECT_EQ(&backend.LastFrame(), &app.Framebuffer());
+  }
+  ASSERT_EQ(backend.LastFrame().width, 8);
+  EXPECT_EQ(backend.LastFrame().At(7, 3), (Rgba8{1, 2, 3, 255}));
+}
+
+// Each frame starts cleared to the clear colour in every pixel, whatever the last frame drew.
+TEST_F(Fixture, EveryFrameStartsCleared) {
+  struct Scribbler : Component {
+    int* dirty = nullptr;
+    void Update() override {
+      Image& frame = GetApp().Framebuffer();
+      for (const Rgba8& p : frame.pixels) *dirty += p != Rgba8{9, 8, 7, 255};
+      for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = {static_cast<uint8_t>(i), 1, 2, 3};
+    }
+  };
+  HeadlessBackend::Options o;
+  o.frames = 3;
+  o.width = 7;  // 21 pixels: runs of four and a tail
+  o.height = 3;
+  HeadlessBackend backend(o);
+  App app(backend);
+  app.SetClearColor({9, 8, 7, 255});
+  int dirty = 0, updates = 0;
+  app.SetFirstScene([&](App& a) { a.Create<Scribbler>("S").dirty = &dirty; });
+  app.AddFrameHook(FramePhase::EndOfFrame, [&](App&) { ++updates; });
+  app.Run();
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(dirty, 0);
+}
+
 TEST_F(Fixture, CommandLineAndPlatform) {
   AppOptions options;
   options.commandLine = {"quillory", "-vq-no-splash", "--headless"};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/gui/GuiCanvas.h"
+#include "engine/text/Font.h"
 
 namespace Engine {
 namespace {
@@ -189,6 +190,40 @@ TEST(GuiCanvas, DegenerateInputsDrawNothing) {
   far.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {NAN, 1, 1, NAN}, true, {}, CornerRadii::All(2));
   GuiCanvas none(nullptr);
   none.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+}
+
+// Glyph ink rounds the same at every coverage and every background, in runs of four and in the
+// tail: a = (coverage * alpha + 127) / 255, then (ink * a + dst * (255 - a) + 127) / 255.
+TEST(GuiCanvas, GlyphInkRoundsEveryCoverage) {
+  Glyph glyph;
+  glyph.width = 19;
+  glyph.height = 14;
+  for (int i = 0; i < glyph.width * glyph.height; ++i) glyph.coverage.push_back(static_cast<uint8_t>(i * 7 % 256));
+  for (int k = 0; k < 8; ++k) glyph.coverage[static_cast<size_t>(k)] = 0;  // a clear run of four, then more
+  const Color inks[] = {{1, 1, 1, 1}, {0.2f, 0.6f, 1, 0.5f}, {0, 0, 0, 1}, {0.9f, 0.1f, 0.4f, 0.03f}};
+  for (const Color& ink : inks) {
+    Image img(24, 16);
+    for (size_t i = 0; i < img.pixels.size(); ++i)
+      img.pixels[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11 + 5), static_cast<uint8_t>(i * 3),
+                       static_cast<uint8_t>(255 - i % 200)};
+    const Image before = img;
+    GuiCanvas canvas(&img);
+    canvas.DrawGlyphAt(glyph, 2, 1, ink);
+    auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    const int ir = byte(ink.r), ig = byte(ink.g), ib = byte(ink.b), ia = byte(ink.a);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const int gx = x - 2, gy = y - 1;
+        const Rgba8 d = TopDown(before, x, y);
+        Rgba8 want = d;
+        if (gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height) {
+          const int a = (glyph.coverage[static_cast<size_t>(gy * glyph.width + gx)] * ia + 127) / 255;
+          auto mix = [a](int c, int under) { return static_cast<uint8_t>((c * a + under * (255 - a) + 127) / 255); };
+          want = {mix(ir, d.r), mix(ig, d.g), mix(ib, d.b), mix(255, d.a)};
+        }
+        ASSERT_EQ(TopDown(img, x, y), want) << x << "," << y;
+      }
+  }
 }
 
 }  // namespace

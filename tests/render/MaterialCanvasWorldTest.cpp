@@ -102,5 +102,63 @@ TEST_F(CanvasOnGrid, DrawShowsTheWorld) {
   EXPECT_LT(sky.r + sky.g + sky.b, water.r + water.g + water.b);
 }
 
+// Frame after frame as the world view draws, each picture equals a fresh canvas's at the same
+// clock: pixels kept from the last frame are the pixels. Still matter is uncovered, wetted and
+// burnt on the way; the window moves away and back.
+TEST_F(CanvasOnGrid, KeptCellsMatchAFreshDrawing) {
+  struct Case {
+    const char* name;
+    int sky;
+    bool glow, heat;
+    float x0, y0, x1, y1;
+    int fw, fh;
+  };
+  const Case cases[] = {
+      {"lab, glow, two pixels a cell", 0, true, false, 0, 0, 160, 192, 320, 384},
+      {"lab, no glow, close-up", 0, false, false, 20, 0, 70, 50, 250, 250},
+      {"night, zoomed out", 2, true, false, 0, 0, 160, 192, 120, 144},
+      {"day with clouds", 9, true, false, 0, 0, 160, 192, 320, 384},
+      {"heat view", 0, true, true, 10, 0, 90, 80, 320, 320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SandWorld world;
+    world.Rect(0, 0, 160, 4, Element::Stone);
+    world.Rect(10, 4, 30, 6, Element::Plant);
+    world.Rect(10, 10, 30, 8, Element::Sand);
+    world.Rect(50, 4, 20, 30, Element::Sand);
+    world.Rect(90, 4, 6, 40, Element::Wood);
+    world.Rect(100, 4, 30, 20, Element::Copper);
+    world.Rect(130, 4, 20, 10, Element::Lava);
+    world.Rect(40, 150, 20, 8, Element::Stone);
+    MaterialCanvas canvas;
+    canvas.SkyTheme = c.sky;
+    canvas.Glow = c.glow;
+    canvas.Heat = c.heat;
+    Engine::Image frame(c.fw, c.fh);
+    for (int f = 0; f < 12; ++f) {
+      world.Step();
+      if (f == 3) world.Rect(10, 10, 30, 8, Element::Empty);  // the plant is open above now
+      if (f == 5) world.Rect(72, 4, 6, 20, Element::Water);   // beside the sand heap
+      if (f == 6) world.Paint(93, 46, 3, Element::Fire);      // the wood catches
+      const float shift = f == 8 || f == 9 ? 3.0f : 0.0f;
+      canvas.Draw(world, false, 0.25f);
+      frame = Engine::Image(c.fw, c.fh);
+      canvas.RenderView(frame, 0, 0, c.fw, c.fh, c.x0 + shift, c.y0, c.x1 + shift, c.y1);
+      const Engine::RenderTarget& whole = canvas.ImageTexture();
+      if (f < 2 || f % 2 == 1) continue;
+      MaterialCanvas fresh;
+      fresh.SkyTheme = c.sky;
+      fresh.Glow = c.glow;
+      fresh.Heat = c.heat;
+      fresh.Draw(world, false, canvas.Clock());
+      Engine::Image expected(c.fw, c.fh);
+      fresh.RenderView(expected, 0, 0, c.fw, c.fh, c.x0 + shift, c.y0, c.x1 + shift, c.y1);
+      ASSERT_EQ(frame.pixels, expected.pixels) << "frame " << f;
+      ASSERT_EQ(whole.GetImage().pixels, fresh.ImageTexture().GetImage().pixels) << "frame " << f;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Kestrum2D

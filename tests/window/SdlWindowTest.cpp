@@ -51,3 +51,40 @@ TEST_F(SdlWindowTest, PresentsAFrameThatReadsBackTheSame) {
   EXPECT_GE(window.Dpi(), 0.0f);
   EXPECT_FALSE(window.Modes().empty());
 }
+
+// Later frames upload only the rows that changed; what shows is always the whole new frame.
+TEST_F(SdlWindowTest, ChangedRowsReachTheScreen) {
+  SdlWindow window;
+  ASSERT_TRUE(window.Open("test", 64, 48, false)) << window.Error();
+  auto showsExactly = [&](const Image& frame) {
+    Image shown;
+    if (!window.ReadBack(shown) || shown.width != frame.width || shown.height != frame.height) return false;
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+      const Rgba8 a = frame.pixels[i], b = shown.pixels[i];
+      if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
+    }
+    return true;
+  };
+  Image frame(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) frame.At(x, y) = {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 5), 90, 255};
+  ASSERT_TRUE(window.Present(frame)) << window.Error();
+  ASSERT_TRUE(showsExactly(frame));
+  // A band in the middle, then the bottom and top rows alone, then nothing.
+  for (int y = 20; y < 26; ++y)
+    for (int x = 10; x < 30; ++x) frame.At(x, y) = {255, 0, 0, 255};
+  ASSERT_TRUE(window.Present(frame)) << window.Error();
+  EXPECT_TRUE(showsExactly(frame));
+  frame.At(63, 0) = {0, 255, 0, 255};
+  frame.At(0, 47) = {0, 0, 255, 255};
+  ASSERT_TRUE(window.Present(frame)) << window.Error();
+  EXPECT_TRUE(showsExactly(frame));
+  ASSERT_TRUE(window.Present(frame)) << window.Error();
+  EXPECT_TRUE(showsExactly(frame));
+  // Another size starts over with a whole upload.
+  Image small(32, 24, Rgba8{40, 200, 120, 255});
+  ASSERT_TRUE(window.Present(small)) << window.Error();
+  Image shown;
+  ASSERT_TRUE(window.ReadBack(shown));
+  EXPECT_EQ(shown.At(5, 5).g, 200);
+}

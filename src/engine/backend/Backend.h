@@ -54,8 +54,12 @@ class Backend {
   // Samples the input for the coming frame: calls input.BeginFrame(), then feeds the events that
   // arrived since the previous poll. Host, focus, pause and quit events go into `events`.
   virtual void PollEvents(Input& input, FrameEvents& events) = 0;
-  // Shows the finished frame. Row 0 of the image is the bottom of the screen.
+  // Shows the finished frame. Row 0 of the image is the bottom of the screen. The frame stays
+  // valid and unchanged until the app begins its next frame or calls Retire, so a backend may
+  // keep a reference to it instead of a copy.
   virtual void Present(const Image& frame) = 0;
+  // The presented frame is about to go away (the app is being destroyed).
+  virtual void Retire(const Image& frame) { (void)frame; }
 
   // Seconds since the backend started, on its clock (real or virtual).
   virtual double Now() const = 0;

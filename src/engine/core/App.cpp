@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
@@ -13,6 +18,20 @@ namespace Engine {
 namespace {
 App* g_current = nullptr;
 constexpr double kTimeSlack = 1e-9;  // clocks are sums of deltas; forgive their rounding
+
+// Every pixel to one colour, four pixels a store where the vector unit allows.
+void FillPixels(std::vector<Rgba8>& pixels, Rgba8 colour) {
+  Rgba8* p = pixels.data();
+  size_t i = 0;
+  const size_t n = pixels.size();
+#if defined(__SSE2__)
+  int bits;
+  std::memcpy(&bits, &colour, sizeof bits);
+  const __m128i four = _mm_set1_epi32(bits);
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+  for (; i < n; ++i) p[i] = colour;
+}
 }  // namespace
 
 App::App(Backend& backend, AppOptions options) : backend_(backend), options_(std::move(options)) {
@@ -25,6 +44,7 @@ App::~App() {
     if (r.root) r.root.destroy();
   routines_.clear();
   objects_.clear();
+  backend_.Retire(framebuffer_);
   if (g_current == this) g_current = nullptr;
 }
 
@@ -336,7 +356,7 @@ bool App::RunFrame() {
 
   const int w = std::max(1, backend_.ScreenWidth()), h = std::max(1, backend_.ScreenHeight());
   if (framebuffer_.width != w || framebuffer_.height != h) framebuffer_ = Image(w, h, clearColor_);
-  else std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), clearColor_);
+  else FillPixels(framebuffer_.pixels, clearColor_);
 
   auto everyObject = [&](const char* what, auto&& call) {
     const size_t count = objects_.size();

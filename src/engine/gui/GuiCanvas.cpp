@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/text/Font.h"
 
 namespace Engine {
@@ -93,24 +97,40 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
 }
 
 // Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
-// dst = (src * a + dst * (255 - a)) / 255, rounded. The four channels of a pixel are spread into
-// the 16-bit lanes of one 64-bit word, so one multiply blends them all.
+// dst = (src * a + dst * (255 - a)) / 255, rounded as (x + (x >> 8)) >> 8 with x biased by 128.
+// Channel by channel in 16-bit lanes, which the compiler turns into vector code.
 void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   static_assert(sizeof(Rgba8) == 4);
-  constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
-  auto spread = [](uint32_t p) { return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes; };
-  uint32_t packed;
-  const Rgba8 src{colour.r, colour.g, colour.b, 255};
-  std::memcpy(&packed, &src, 4);
-  const uint64_t add = spread(packed) * a + 0x0080008000800080ull;
-  const uint64_t ia = 255 - a;
-  for (int i = 0; i < n; ++i) {
-    uint32_t p;
-    std::memcpy(&p, pixels + i, 4);
-    uint64_t x = spread(p) * ia + add;
-    x = ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
-    p = static_cast<uint32_t>(x | (x >> 24));
-    std::memcpy(static_cast<void*>(pixels + i), &p, 4);
+  if (n <= 0) return;
+  const uint16_t ia = static_cast<uint16_t>(255 - a);
+  const uint16_t sr = static_cast<uint16_t>(colour.r * a + 128), sg = static_cast<uint16_t>(colour.g * a + 128);
+  const uint16_t sb = static_cast<uint16_t>(colour.b * a + 128), sa = static_cast<uint16_t>(255 * a + 128);
+  uint8_t* p = reinterpret_cast<uint8_t*>(pixels);
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step: bytes widened to 16-bit lanes, the same sums, narrowed back.
+  const __m128i zero = _mm_setzero_si128(), mul = _mm_set1_epi16(static_cast<short>(ia));
+  const __m128i add = _mm_setr_epi16(static_cast<short>(sr), static_cast<short>(sg), static_cast<short>(sb),
+                                     static_cast<short>(sa), static_cast<short>(sr), static_cast<short>(sg),
+                                     static_cast<short>(sb), static_cast<short>(sa));
+  // (x + (x >> 8)) >> 8 is (x * 257) >> 16 for every x below 65536.
+  const __m128i k257 = _mm_set1_epi16(257);
+  auto lanes = [&](__m128i d) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, mul), add), k257); };
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero)), hi = lanes(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  auto mix = [ia](uint8_t d, uint16_t s) {
+    const uint16_t x = static_cast<uint16_t>(d * ia + s);
+    return static_cast<uint8_t>((x + (x >> 8)) >> 8);
+  };
+  for (; i < n; ++i, p += 4) {
+    p[0] = mix(p[0], sr);
+    p[1] = mix(p[1], sg);
+    p[2] = mix(p[2], sb);
+    p[3] = mix(p[3], sa);
   }
 }
 
@@ -347,7 +367,33 @@ void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color co
   for (int y = y0; y < y1; ++y) {
     const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - pixelY) * glyph.width + (x0 - pixelX)];
     Rgba8* row = &PixelAt(0, y);
-    for (int x = x0; x < x1; ++x, ++cov) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes with the same integer sums; (n + 127) / 255 is exact as
+    // ((n + 128) * 257) >> 16 for every n these sums reach. Clear coverage leaves a pixel as it was.
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    const __m128i full = _mm_set1_epi16(255), alpha = _mm_set1_epi16(static_cast<short>(ca));
+    const __m128i ink = _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
+                                       static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
+    auto div255 = [&](__m128i n) { return _mm_mulhi_epu16(_mm_add_epi16(n, bias), k257); };
+    auto over = [&](__m128i d, __m128i c) {
+      const __m128i a = div255(_mm_mullo_epi16(c, alpha));
+      return div255(_mm_add_epi16(_mm_mullo_epi16(ink, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    };
+    for (; x + 4 <= x1; x += 4, cov += 4) {
+      uint32_t four;
+      std::memcpy(&four, cov, sizeof four);
+      if (four == 0) continue;
+      const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+      const __m128i pairs = _mm_unpacklo_epi16(c16, c16);
+      uint8_t* p = reinterpret_cast<uint8_t*>(row + x);
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i lo = over(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+      const __m128i hi = over(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < x1; ++x, ++cov) {
       if (*cov == 0) continue;
       const int a = (*cov * ca + 127) / 255;
       const int ia = 255 - a;

@@ -23,8 +23,14 @@ void HeadlessBackend::PollEvents(Input& input, FrameEvents& events) {
 }
 
 void HeadlessBackend::Present(const Image& frame) {
-  last_ = frame;
+  shown_ = &frame;
   ++presented_;
+}
+
+void HeadlessBackend::Retire(const Image& frame) {
+  if (shown_ != &frame) return;
+  last_ = frame;
+  shown_ = nullptr;
 }
 
 void HeadlessBackend::SetFrameTime(double seconds) {

@@ -33,6 +33,7 @@ class HeadlessBackend : public Backend {
   bool IsBatchMode() const override { return true; }
   void PollEvents(Input& input, FrameEvents& events) override;
   void Present(const Image& frame) override;
+  void Retire(const Image& frame) override;
   double Now() const override { return now_; }
   void SleepUntil(double) override {}
   int ScreenWidth() const override { return options_.width; }
@@ -88,7 +89,8 @@ class HeadlessBackend : public Backend {
   // --- Observation ---
   int FramesPolled() const { return frame_; }
   int FramesPresented() const { return presented_; }
-  const Image& LastFrame() const { return last_; }
+  // The last presented frame (the app's own buffer while the app lives, a copy after).
+  const Image& LastFrame() const { return shown_ ? *shown_ : last_; }
   bool VSync() const { return vsync_; }
   const std::vector<std::string>& OpenedUrls() const { return urls_; }
   // Pulls samples from the installed audio source as the device would; silence when none.
@@ -102,6 +104,7 @@ class HeadlessBackend : public Backend {
   double now_ = 0;
   double base_ = 0;     // clock at frame baseFrame_
   int baseFrame_ = 0;
+  const Image* shown_ = nullptr;
   Image last_;
   bool vsync_ = true;
   std::string clipboard_;

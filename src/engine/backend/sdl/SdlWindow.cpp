@@ -40,6 +40,7 @@ void SdlWindow::Close() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
+  uploaded_ = Image();
   renderer_ = nullptr;
   window_ = nullptr;
   textureW_ = textureH_ = 0;
@@ -59,24 +60,50 @@ bool SdlWindow::Present(const Image& frame) {
     }
     textureW_ = frame.width;
     textureH_ = frame.height;
+    uploaded_ = Image();
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
-    error_ = SDL_GetError();
-    return false;
-  }
+  // Only the band of rows that differ from the last upload goes up.
   const size_t rowBytes = static_cast<size_t>(frame.width) * sizeof(Rgba8);
-  for (int y = 0; y < frame.height; ++y) {
-    // Image row 0 is the bottom; texture row 0 is the top.
-    const Rgba8* src = frame.pixels.data() + static_cast<size_t>(frame.height - 1 - y) * frame.width;
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, src, rowBytes);
+  int lo = 0, hi = frame.height - 1;
+  const bool whole = uploaded_.width != frame.width || uploaded_.height != frame.height;
+  if (!whole) {
+    auto same = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * frame.width;
+      return std::memcmp(frame.pixels.data() + at, uploaded_.pixels.data() + at, rowBytes) == 0;
+    };
+    while (lo <= hi && same(lo)) ++lo;
+    while (hi >= lo && same(hi)) --hi;
   }
-  SDL_UnlockTexture(texture_);
+  if (lo <= hi && !Upload(frame, lo, hi)) return false;
+  if (whole) {
+    uploaded_ = frame;
+  } else if (lo <= hi) {
+    const size_t at = static_cast<size_t>(lo) * frame.width;
+    std::memcpy(static_cast<void*>(uploaded_.pixels.data() + at), frame.pixels.data() + at,
+                rowBytes * static_cast<size_t>(hi - lo + 1));
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  return true;
+}
+
+bool SdlWindow::Upload(const Image& frame, int lo, int hi) {
+  // Image row 0 is the bottom; texture row 0 is the top.
+  const SDL_Rect band{0, frame.height - 1 - hi, frame.width, hi - lo + 1};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  const size_t rowBytes = static_cast<size_t>(frame.width) * sizeof(Rgba8);
+  for (int y = 0; y < band.h; ++y) {
+    const Rgba8* src = frame.pixels.data() + static_cast<size_t>(hi - y) * frame.width;
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, src, rowBytes);
+  }
+  SDL_UnlockTexture(texture_);
   return true;
 }
 

@@ -30,7 +30,8 @@ class SdlWindow {
   const std::string& Error() const { return error_; }
 
   // Uploads the frame (row 0 at the bottom; SDL wants the top row first) and shows it,
-  // stretched to the window when the sizes differ.
+  // stretched to the window when the sizes differ. Only rows that changed since the last
+  // upload go up.
   bool Present(const Image& frame);
   // What the window shows now, row 0 at the bottom (for tests and screenshots).
   bool ReadBack(Image& out) const;
@@ -57,6 +58,11 @@ class SdlWindow {
   bool vsync_ = true;
   std::string error_;
   std::vector<uint8_t> staging_;
+  // What the texture holds (row 0 at the bottom); empty until the first upload.
+  Image uploaded_;
+
+  // Uploads frame rows lo..hi into the texture.
+  bool Upload(const Image& frame, int lo, int hi);
 };
 
 }  // namespace Engine

@@ -1,0 +1,126 @@
+// The whole app on the headless backend at 1920 x 1080: one iteration is one frame (poll, update
+// with its fixed steps, GUI pass, present). Reports the median and 99th percentile frame time,
+// and the peak resident memory of the chain-reactions scene.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/Lumbra.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/App.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/gui/GuiDriver.h"
+#include "world/Element.h"
+#include "world/SandWorld.h"
+
+namespace {
+
+using Kestrum2D::Element;
+using Kestrum2D::Lumbra;
+using Kestrum2D::SandWorld;
+
+enum class Scene { ChainReactions, Garden, MixedSandbox };
+
+// Every kind of matter in bands over the whole grid: powders, liquids, gases, fire, metals.
+void PaintMixed(SandWorld& w) {
+  static constexpr Element bands[] = {Element::Sand, Element::Water, Element::Oil,  Element::Lava,
+                                      Element::Wood, Element::Fire,  Element::Soil, Element::Acid,
+                                      Element::Ice,  Element::Steam, Element::Smoke, Element::Copper};
+  const int n = static_cast<int>(std::size(bands));
+  w.Rect(0, 0, w.Width(), 4, Element::Stone);
+  for (int i = 0; i < n; ++i) {
+    const int x0 = i * w.Width() / n, x1 = (i + 1) * w.Width() / n;
+    w.Rect(x0, 4, x1 - x0, w.Height() * 2 / 3, bands[i]);
+  }
+}
+
+// The game on the headless backend at 1920 x 1080, past its first frames, in one of the scenes,
+// running.
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(Scene scene)
+      : dir(std::filesystem::temp_directory_path() / ("quillory-bench-frame-" + std::to_string(::getpid()))),
+        backend(BackendOptions()) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "install" / "app");
+    Engine::AppOptions o;
+    o.commandLine = {"quillory", "-vq-no-splash"};
+    o.dataPath = dir / "install" / "app";
+    o.persistentDataPath = dir / "data";
+    app = std::make_unique<Engine::App>(backend, o);
+    Engine::Graphics::AttachTo(*app);
+    Engine::GuiDriver::AttachTo(*app);
+    app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
+    app->Startup();
+    for (int i = 0; i < 3; ++i) app->RunFrame();
+    switch (scene) {
+      case Scene::ChainReactions: lumbra->StartScene(5); break;
+      case Scene::Garden: lumbra->StartScene(0); break;
+      case Scene::MixedSandbox:
+        lumbra->StartBlankSandbox();
+        PaintMixed(*lumbra->world);
+        break;
+    }
+    lumbra->menu = false;
+    lumbra->paused = false;
+    for (int i = 0; i < 30; ++i) app->RunFrame();
+  }
+  ~HeadlessGame() {
+    app->Shutdown();
+    app.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  static Engine::HeadlessBackend::Options BackendOptions() {
+    Engine::HeadlessBackend::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.frameTime = 1.0 / 60;
+    return options;
+  }
+
+  std::filesystem::path dir;
+  Engine::HeadlessBackend backend;
+  std::unique_ptr<Engine::App> app;
+  Lumbra* lumbra = nullptr;
+};
+
+void AppFrame(benchmark::State& state) {
+  HeadlessGame game(static_cast<Scene>(state.range(0)));
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game.app->RunFrame();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) {
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  }
+}
+
+// Peak resident memory of the process after the chain-reactions scene ran a while (registered
+// first, so that no other benchmark of this program raised the peak before it).
+void AppPeakMemory(benchmark::State& state) {
+  HeadlessGame game(Scene::ChainReactions);
+  for (auto _ : state) game.app->RunFrame();
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["grid_w"] = game.lumbra->world->Width();
+  state.counters["grid_h"] = game.lumbra->world->Height();
+}
+
+BENCHMARK(AppPeakMemory)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppFrame)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace

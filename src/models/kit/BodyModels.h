@@ -1,0 +1,168 @@
+#pragma once
+#include <array>
+#include <cmath>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "life/CreatureState.h"
+#include "render/BodyModelHook.h"
+#include "render/NativeBodies.h"
+#include "render/PixelPainter.h"
+#include "world/RgbaF.h"
+
+namespace Kestrum2D {
+
+// The model library: draws every species and circuit device as flat polygons and strokes in a
+// 100-unit model space (x forward, y up, (0, 0) the bottom centre, 100 units the body height).
+// One instance per renderer, kept in its modelScratch: it reads the renderer's pose, owns the
+// drawing state, the transform cache and the scratch buffers, and allocates nothing once its
+// buffers have grown.
+class BodyModels : public ModelScratch {
+ public:
+  using Vec2 = Engine::Vec2;
+
+  static constexpr int BatteryId = 200;
+  static constexpr int LampOffId = 201;
+  static constexpr int LampOnId = 202;
+  static constexpr int SwitchOpenId = 203;
+  static constexpr int SwitchClosedId = 204;
+
+  explicit BodyModels(NativeBodies& renderer);
+
+  // The renderer hook: built models draw through the renderer's BodyModels (made on first use),
+  // every other id through the stand-in.
+  static void DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call);
+  // Installs DrawHook as the renderer's model library.
+  static void Install();
+
+  // Draws model `id` (species 0..171, devices 200..204) with its bottom centre at `at`
+  // (canvas cells), `s` cells per model unit. Ids without a model draw nothing. burn, growth
+  // and wet are accepted for the callers; growth reaches the models through s.
+  void Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
+            float growth, float wet, float oil);
+  // True when `id` has a model routine.
+  static bool HasModel(int id);
+
+  // The renderer and its pose, set before Draw and kept until changed; headPivot and headAngle
+  // are the model's, and a few models also move bodyShift.
+  NativeBodies& renderer;
+  int& action;
+  const CreatureState*& activeCreature;
+  float& bodyAngle;
+  Vec2& bodyShift;
+  Vec2& headPivot;
+  float& headAngle;
+
+  // Drawing state filled by Draw.
+  PixelPainter* target = nullptr;
+  Vec2 origin{0, 0};
+  float size = 1;
+  float dir = 1;
+  float phase = 0;
+  float feed = 0;
+  float oilcoat = 0;
+
+  // Shared poses.
+  float HeadPose() const;
+  float JawPose() const;
+  void Leg(float hipX, float hipY, float upper, float lower, float angle, RgbaF color, bool hind);
+  static Vec2 AnatomicalKnee(Vec2 root, Vec2 distal, float upper, float lower, float bend);
+
+  // Kit.
+  Vec2 V(float x, float y);
+  void PrepareTransform();
+  RgbaF C(float r, float g, float b) const;
+
+  template <class... T>
+    requires(std::is_arithmetic_v<T> && ...)
+  void P(RgbaF c, T... v) {
+    static_assert(sizeof...(T) % 2 == 0 && sizeof...(T) >= 6 && sizeof...(T) <= 32, "3 to 16 points");
+    Fill(v...);
+    PCore(c, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+  void P(RgbaF c, std::span<const float> xy) { PCore(c, xy.data(), static_cast<int>(xy.size())); }
+
+  template <class... T>
+    requires(std::is_arithmetic_v<T> && ...)
+  void Joint(RgbaF c, Vec2 anchor, float angle, T... v) {
+    static_assert(sizeof...(T) % 2 == 0 && sizeof...(T) >= 6 && sizeof...(T) <= 24, "3 to 12 points");
+    Fill(v...);
+    JointCore(c, anchor, angle, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+
+  template <class... T>
+    requires(std::is_arithmetic_v<T> && ...)
+  void L(RgbaF c, float width, T... v) {
+    static_assert(sizeof...(T) % 2 == 0 && sizeof...(T) >= 4 && sizeof...(T) <= 14, "2 to 7 points");
+    Fill(v...);
+    LCore(c, width, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+  void L(RgbaF c, float width, std::span<const float> xy) { LCore(c, width, xy.data(), static_cast<int>(xy.size())); }
+
+  void Oval(RgbaF c, float x, float y, float rx, float ry);
+  // Every pair of `xy` scaled by (sx, sy) and moved by (ox, oy), into a scratch list that the
+  // next call of S replaces.
+  std::span<const float> S(float ox, float oy, float sx, float sy, std::span<const float> xy);
+
+  void PCore(RgbaF c, const float* xy, int length);
+  void JointCore(RgbaF c, Vec2 anchor, float angle, const float* xy, int length);
+  void LCore(RgbaF c, float width, const float* xy, int length);
+  std::span<Vec2> PolyScratch(int n);
+  // Model-space quad straight to the painter, edge shading on and no smoothing.
+  void Quad(RgbaF c, Vec2 a, Vec2 b, Vec2 q, Vec2 d);
+
+  // Colour helpers: rgb scaled with alpha kept, and all four channels scaled.
+  static RgbaF Scaled(RgbaF c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+  static RgbaF ScaledAll(RgbaF c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
+
+  // Scratch, grown on demand and never shrunk; the smoothing passes use the renderer's.
+  std::array<float, 64> xyScratch{};
+  std::vector<Vec2> polyScratch;
+  std::array<Vec2, 18> ovalScratch{};
+  std::vector<float> listScratch;
+
+ private:
+  template <class... T>
+  void Fill(T... v) {
+    int i = 0;
+    ((xyScratch[static_cast<size_t>(i++)] = static_cast<float>(v)), ...);
+  }
+
+  // Model routines, by series.
+  void Battery();
+  void Bulb(bool on);
+  void Switch(bool on);
+
+  void Fish();
+  void Quadruped();
+  void ToyMonarch();
+  void Fern();
+  void Spider();
+  void Fly();
+  void Mouse();
+  void Lion();
+  void Elephant();
+  void Bird(bool owl);
+  void Triceratops();
+  void Grass();
+  void Flower();
+  void DetailedSunflower();
+  void Rabbit();
+  void ToyBee();
+  void Frog();
+  void Turtle();
+
+  void GardenPlant(int kind);
+  void GardenAnimal(int kind);
+
+  // Transform cache.
+  bool transformReady = false;
+  bool transformVehicle = false;
+  float transformSquash = 1;
+  float transformBodyAngle = 0, bodyCos = 1, bodySin = 0;
+  float transformHeadAngle = NAN, headCos = 1, headSin = 0;
+};
+
+}  // namespace Kestrum2D
