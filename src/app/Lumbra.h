@@ -270,6 +270,9 @@ class Lumbra : public Engine::Component {
   void GoHome();
   // The studio: drawer, header and controls, overlays and toasts (LumbraStudio*.cpp).
   void StudioUI(Engine::Gui& gui);
+  // The wheel and a drag over the item row scroll it.
+  void DrawerScroll(Engine::Vec2 p, float wheel);
+  void DrawerDrag(Engine::Vec2 p);
   void HomeStandIn(Engine::Gui& gui);
   void DrawerUI();
   DrawerQuery Query() const;

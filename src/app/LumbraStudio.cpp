@@ -91,6 +91,20 @@ bool Lumbra::SinglePlacement() const {
 
 // ---------------------------------------------------------------------------------------- drawer
 
+void Lumbra::DrawerScroll(Engine::Vec2 p, float wheel) {
+  if (wheel == 0 || menu || !modal.empty() || periodicOpen || p.y < ui.layout.DrawerTop()) return;
+  // Wheel down moves the row on, a notch about one item.
+  scroll = std::clamp(scroll - wheel * ui.layout.ItemWidth(), 0.0f, maxScroll);
+}
+
+void Lumbra::DrawerDrag(Engine::Vec2 p) {
+  const Rect vp = ui.layout.CatalogViewport();
+  if (down.y < vp.y || down.y >= vp.yMax()) return;
+  const float dx = p.x - lastPointer.x;
+  if (std::abs(p.x - down.x) > 7) suppressTapUntil = Now() + 0.2f;
+  scroll = std::clamp(scroll - dx, 0.0f, maxScroll);
+}
+
 void Lumbra::DrawerUI() {
   UiLayout& l = ui.layout;
   // Campaign and playground drawers take this place with the game modes.

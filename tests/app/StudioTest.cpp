@@ -142,6 +142,25 @@ TEST_F(StudioTest, SearchNarrowsTheRowAndTheStarWinsOverTheFace) {
   EXPECT_FALSE(lumbra->collections.IsFavourite(token));
 }
 
+TEST_F(StudioTest, TheWheelAndADragScrollTheItemRowOnly) {
+  TapGui(CategoryRect(7));  // all materials: a long row
+  ASSERT_GT(lumbra->maxScroll, 0);
+  const Rect item = ItemRect(3);
+  const Vec2 over = Screen(item.Center());
+  int f = Next();
+  backend->MovePointer(f, over);
+  backend->Wheel(f + 1, -3);
+  Frames(3);
+  EXPECT_GT(lumbra->scroll, 0);
+  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1);  // the wheel over the drawer does not zoom
+  const float wheeled = lumbra->scroll;
+  const long sand = Cells(1);
+  Drag(item.Center(), Vec2(item.Center().x - 200, item.Center().y));
+  EXPECT_NEAR(lumbra->scroll, wheeled + 200, 1);
+  EXPECT_EQ(Cells(1), sand);
+  EXPECT_EQ(lumbra->SelectedToken(), 1);  // a drag is not a tap
+}
+
 TEST_F(StudioTest, ThePeriodicTablePicksAnElement) {
   TapGui(TabRect(1));
   TapGui(CategoryRect(2));  // liquids
