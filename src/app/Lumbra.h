@@ -20,9 +20,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 #include "life/LifeWorld.h"
+#include "progress/PlayerProfile.h"
 #include "render/MaterialCanvas.h"
 #include "render/NativeBodies.h"
 #include "ui/Collections.h"
+#include "ui/StudioItems.h"
+#include "ui/ToastQueue.h"
 #include "ui/UiKit.h"
 #include "world/SandWorld.h"
 
@@ -271,6 +274,63 @@ class Lumbra : public Engine::Component {
   // A services screen (consent dialog, test overlay, studio splash) is up (LumbraServices.cpp).
   bool KitOverlayOpen() const;
   void GoHome();
+  // The studio: drawer, header and controls, overlays and toasts (LumbraStudio*.cpp).
+  void StudioUI(Engine::Gui& gui);
+  // The wheel and a drag over the item row scroll it.
+  void DrawerScroll(Engine::Vec2 p, float wheel);
+  void DrawerDrag(Engine::Vec2 p);
+  void HomeStandIn(Engine::Gui& gui);
+  void DrawerUI();
+  DrawerQuery Query() const;
+  std::vector<int> Items() const;
+  bool TokenSelected(int token) const;
+  void ToggleFavourite(int token);
+  void OpenPeriodicCollection();
+  void DrawerCategoryPicture(int index, const Engine::Rect& r);
+  void CategoryStrip();
+  void ItemRow();
+  bool DockButton(const Engine::Rect& r, std::string_view glyph, std::string_view title, bool active,
+                  bool showLabel);
+  static std::string DockKey(const Engine::Rect& r, std::string_view glyph, std::string_view title);
+  static Engine::Color DockAccent(std::string_view glyph);
+  void HeaderButton(int which, const Engine::Rect& r, bool showLabel);
+  void ChooseTab(int index, bool compact);
+  void CompactHeader();
+  void SlimHeader();
+  void ButtonRow();
+  void ToggleDrawerTools();
+  void StudioControls(float y);
+  void CompactStudioControls();
+  void ControlAction(int button);
+  void SearchField(const Engine::Rect& r, float corner, float placeholderSize);
+  void SettingsRow(float y, float x, float width, float rowHeight);
+  void SceneSettingControl(const Engine::Rect& r, int setting, bool titled);
+  void ViewControlRow(float x, float y, float width, float height);
+  void CompactCurrentTool();
+  bool SinglePlacement() const;
+  std::string SceneSettingTitle(int setting) const;
+  std::string SceneSettingValue(int setting) const;
+  static std::string_view SceneSettingGlyph(int setting);
+  bool SceneSettingEnabled(int setting, int direction) const;
+  void AdjustSceneSetting(int setting, int direction);
+  void ClearWorld();
+  void Modal();
+  void PeriodicTableUI();
+  void DiscoveryToastUI();
+  Engine::Rect DiscoveryToastRect() const;
+  void WorldFadeUI();
+  std::unique_ptr<ItemPictures> itemPictures;
+  ToastQueue discoveryToasts;
+  bool discoveryToastCapture = false;
+  Engine::Vec2 modalScroll;
+  int sceneSetting = 0;
+  int compactCollectionKey = -1;
+
+  // The player profile (LumbraProfile.cpp).
+  PlayerProfile profile;
+  std::string DailyPath() const;
+  void LoadDaily();
+  void SaveDaily();
 
   // --- State ---
   std::string root;

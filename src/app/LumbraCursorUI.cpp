@@ -37,12 +37,6 @@ Color TileColor(int code) {
 
 constexpr Color EraserColor{0.55f, 0.58f, 0.62f};
 
-// Tools that place one thing at the cursor instead of painting a disc.
-bool SinglePlacement(int selected, int selectedLife) {
-  return selectedLife >= 0 || selected == Code(Element::Battery) || selected == Code(Element::Lamp) ||
-         selected == Code(Element::Switch) || selected == Code(Element::Firework);
-}
-
 }  // namespace
 
 void Lumbra::KeyboardCursorUI(Engine::Gui& gui) {
@@ -52,7 +46,7 @@ void Lumbra::KeyboardCursorUI(Engine::Gui& gui) {
   const Vec2 c = worldView.CellToGui({std::floor(cursor.x) + 0.5f, std::floor(cursor.y) + 0.5f});
   const float perCell = worldView.field.width / (2 * worldView.HalfX());
   // Single placements get a small ring so the keyboard always shows where it acts.
-  const float cells = SinglePlacement(selected, selectedLife) ? 1.5f : static_cast<float>(brush) + 0.5f;
+  const float cells = SinglePlacement() ? 1.5f : static_cast<float>(brush) + 0.5f;
   const float rho = std::max(3.0f, perCell * cells);
   Color tint = selected == 0 && selectedLife < 0 ? EraserColor : TileColor(selected);
 

@@ -36,6 +36,7 @@ void Lumbra::UpdateFrame() {
   // Previews join here.
   PlayReactionFeedback();
   // The discoveries and Daily Lab polls join here.
+  SaveDaily();
   PollJuice();
   // The tutorial step joins here.
   TickImpactAudio();

@@ -45,6 +45,7 @@ void Lumbra::InputStep() {
   if (input.TouchCount() > 1) CancelCanvasGesture();
   PinchGesture();
   WheelZoom(p);
+  DrawerScroll(p, input.WheelDelta());
   Gestures::Phases phase = Gestures::PointerPhases(input);
   SuspendCanvasInput(CanvasBlocked(), phase.release);
   HomeGesture(p, phase.press, phase.held, phase.release);
@@ -100,7 +101,10 @@ void Lumbra::InputStep() {
     BeginCanvasPointer(p);
   }
   // The drawer's drag and wheel scrolling join here with the drawer.
-  if (phase.held && drawerGesture) lastPointer = p;
+  if (phase.held && drawerGesture) {
+    DrawerDrag(p);
+    lastPointer = p;
+  }
   if (keyboard && !periodicOpen && !viewMode && !rightPanning) KeyboardCursor();
   else if (phase.held) ContinueCanvasPointer(p, phase.press);
   if (phase.release) drawerGesture = false;

@@ -3,6 +3,7 @@
 #include "app/FramePacing.h"
 #include "app/Lumbra.h"
 #include "app/SaveStore.h"
+#include "app/StudioPictures.h"
 #include "engine/core/App.h"
 
 namespace Kestrum2D {
@@ -23,13 +24,16 @@ void Lumbra::LoadCollectionPreferences() {
 }
 
 void Lumbra::UiFrameState() {
+  if (!itemPictures) {
+    itemPictures = std::make_unique<StudioPictures>(ui);
+    ui.pictures = itemPictures.get();
+  }
   UiLayout& l = ui.layout;
   l.tab = tab;
   l.expanded = expanded;
   l.viewMode = viewMode;
   // Campaign runs and playgrounds set their flags here with the game modes.
   l.LayOut(worldView);
-  // The world view keeps its own field until the drawer is drawn over it.
 
   UiState& s = ui.state;
   const Engine::App& app = GetApp();

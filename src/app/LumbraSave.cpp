@@ -155,6 +155,8 @@ void Lumbra::SettleSaves(bool wait) {
       BrowserPersistence::Flush(done.acknowledge);
       storageUnavailable = false;
     } else {
+      // The player is told once per run of failures; the notice alone is drawn nowhere.
+      if (!storageUnavailable) modal = "Could not save on this device";
       storageUnavailable = true;
       Log::Warning("Autosave failed: " + done.error);
       if (done.acknowledge) BrowserPersistence::ReportFailure();

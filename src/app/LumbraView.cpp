@@ -18,9 +18,24 @@ void Lumbra::Layout() {
   // Campaign levels and playgrounds set the view's mode here with the game modes; the drawer's
   // metrics join here with the interface.
   worldView.captureReview = captureReview;
-  worldView.LayoutSurface(static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight()), app.SafeArea(),
-                     BrowserPersistence::DisplayRatio(), app.IsPhone());
+  auto surface = [&] {
+    worldView.LayoutSurface(static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight()),
+                            app.SafeArea(), BrowserPersistence::DisplayRatio(), app.IsPhone());
+  };
+  surface();
   UiFrameState();
+  // The world surface ends where the drawer the kit lays out begins.
+  const UiLayout& l = ui.layout;
+  const float strip = l.HasCollectionStrip() ? l.CollectionStripHeight() : 0.0f;
+  const float controls = l.expanded ? l.ControlsHeight() : 0.0f;
+  if (worldView.drawerBaseHeight != l.DrawerBaseHeight() || worldView.collectionStripHeight != strip ||
+      worldView.controlsHeight != controls) {
+    worldView.drawerBaseHeight = l.DrawerBaseHeight();
+    worldView.collectionStripHeight = strip;
+    worldView.controlsHeight = controls;
+    surface();
+    UiFrameState();
+  }
 }
 
 bool Lumbra::CanvasPointerAllowed(Vec2 p) const {

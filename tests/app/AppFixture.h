@@ -18,6 +18,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/gui/GuiDriver.h"
 
 namespace Kestrum2D {
 
@@ -53,6 +55,10 @@ class AppTest : public ::testing::Test {
     o.persistentDataPathChosen = dataDirChosen;
     o.developmentBuild = development;
     app = std::make_unique<Engine::App>(*backend, o);
+    if (withGui) {
+      Engine::Graphics::AttachTo(*app);
+      Engine::GuiDriver::AttachTo(*app);
+    }
     if (attach) attach(*app);
     app->SetFirstScene([this](Engine::App& a) { lumbra = &a.Create<Lumbra>("Lumbra"); });
     if (beforeStartup) beforeStartup(*app);
@@ -62,6 +68,8 @@ class AppTest : public ::testing::Test {
   void Stop() {
     if (!app) return;
     app->Shutdown();
+    // A new app may take the old one's address; the drivers must not mistake it for theirs.
+    if (withGui) Engine::GuiDriver::Detach();
     app.reset();
     backend.reset();
     lumbra = nullptr;
@@ -107,6 +115,7 @@ class AppTest : public ::testing::Test {
   std::function<void(Engine::App&)> attach;  // engine services to hook up before start-up
   std::filesystem::path dir;
   Engine::HeadlessBackend::Options options;
+  bool withGui = false;  // run the GUI pass, as the game does
   bool dataDirChosen = false;  // the persistent folder was named on the command line
   std::unique_ptr<Engine::HeadlessBackend> backend;
   std::unique_ptr<Engine::App> app;

@@ -20,9 +20,10 @@ class CanvasInputTest : public SandboxInputTest {
 };
 
 TEST_F(CanvasInputTest, TheWorldTakesTheWindowsShape) {
-  EXPECT_EQ(lumbra->world->Width(), 1600);
-  EXPECT_EQ(lumbra->world->Height(), 300);
-  EXPECT_EQ(SandWorld::W, 1600);
+  // The field above the drawer is wider than 16:9: the widest grid.
+  EXPECT_EQ(lumbra->world->Width(), 2048);
+  EXPECT_EQ(lumbra->world->Height(), 297);
+  EXPECT_EQ(SandWorld::W, 2048);
   EXPECT_FALSE(lumbra->menu);
   EXPECT_EQ(lumbra->notice, "Choose an item below, then draw anywhere");
 }
@@ -167,7 +168,7 @@ TEST_F(CanvasInputTest, CircuitWorkshopLightsItsLampWhenTheSwitchCloses) {
   backend->TapKey(Next(), Key::F3);
   Frames(1);
   ASSERT_EQ(lumbra->world->Circuits.Devices.size(), 3u);
-  EXPECT_EQ(lumbra->world->Circuits.Devices[0].x, 45 + 640);  // moved with the refit
+  EXPECT_EQ(lumbra->world->Circuits.Devices[0].x, 45 + (2048 - 320) / 2);  // moved with the refit
   EXPECT_EQ(lumbra->selected, Code(Element::Copper));
   EXPECT_EQ(lumbra->brush, 3);
   backend->TapKey(Next(), Key::Space);
@@ -244,7 +245,7 @@ TEST_F(CanvasInputTest, EscapeOnAHomePageGoesToPageZeroFirst) {
 TEST_F(CanvasInputTest, KeyboardCursorIsDrawnWhereReturnPlacesAndTheMouseLeavesIt) {
   Engine::GuiDriver driver(*app);
   lumbra->brush = 3;
-  Frames(1);
+  Frames(30);  // past the world's fade-in
   const Engine::Image before = backend->LastFrame();
   backend->TapKey(Next(), Key::K);
   backend->TapKey(Next() + 1, Key::RightArrow);
@@ -254,7 +255,10 @@ TEST_F(CanvasInputTest, KeyboardCursorIsDrawnWhereReturnPlacesAndTheMouseLeavesI
   const Engine::Image& shown = backend->LastFrame();
   double sx = 0, sy = 0;
   int changed = 0;
-  for (int y = 0; y < shown.height; ++y)
+  // Only the world counts: the drawer below it redraws its own controls. The presented
+  // frame's rows count from the bottom, like screen pixels.
+  const int drawer = shown.height - static_cast<int>(lumbra->ui.layout.DrawerTop() * lumbra->worldView.scale);
+  for (int y = std::max(0, drawer); y < shown.height; ++y)
     for (int x = 0; x < shown.width; ++x)
       if (!(shown.At(x, y) == before.At(x, y))) {
         sx += x;
@@ -262,9 +266,7 @@ TEST_F(CanvasInputTest, KeyboardCursorIsDrawnWhereReturnPlacesAndTheMouseLeavesI
         ++changed;
       }
   ASSERT_GT(changed, 20) << "a cursor is drawn";
-  // Framebuffer rows count from the top; screen pixels from the bottom.
-  const Vec2 middle = CellAt({static_cast<float>(sx / changed) + 0.5f,
-                              static_cast<float>(shown.height - sy / changed) - 0.5f});
+  const Vec2 middle = CellAt({static_cast<float>(sx / changed) + 0.5f, static_cast<float>(sy / changed) + 0.5f});
   backend->TapKey(Next(), Key::Return);
   Frames(1);
   const int cx = static_cast<int>(lumbra->cursor.x), cy = static_cast<int>(lumbra->cursor.y);
@@ -355,14 +357,14 @@ TEST_F(AppTest, EveryScenesLayoutAndHintAfterTheRefit) {
     Frames(1);
     EXPECT_EQ(lumbra->scene, p);
     EXPECT_EQ(lumbra->notice, ScenePresets::Hint(p)) << p;
-    EXPECT_EQ(lumbra->world->Width(), 1600) << p;
+    EXPECT_EQ(lumbra->world->Width(), 2048) << p;  // the field above the drawer is wider than 16:9
     EXPECT_EQ(lumbra->paused, ScenePresets::SetupOf(p).paused) << p;
     EXPECT_FALSE(lumbra->menu);
     EXPECT_EQ(lumbra->activeExperiment, -1);
   }
   // Fixed layouts keep their shape, moved to the middle of the wider grid; grounds reach the edges.
   lumbra->StartScene(5);
-  EXPECT_EQ(lumbra->world->CellAt(20 + 640, 80), Code(Element::CalciumCarbide));
+  EXPECT_EQ(lumbra->world->CellAt(20 + (2048 - 320) / 2, 80), Code(Element::CalciumCarbide));
   EXPECT_EQ(lumbra->world->CellAt(0, 0), Code(Element::Sand));
   EXPECT_EQ(lumbra->world->CellAt(1599, 7), Code(Element::Sand));
   lumbra->StartScene(0);

@@ -293,6 +293,11 @@ TEST_F(WorldSaveTest, FailedWritesAreReported) {
   EXPECT_TRUE(lumbra->storageUnavailable);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Autosave failed: "));
   EXPECT_EQ(lumbra->notice, "Could not save on this device");
+  // The failure is shown on the sheet once, not again at every failed autosave.
+  EXPECT_EQ(lumbra->modal, "Could not save on this device");
+  lumbra->modal.clear();
+  lumbra->Autosave(false);
+  EXPECT_EQ(lumbra->modal, "");
   lumbra->Save();
   EXPECT_EQ(lumbra->modal, "Could not save this world. Please check available device storage.");
   fs::remove_all(ResumeFile() + ".tmp");

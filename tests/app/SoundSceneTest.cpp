@@ -100,7 +100,8 @@ TEST_F(SoundSceneTest, WaterOnLavaABlastAndAFireworkAreHeardWithSilenceBetween) 
   // The flash warms the world field; the shake moves the picture.
   const Engine::Image a = Engine::Png::Decode(Engine::Files::ReadAllBytes(calm));
   const Engine::Image b = Engine::Png::Decode(Engine::Files::ReadAllBytes(flash));
-  const Engine::Rgba8 sky0 = a.At(a.width / 2, 60), sky1 = b.At(b.width / 2, 60);
+  // A corner of the world field, clear of the blast's own glow.
+  const Engine::Rgba8 sky0 = a.At(20, a.height - 20), sky1 = b.At(20, b.height - 20);
   EXPECT_GT(sky1.r - sky1.b, sky0.r - sky0.b + 20);
 }
 

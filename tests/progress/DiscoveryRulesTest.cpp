@@ -28,3 +28,9 @@ TEST(DiscoveryRules, KeyIsOrderFreeAndPackPutsResultHigh) {
     // A key with its top bit set stays unsigned in the low half.
     EXPECT_EQ(DiscoveryRules::Pack(0xFFFF0001u, 1), (1LL << 32) | 0xFFFF0001LL);
 }
+
+TEST(DiscoveryRules, MigrateKeySplitsOldByteKeysOnly) {
+    EXPECT_EQ(DiscoveryRules::MigrateKey(0x0102u), (1u << 16) | 2u);
+    EXPECT_EQ(DiscoveryRules::MigrateKey(0x00FFu), 0xFFu);
+    EXPECT_EQ(DiscoveryRules::MigrateKey((2u << 16) | 6u), (2u << 16) | 6u);
+}

@@ -16,6 +16,11 @@ std::uint32_t DiscoveryRules::Key(std::uint16_t a, std::uint16_t b) {
     return (lo << 16) | hi;
 }
 
+std::uint32_t DiscoveryRules::MigrateKey(std::uint32_t key) {
+    if (key > 0xFFFFu) return key;
+    return ((key >> 8) << 16) | (key & 0xFFu);
+}
+
 std::int64_t DiscoveryRules::Pack(std::uint32_t key, std::int32_t result) {
     // Shift on unsigned so a negative result packs without undefined behaviour.
     const std::uint64_t packed =

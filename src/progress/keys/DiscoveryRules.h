@@ -16,6 +16,9 @@ struct DiscoveryRules {
     // Unordered pair key: (smaller << 16) | larger.
     static std::uint32_t Key(std::uint16_t a, std::uint16_t b);
 
+    // Keys written as (smaller << 8) | larger become 16 + 16-bit keys; current keys stay.
+    static std::uint32_t MigrateKey(std::uint32_t key);
+
     // Log entry: (result << 32) | key, the key taken as unsigned 32-bit.
     static std::int64_t Pack(std::uint32_t key, std::int32_t result);
 };

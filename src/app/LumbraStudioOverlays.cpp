@@ -1,0 +1,220 @@
+#include <algorithm>
+#include <cmath>
+
+#include "app/Lumbra.h"
+#include "app/ScenePresets.h"
+#include "engine/gui/Gui.h"
+#include "ui/ItemTokens.h"
+#include "world/ElementCatalog.h"
+
+namespace Kestrum2D {
+
+using Engine::Color;
+using Engine::Rect;
+using Engine::TextAnchor;
+
+// The interface of one GUI event: the world screen's drawer, overlays and toasts, or the home
+// stand-in, then the modal sheet over everything.
+void Lumbra::StudioUI(Engine::Gui& gui) {
+  const bool modalOpen = !modal.empty();
+  const bool was = gui.enabled;
+  if (menu) {
+    HomeStandIn(gui);
+  } else {
+    gui.enabled = was && !modalOpen && !periodicOpen;
+    DrawerUI();
+    gui.enabled = was && !modalOpen;
+    PeriodicTableUI();
+    gui.enabled = was;
+    if (!periodicOpen) DiscoveryToastUI();
+    WorldFadeUI();
+  }
+  gui.enabled = was;
+  if (modalOpen) {
+    ui.uiOverlayLayer = true;
+    Modal();
+    ui.uiOverlayLayer = false;
+  }
+}
+
+void Lumbra::HomeStandIn(Engine::Gui& gui) {
+  // The home pages take this place; until then one line says how to get into the world.
+  const UiLayout& l = ui.layout;
+  std::string line = "Click or press Return to play \u00b7 F1 " + std::string(ScenePresets::Caption(0)) + " \u00b7 F2 " +
+                     std::string(ScenePresets::Caption(1)) + " \u00b7 F3 " + std::string(ScenePresets::Caption(2));
+  Rect r(l.safeLeft, l.safeTop + 8, l.UIW - l.safeLeft - l.safeRight, 28);
+  Engine::GuiStyle style = ui.StudioText(16, {1, 1, 1, 1}, false, TextAnchor::MiddleCenter);
+  Engine::Vec2 size = gui.CalcSize(style, line);
+  ui.RoundFill(Rect(r.Center().x - size.x / 2 - 12, r.y, size.x + 24, r.height), 10, {0, 0, 0, 0.45f});
+  gui.Label(r, line, style);
+}
+
+// ----------------------------------------------------------------------------------------- modal
+
+void Lumbra::Modal() {
+  Engine::Gui* gui = Engine::Gui::Current();
+  if (gui == nullptr) return;
+  const UiLayout& l = ui.layout;
+  ui.Box(Rect(0, 0, l.UIW, l.UIH), {0.01f, 0.03f, 0.09f, 0.6f});
+  Engine::GuiStyle style = ui.StudioText(15, ui.homeInk, false, TextAnchor::UpperLeft);
+  const float W = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 370.0f);
+  const float t = gui->CalcHeight(style, modal, W - 52);
+  const float H = std::min(std::max(t + 150, 260.0f), l.UIH - l.safeTop - 24);
+  const float x = (l.UIW - W) / 2, y = l.safeTop + (l.UIH - l.safeTop - H) / 2;
+  ui.GlassPanel(Rect(x, y, W, H), 22, UiPalette::toyCream, 7);
+  const bool warn = modal.find("could") != std::string::npos || modal.find("Could") != std::string::npos;
+  ui.Glyph(warn ? "Warn" : "Eye", Rect(x + 20, y + 20, 32, 32), warn ? UiPalette::toyBerry : UiPalette::toyAqua);
+  Rect content(0, 0, W - 52, std::max(t, H - 146));
+  modalScroll = gui->BeginScrollView(Rect(x + 20, y + 66, W - 40, H - 146), modalScroll, content, false, false,
+                                     Engine::GuiStyle::None(), gui->skin.verticalScrollbar);
+  gui->Label(Rect(0, 0, W - 52, t), modal, style);
+  gui->EndScrollView();
+  if (ui.StudioButton(Rect(x + 20, y + H - 64, W - 40, 48), "Back", "Back to world", true)) {
+    modal.clear();
+    modalScroll = {0, 0};
+    gui->ClearKeyboardFocus();
+  }
+}
+
+// ------------------------------------------------------------------------------- periodic table
+
+void Lumbra::PeriodicTableUI() {
+  if (tab != 1) {
+    periodicOpen = false;
+    return;
+  }
+  if (menu || !periodicOpen) return;
+  const UiLayout& l = ui.layout;
+  const Rect& f = l.field;
+  ui.Box(f, {0.01f, 0.03f, 0.09f, 0.55f});
+  const float A = l.UIW - l.safeLeft - l.safeRight - 24, W = std::min(A, 740.0f);
+  const float x = l.safeLeft + 12 + (A - W) / 2;
+  const float B = f.height - l.safeTop - 16, H = std::min(B, 560.0f);
+  const float y = l.safeTop + 8 + (B - H) / 2;
+  ui.UiSurface(Rect(x, y, W, H), UiPalette::toyCream, 22);
+  ui.Caption(Rect(x + 16, y + 4, W - 80, 44), "Elements", 20, true, ui.homeInk, TextAnchor::MiddleLeft);
+  if (ui.StudioButton(Rect(x + W - 52, y + 4, 44, 40), "Close", "", false)) {
+    periodicOpen = false;
+    return;
+  }
+  const std::vector<int> items = Items();
+  const int n = H < 350 ? 8 : 16, rows = n / 4;
+  periodicPageCount = std::max(1, static_cast<int>((items.size() + n - 1) / n));
+  periodicPage = std::clamp(periodicPage, 0, periodicPageCount - 1);
+  const float c = (W - 20) / 4, h = (H - 103) / rows;
+  const auto& all = ElementCatalog::All();
+  for (int i = 0; i < n; ++i) {
+    size_t at = static_cast<size_t>(periodicPage * n + i);
+    if (at >= items.size()) break;
+    const Chemical& e = all[static_cast<size_t>(items[at])];
+    Rect r(x + 10 + c * (i % 4), y + 53 + h * static_cast<float>(i / 4), c - 5, h - 5);
+    std::string key = "periodic-" + std::to_string(e.Code());
+    Color fill = ui.uiPanel;
+    if (TokenSelected(e.Code())) {
+      Color lav = ui.uiLavender;
+      fill = {fill.r + (lav.r - fill.r) * 0.28f, fill.g + (lav.g - fill.g) * 0.28f, fill.b + (lav.b - fill.b) * 0.28f,
+              1};
+    }
+    Rect face = ui.UiFace(r, key, fill, false, -1);
+    ui.CollectionPicture(e.Code(), Rect(face.x + 8, face.y + 4, c - 21, h - 16));
+    ui.Caption(Rect(face.x + 5, face.y + 3, 25, 17), std::to_string(e.Number), 9, false, ui.homeMuted,
+               TextAnchor::MiddleLeft);
+    if (ui.UiHit(r, key)) {
+      SelectToken(e.Code());
+      periodicOpen = false;
+    }
+  }
+  const float fy = y + H - 44;
+  const int pages = periodicPageCount;
+  const float s = std::min(18.0f, (W - 110) / pages);
+  const float x0 = x + W / 2 - s * (pages - 1) / 2;
+  for (int p = 0; p < pages; ++p) {
+    float cx = x0 + s * p, cy = fy + 18;
+    if (p == periodicPage) {
+      ui.HomeRound(Rect(cx - 4, cy - 4, 8, 8), 4, ui.uiLavender);
+    } else {
+      Color m = ui.homeMuted;
+      ui.HomeRound(Rect(cx - 2, cy - 2, 4, 4), 2, {m.r * 0.55f, m.g * 0.55f, m.b * 0.55f, m.a * 0.55f});
+    }
+  }
+  ui.Glyph("Hand", Rect(x + 15, fy + 10, 23, 23), ui.homeMuted);
+  ui.Caption(Rect(x + W - 56, fy, 46, 40), std::to_string(periodicPage + 1) + "/" + std::to_string(pages), 11, true,
+             ui.homeMuted, TextAnchor::MiddleCenter);
+}
+
+// ---------------------------------------------------------------------------------------- toasts
+
+Rect Lumbra::DiscoveryToastRect() const {
+  const UiLayout& l = ui.layout;
+  const float b = std::min(l.UIW - l.safeLeft - l.safeRight - 24, 330.0f);
+  // Campaign runs, playgrounds and the tutorial move the card down here with their modes.
+  return Rect((l.UIW - b) / 2, l.safeTop + 62, b, 78);
+}
+
+void Lumbra::DiscoveryToastUI() {
+  const bool blocked = captureReview && !discoveryToastCapture;
+  const float now = Now();
+  if (discoveryToasts.Advance(now, blocked)) {
+    // The toast cues (chime, rank up, daily done, sparkle) play here with the audio.
+  }
+  if (!discoveryToasts.Visible(now, blocked)) return;
+  const float a = ToastQueue::Motion(now - discoveryToasts.startedAt, reducedMotion);
+  if (a <= 0.02f) return;
+  Rect r = DiscoveryToastRect();
+  r.y -= 40 * (1 - a);
+  const int code = discoveryToasts.key;
+  struct Kind {
+    const char* tag;
+    const char* line;
+    Color tint;
+  };
+  Kind kind{"DAILY TASK DONE!", "", UiPalette::toyMint};
+  float pill = 140;
+  if (code >= 0) kind = {"NEW DISCOVERY!", "", UiPalette::toyBerry}, pill = 128;
+  else if (code == -200) kind = {"STREAK SAVED!", "Your weekly shield covered a missed day", UiPalette::toyAqua};
+  else if (code == -300) kind = {"WEEKLY EVENT!", "Complete! +10 daily stars", UiPalette::toyGrape};
+  else if (code == -500) kind = {"DAILY LAB DONE!", "day streak \u00b7 new experiments tomorrow", UiPalette::toyMint};
+  else if (code == -600) kind = {"SNAPPED!", "Saved to My worlds on the home screen", UiPalette::toyAqua};
+  else if (code == -700) kind = {"LAB PASS TIER UP!", "New rewards to claim in the Lab Pass", UiPalette::toyGrape};
+  else if (code == -800) kind = {"DAILY CHALLENGE!", "Today's challenge beaten \u00b7 +2 daily stars", UiPalette::toyBerry};
+  else if (code == -900)
+    kind = {"TIP", "Want a nudge when new experiments arrive? Turn on Daily reminders in Settings.", UiPalette::toyAqua};
+  else if (code == -1000) kind = {"HARD MODE CLEARED!", "Crowned on hard \u00b7 +3 stars", UiPalette::toyBerry};
+  else if (code <= -101) kind = {"RANK UP!", "Keep discovering to rank up again", UiPalette::toyGrape}, pill = 110;
+  ui.GlassPanel(r, 18, UiPalette::toyCream, 7);
+  ui.HomeRound(Rect(r.x + 10, r.y - 11, pill, 22), 11, UiPalette::toyInk);
+  ui.HomeRound(Rect(r.x + 12, r.y - 9, pill - 4, 18), 9, kind.tint);
+  ui.Caption(Rect(r.x + 12, r.y - 9, pill - 4, 18), kind.tag, 10, true, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+  if (code >= 0) {
+    int lo = code >> 16, hi = code & 0xFFFF;
+    ui.CollectionPicture(lo, Rect(r.x + 10, r.y + 12, 40, 40));
+    ui.Glyph("Plus", Rect(r.x + 50, r.y + 25, 14, 14), ui.homeMuted);
+    ui.CollectionPicture(hi, Rect(r.x + 64, r.y + 12, 40, 40));
+    // The discovery title, verb and count come with the discoveries book.
+    ui.Caption(Rect(r.x + 112, r.y + 8, r.width - 122, 26), ItemTokens::Name(lo) + " + " + ItemTokens::Name(hi), 13,
+               true, ui.homeInk, TextAnchor::MiddleLeft);
+    return;
+  }
+  if (code <= -1 && code >= -100) return;  // no task of the day for the slot yet: the frame only
+  const bool rank = code <= -101 && code > -200;
+  ui.HomeRound(Rect(r.x + 14, r.y + 14, 46, 46), 23, UiPalette::toyInk);
+  ui.HomeRound(Rect(r.x + 16.5f, r.y + 16.5f, 41, 41), 20.5f, rank ? UiPalette::toySun : kind.tint);
+  if (rank) {
+    ui.Caption(Rect(r.x + 14, r.y + 14, 46, 46), std::to_string(-code - 101 + 1), 18, true, ui.homeInk,
+               TextAnchor::MiddleCenter);
+    ui.Caption(Rect(r.x + 72, r.y + 34, r.width - 82, 24), kind.line, 11, true, UiPalette::toyGrape,
+               TextAnchor::MiddleLeft);
+    return;
+  }
+  ui.Glyph("Star", Rect(r.x + 25, r.y + 25, 24, 24), {1, 1, 1, 1});
+  std::string line = kind.line;
+  if (code == -500) line = std::to_string(profile.daily.streak) + " " + line;
+  ui.Caption(Rect(r.x + 72, r.y + 14, r.width - 82, 40), line, 13, true, ui.homeInk, TextAnchor::MiddleLeft);
+}
+
+void Lumbra::WorldFadeUI() {
+  const float e = ui.TransitionEase(worldShownAt, 0.32f);
+  if (e < 1) ui.Box(Rect(0, 0, ui.layout.UIW, ui.layout.UIH), {1, 1, 1, 0.8f * (1 - e)});
+}
+
+}  // namespace Kestrum2D

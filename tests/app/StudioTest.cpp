@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "engine/gui/GuiDriver.h"
+#include "ui/StudioItems.h"
+#include "world/ElementCatalog.h"
+
+namespace Kestrum2D {
+namespace {
+
+using Engine::Rect;
+using Engine::Vec2;
+
+// The studio in a desktop window, driven by mouse taps only.
+class StudioTest : public AppTest {
+ protected:
+  void Open(int width, int height) {
+    options.width = width;
+    options.height = height;
+    withGui = true;
+    Start();
+    Frames(1);
+    Tap(Vec2(width / 2.0f, height / 2.0f), false);  // a click on the home stand-in enters
+    lumbra->paused = true;
+    lumbra->brush = 2;
+    Frames(20);
+  }
+  void SetUp() override {
+    AppTest::SetUp();
+    Open(1280, 720);
+  }
+  int Next() const { return backend->FramesPolled() + 1; }
+  // The screen pixel (y up) of a GUI point.
+  Vec2 Screen(Vec2 gui) const {
+    const float s = lumbra->worldView.scale;
+    return {gui.x * s + lumbra->worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - gui.y * s};
+  }
+  void Tap(Vec2 screen, bool gui = false) {
+    if (gui) screen = Screen(screen);
+    const int f = Next();
+    backend->MovePointer(f, screen);  // a mouse arrives before it presses
+    backend->PressMouse(f + 1, 0, screen);
+    backend->ReleaseMouse(f + 2, 0, screen);
+    Frames(4);
+  }
+  void TapGui(const Rect& r) { Tap(r.Center(), true); }
+  void Drag(Vec2 from, Vec2 to) {
+    const int f = Next();
+    backend->MovePointer(f, Screen(from));
+    backend->PressMouse(f + 1, 0, Screen(from));
+    backend->MovePointer(f + 3, Screen(to));
+    backend->ReleaseMouse(f + 5, 0, Screen(to));
+    Frames(7);
+  }
+  const UiLayout& L() const { return lumbra->ui.layout; }
+  Rect TabRect(int i) const {
+    float p = L().NavigationWidth() / 4;
+    return Rect(L().DrawerLeft() + p * i, L().DrawerTop() + 4, p - 4, L().TouchSize() - 4);
+  }
+  // Item i of the row, on screen.
+  Rect ItemRect(int i) const {
+    Rect vp = L().CatalogViewport();
+    float u = L().ItemWidth() * (lumbra->tab == 2 ? 1.3f : 1.0f);
+    return Rect(vp.x + u * i - lumbra->scroll, vp.y + 1, u - 4, L().ItemHeight() - 4);
+  }
+  Rect CategoryRect(int i) const {
+    Rect vp = L().CategoryViewport();
+    return Rect(vp.x + 44.0f * i - lumbra->catScroll, vp.y, 38, vp.height);
+  }
+  Vec2 FieldPoint(float fx, float fy) const {
+    const Rect& f = lumbra->worldView.field;
+    return {f.x + f.width * fx, f.y + f.height * fy};
+  }
+  long Cells(int code) const { return lumbra->world->Count(static_cast<Element>(code)); }
+};
+
+TEST_F(StudioTest, TapsPickAnItemOfEachTabAndPaintOrPlaceIt) {
+  EXPECT_FALSE(lumbra->menu);
+  EXPECT_GT(lumbra->worldView.drawerBaseHeight, 0);
+  EXPECT_LE(lumbra->worldView.field.yMax(), L().DrawerTop() + 0.01f);
+  struct Case {
+    int tab, item, token;
+  };
+  // Sand from Essentials, hydrogen, the second species, copper.
+  for (Case c : {Case{0, 0, 1}, Case{1, 0, 33}, Case{2, 1, 1001}, Case{3, 0, 8}}) {
+    TapGui(TabRect(c.tab));
+    ASSERT_EQ(lumbra->tab, c.tab);
+    TapGui(ItemRect(c.item));
+    ASSERT_EQ(lumbra->SelectedToken(), c.token) << "tab " << c.tab;
+    const int bodies = lumbra->life->Count();
+    const long before = c.token < 1000 ? Cells(c.token) : 0;
+    Drag(FieldPoint(0.3f + 0.1f * c.tab, 0.5f), FieldPoint(0.35f + 0.1f * c.tab, 0.5f));
+    if (c.token >= 1000) EXPECT_EQ(lumbra->life->Count(), bodies + 1);
+    else EXPECT_GT(Cells(c.token), before) << "tab " << c.tab;
+  }
+  // The pick went into the recent items.
+  EXPECT_EQ(lumbra->collections.recent.front(), 8);
+}
+
+TEST_F(StudioTest, AStrokeThatStartsOnTheDrawerPaintsNothing) {
+  TapGui(ItemRect(0));  // sand
+  const long sand = Cells(1);
+  const int actions = lumbra->paintActions;
+  Drag(Vec2(L().DrawerRight() - 200, L().DrawerTop() + 1), FieldPoint(0.5f, 0.4f));
+  EXPECT_EQ(Cells(1), sand);
+  EXPECT_EQ(lumbra->paintActions, actions);
+}
+
+TEST_F(StudioTest, SearchNarrowsTheRowAndTheStarWinsOverTheFace) {
+  const size_t all = lumbra->Items().size();
+  // Open the tools and type into the search field (the wide shape keeps it right of the buttons).
+  ASSERT_TRUE(L().WideDrawer());
+  const float t = L().TouchSize();
+  Rect tools(L().DrawerRight() - t, L().ItemTop() + L().ItemHeight() + 4, t, t);
+  TapGui(tools);
+  ASSERT_TRUE(lumbra->expanded);
+  const float y = L().ItemTop() + L().ItemHeight() + 4 + t + 6, b = t + 26;
+  const float x = L().DrawerLeft() + 6 * b + 12;
+  TapGui(Rect(x, y, L().DrawerRight() - x - 48, t));
+  EXPECT_EQ(lumbra->ui.state.menu, false);
+  backend->TypeText(Next(), "  WA");
+  Frames(3);
+  EXPECT_EQ(lumbra->query, "  WA");
+  std::vector<int> items = lumbra->Items();
+  EXPECT_LT(items.size(), all);
+  ASSERT_FALSE(items.empty());
+  for (int token : items) EXPECT_NE(StudioItems::Fold(lumbra->TokenName(token)).find("wa"), std::string::npos);
+
+  // Typing does not paint; then pick the first match and star it through its star.
+  Rect first = ItemRect(0);
+  Tap(Vec2(first.x + 6, first.yMax() - 6), true);
+  const int token = lumbra->SelectedToken();
+  ASSERT_EQ(token, items[0]);
+  Rect item = ItemRect(0);
+  Tap(Vec2(item.xMax() - 8, item.y + 8), true);
+  EXPECT_TRUE(lumbra->collections.IsFavourite(token));
+  EXPECT_EQ(lumbra->SelectedToken(), token);
+  Tap(Vec2(item.xMax() - 8, item.y + 8), true);
+  EXPECT_FALSE(lumbra->collections.IsFavourite(token));
+}
+
+TEST_F(StudioTest, TheWheelAndADragScrollTheItemRowOnly) {
+  TapGui(CategoryRect(7));  // all materials: a long row
+  ASSERT_GT(lumbra->maxScroll, 0);
+  const Rect item = ItemRect(3);
+  const Vec2 over = Screen(item.Center());
+  int f = Next();
+  backend->MovePointer(f, over);
+  backend->Wheel(f + 1, -3);
+  Frames(3);
+  EXPECT_GT(lumbra->scroll, 0);
+  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1);  // the wheel over the drawer does not zoom
+  const float wheeled = lumbra->scroll;
+  const long sand = Cells(1);
+  Drag(item.Center(), Vec2(item.Center().x - 200, item.Center().y));
+  EXPECT_NEAR(lumbra->scroll, wheeled + 200, 1);
+  EXPECT_EQ(Cells(1), sand);
+  EXPECT_EQ(lumbra->SelectedToken(), 1);  // a drag is not a tap
+}
+
+TEST_F(StudioTest, ThePeriodicTablePicksAnElement) {
+  TapGui(TabRect(1));
+  TapGui(CategoryRect(2));  // liquids
+  ASSERT_EQ(lumbra->chemicalGroup, 2);
+  TapGui(CategoryRect(0));  // "All elements" opens the card with every element
+  ASSERT_TRUE(lumbra->periodicOpen);
+  EXPECT_EQ(lumbra->chemicalGroup, 0);
+  EXPECT_EQ(lumbra->periodicPageCount, 8);  // 118 elements, 16 a page
+  // The first tile is hydrogen; a stroke under the card paints nothing.
+  const UiLayout& l = L();
+  const float A = l.UIW - l.safeLeft - l.safeRight - 24, W = std::min(A, 740.0f);
+  const float B = l.field.height - l.safeTop - 16, H = std::min(B, 560.0f);
+  const float x = l.safeLeft + 12 + (A - W) / 2, y = l.safeTop + 8 + (B - H) / 2;
+  const float c = (W - 20) / 4, h = (H - 103) / 4;
+  lumbra->periodicPage = 1;
+  Frames(1);
+  TapGui(Rect(x + 10 + c, y + 53, c - 5, h - 5));  // page 2, second tile: element 18
+  EXPECT_FALSE(lumbra->periodicOpen);
+  EXPECT_EQ(lumbra->selected, ElementCatalog::All()[17].Code());
+}
+
+TEST_F(StudioTest, HeaderAndControlsWorkWithTheMouse) {
+  const float t = L().TouchSize(), L0 = L().DrawerLeft();
+  const float y = L().ItemTop() + L().ItemHeight() + 4;
+  ASSERT_TRUE(lumbra->paused);
+  TapGui(Rect(L0 + t, y, t - 4, t));  // Play
+  EXPECT_FALSE(lumbra->paused);
+  TapGui(Rect(L().DrawerRight() - t, y, t, t));  // Tools
+  ASSERT_TRUE(lumbra->expanded);
+  Frames(1);
+  ASSERT_TRUE(L().WideDrawer());
+  // The drawer rose by the controls: the rows moved up with it.
+  const float ry = L().ItemTop() + L().ItemHeight() + 4, cy = ry + t + 6;
+  const float sx = L0 + 2 * t + 8 + 160 + 12, sw = L().DrawerRight() - 2 * t - sx - 8;
+  const float s = (sw - 16) / 3, b = std::min(t, 0.37f * s);
+  // Brush + and -, up to the one limit the painting keeps.
+  Rect brushRow(sx + (s + 8), ry, s, std::max(t, 48.0f));
+  lumbra->brush = 23;
+  TapGui(Rect(brushRow.xMax() - b, brushRow.y, b, brushRow.height));
+  EXPECT_EQ(lumbra->brush, 24);
+  TapGui(Rect(brushRow.xMax() - b, brushRow.y, b, brushRow.height));
+  EXPECT_EQ(lumbra->brush, 24);
+  EXPECT_FALSE(lumbra->SceneSettingEnabled(1, 1));
+  // Step pauses after one step; Load is greyed out until a manual save exists.
+  const float by = cy, pitch = t + 26;
+  const long tick = lumbra->world->Tick;
+  TapGui(Rect(L0 + pitch * 5, by, pitch - 4, t));
+  EXPECT_TRUE(lumbra->paused);
+  EXPECT_GT(lumbra->world->Tick, tick);
+  const long stepped = lumbra->world->Tick;
+  Frames(5);
+  EXPECT_EQ(lumbra->world->Tick, stepped);
+  TapGui(Rect(L0 + pitch * 1, by, pitch - 4, t));  // Load: disabled
+  EXPECT_FALSE(lumbra->HasSavedWorld());
+  TapGui(Rect(L0, by, pitch - 4, t));  // Save
+  EXPECT_TRUE(lumbra->HasSavedWorld());
+  TapGui(Rect(L0 + pitch * 2, by, pitch - 4, t));  // Clear
+  EXPECT_EQ(lumbra->notice, "Canvas cleared. Undo restores your world.");
+  EXPECT_TRUE(lumbra->undo.has_value());
+  TapGui(Rect(L0 + pitch * 3, by, pitch - 4, t));  // View
+  EXPECT_TRUE(lumbra->viewMode);
+  Frames(1);
+  const float z = lumbra->worldView.zoom;
+  TapGui(Rect(L0 + L().DrawerWidth() / 5, by, L().DrawerWidth() / 5 - 4, t));  // the view row: Zoom +
+  EXPECT_GT(lumbra->worldView.zoom, z);
+}
+
+TEST_F(StudioTest, TheModalSheetBlocksTheWorldUntilBackToWorld) {
+  lumbra->modal = "Could not save on this device";
+  Frames(2);
+  TapGui(TabRect(2));
+  EXPECT_EQ(lumbra->tab, 0);  // the drawer takes no taps under the sheet
+  const UiLayout& l = L();
+  const float W = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 370.0f), H = 260;
+  const float x = (l.UIW - W) / 2, y = l.safeTop + (l.UIH - l.safeTop - H) / 2;
+  TapGui(Rect(x + 20, y + H - 64, W - 40, 48));
+  EXPECT_EQ(lumbra->modal, "");
+}
+
+TEST_F(StudioTest, ScreenshotsAtTwoDesktopSizes) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    if (w != 1280) Open(w, h);
+    lumbra->paused = false;
+    TapGui(TabRect(0));
+    TapGui(ItemRect(0));
+    Drag(FieldPoint(0.3f, 0.3f), FieldPoint(0.6f, 0.35f));
+    Frames(30);
+    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / ("studio-" + std::to_string(w) + ".png");
+    if (const char* dir = std::getenv("QUILLORY_SHOTS")) out = std::filesystem::path(dir) / out.filename();
+    app->CaptureScreenshot(out);
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::exists(out)) << out;
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
