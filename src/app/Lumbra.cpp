@@ -14,6 +14,7 @@
 #include "engine/text/Font.h"
 #include "models/kit/BodyModels.h"
 #include "render/BodyOutlineShader.h"
+#include "services/StudioSplash.h"
 
 namespace Kestrum2D {
 
@@ -65,7 +66,8 @@ void Lumbra::Awake() {
   sound = Engine::AudioMixer::Main().CreateVoice();
   sound->SetVolume(0.22f);
   InitAudio();
-  // The services hook joins here.
+  // The studio splash's sting follows the sound setting.
+  Morrowick::GameServices::StudioSplash::Muted = !SoundEnabled();
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
@@ -257,6 +259,11 @@ bool Lumbra::SplashRunning() const {
 }
 
 bool Lumbra::SplashInput() {
+  // The title splash waits, from its start, behind the studio splash; the studio splash takes the taps.
+  if (Morrowick::GameServices::StudioSplash::IsPlaying() && SplashRunning()) {
+    BeginSplash();
+    return true;
+  }
   if (!SplashRunning()) return false;
   float duration = reducedMotion ? ReducedSplashSeconds : SplashSeconds;
   float elapsed = RealNow() - brandStart;
