@@ -259,8 +259,9 @@ bool Lumbra::SplashRunning() const {
 }
 
 bool Lumbra::SplashInput() {
-  // The title splash waits, from its start, behind the studio splash; the studio splash takes the taps.
-  if (Morrowick::GameServices::StudioSplash::IsPlaying() && SplashRunning()) {
+  // Behind the studio splash (and any services screen after it) the title splash waits at its
+  // start, so it is seen whole once they close; the screen on top takes the taps.
+  if (KitOverlayOpen() && SplashRunning()) {
     BeginSplash();
     return true;
   }
