@@ -259,9 +259,8 @@ bool Lumbra::SplashRunning() const {
 }
 
 bool Lumbra::SplashInput() {
-  // Behind the studio splash (and any services screen after it) the title splash waits at its
-  // start, so it is seen whole once they close; the screen on top takes the taps.
-  if (KitOverlayOpen() && SplashRunning()) {
+  // Behind the studio splash the title splash waits at its start; the studio splash takes the taps.
+  if (Morrowick::GameServices::StudioSplash::IsPlaying() && SplashRunning()) {
     BeginSplash();
     return true;
   }

@@ -117,27 +117,26 @@ void SplashRunner::StopSound() {
   m_Clip.reset();
 }
 
-void SplashRunner::Finish() {
-  if (m_Done) return;
+// Marks done, stops the sting and takes the canvas down; false when already done.
+bool SplashRunner::TearDown() {
+  if (m_Done) return false;
   m_Done = true;
   StopSound();
   Engine::UiSystem* ui = Engine::UiSystem::Main();
   if (m_Root && ui && ui->FindRoot(StudioSplash::ObjectName) == m_Root) m_Root->Destroy();
   m_Root = nullptr;
   m_Graphic = nullptr;
+  return true;
+}
+
+void SplashRunner::Finish() {
+  if (!TearDown()) return;
   GetApp().Destroy(*this);
   StudioSplash::Complete(this);
 }
 
 void SplashRunner::OnDestroy() {
-  if (m_Done) return;
-  m_Done = true;
-  StopSound();
-  Engine::UiSystem* ui = Engine::UiSystem::Main();
-  if (m_Root && ui && ui->FindRoot(StudioSplash::ObjectName) == m_Root) m_Root->Destroy();
-  m_Root = nullptr;
-  m_Graphic = nullptr;
-  if (StudioSplash::s_Runner == this) StudioSplash::Complete(this);
+  if (TearDown() && StudioSplash::s_Runner == this) StudioSplash::Complete(this);
 }
 
 SplashRunner::~SplashRunner() {

@@ -64,6 +64,7 @@ class SplashRunner : public Engine::Component {
 
  private:
   void Draw();
+  bool TearDown();
   void Finish();
   void StopSound();
 
