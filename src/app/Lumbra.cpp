@@ -15,6 +15,7 @@
 #include "engine/text/Font.h"
 #include "models/kit/BodyModels.h"
 #include "render/BodyOutlineShader.h"
+#include "services/StudioSplash.h"
 
 namespace Kestrum2D {
 
@@ -66,7 +67,8 @@ void Lumbra::Awake() {
   sound = Engine::AudioMixer::Main().CreateVoice();
   sound->SetVolume(0.22f);
   InitAudio();
-  // The services hook joins here.
+  // The studio splash's sting follows the sound setting.
+  Morrowick::GameServices::StudioSplash::Muted = !SoundEnabled();
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
@@ -249,6 +251,11 @@ bool Lumbra::SplashRunning() const {
 }
 
 bool Lumbra::SplashInput() {
+  // Behind the studio splash the title splash waits at its start; the studio splash takes the taps.
+  if (Morrowick::GameServices::StudioSplash::IsPlaying() && SplashRunning()) {
+    BeginSplash();
+    return true;
+  }
   if (!SplashRunning()) return false;
   float duration = reducedMotion ? ReducedSplashSeconds : SplashSeconds;
   float elapsed = RealNow() - brandStart;

@@ -10,6 +10,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/gui/Gui.h"
+#include "services/StudioSplash.h"
 
 namespace Kestrum2D {
 
@@ -52,6 +53,7 @@ void Lumbra::SetSoundEnabled(bool enabled) {
   if (!audio) return;
   InitImpactAudio();
   audio->SetSoundEnabled(enabled);
+  Morrowick::GameServices::StudioSplash::Muted = !enabled;
   SaveAudioSettings();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/UiSystem.h"
 #include "services/GameServices.h"
 #include "services/ServicesRunner.h"
+#include "services/StudioSplash.h"
 
 namespace Kestrum2D {
 
@@ -13,9 +14,11 @@ void ServicesStartup::Install(Engine::App& app) {
   app.OnStartup(Engine::StartupStage::Registration, [](Engine::App&) {
     ServicesRunner::ResetStatics();
     GameServices::ResetStatics();
+    StudioSplash::ResetStatics();
     // Back ends register their factories here (GameServicesProviders).
   });
   app.OnStartup(Engine::StartupStage::BeforeFirstScene, [](Engine::App&) { GameServices::AutoInitialize(); });
+  app.OnStartup(Engine::StartupStage::AfterFirstScene, [](Engine::App&) { StudioSplash::AutoStart(); });
 }
 
 }  // namespace Kestrum2D

@@ -7,6 +7,7 @@
 #include "services/ServicesLog.h"
 #include "services/ServicesRunner.h"
 #include "services/ServicesText.h"
+#include "services/StudioSplash.h"
 
 namespace Morrowick::GameServices {
 
@@ -106,17 +107,21 @@ void GameServices::Wire(const GameServicesConfig& config, int generation) {
 void GameServices::SchedulePrompts(const GameServicesConfig&, int generation) {
   ConsentService& consent = Consent();
   auto live = [generation] { return generation == s_Generation; };
-  // The prompts wait for the end of the studio splash, which joins here with the splash.
+  // The prompts wait for the end of the studio splash.
   if (consent.NeedsAgeAnswer()) {
     ServicesRunner::Delay(0.25, [live] {
-      if (!live()) return;
-      Consent().RequestAge([live] {
-        if (live()) Consent().RequestIfNeeded();
+      StudioSplash::WhenFinished([live] {
+        if (!live()) return;
+        Consent().RequestAge([live] {
+          if (live()) Consent().RequestIfNeeded();
+        });
       });
     });
   } else if (!consent.IsResolved()) {
     ServicesRunner::Delay(0.25, [live] {
-      if (live()) Consent().RequestIfNeeded();
+      StudioSplash::WhenFinished([live] {
+        if (live()) Consent().RequestIfNeeded();
+      });
     });
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/UiSystem.h"
 #include "services/ConsentDialog.h"
 #include "services/GameServices.h"
+#include "services/StudioSplash.h"
 
 namespace Kestrum2D {
 
@@ -16,6 +17,7 @@ class LumbraServicesTest : public AppTest {
   void TearDown() override {
     AppTest::TearDown();
     GameServices::ResetForTests();
+    Morrowick::GameServices::StudioSplash::ResetStatics();
     Engine::UiSystem::Detach();
   }
   void ClickAt(Engine::Vec2 p) {
@@ -54,6 +56,26 @@ TEST_F(LumbraServicesTest, TapsOnTheConsentDialogStayWithTheDialog) {
 
   ClickAt({20, 20});  // with the dialog gone the tap reaches the game again
   EXPECT_LT(lumbra->brandStart, brand);
+}
+
+TEST_F(LumbraServicesTest, TitleSplashStartsWhenTheStudioSplashEndsAndItsSkipTapStaysThere) {
+  using Morrowick::GameServices::StudioSplash;
+  beforeStartup = [](Engine::App& a) { ServicesStartup::Install(a); };
+  Start();
+  lumbra->BeginSplash();  // as at start; the fixture starts without it
+  StudioSplash::Begin({});
+  Frames(30);
+  const float held = lumbra->brandStart;
+  Frames(30);
+  EXPECT_GT(lumbra->brandStart, held);  // the title splash waits at its start
+  ClickAt({static_cast<float>(options.width) / 2, static_cast<float>(options.height) / 2});
+  ASSERT_TRUE(StudioSplash::Runner()->Fading());
+  Frames(20);
+  ASSERT_FALSE(StudioSplash::IsPlaying());
+  const float started = lumbra->brandStart;
+  Frames(2);
+  EXPECT_EQ(lumbra->brandStart, started);  // now its clock runs, whole and unskipped
+  EXPECT_TRUE(lumbra->SplashRunning());
 }
 
 }  // namespace Kestrum2D
