@@ -59,16 +59,11 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
   }
   p.Owner = 0;
 
-  Engine::Image sheet(p.Width, p.Height, {236, 236, 228, 255});
+  Engine::Image sheet = Testing::Composite(p, {236, 236, 228, 255});
   Engine::Image mask(p.Width, p.Height, {255, 255, 255, 255});
   for (int y = 0; y < p.Height; ++y)
     for (int x = 0; x < p.Width; ++x) {
       auto px = p.Pixels[static_cast<size_t>(y) * p.Width + x];
-      auto& out = sheet.At(x, y);
-      float a = px.a / 255.0f;
-      out.r = static_cast<uint8_t>(px.r * a + out.r * (1 - a));
-      out.g = static_cast<uint8_t>(px.g * a + out.g * (1 - a));
-      out.b = static_cast<uint8_t>(px.b * a + out.b * (1 - a));
       if (px.a > 180) mask.At(x, y) = {20, 20, 20, 255};
       else if (px.a > 0) mask.At(x, y) = {200, 120, 120, 255};
     }

@@ -194,16 +194,7 @@ TEST(PetModels, WalkCycleStrip) {
     }
   }
   r.activeCreature = nullptr;
-  Engine::Image strip(p.Width, p.Height, {236, 236, 228, 255});
-  for (int y = 0; y < p.Height; ++y)
-    for (int x = 0; x < p.Width; ++x) {
-      auto px = p.Pixels[static_cast<size_t>(y) * p.Width + x];
-      auto& out = strip.At(x, y);
-      float a = px.a / 255.0f;
-      out.r = static_cast<uint8_t>(px.r * a + out.r * (1 - a));
-      out.g = static_cast<uint8_t>(px.g * a + out.g * (1 - a));
-      out.b = static_cast<uint8_t>(px.b * a + out.b * (1 - a));
-    }
+  Engine::Image strip = Testing::Composite(p, {236, 236, 228, 255});
   Testing::WritePng(Testing::SheetDir() / "pets-walk-strip.png", strip);
   for (int k = 1; k <= 2 * Frames; ++k) {
     int solid = 0;

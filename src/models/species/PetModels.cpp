@@ -121,15 +121,35 @@ void BodyModels::FurFringe(RgbaF coat, float length, float side, const FurMap& m
   }
 }
 
+namespace {
+// Joints of one pet leg: paw, ankle, knee and the hanging angles of thigh, shin, metatarsus and paw.
+struct LegBones {
+  Engine::Vec2 paw, ankle, knee;
+  float upper, lower, t1, t2, t3, t4;
+};
+
+LegBones Bones(bool dog, Engine::Vec2 hip, float baseX, float cycle, bool hind, float stride) {
+  LegBones b{};
+  float lift = 0;
+  b.paw = BodyModels::PlantedPaw(dog, baseX, cycle, hind, stride, &lift);
+  Engine::Vec2 toAnkle = dog ? (hind ? Engine::Vec2{-8, 17} : Engine::Vec2{-1, 8})
+                             : (hind ? Engine::Vec2{-6, 14} : Engine::Vec2{-1, 7});
+  b.ankle = b.paw + toAnkle;
+  b.upper = dog ? (hind ? 29.0f : 25.0f) : (hind ? 26.0f : 27.0f);
+  b.lower = dog ? (hind ? 27.0f : 32.0f) : (hind ? 25.0f : 29.0f);
+  b.knee = BodyModels::AnatomicalKnee(hip, b.ankle, b.upper, b.lower, hind ? 1.0f : -1.0f);
+  b.t1 = Up(b.knee - hip);
+  b.t2 = Up(b.ankle - b.knee);
+  b.t3 = Up(b.paw - b.ankle);
+  b.t4 = lift * (dog ? 0.24f : 0.27f) * stride;
+  return b;
+}
+}  // namespace
+
 // ---- cat ----
 
 void BodyModels::DetailedCatLeg(RgbaF coat, Vec2 hip, float baseX, float cycle, bool hind, float stride) {
-  float lift = 0;
-  Vec2 paw = PlantedPaw(false, baseX, cycle, hind, stride, &lift);
-  Vec2 ankle = paw + (hind ? Vec2{-6, 14} : Vec2{-1, 7});
-  float upper = hind ? 26.0f : 27.0f, lower = hind ? 25.0f : 29.0f;
-  Vec2 knee = AnatomicalKnee(hip, ankle, upper, lower, hind ? 1.0f : -1.0f);
-  float t1 = Up(knee - hip), t2 = Up(ankle - knee), t3 = Up(paw - ankle), t4 = lift * 0.27f * stride;
+  auto [paw, ankle, knee, upper, lower, t1, t2, t3, t4] = Bones(false, hip, baseX, cycle, hind, stride);
   float h = hind ? 10.0f : 6.5f;
   Joint(coat, hip, t1, -h, 6, 0.7f * h, 7, h + 2, -2, h, -0.43f * upper, 4.5f, 3 - upper, 3.5f, -3 - upper, -3.5f,
         -3 - upper, -5, -0.75f * upper, -h, -0.3f * upper);
@@ -262,12 +282,7 @@ void BodyModels::DetailedCat() {
 // ---- dog ----
 
 void BodyModels::DetailedDogLeg(RgbaF coat, Vec2 root, float baseX, float cycle, bool hind, float stride) {
-  float lift = 0;
-  Vec2 paw = PlantedPaw(true, baseX, cycle, hind, stride, &lift);
-  Vec2 ankle = paw + (hind ? Vec2{-8, 17} : Vec2{-1, 8});
-  float upper = hind ? 29.0f : 25.0f, lower = hind ? 27.0f : 32.0f;
-  Vec2 knee = AnatomicalKnee(root, ankle, upper, lower, hind ? 1.0f : -1.0f);
-  float t1 = Up(knee - root), t2 = Up(ankle - knee), t3 = Up(paw - ankle), t4 = lift * 0.24f * stride;
+  auto [paw, ankle, knee, upper, lower, t1, t2, t3, t4] = Bones(true, root, baseX, cycle, hind, stride);
   RgbaF feather = Mix(coat, C(0.96f, 0.88f, 0.69f), 0.25f);
   if (hind) {
     Joint(coat, root, t1, -12, 7, -3, 12, 8, 9, 13, 1, 12, -11, 8, -22, 4, -32, -4, -32, -8, -23, -12, -13, -14, -3);
