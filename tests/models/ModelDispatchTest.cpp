@@ -44,7 +44,7 @@ TEST(ModelDispatch, EveryBuiltIdReachesItsOwnRoutine) {
     }
   }
   // The species ranges and the five devices are built.
-  for (int id : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 36, 37, 48, 200, 204})
+  for (int id : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 36, 37, 48, 200, 204})
     EXPECT_TRUE(BodyModels::HasModel(id)) << id;
 }
 

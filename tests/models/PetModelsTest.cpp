@@ -205,3 +205,42 @@ TEST(PetModels, WalkCycleStrip) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+// Jaw pose 0 shows no mouth; a little shows the mouth inside; more shows the teeth as well.
+TEST(TrexModel, MouthAndTeethOpenWithTheJaw) {
+  auto countOf = [](const PixelPainter& p, auto pred) {
+    int n = 0;
+    for (auto px : p.Pixels) n += px.a > 200 && pred(px) ? 1 : 0;
+    return n;
+  };
+  auto mouth = [](Engine::Rgba8 px) { return px.r < 70 && px.r > px.g + 10 && px.g > px.b; };
+  auto teeth = [](Engine::Rgba8 px) { return px.r > 195 && px.g > 185 && px.b > 130; };
+  // Roar time picks the pose: sin(pi * (1.5 - t) / 1.5) * 0.85.
+  const struct {
+    float roar;
+    bool mouthShows, teethShow;
+  } cases[] = {{0, false, false}, {1.47f, true, false}, {0.75f, true, true}};
+  int closedTeeth = -1;  // pale spots of the closed head (the eye's glint)
+  for (const auto& c : cases) {
+    CreatureState rex;
+    rex.species = 6;
+    rex.roarTime = c.roar;
+    NativeBodies r{8, 8};
+    BodyModels m{r};
+    r.activeCreature = &rex;
+    PixelPainter p(520, 260);
+    m.Draw(p, 6, {300, 10}, 2, 1, 0, 0, 0, 1, 0, 0);
+    float pose = m.JawPose();
+    SCOPED_TRACE(pose);
+    EXPECT_EQ(countOf(p, mouth) > 5, c.mouthShows);
+    int pale = countOf(p, teeth);
+    if (closedTeeth < 0) closedTeeth = pale;
+    EXPECT_EQ(pale > closedTeeth + 5, c.teethShow);
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D

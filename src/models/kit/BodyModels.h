@@ -213,6 +213,9 @@ class BodyModels : public ModelScratch {
   // Long outlines from a list.
   void PetP(bool dog, RgbaF c, Vec2 haunch, Vec2 shoulder, std::span<const float> xy);
 
+  void DetailedTrex();
+  void DetailedTrexLeg(RgbaF hide, Vec2 hip, float swing);
+
   void GardenPlant(int kind);
   void GardenAnimal(int kind);
 

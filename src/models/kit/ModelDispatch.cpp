@@ -22,9 +22,9 @@ float PaceOf(int action) {
 
 bool BodyModels::HasModel(int id) {
   if (id >= BatteryId) return id <= SwitchClosedId;
-  // Species 0..48 but the T. rex, researcher and city car.
+  // Species 0..48 but the researcher and city car.
   if (id < 0 || id > 48) return false;
-  return id != 6 && id != 7 && id != 22;
+  return id != 7 && id != 22;
 }
 
 void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
@@ -46,6 +46,7 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
     case 1: DetailedCat(); break;
     case 2: DetailedDog(); break;
     case 3: Quadruped(); break;
+    case 6: DetailedTrex(); break;
     case 4: ToyMonarch(); break;
     case 5: Fern(); break;
     case 8: Spider(); break;
