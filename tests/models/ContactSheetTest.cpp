@@ -50,7 +50,7 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
     int row = static_cast<int>(k) / BlocksPerRow, block = static_cast<int>(k) % BlocksPerRow;
     float baseY = static_cast<float>(height - (row + 1) * Cell + 14);
     // Tall models are drawn smaller so that every pose stays in its cell.
-    float s = ids[k] == 3 ? 0.55f : (ids[k] == 2 ? 0.5f : 0.7f);
+    float s = ids[k] == 3 ? 0.55f : (ids[k] == 2 ? 0.5f : (ids[k] == 6 ? 0.4f : 0.7f));
     for (int pose = 0; pose < Poses; ++pose) {
       float cx = static_cast<float>(block * (Poses * Cell + 20) + pose * Cell + Cell / 2);
       p.Owner = static_cast<int>(k) + 1;
