@@ -50,7 +50,10 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
     int row = static_cast<int>(k) / BlocksPerRow, block = static_cast<int>(k) % BlocksPerRow;
     float baseY = static_cast<float>(height - (row + 1) * Cell + 14);
     // Tall models are drawn smaller so that every pose stays in its cell.
-    float s = ids[k] == 3 || ids[k] == 66 || ids[k] == 85 || ids[k] == 91 || ids[k] == 95 ? 0.55f : 0.7f;
+    float s = ids[k] == 3 || ids[k] == 66 || ids[k] == 85 || ids[k] == 91 || ids[k] == 95 ? 0.55f
+              : ids[k] == 2                                                               ? 0.5f
+              : ids[k] == 6                                                               ? 0.4f
+                                                                                          : 0.7f;
     for (int longOrTall : {102, 104, 115, 116, 122, 123, 131, 137, 143, 146, 147, 153, 158})
       if (ids[k] == longOrTall) s = 0.42f;
     for (int pose = 0; pose < Poses; ++pose) {
@@ -61,16 +64,11 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
   }
   p.Owner = 0;
 
-  Engine::Image sheet(p.Width, p.Height, {236, 236, 228, 255});
+  Engine::Image sheet = Testing::Composite(p, {236, 236, 228, 255});
   Engine::Image mask(p.Width, p.Height, {255, 255, 255, 255});
   for (int y = 0; y < p.Height; ++y)
     for (int x = 0; x < p.Width; ++x) {
       auto px = p.Pixels[static_cast<size_t>(y) * p.Width + x];
-      auto& out = sheet.At(x, y);
-      float a = px.a / 255.0f;
-      out.r = static_cast<uint8_t>(px.r * a + out.r * (1 - a));
-      out.g = static_cast<uint8_t>(px.g * a + out.g * (1 - a));
-      out.b = static_cast<uint8_t>(px.b * a + out.b * (1 - a));
       if (px.a > 180) mask.At(x, y) = {20, 20, 20, 255};
       else if (px.a > 0) mask.At(x, y) = {200, 120, 120, 255};
     }

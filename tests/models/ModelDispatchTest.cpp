@@ -44,15 +44,15 @@ TEST(ModelDispatch, EveryBuiltIdReachesItsOwnRoutine) {
     }
   }
   // The species ranges and the five devices are built.
-  for (int id : {0, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 36, 37, 48, 49, 60, 65, 79,
-                 80, 95, 97, 99, 200, 204})
+  for (int id : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 36, 37, 48, 49, 60, 65,
+                 79, 80, 95, 97, 99, 200, 204})
     EXPECT_TRUE(BodyModels::HasModel(id)) << id;
 }
 
 TEST(ModelDispatch, HookDrawsBuiltModelsAndLeavesTheStandInForTheRest) {
   BodyModels::Install();
   ASSERT_EQ(NativeBodies::ModelDraw(), &BodyModels::DrawHook);
-  for (int id : {1, 7, 22, 61, 64, 96, 171, 11, 60, 79, 99, 202}) {
+  for (int id : {2, 7, 22, 61, 64, 96, 171, 11, 60, 79, 99, 202}) {
     NativeBodies r{8, 8}, stand{8, 8};
     PixelPainter viaHook(160, 160), direct(160, 160);
     r.Draw(viaHook, id, {80, 20}, 1, 1, 0.5f, 0, 0, 1, 0, 0);

@@ -39,6 +39,21 @@ inline uint64_t PixelHash(const PixelPainter& p) {
   return h;
 }
 
+// The painter's pixels laid over a plain background.
+inline Engine::Image Composite(const PixelPainter& p, Engine::Rgba8 background) {
+  Engine::Image out(p.Width, p.Height, background);
+  for (int y = 0; y < p.Height; ++y)
+    for (int x = 0; x < p.Width; ++x) {
+      auto px = p.Pixels[static_cast<size_t>(y) * p.Width + x];
+      auto& o = out.At(x, y);
+      float a = px.a / 255.0f;
+      o.r = static_cast<uint8_t>(px.r * a + o.r * (1 - a));
+      o.g = static_cast<uint8_t>(px.g * a + o.g * (1 - a));
+      o.b = static_cast<uint8_t>(px.b * a + o.b * (1 - a));
+    }
+  return out;
+}
+
 inline void WritePng(const std::filesystem::path& file, const Engine::Image& image) {
   auto bytes = Engine::Png::Encode(image);
   Engine::Files::WriteAllBytes(file, bytes);

@@ -25,8 +25,8 @@ TEST(SpeciesModels, DrawnHeightFollowsSpeciesHeightAndGrowth) {
     if (!BodyModels::HasModel(id)) continue;
     float h = SpeciesTable::At(id).Height();
     const float k = 200 / h;  // a body 200 cells tall, to keep rounding small
-    Shot full = Draw(id, h * k / 100, {}, 460, 400, {230, 50});
-    Shot half = Draw(id, h * k / 200, {}, 460, 400, {230, 50});
+    Shot full = Draw(id, h * k / 100, {}, 600, 400, {340, 50});
+    Shot half = Draw(id, h * k / 200, {}, 600, 400, {340, 50});
     auto a = PaintedBox(full.p, 180), b = PaintedBox(half.p, 180);
     ASSERT_FALSE(a.Empty()) << id;
     float top = (a.y1 + 1 - 50) / (h * k), bottom = (a.y0 - 50) / (h * k);

@@ -74,6 +74,32 @@ class BodyModels : public ModelScratch {
   // Spoked wheel; on a vehicle body the centre follows the suspension of its end.
   void VehicleWheel(float x, float y, float radius, RgbaF tyre, RgbaF hub, float angle);
 
+  // Pets: gait inputs, torso bend and the planted paw.
+  static constexpr float CatStance = 0.68f, DogStance = 0.65f;
+  static constexpr float CatStride = 32, DogStride = 38;
+  struct PetGait {
+    float travel = 0;  // cycle angle
+    float stride = 0;  // 0..1
+    float breath = 0;  // time
+  };
+  static PetGait CatGait(const CreatureState* body, float phase);
+  static PetGait DogGait(const CreatureState* body, float phase);
+  float CatStrideAmount() const { return CatGait(activeCreature, phase).stride; }
+  float DogStrideAmount() const { return DogGait(activeCreature, phase).stride; }
+  // Paw point (model units) of a leg whose paw rests at baseX; lift 0..1 in swing.
+  static Vec2 PlantedPaw(bool dog, float baseX, float cycle, bool hind, float stride, float* lift = nullptr);
+  static Vec2 CatTorsoPoint(float x, float y, Vec2 haunch, Vec2 shoulder);
+  static Vec2 DogTorsoPoint(float x, float y, Vec2 haunch, Vec2 shoulder);
+  // Corner map of FurFringe: none, or the cat's torso bend.
+  struct FurMap {
+    bool bend = false;
+    Vec2 haunch{0, 0}, shoulder{0, 0};
+    Vec2 operator()(float x, float y) const { return bend ? CatTorsoPoint(x, y, haunch, shoulder) : Vec2{x, y}; }
+  };
+  void FurFringe(RgbaF coat, float length, float side, const FurMap& map, std::span<const float> pts);
+  // Tufts along a fringe segment of this length: ties go to the even count, at least one.
+  static int FurTufts(float length);
+
   // Kit.
   Vec2 V(float x, float y);
   void PrepareTransform();
@@ -159,6 +185,42 @@ class BodyModels : public ModelScratch {
   void ToyBee();
   void Frog();
   void Turtle();
+
+  void DetailedCat();
+  void DetailedDog();
+  void DetailedCatLeg(RgbaF coat, Vec2 hip, float baseX, float cycle, bool hind, float stride);
+  void DetailedDogLeg(RgbaF coat, Vec2 root, float baseX, float cycle, bool hind, float stride);
+  // Bends the first n points of xyScratch by the pet's torso, then fills or strokes them.
+  void PetBend(bool dog, int n, Vec2 haunch, Vec2 shoulder);
+  template <class... T>
+  void CatP(RgbaF c, Vec2 haunch, Vec2 shoulder, T... v) {
+    Fill(v...);
+    PetBend(false, sizeof...(T) / 2, haunch, shoulder);
+    PCore(c, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+  template <class... T>
+  void CatL(RgbaF c, float width, Vec2 haunch, Vec2 shoulder, T... v) {
+    Fill(v...);
+    PetBend(false, sizeof...(T) / 2, haunch, shoulder);
+    LCore(c, width, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+  template <class... T>
+  void DogP(RgbaF c, Vec2 haunch, Vec2 shoulder, T... v) {
+    Fill(v...);
+    PetBend(true, sizeof...(T) / 2, haunch, shoulder);
+    PCore(c, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+  template <class... T>
+  void DogL(RgbaF c, float width, Vec2 haunch, Vec2 shoulder, T... v) {
+    Fill(v...);
+    PetBend(true, sizeof...(T) / 2, haunch, shoulder);
+    LCore(c, width, xyScratch.data(), static_cast<int>(sizeof...(T)));
+  }
+  // Long outlines from a list.
+  void PetP(bool dog, RgbaF c, Vec2 haunch, Vec2 shoulder, std::span<const float> xy);
+
+  void DetailedTrex();
+  void DetailedTrexLeg(RgbaF hide, Vec2 hip, float swing);
 
   void GardenPlant(int kind);
   void GardenAnimal(int kind);

@@ -28,9 +28,9 @@ bool BodyModels::HasModel(int id) {
   if (id >= 49 && id <= 60) return true;
   if (id >= 65 && id <= 99) return id != 96;
   if (BuiltLate(id)) return true;
-  // Species 0..48 but the detailed pets, T. rex, researcher and city car.
+  // Species 0..48 but the researcher and city car.
   if (id < 0 || id > 48) return false;
-  return id != 1 && id != 2 && id != 6 && id != 7 && id != 22;
+  return id != 7 && id != 22;
 }
 
 void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
@@ -49,7 +49,10 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
 
   switch (id) {
     case 0: Fish(); break;
+    case 1: DetailedCat(); break;
+    case 2: DetailedDog(); break;
     case 3: Quadruped(); break;
+    case 6: DetailedTrex(); break;
     case 4: ToyMonarch(); break;
     case 5: Fern(); break;
     case 8: Spider(); break;
