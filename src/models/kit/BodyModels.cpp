@@ -16,10 +16,7 @@ BodyModels::BodyModels(NativeBodies& r)
       bodyShift(r.bodyShift), headPivot(r.headPivot), headAngle(r.headAngle), polyScratch(32), listScratch(64) {}
 
 void BodyModels::DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call) {
-  if (!HasModel(call.id)) {
-    NativeBodies::StandInModel(renderer, painter, call);
-    return;
-  }
+  if (!HasModel(call.id)) return;
   auto* models = dynamic_cast<BodyModels*>(renderer.modelScratch.get());
   if (!models || &models->renderer != &renderer) {
     renderer.modelScratch = std::make_unique<BodyModels>(renderer);
