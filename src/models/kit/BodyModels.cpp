@@ -126,6 +126,12 @@ void BodyModels::Quad(RgbaF c, Vec2 a, Vec2 b, Vec2 q, Vec2 d) {
   target->Poly(pts, 0, 4, c, true);
 }
 
+void BodyModels::ScaleAbout(Vec2 pivot, float k) {
+  if (!transformReady) PrepareTransform();
+  origin = origin + Turn(bodyAngle, (1 - k) * size * dir * pivot.x, (1 - k) * size * transformSquash * pivot.y);
+  size *= k;
+}
+
 std::span<const float> BodyModels::S(float ox, float oy, float sx, float sy, std::span<const float> xy) {
   if (listScratch.size() < xy.size()) listScratch.resize(xy.size() * 2);
   for (size_t i = 0; i + 1 < xy.size(); i += 2) {

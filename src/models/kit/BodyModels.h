@@ -132,6 +132,9 @@ class BodyModels : public ModelScratch {
   void L(RgbaF c, float width, std::span<const float> xy) { LCore(c, width, xy.data(), static_cast<int>(xy.size())); }
 
   void Oval(RgbaF c, float x, float y, float rx, float ry);
+  // Draws what follows at k times the size about model point `pivot`, which stays where the
+  // body transform puts it; the caller keeps origin and size and restores them.
+  void ScaleAbout(Vec2 pivot, float k);
   // Every pair of `xy` scaled by (sx, sy) and moved by (ox, oy), into a scratch list that the
   // next call of S replaces.
   std::span<const float> S(float ox, float oy, float sx, float sy, std::span<const float> xy);

@@ -92,12 +92,9 @@ void BodyModels::DetailedHuman() {
   // The head is drawn at 80 % about the neck pivot, which stays where the body puts it.
   headPivot = {1, 83};
   headAngle = HeadPose();
-  if (!transformReady) PrepareTransform();
   Vec2 keptOrigin = origin;
   float keptSize = size;
-  float ox = 0.2f * size * dir * headPivot.x, oy = 0.2f * size * transformSquash * headPivot.y;
-  origin = origin + Turn(bodyAngle, ox, oy);
-  size *= 0.8f;
+  ScaleAbout(headPivot, 0.8f);
   P(skin, -3, 77, -2, 85, 5, 86, 8, 78, 3, 76);
   P(skin, -6, 86, -7, 92, -4, 98, 2, 101, 9, 100, 12, 97, 12, 93, 16, 90, 15, 88, 12, 88, 12, 83, 7, 81, 1, 81, -3, 83);
   P(lightSkin, 4, 97, 10, 96, 10, 93, 14, 90, 11, 89, 10, 85, 6, 83, 3, 86, 2, 93);

@@ -88,6 +88,7 @@ void BodyModels::DetailedCargoTruck() {
   L(dark, 0.8f, -72, 36, -72, 76);
   for (float y : {38.0f, 52.0f, 66.0f}) Block(dark, -75, y, -71, y + 5);
 
+  Block(C(0.16f, 0.18f, 0.17f), 36, 24, 66, 38);  // wheel well behind the cab's arch
   P(side, 8, 23, 8, 72, 13, 76, 42, 76, 50, 72, 61, 52, 73, 47, 75, 40, 75, 25, 68, 24, 64, 35, 51, 40, 38, 35, 34, 23);
   P(top, 10, 72, 14, 76, 42, 76, 50, 72, 48, 70, 41, 73, 15, 73, 11, 70);
   DVGlass(13, 60, 49, 69, false);
