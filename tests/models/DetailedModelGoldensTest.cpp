@@ -36,13 +36,13 @@ TEST(DetailedModels, GoldenPicturesOfFixedPoses) {
       {6, {.time = 0.2f, .action = 5, .body = &rex}, 0x3f3f5743a039120bull},
       {7, {.time = 0.35f, .action = 3}, 0x46e0622781e50ee7ull},
       {7, {.time = 0.2f, .facing = -1, .oil = 1.5f}, 0x5f2b440d24bad8baull},
-      {22, {.body = &car}, 0xeb44e38ddb4eb2c6ull},
-      {61, {.body = &wreck}, 0x1ee119f92a4052f5ull},
-      {62, {.time = 0.4f, .action = 15}, 0xc4cf2e49f43fa7f2ull},
-      {63, {.time = 0.2f}, 0x16112cb7d0be87e4ull},
-      {64, {.time = 0.3f, .action = 13}, 0x5bbd4da31a5c3d15ull},
+      {22, {.body = &car}, 0x2a3012635ce07870ull},
+      {61, {.body = &wreck}, 0x4a51dd07b844a793ull},
+      {62, {.time = 0.4f, .action = 15}, 0x85a1fd9504ecc164ull},
+      {63, {.time = 0.2f}, 0xbb811ff6764fd94ull},
+      {64, {.time = 0.3f, .action = 13}, 0x42e22cc3c0209a95ull},
       {96, {.time = 0.5f, .body = &police}, 0x9289ebda3963106ull},
-      {148, {.body = &monster}, 0xde0ccc23c7aaf330ull},
+      {148, {.body = &monster}, 0x806cb837a45e0364ull},
   };
   for (const auto& c : cases) {
     uint64_t got = PixelHash(Draw(c.id, 1, c.pose, 220, 200, {110, 10}).p);

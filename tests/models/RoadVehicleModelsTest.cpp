@@ -49,7 +49,17 @@ TEST(RoadVehicles, WheelHeightAndSpinFollowTheBody) {
   EXPECT_NEAR(m.DVWheelY(51, 17), 16, 1e-5f);
   EXPECT_NEAR(m.DVWheelY(0, 17), 14, 1e-5f) << "a wheel at x = 0 is sprung by the rear";
   EXPECT_NEAR(m.DVWheelY(-51, 17), 14, 1e-5f);
-  EXPECT_NEAR(m.DVWheelAngle(15), 2 * Pi, 1e-4f) << "one circumference rolled, one turn";
+  m.dir = 1;
+  EXPECT_NEAR(m.DVWheelAngle(15), -2 * Pi, 1e-4f) << "one circumference rolled, one turn";
+  // Going forward turns the wheel clockwise in model space, so on screen it rolls the way the
+  // body goes whichever way it faces.
+  for (float facing : {1.0f, -1.0f}) {
+    m.dir = facing;
+    car.x = 5;
+    float before = m.DVWheelAngle(15);
+    car.x = 5 + facing * 0.5f;
+    EXPECT_LT(m.DVWheelAngle(15), before) << facing;
+  }
   car.x = 0;
   m.size = 0;
   EXPECT_EQ(m.DVWheelAngle(15), 0) << "a wheel of no size does not divide by zero";

@@ -260,6 +260,9 @@ class BodyModels : public ModelScratch {
   void DVGlass(float rear, float front, float bottom, float roof, bool sloped);
   void DVPanelWear(float left, float right, float y);
   void DVCollapsedCar(bool cargo);
+  // Struts and wheels at x = +-51 (mount 31, rest 17, radius 15), and the bumper blocks.
+  void DVRunningGear(float thickness, bool heavy);
+  void DVBumpers(RgbaF dark, RgbaF light);
   void DetailedCityCar();
   void DetailedCargoTruck();
   void DetailedPoliceCruiser();

@@ -25,8 +25,10 @@ float BodyModels::DVWheelY(float x, float rest) const {
   return rest - 100 * travel / std::max(h, 1.0f);
 }
 
+// Distance rolled over the radius, turning the way the wheel rolls: clockwise in model space
+// as the body goes forward, whichever way it faces.
 float BodyModels::DVWheelAngle(float radius) const {
-  return activeCreature ? activeCreature->x / std::max(size * radius, 0.1f) : 0.0f;
+  return activeCreature ? -dir * activeCreature->x / std::max(size * radius, 0.1f) : 0.0f;
 }
 
 void BodyModels::Block(RgbaF c, float x0, float y0, float x1, float y1) { P(c, x0, y0, x1, y0, x1, y1, x0, y1); }

@@ -27,6 +27,18 @@ constexpr float MonsterBody[] = {-66, 41, -68, 58, -63, 63, -20, 64, -15, 80, -8
                                  -62, 40};
 }  // namespace
 
+void BodyModels::DVRunningGear(float thickness, bool heavy) {
+  for (float x : {-51.0f, 51.0f}) DVSpring(x, 31, 17, thickness);
+  for (float x : {-51.0f, 51.0f}) DVWheel(x, 17, 15, heavy);
+}
+
+void BodyModels::DVBumpers(RgbaF dark, RgbaF light) {
+  for (float x0 : {66.0f, -77.0f}) {
+    Block(dark, x0, 22, x0 + 11, 29);
+    L(light, 0.5f, x0 + 1, 28, x0 + 10, 28);
+  }
+}
+
 void BodyModels::DetailedCityCar() {
   if (DVCollapsed()) {
     DVCollapsedCar(false);
@@ -53,16 +65,10 @@ void BodyModels::DetailedCityCar() {
   L(C(0.99f, 0.96f, 0.79f), 0.6f, 66, 41, 71, 41);
   Block(C(0.55f, 0.075f, 0.055f), -75, 32, -69, 42);
   L(C(0.92f, 0.22f, 0.13f), 0.6f, -74, 40, -70, 40);
-  Block(dark, 66, 22, 77, 29);
-  L(light, 0.5f, 67, 28, 76, 28);
-  Block(dark, -77, 22, -66, 29);
-  L(light, 0.5f, -76, 28, -67, 28);
+  DVBumpers(dark, light);
   L(C(0.38f, 0.40f, 0.38f), 2, -33, 21, 31, 21);
 
-  DVSpring(-51, 31, 17, 1);
-  DVSpring(51, 31, 17, 1);
-  DVWheel(-51, 17, 15, false);
-  DVWheel(51, 17, 15, false);
+  DVRunningGear(1, false);
   DVPanelWear(-26, 66, 29);
 }
 
@@ -96,10 +102,7 @@ void BodyModels::DetailedCargoTruck() {
   Block(C(0.90f, 0.86f, 0.66f), 70, 44, 75, 48);
   Block(C(0.30f, 0.33f, 0.30f), -6, 21, 8, 25);
 
-  DVSpring(-51, 31, 17, 1.1f);
-  DVSpring(51, 31, 17, 1.1f);
-  DVWheel(-51, 17, 15, true);
-  DVWheel(51, 17, 15, true);
+  DVRunningGear(1.1f, true);
   DVPanelWear(-68, 70, 32);
 }
 
@@ -114,10 +117,7 @@ void BodyModels::DetailedPoliceCruiser() {
 
   L(dark, 2, -2, 72, -2, 27);
   L(dark, 0.75f, 32, 50, 31, 28);
-  Block(dark, 66, 22, 77, 29);
-  L(light, 0.5f, 67, 28, 76, 28);
-  Block(dark, -77, 22, -66, 29);
-  L(light, 0.5f, -76, 28, -67, 28);
+  DVBumpers(dark, light);
   P(C(0.56f, 0.65f, 0.68f), 5, 40, 10, 43, 15, 40, 15, 35, 10, 32, 5, 35);
   P(livery, 7, 39, 10, 41, 13, 39, 13, 36, 10, 34, 7, 36);
   Block(C(0.88f, 0.85f, 0.68f), 65, 38, 74, 45);
@@ -132,10 +132,7 @@ void BodyModels::DetailedPoliceCruiser() {
   Block(lit ? C(0.14f, 0.34f, 0.54f) : C(0.28f, 0.59f, 0.88f), 2, 80, 15, 84);
   L(C(0.91f, 0.89f, 0.78f), 0.55f, -10, 84, -1, 84, 3, 84, 14, 84);
 
-  DVSpring(-51, 31, 17, 1);
-  DVSpring(51, 31, 17, 1);
-  DVWheel(-51, 17, 15, false);
-  DVWheel(51, 17, 15, false);
+  DVRunningGear(1, false);
   DVPanelWear(-28, 68, 29);
 }
 
@@ -190,7 +187,8 @@ void BodyModels::NewVehicle(int id) {
     L(C(0.23f, 0.23f, 0.24f), 1, -60, 24, 63, 20);
     return;
   }
-  float a = action == Braking ? 0.0f : 0.65f * phase;
+  // Wheels roll forward (clockwise in model space) and stand still while braking.
+  float a = action == Braking ? 0.0f : -0.65f * phase;
   if (id == 62) {
     P(metal, -72, 24, -19, 24, -19, 35, -72, 35);
     P(body, -70, 27, 6, 27, 6, 57, -40, 57, -70, 50);
