@@ -42,7 +42,7 @@ TEST(DetailedModels, GoldenPicturesOfFixedPoses) {
       {63, {.time = 0.2f}, 0xbb811ff6764fd94ull},
       {64, {.time = 0.3f, .action = 13}, 0x42e22cc3c0209a95ull},
       {96, {.time = 0.5f, .body = &police}, 0x9289ebda3963106ull},
-      {148, {.body = &monster}, 0x806cb837a45e0364ull},
+      {148, {.body = &monster}, 0x70ccd2243b29e8b4ull},
   };
   for (const auto& c : cases) {
     uint64_t got = PixelHash(Draw(c.id, 1, c.pose, 220, 200, {110, 10}).p);

@@ -141,8 +141,7 @@ void BodyModels::DetailedMonsterTruck() {
   RgbaF upper = C(0.25f, 0.49f, 0.53f), trim = C(0.11f, 0.23f, 0.27f);
   L(frameDark, 3, -59, 31, -31, 45, 31, 45, 59, 31);
   L(frameLight, 1.5f, -57, 31, -28, 43, 28, 43, 57, 31);
-  L(frameLight, 1.4f, -34, 35, 20, 30);
-  L(frameLight, 1.4f, 34, 35, -20, 30);
+  L(frameLight, 1.4f, -34, 35, 20, 30, 34, 35, -20, 30);
   L(frameDark, 2, -28, 31, 28, 31);
   DVSpring(-50, 45, 24, 1.4f);
   DVSpring(50, 45, 24, 1.4f);
