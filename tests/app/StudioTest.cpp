@@ -416,5 +416,49 @@ TEST_F(StudioTest, EveryDrawerShapeWorksWithTheMouse) {
   }
 }
 
+TEST_F(StudioTest, TheWorldFadesInFromWhiteUnlessMotionIsReduced) {
+  const Vec2 sky = Screen(FieldPoint(0.1f, 0.1f));
+  auto red = [&] { return app->Framebuffer().At(static_cast<int>(sky.x), static_cast<int>(sky.y)).r; };
+  const int settled = red();
+  for (bool reduced : {false, true}) {
+    lumbra->reducedMotion = reduced;
+    lumbra->GoHome();
+    Frames(2);
+    ASSERT_TRUE(lumbra->menu);
+    Tap(Vec2(app->ScreenWidth() / 2.0f, app->ScreenHeight() / 2.0f));  // four frames after the click
+    ASSERT_FALSE(lumbra->menu);
+    if (reduced) EXPECT_NEAR(red(), settled, 2);
+    else EXPECT_GT(red(), settled + 40);
+    Frames(30);
+    EXPECT_NEAR(red(), settled, 2) << reduced;
+  }
+}
+
+TEST_F(StudioTest, TheCoolingSceneMarksTheTopOfItsDivider) {
+  lumbra->StartScene(1);
+  Frames(3);
+  // The eraser's picture stands over the divider, which moved with the refit.
+  const float shift = static_cast<float>((lumbra->world->Width() - 320) / 2);
+  const Vec2 top = lumbra->worldView.CellToGui({157 + shift, 151});
+  ASSERT_EQ(lumbra->world->CellAt(157 + static_cast<int>(shift), 143), Code(Element::Stone));
+  const Engine::Image& frame = app->Framebuffer();
+  auto block = [&] {
+    std::vector<Engine::Rgba8> px;
+    for (float y = top.y - 38; y < top.y - 12; y += 2)
+      for (float x = top.x - 13; x < top.x + 13; x += 2) {
+        const Vec2 p = Screen(Vec2(x, y));
+        px.push_back(frame.At(static_cast<int>(p.x), static_cast<int>(p.y)));
+      }
+    return px;
+  };
+  const auto marked = block();
+  lumbra->scene = 4;
+  Frames(2);
+  const auto plain = block();
+  int changed = 0;
+  for (size_t i = 0; i < plain.size(); ++i) changed += plain[i].r != marked[i].r || plain[i].g != marked[i].g;
+  EXPECT_GT(changed, static_cast<int>(plain.size()) / 4);
+}
+
 }  // namespace
 }  // namespace Kestrum2D
