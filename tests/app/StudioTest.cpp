@@ -362,59 +362,71 @@ TEST_F(StudioTest, CardsOverTheWorldTakeNoStrokes) {
 
 // The compact, slim and normal shapes, each played with the mouse: every tab, an item of it
 // painted or placed, Undo, Play and Tools from the shape's own header.
-TEST_F(StudioTest, EveryDrawerShapeWorksWithTheMouse) {
-  enum class Shape { Compact, Slim, Normal };
-  struct Case {
-    const char* name;
-    int width, height;
-    Shape shape;
-  };
-  for (Case c : {Case{"compact", 1280, 400, Shape::Compact}, Case{"slim", 800, 600, Shape::Slim},
-                 Case{"normal", 330, 640, Shape::Normal}}) {
-    SCOPED_TRACE(c.name);
-    Open(c.width, c.height);
-    ASSERT_EQ(L().CompactSandboxDrawer(), c.shape == Shape::Compact);
-    ASSERT_EQ(L().SlimDrawer(), c.shape == Shape::Slim);
-    ASSERT_EQ(L().WideDrawer(), c.shape == Shape::Compact);  // the compact test comes first
-    // Home, Play, the four tabs, Undo and Tools of the shape.
-    auto header = [&](int role) -> Rect {  // 0 Home, 1 Play, 2..5 tabs, 6 Undo, 7 Tools
-      if (c.shape == Shape::Compact) return L().CompactHeaderRects()[role < 6 ? role : role + 1];
-      if (c.shape == Shape::Slim) return L().SlimHeaderRects()[role];
-      if (role >= 2 && role <= 5) return TabRect(role - 2);
-      const float t = L().TouchSize(), y = L().ItemTop() + L().ItemHeight() + 4;
-      const float x[] = {L().DrawerLeft(), L().DrawerLeft() + t, 0, 0, 0, 0, L().DrawerRight() - 2 * t,
-                         L().DrawerRight() - t};
-      return Rect(x[role], y, role == 7 ? t : t - 4, t);
-    };
-    for (int tab = 0; tab < 4; ++tab) {
-      TapGui(header(2 + tab));
-      ASSERT_EQ(lumbra->tab, tab);
-      const int item = tab == 2 ? 1 : 0;  // the first species is a fish, which needs water
-      TapGui(ItemRect(item));
-      const int token = lumbra->SelectedToken();
-      ASSERT_EQ(token, StudioItems::Token(tab, lumbra->Items().at(item)));
-      const int bodies = lumbra->life->Count();
-      const long before = token < 1000 ? Cells(token) : 0;
-      const Vec2 a = FieldPoint(0.2f + 0.15f * tab, 0.45f);
-      Drag(a, Vec2(a.x + 12, a.y));
-      if (token >= 1000) EXPECT_EQ(lumbra->life->Count(), bodies + 1) << "tab " << tab;
-      else EXPECT_GT(Cells(token), before) << "tab " << tab;
-    }
-    // Undo takes the last placement back; Play runs the world; Tools opens the controls.
-    const long copper = Cells(8);
-    TapGui(header(6));
-    EXPECT_LT(Cells(8), copper);
-    ASSERT_TRUE(lumbra->paused);
-    TapGui(header(1));
-    EXPECT_FALSE(lumbra->paused);
-    TapGui(header(7));
-    EXPECT_TRUE(lumbra->expanded);
-    Frames(20);
-    Shot(c.name);
-    TapGui(header(0));
-    EXPECT_TRUE(lumbra->menu);
+enum class Shape { Compact, Slim, Normal };
+struct ShapeCase {
+  const char* name;
+  int width, height;
+  Shape shape;
+};
+
+class StudioShapeTest : public StudioTest, public ::testing::WithParamInterface<ShapeCase> {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Open(GetParam().width, GetParam().height);
   }
+  // 0 Home, 1 Play, 2..5 the tabs, 6 Undo, 7 Tools of the shape.
+  Rect Header(int role) const {
+    const Shape shape = GetParam().shape;
+    if (shape == Shape::Compact) return L().CompactHeaderRects()[role < 6 ? role : role + 1];
+    if (shape == Shape::Slim) return L().SlimHeaderRects()[role];
+    if (role >= 2 && role <= 5) return TabRect(role - 2);
+    const float t = L().TouchSize(), y = L().ItemTop() + L().ItemHeight() + 4;
+    const float x[] = {L().DrawerLeft(), L().DrawerLeft() + t, 0, 0, 0, 0, L().DrawerRight() - 2 * t,
+                       L().DrawerRight() - t};
+    return Rect(x[role], y, role == 7 ? t : t - 4, t);
+  }
+};
+
+TEST_P(StudioShapeTest, EveryTabAndHeaderButtonWorksWithTheMouse) {
+  const ShapeCase c = GetParam();
+  ASSERT_EQ(L().CompactSandboxDrawer(), c.shape == Shape::Compact);
+  ASSERT_EQ(L().SlimDrawer(), c.shape == Shape::Slim);
+  ASSERT_EQ(L().WideDrawer(), c.shape == Shape::Compact);  // the compact test comes first
+  for (int tab = 0; tab < 4; ++tab) {
+    TapGui(Header(2 + tab));
+    ASSERT_EQ(lumbra->tab, tab);
+    const int item = tab == 2 ? 1 : 0;  // the first species is a fish, which needs water
+    TapGui(ItemRect(item));
+    const int token = lumbra->SelectedToken();
+    ASSERT_EQ(token, StudioItems::Token(tab, lumbra->Items().at(item)));
+    const int bodies = lumbra->life->Count();
+    const long before = token < 1000 ? Cells(token) : 0;
+    const Vec2 a = FieldPoint(0.2f + 0.15f * tab, 0.45f);
+    Drag(a, Vec2(a.x + 12, a.y));
+    if (token >= 1000) EXPECT_EQ(lumbra->life->Count(), bodies + 1) << "tab " << tab;
+    else EXPECT_GT(Cells(token), before) << "tab " << tab;
+  }
+  // Undo takes the last stroke back; Play runs the world; Tools opens the controls.
+  const long copper = Cells(8);
+  TapGui(Header(6));
+  EXPECT_LT(Cells(8), copper);
+  ASSERT_TRUE(lumbra->paused);
+  TapGui(Header(1));
+  EXPECT_FALSE(lumbra->paused);
+  TapGui(Header(7));
+  EXPECT_TRUE(lumbra->expanded);
+  Frames(20);
+  Shot(c.name);
+  TapGui(Header(0));
+  EXPECT_TRUE(lumbra->menu);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StudioShapeTest,
+                         ::testing::Values(ShapeCase{"compact", 1280, 400, Shape::Compact},
+                                           ShapeCase{"slim", 800, 600, Shape::Slim},
+                                           ShapeCase{"normal", 330, 640, Shape::Normal}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StudioTest, TheWorldFadesInFromWhiteUnlessMotionIsReduced) {
   const Vec2 sky = Screen(FieldPoint(0.1f, 0.1f));
