@@ -441,7 +441,7 @@ TEST_F(StudioTest, TheWorldFadesInFromWhiteUnlessMotionIsReduced) {
     ASSERT_FALSE(lumbra->menu);
     if (reduced) EXPECT_NEAR(red(), settled, 2);
     else EXPECT_GT(red(), settled + 40);
-    Frames(30);
+    Frames(24);
     EXPECT_NEAR(red(), settled, 2) << reduced;
   }
 }
