@@ -22,6 +22,7 @@ class HeadlessBackend : public Backend {
     float dpi = 96;
     Platform platform = Platform::Desktop;
     int audioSampleRate = 48000;
+    bool batchMode = true;  // false stands in for a windowed run (prompts that answer themselves in batch runs)
   };
 
   HeadlessBackend();
@@ -30,7 +31,7 @@ class HeadlessBackend : public Backend {
   // --- Backend ---
   std::string Name() const override { return "headless"; }
   Platform GetPlatform() const override { return options_.platform; }
-  bool IsBatchMode() const override { return true; }
+  bool IsBatchMode() const override { return options_.batchMode; }
   void PollEvents(Input& input, FrameEvents& events) override;
   void Present(const Image& frame) override;
   void Retire(const Image& frame) override;
