@@ -59,6 +59,7 @@ class HeadlessBackend : public Backend {
   void SetSafeArea(Rect area) { safeArea_ = area; hasSafeArea_ = true; }
   void SetDpi(float dpi) { options_.dpi = dpi; }
   void SetPlatform(Platform platform) { options_.platform = platform; }
+  void SetBatchMode(bool batch) { options_.batchMode = batch; }
   // Display modes to report; empty restores the default (one mode at the screen size, 60 Hz).
   void SetDisplayModes(DisplayMode current, std::vector<DisplayMode> modes);
   // Makes reading the display modes throw, like a device that cannot list them.
