@@ -355,7 +355,8 @@ TEST_F(SimulatedAdsTest, RewardedOverlayOffersTheThreeOutcomes) {
     EXPECT_NE(app->FindText("Placement \"streak_repair\". A real ad would play here; watching it to the end earns the reward."), nullptr);
     EXPECT_TRUE(Ads().IsShowing());
     EXPECT_FALSE(got.has_value());
-    app->Frames(1);  // laid out
+    app->Frames(2);  // laid out and drawn
+    app->SaveShot("simulated-rewarded");
     ASSERT_TRUE(app->Tap(c.button)) << c.button;
     EXPECT_EQ(TestOverlay::OpenCount(), 0);
     EXPECT_EQ(got, c.result) << c.button;
@@ -380,7 +381,8 @@ TEST_F(SimulatedAdsTest, InterstitialClosesItselfAfterTwoSecondsAndAnswersOnce) 
   EXPECT_EQ(TestOverlay::OpenCount(), 0);
 
   Ads().ShowInterstitial("level_end", [&] { ++done; });
-  app->Frames(1);
+  app->Frames(2);
+  app->SaveShot("simulated-interstitial");
   ASSERT_TRUE(app->Tap("Close ad"));
   EXPECT_EQ(done, 2);
   app->Frames(150);  // the pending auto-complete finds the card answered
