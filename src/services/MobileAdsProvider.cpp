@@ -24,7 +24,14 @@ bool MobileAdsProvider::Supported() {
 
 double MobileAdsProvider::RetryDelay(int failures) { return std::pow(2.0, std::min(failures + 1, 6)); }
 
-MobileAdsProvider::MobileAdsProvider() : m_Sdk(MobileAdsBridge::Ads), m_Consent(MobileAdsBridge::Consent) {}
+MobileAdsProvider::MobileAdsProvider() = default;
+
+bool MobileAdsProvider::Bridged() {
+  if (!Supported()) return false;
+  if (!m_Sdk) m_Sdk = MobileAdsBridge::Ads;
+  if (!m_Consent) m_Consent = MobileAdsBridge::Consent;
+  return true;
+}
 
 MobileAdsProvider::~MobileAdsProvider() {
   for (Slot* slot : {&m_Rewarded, &m_Interstitial})
@@ -47,7 +54,7 @@ void MobileAdsProvider::Initialize(const GameServicesConfig& config, bool testMo
   m_InitDone = std::move(done);
   m_ServicesTest = testMode;
   m_Test = testMode && ServicesText::TrimLower(config.ads.testAds) == std::string(AdsSettings::MobileAdsKey) + "-test";
-  if (!Supported()) {
+  if (!Bridged()) {
     ServicesLog::Info(std::string(SdkName) + " runs on Android and iOS only; ads stay off.");
     return Complete(false);
   }
@@ -95,7 +102,7 @@ void MobileAdsProvider::StartSdk() {
 
 void MobileAdsProvider::ApplyPrivacy(const PrivacyState& privacy) {
   m_Privacy = privacy;
-  if (!Supported()) return;
+  if (!Bridged()) return;
   MobileAdsRequestConfiguration c;
   c.ageRestricted = privacy.ChildDirected;
   if (privacy.ChildDirected) c.underAgeOfConsent = true;
@@ -222,11 +229,12 @@ void MobileAdsProvider::OnPaid(const Slot& slot, const MobileAdValue& value) {
 }
 
 bool MobileAdsProvider::PrivacyOptionsRequired() const {
-  return Supported() && !m_Privacy.ChildDirected && m_Consent && m_Consent->PrivacyOptionsRequired();
+  return Supported() && !m_Privacy.ChildDirected && MobileAdsBridge::Consent &&
+         MobileAdsBridge::Consent->PrivacyOptionsRequired();
 }
 
 void MobileAdsProvider::ShowPrivacyOptions(std::function<void()> done) {
-  if (!Supported()) {
+  if (!Bridged()) {
     if (done) done();
     return;
   }
@@ -238,7 +246,7 @@ void MobileAdsProvider::ShowPrivacyOptions(std::function<void()> done) {
 }
 
 void MobileAdsProvider::OpenTestTools() {
-  if (!(m_Test || m_ServicesTest) || !Supported()) return;
+  if (!(m_Test || m_ServicesTest) || !Bridged()) return;
   m_Sdk->OpenAdInspector([](const std::string& error) {
     if (!error.empty()) ServicesLog::Warn(std::string(SdkName) + " ad inspector: " + error);
   });

@@ -68,6 +68,8 @@ class MobileAdsProvider : public IAdsProvider, public IAdsPrivacyOptions {
   // Runs the handler on the main thread through the runner, while this provider lives.
   template <class... Args, class F>
   std::function<void(Args...)> Posted(F handler);
+  // Supported, with the bindings taken from the bridge.
+  bool Bridged();
   void Complete(bool ok);
   void StartSdk();
   void Load(Slot& slot);
