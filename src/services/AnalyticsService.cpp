@@ -6,6 +6,7 @@
 #include "services/GameServicesProviders.h"
 #include "services/ServicesLog.h"
 #include "services/ServicesText.h"
+#include "services/SinkStart.h"
 
 namespace Morrowick::GameServices {
 
@@ -72,17 +73,8 @@ void AnalyticsService::Initialize(const GameServicesConfig& config, bool testMod
   m_Config = config;
   m_Console = testMode || config.analytics.logToConsole;
   if (!config.analytics.enabled) return;
-  if (config.analytics.useSdk) {
-    for (auto& sink : GameServicesProviders::CreateSinks()) {
-      std::string name = sink->Name();
-      try {
-        sink->Initialize(config, testMode, privacy);
-        m_Sinks.push_back(std::move(sink));
-      } catch (const std::exception& e) {
-        ServicesLog::Warn("Analytics sink " + name + " failed to start: " + e.what());
-      }
-    }
-  }
+  if (config.analytics.useSdk)
+    StartSinks(GameServicesProviders::CreateSinks(), m_Sinks, "Analytics", config, testMode, privacy);
   SetUserProperty("build_type", std::string(testMode ? "test" : "live"));
 }
 

@@ -6,6 +6,7 @@
 #include "services/GameServicesProviders.h"
 #include "services/ServicesLog.h"
 #include "services/ServicesText.h"
+#include "services/SinkStart.h"
 
 namespace Morrowick::GameServices {
 
@@ -16,17 +17,8 @@ void DiagnosticsService::Initialize(const GameServicesConfig& config, bool testM
   m_Config = config;
   m_Console = testMode || config.analytics.logToConsole;
   if (!config.diagnostics.enabled) return;
-  if (config.diagnostics.useSdk) {
-    for (auto& sink : GameServicesProviders::CreateDiagnosticsSinks()) {
-      std::string name = sink->Name();
-      try {
-        sink->Initialize(config, testMode, privacy);
-        m_Sinks.push_back(std::move(sink));
-      } catch (const std::exception& e) {
-        ServicesLog::Warn("Diagnostics sink " + name + " failed to start: " + e.what());
-      }
-    }
-  }
+  if (config.diagnostics.useSdk)
+    StartSinks(GameServicesProviders::CreateDiagnosticsSinks(), m_Sinks, "Diagnostics", config, testMode, privacy);
   SetKey("game_id", std::optional<std::string>(config.gameId));
   SetKey("build_type", std::optional<std::string>(testMode ? "test" : "live"));
   SetKey("audience", std::optional<std::string>(config.audience));
@@ -56,12 +48,19 @@ void DiagnosticsService::Initialize(const GameServicesConfig& config, bool testM
   m_Hooked = true;
 }
 
-void DiagnosticsService::Shutdown() {
+void DiagnosticsService::Shutdown() { Unhook(true); }
+
+DiagnosticsService::~DiagnosticsService() {
+  // The engine log may be gone already when the process ends; its listener checks m_Life.
+  Unhook(false);
+}
+
+void DiagnosticsService::Unhook(bool log) {
   if (!m_Hooked) return;
   m_Hooked = false;
   if (m_Analytics) m_Analytics->Logged.Remove(m_AnalyticsListener);
   m_Analytics = nullptr;
-  Engine::Log::RemoveListener(m_LogListener);
+  if (log) Engine::Log::RemoveListener(m_LogListener);
   if (m_SceneApp && Engine::App::Current() == m_SceneApp) m_SceneApp->RemoveSceneChangedListener(m_SceneListener);
   m_SceneApp = nullptr;
 }

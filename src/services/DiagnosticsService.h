@@ -41,7 +41,7 @@ class DiagnosticsService {
   static constexpr float ErrorBurstWindow = 1.0f;
 
   DiagnosticsService() = default;
-  ~DiagnosticsService() { Shutdown(); }
+  ~DiagnosticsService();
   DiagnosticsService(const DiagnosticsService&) = delete;
   DiagnosticsService& operator=(const DiagnosticsService&) = delete;
 
@@ -74,6 +74,7 @@ class DiagnosticsService {
   void AddSinkForTests(std::unique_ptr<IDiagnosticsSink> sink) { m_Sinks.push_back(std::move(sink)); }
 
  private:
+  void Unhook(bool log);
   void OnAnalyticsEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
 
   std::optional<GameServicesConfig> m_Config;

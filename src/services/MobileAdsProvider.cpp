@@ -186,25 +186,24 @@ void MobileAdsProvider::Finish(Slot& slot, AdResult result, const std::string& e
   if (done) done(result);
 }
 
-void MobileAdsProvider::ShowRewarded(const std::string& placement, std::function<void(AdResult)> done) {
-  if (!IsRewardedReady()) {
+void MobileAdsProvider::Show(Slot& slot, const std::string& placement, std::function<void(AdResult)> done,
+                             std::function<void()> reward) {
+  if (!slot.ad || !slot.ad->CanShow()) {
     if (done) done(AdResult::NotReady);
     return;
   }
-  m_Rewarded.done = std::move(done);
-  m_RewardEarned = false;
+  slot.done = std::move(done);
   m_LastPlacement = placement;
-  m_Rewarded.ad->Show(Posted<>([this] { m_RewardEarned = true; }));
+  slot.ad->Show(std::move(reward));
+}
+
+void MobileAdsProvider::ShowRewarded(const std::string& placement, std::function<void(AdResult)> done) {
+  m_RewardEarned = false;
+  Show(m_Rewarded, placement, std::move(done), Posted<>([this] { m_RewardEarned = true; }));
 }
 
 void MobileAdsProvider::ShowInterstitial(const std::string& placement, std::function<void(AdResult)> done) {
-  if (!IsInterstitialReady()) {
-    if (done) done(AdResult::NotReady);
-    return;
-  }
-  m_Interstitial.done = std::move(done);
-  m_LastPlacement = placement;
-  m_Interstitial.ad->Show({});
+  Show(m_Interstitial, placement, std::move(done), {});
 }
 
 void MobileAdsProvider::OnPaid(const Slot& slot, const MobileAdValue& value) {

@@ -75,6 +75,8 @@ class MobileAdsProvider : public IAdsProvider, public IAdsPrivacyOptions {
   void Load(Slot& slot);
   void Loaded(Slot& slot, std::shared_ptr<MobileAd> ad, const std::string& error);
   void Retry(Slot& slot);
+  void Show(Slot& slot, const std::string& placement, std::function<void(AdResult)> done,
+            std::function<void()> reward);
   void Finish(Slot& slot, AdResult result, const std::string& error);
   void OnPaid(const Slot& slot, const MobileAdValue& value);
 
