@@ -313,6 +313,14 @@ TEST_F(AdsTest, ASilentOrThrowingBackEndAnswersFailedAndUnpauses) {
   Ads().ShowRewardedWithResult("continue", [&](AdResult r) { got.push_back(r); });
   EXPECT_TRUE(Ads().IsShowing());
   EXPECT_FALSE(Ads().RewardedReady("continue"));
+  // Nothing else shows meanwhile, and those callers still hear back.
+  int interstitialDone = 0;
+  Ads().ShowRewardedWithResult("hint", [&](AdResult r) { got.push_back(r); });
+  Ads().ShowInterstitial("level_end", [&] { ++interstitialDone; });
+  EXPECT_EQ(got, (std::vector<AdResult>{AdResult::Failed, AdResult::NotReady}));
+  EXPECT_EQ(interstitialDone, 1);
+  EXPECT_EQ(g_Script.shows, 2);
+  got.pop_back();
   app->backend.SetFrameTime(10);
   app->Frames(static_cast<int>(AdsService::ShowTimeoutSeconds / 10) - 2);
   EXPECT_TRUE(Ads().IsShowing());
