@@ -69,6 +69,7 @@ void Lumbra::Awake() {
   InitAudio();
   // The studio splash's sting follows the sound setting.
   Morrowick::GameServices::StudioSplash::Muted = !SoundEnabled();
+  InitServices();
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
@@ -182,7 +183,7 @@ void Lumbra::OnApplicationFocus(bool focus) {
 }
 
 void Lumbra::OnApplicationPause(bool pausedNow) {
-  // The session summary goes to analytics here with the analytics glue.
+  AnalyticsPause(pausedNow);
   if (!pausedNow) return;
   paused = true;
   EndGestures();
@@ -196,6 +197,7 @@ void Lumbra::OnApplicationQuit() {
 }
 
 void Lumbra::OnDestroy() {
+  servicesHook.reset();
   SettleSaves(true);
   ui.DestroyToyTextures();
   if (view) view->Dispose();

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/BodyOutlinePass.h"
 #include "app/BodyPlacement.h"
@@ -335,6 +337,37 @@ class Lumbra : public Engine::Component {
   Engine::Vec2 modalScroll;
   int sceneSetting = 0;
   int compactCollectionKey = -1;
+
+  // --- Services and analytics (AnalyticsGlue.cpp) ---
+  static const char* const AnalyticsPages[10];
+  bool StoreGame() const;
+  bool TutorialActive() const { return tutorialStep >= 0; }
+  bool CampaignActive() const;
+  bool PlaygroundActive() const;
+  void InitServices();
+  // Runs an analytics call; its errors never reach the game (each distinct one is logged once).
+  void Track(const std::function<void()>& call);
+  void AnalyticsTick();
+  void SyncAnalyticsUser();
+  static std::string AnalyticsScreenName(int screen);
+  static std::string CampaignStarsBand(int stars);
+  int AnalyticsScreen() const;
+  int AnalyticsSettingsBits() const;
+  // The playground's garage vehicle (an index into the garage list), -1 without one, and its name.
+  int AnalyticsVehicle() const;
+  std::string AnalyticsVehicleName(int vehicle) const;
+  void AnalyticsPause(bool pausing);
+  float anSessionStart = -1;
+  int anScreen = -2;
+  int anToken = -2;
+  int anVehicle = -2;
+  int anTutorial = -1;
+  int anSettings = -1;
+  int anPicks = 0;
+  bool mobilePreview = false;
+  bool servicesReady = false;
+  std::vector<std::string> trackErrorsLogged;
+  std::shared_ptr<const int> servicesHook;  // listeners given to the services hold it weakly
 
   // The player profile (LumbraProfile.cpp).
   PlayerProfile profile;

@@ -11,7 +11,8 @@ void Lumbra::UpdateFrame() {
   SyncBodyScale();
   Layout();
   if (SplashInput()) return;
-  // The first-run check and the analytics tick join here.
+  // The first-run check joins here.
+  AnalyticsTick();
   SettleSaves(false);
   ReleaseTick();
   AdaptCanvas(false);

@@ -2,7 +2,10 @@
 
 #include "engine/core/App.h"
 #include "engine/ui/UiSystem.h"
+#include "services/AnalyticsSdkSink.h"
+#include "services/CrashReportSdkSink.h"
 #include "services/GameServices.h"
+#include "services/MobileAdsProvider.h"
 #include "services/ServicesRunner.h"
 #include "services/StudioSplash.h"
 
@@ -15,7 +18,9 @@ void ServicesStartup::Install(Engine::App& app) {
     ServicesRunner::ResetStatics();
     GameServices::ResetStatics();
     StudioSplash::ResetStatics();
-    // Back ends register their factories here (GameServicesProviders).
+    AnalyticsSdkSink::Register();
+    CrashReportSdkSink::Register();
+    MobileAdsProvider::Register();
   });
   app.OnStartup(Engine::StartupStage::BeforeFirstScene, [](Engine::App&) { GameServices::AutoInitialize(); });
   app.OnStartup(Engine::StartupStage::AfterFirstScene, [](Engine::App&) { StudioSplash::AutoStart(); });

@@ -4,6 +4,7 @@
 #include "engine/core/DateTime.h"
 #include "services/ConsentDialog.h"
 #include "services/DeviceRegion.h"
+#include "services/GameServices.h"
 #include "services/ServicesLog.h"
 #include "services/ServicesPrefs.h"
 #include "services/ServicesRunner.h"
@@ -56,8 +57,8 @@ bool ConsentService::NeedsConsentAnswer() const {
 }
 
 bool ConsentService::PrivacyOptionsAvailable() const {
-  // The ads back end's own privacy-options requirement joins here with the ads service.
-  return m_Config && m_ConsentRequired && !IsChild() && (AdsAskedHere() || AnalyticsInUse());
+  return (m_Config && m_ConsentRequired && !IsChild() && (AdsAskedHere() || AnalyticsInUse())) ||
+         GameServices::Ads().PrivacyOptionsRequired();
 }
 
 void ConsentService::Recompute(bool notify) {
@@ -170,9 +171,7 @@ void ConsentService::ShowPrivacyOptions(std::function<void()> done) {
 }
 
 void ConsentService::AdsPrivacyOptions(std::function<void()> done) {
-  // The ads back end's privacy form joins here with the ads service; a back end without one
-  // finishes at once.
-  if (done) done();
+  GameServices::Ads().ShowPrivacyOptions(std::move(done));
 }
 
 void ConsentService::Present(bool showChoices, Answer answer) {
@@ -208,8 +207,10 @@ void ConsentService::Record(bool analytics, bool personalisedAds) {
   m_Stored.decidedUtc = Engine::DateTime::UtcNow().ToIso8601();
   Save();
   Recompute(true);
-  // The "privacy_choice" analytics event (analytics and personalised_ads as 1 or 0) joins here
-  // with the analytics service.
+  // A failing analytics sink must not undo the recorded choice.
+  ServicesRunner::Invoke([&] {
+    GameServices::Analytics().Event("privacy_choice", {{"analytics", analytics}, {"personalised_ads", personalisedAds}});
+  });
 }
 
 void ConsentService::OpenPrivacyPolicy() const {

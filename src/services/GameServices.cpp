@@ -8,6 +8,7 @@
 #include "services/ServicesRunner.h"
 #include "services/ServicesText.h"
 #include "services/StudioSplash.h"
+#include "services/TestOverlay.h"
 
 namespace Morrowick::GameServices {
 
@@ -24,10 +25,34 @@ const std::vector<std::string>& CommandLine() {
 }
 }  // namespace
 
+void GameServices::MakeServices() {
+  s_Consent = std::make_unique<ConsentService>();
+  s_Ads = std::make_unique<AdsService>();
+  s_Analytics = std::make_unique<AnalyticsService>();
+  s_Diagnostics = std::make_unique<DiagnosticsService>();
+}
+
 ConsentService& GameServices::Consent() {
-  if (!s_Consent) s_Consent = std::make_unique<ConsentService>();
+  if (!s_Consent) MakeServices();
   return *s_Consent;
 }
+
+AdsService& GameServices::Ads() {
+  if (!s_Ads) MakeServices();
+  return *s_Ads;
+}
+
+AnalyticsService& GameServices::Analytics() {
+  if (!s_Analytics) MakeServices();
+  return *s_Analytics;
+}
+
+DiagnosticsService& GameServices::Diagnostics() {
+  if (!s_Diagnostics) MakeServices();
+  return *s_Diagnostics;
+}
+
+std::optional<bool> GameServices::SimulatedAutoAnswer() { return TestOverlay::AutoAnswer; }
 
 ServicesEvent<>& GameServices::Initialized() {
   static ServicesEvent<> event;
@@ -39,10 +64,10 @@ void GameServices::ResetStatics() {
   s_Config.reset();
   s_IsInitialized = false;
   s_IsTestMode = false;
-  s_SimAutoAnswer.reset();
-  // Shutting the diagnostics service down joins here with diagnostics.
+  TestOverlay::AutoAnswer.reset();
+  if (s_Diagnostics) s_Diagnostics->Shutdown();
   ConsentDialog::Close();
-  s_Consent = std::make_unique<ConsentService>();
+  MakeServices();
   Initialized().Clear();
 }
 
@@ -77,8 +102,8 @@ void GameServices::Initialize(std::optional<GameServicesConfig> config) {
     s_Config = config;
     s_IsTestMode = ResolveTestMode(config->Mode(), InEditor(), DevelopmentBuild(), CommandLine());
     std::string simAuto = CommandLineArg("-vq-sim-auto");
-    s_SimAutoAnswer.reset();
-    if (s_IsTestMode && !simAuto.empty()) s_SimAutoAnswer = simAuto != "cancel";
+    TestOverlay::AutoAnswer.reset();
+    if (s_IsTestMode && !simAuto.empty()) TestOverlay::AutoAnswer = simAuto != "cancel";
     ServicesLog::Verbose = s_IsTestMode || config->analytics.logToConsole;
     ServicesLog::Always(std::string("v") + Version + " " + (s_IsTestMode ? "TEST" : "LIVE") + " mode · audience " +
                         AudienceName(config->AudienceKind()));
@@ -98,10 +123,25 @@ void GameServices::Wire(const GameServicesConfig& config, int generation) {
   ServicesRunner::Instance();
   ConsentService& consent = Consent();
   consent.Initialize(config);
-  // Analytics, diagnostics and the ads binding start here with the consent state, in that order,
-  // once those services exist; consent changes then fan out to their ApplyPrivacy, the ads start
-  // once consent is resolved, and a resume lets the ads save their pacing.
+  Analytics().Initialize(config, s_IsTestMode, consent.State());
+  Diagnostics().Initialize(config, s_IsTestMode, consent.State(), &Analytics());
+  Ads().Bind(config, s_IsTestMode);
+  auto live = [generation] { return generation == s_Generation; };
+  // Each service gets the new state even when another one fails on it.
+  consent.Changed.Add([live](const PrivacyState& privacy) {
+    if (!live()) return;
+    ServicesRunner::Invoke([&] { Analytics().ApplyPrivacy(privacy); });
+    ServicesRunner::Invoke([&] { Diagnostics().ApplyPrivacy(privacy); });
+    ServicesRunner::Invoke([&] { Ads().ApplyPrivacy(privacy); });
+  });
+  if (consent.IsResolved()) Ads().Start(consent.State());
+  consent.Resolved.Add([live] {
+    if (live()) Ads().Start(Consent().State());
+  });
   if (config.consent.automaticPrompt) SchedulePrompts(config, generation);
+  ServicesRunner::Paused().Add([live](bool paused) {
+    if (live() && !paused) Ads().OnSessionResumed();
+  });
 }
 
 void GameServices::SchedulePrompts(const GameServicesConfig&, int generation) {

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "services/AdsService.h"
+#include "services/AnalyticsService.h"
 #include "services/ConsentService.h"
+#include "services/DiagnosticsService.h"
 #include "services/GameServicesConfig.h"
 #include "services/ServicesEvent.h"
 
@@ -22,10 +25,13 @@ class GameServices {
   static bool IsInitialized() { return s_IsInitialized; }
   static bool IsTestMode() { return s_IsTestMode; }
   static ConsentService& Consent();
+  static AdsService& Ads();
+  static AnalyticsService& Analytics();
+  static DiagnosticsService& Diagnostics();
   // Raised at the end of a successful Initialize.
   static ServicesEvent<>& Initialized();
   // "-vq-sim-auto" in test mode: false for "cancel", true for any other word; none otherwise.
-  static std::optional<bool> SimulatedAutoAnswer() { return s_SimAutoAnswer; }
+  static std::optional<bool> SimulatedAutoAnswer();
 
   // Registration stage: back to uninitialised with fresh services (the registry is kept).
   static void ResetStatics();
@@ -48,9 +54,13 @@ class GameServices {
   static inline std::optional<GameServicesConfig> s_Config;
   static inline bool s_IsInitialized = false;
   static inline bool s_IsTestMode = false;
-  static inline std::optional<bool> s_SimAutoAnswer;
   static inline int s_Generation = 0;  // one per start attempt; stale delayed steps stop
+  static void MakeServices();
+
   static inline std::unique_ptr<ConsentService> s_Consent;
+  static inline std::unique_ptr<AdsService> s_Ads;
+  static inline std::unique_ptr<AnalyticsService> s_Analytics;
+  static inline std::unique_ptr<DiagnosticsService> s_Diagnostics;
 };
 
 }  // namespace Morrowick::GameServices

@@ -1,5 +1,7 @@
 #include "services/ServicesText.h"
 
+#include "engine/text/Utf8.h"
+
 namespace Morrowick::GameServices {
 
 namespace {
@@ -25,6 +27,12 @@ std::string ServicesText::Upper(std::string_view text) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+std::string ServicesText::Cut(std::string_view text, size_t maxChars) {
+  size_t end = 0;
+  for (size_t n = 0; n < maxChars && end < text.size(); ++n) end = Engine::Utf8::Next(text, end);
+  return std::string(text.substr(0, end));
 }
 
 }  // namespace Morrowick::GameServices

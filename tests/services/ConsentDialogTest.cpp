@@ -22,13 +22,7 @@ void StartInConsentRegion(TestApp& t, const std::string& config = "{}") {
 
 ConsentRecord StoredRecord() { return ServicesPrefs::Load<ConsentRecord>(ConsentService::Key); }
 
-void SaveShot(TestApp& t, const std::string& name) {
-  const char* dir = std::getenv("QUILLORY_SERVICES_SHOTS");
-  if (!dir) return;
-  const auto bytes = Engine::Png::Encode(t.backend.LastFrame());
-  std::ofstream(std::filesystem::path(dir) / (name + ".png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void SaveShot(TestApp& t, const std::string& name) { t.SaveShot(name); }
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "engine/TempDir.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
+#include "engine/storage/Png.h"
 #include "engine/ui/UiSystem.h"
 #include "services/ConsentDialog.h"
 #include "services/GameServices.h"
@@ -68,6 +71,15 @@ struct TestApp {
     backend.Click(backend.FramesPolled() + 1, {c.x, static_cast<float>(backend.ScreenHeight()) - c.y});
     Frames(3);
     return true;
+  }
+
+  // The last frame as <name>.png in the folder named by QUILLORY_SERVICES_SHOTS, when set.
+  void SaveShot(const std::string& name) {
+    const char* folder = std::getenv("QUILLORY_SERVICES_SHOTS");
+    if (!folder) return;
+    const auto bytes = Engine::Png::Encode(backend.LastFrame());
+    std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
   static GameServicesConfig Config(const std::string& json = "{}") { return GameServicesConfig::FromJson(json); }

@@ -22,6 +22,7 @@ class HeadlessBackend : public Backend {
     float dpi = 96;
     Platform platform = Platform::Desktop;
     int audioSampleRate = 48000;
+    bool batchMode = true;  // false stands in for a windowed run (prompts that answer themselves in batch runs)
   };
 
   HeadlessBackend();
@@ -30,7 +31,7 @@ class HeadlessBackend : public Backend {
   // --- Backend ---
   std::string Name() const override { return "headless"; }
   Platform GetPlatform() const override { return options_.platform; }
-  bool IsBatchMode() const override { return true; }
+  bool IsBatchMode() const override { return options_.batchMode; }
   void PollEvents(Input& input, FrameEvents& events) override;
   void Present(const Image& frame) override;
   void Retire(const Image& frame) override;
@@ -58,6 +59,7 @@ class HeadlessBackend : public Backend {
   void SetSafeArea(Rect area) { safeArea_ = area; hasSafeArea_ = true; }
   void SetDpi(float dpi) { options_.dpi = dpi; }
   void SetPlatform(Platform platform) { options_.platform = platform; }
+  void SetBatchMode(bool batch) { options_.batchMode = batch; }
   // Display modes to report; empty restores the default (one mode at the screen size, 60 Hz).
   void SetDisplayModes(DisplayMode current, std::vector<DisplayMode> modes);
   // Makes reading the display modes throw, like a device that cannot list them.
