@@ -228,14 +228,14 @@ void LifeWorld::RunRoutine(CreatureState& b, SandWorld& world, float dt) {
     case TickRoutine::Puffer: PufferBehaviour(b, world, dt); break;
     case TickRoutine::Fly: FlyAround(b, world, dt); break;
     case TickRoutine::Land: LandBehaviour(b, world, dt); break;
-    // The behaviours of vehicles, machines, props and toys join here; until then such a body
-    // only ages, breathes and reacts.
+    case TickRoutine::ReactiveProp: ReactivePropBehaviour(b, world, dt); break;
+    case TickRoutine::HorizonProp: HorizonPropBehaviour(b, world, dt); break;
+    case TickRoutine::Toy: ToyPropBehaviour(b, world, dt); break;
+    // The behaviours of vehicles and machines join here; until then such a body only ages,
+    // breathes and reacts.
     case TickRoutine::Rocket:
     case TickRoutine::Vehicle:
     case TickRoutine::Machine:
-    case TickRoutine::ReactiveProp:
-    case TickRoutine::HorizonProp:
-    case TickRoutine::Toy:
       break;
   }
 }

@@ -8,21 +8,6 @@
 namespace Kestrum2D {
 namespace {
 
-struct Scene {
-  const char* name;
-  int ticks;
-  // Builds the scene and returns the ids of its bodies in placement order.
-  std::function<std::vector<int>(LifeFixture&)> build;
-  std::function<void(LifeFixture&, const std::vector<int>&)> check;
-};
-
-const CreatureState& Body(LifeFixture& f, int id) {
-  const CreatureState* b = f.life.Find(id);
-  EXPECT_NE(b, nullptr) << "body " << id << " is gone";
-  static const CreatureState none{};
-  return b ? *b : none;
-}
-
 const Scene kScenes[] = {
     {"LionBreaksOutOfAWoodenCage", 400,
      [](LifeFixture& f) {
