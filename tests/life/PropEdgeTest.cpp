@@ -282,3 +282,62 @@ TEST(Toys, GhostLeavesPlantsAndObjectsAlone) {
 
 }  // namespace
 }  // namespace Kestrum2D
+
+namespace Kestrum2D {
+namespace {
+
+// A battery at (60, 20) and a lamp at (100, 20) on a closed copper loop; the return wire runs
+// along row 14, below both blocks.
+struct LampLoop : LifeFixture {
+  LampLoop() {
+    EXPECT_TRUE(world->Circuits.Place(*world, Code(Element::Battery), 60, 20));
+    EXPECT_TRUE(world->Circuits.Place(*world, Code(Element::Lamp), 100, 20));
+    world->Rect(66, 24, 29, 1, Element::Copper);
+    world->Rect(54, 14, 1, 11, Element::Copper);
+    world->Rect(106, 14, 1, 11, Element::Copper);
+    world->Rect(54, 14, 53, 1, Element::Copper);
+    Tick(8);
+  }
+  void Tick(int n) {
+    for (int i = 0; i < n; ++i) {
+      world->Step();
+      life.Step(*world, 0.025f);
+    }
+  }
+  int BlockCells(int x, Element e) const { return CountCells(x - 4, 20, x + 5, 33, e); }
+};
+
+TEST(BlackHole, PartlyEatenLampKeepsShining) {
+  LampLoop f;
+  ASSERT_EQ(f.world->Circuits.PoweredLamps, 1);
+  f.Put(164, 106, 24);  // core at (106, 33), over the lamp's top right corner
+  f.Tick(8);
+  EXPECT_EQ(f.BlockCells(100, Element::Lamp), 117 - 2);
+  ASSERT_EQ(f.world->Circuits.Devices.size(), 2u);
+  EXPECT_EQ(f.world->Circuits.PoweredLamps, 1);
+}
+
+TEST(BlackHole, DeviceWhoseCentreIsEatenIsRemovedAndGoesUpInSmoke) {
+  LampLoop f;
+  f.Put(164, 60, 17);  // core at (60, 26), the battery's centre
+  f.Tick(1);
+  EXPECT_EQ(f.world->Get(60, 26), Code(Element::Empty));
+  f.Tick(4);
+  ASSERT_EQ(f.world->Circuits.Devices.size(), 1u);
+  EXPECT_EQ(f.world->Circuits.Devices[0].type, Code(Element::Lamp));
+  EXPECT_EQ(f.BlockCells(60, Element::Battery), 0);
+  EXPECT_EQ(f.world->Circuits.PoweredLamps, 0);
+  EXPECT_FALSE(f.world->Circuits.Devices[0].lit);
+}
+
+TEST(BlackHole, DeviceWithEveryCellGoneIsRemoved) {
+  LampLoop f;
+  f.world->Rect(96, 20, 9, 13, Element::Empty);
+  f.Tick(4);
+  ASSERT_EQ(f.world->Circuits.Devices.size(), 1u);
+  EXPECT_EQ(f.world->Circuits.Devices[0].type, Code(Element::Battery));
+  EXPECT_EQ(f.world->Circuits.PoweredLamps, 0);
+}
+
+}  // namespace
+}  // namespace Kestrum2D
