@@ -5,17 +5,12 @@
 namespace Kestrum2D {
 namespace {
 
-class PropsSceneTest : public AppTest {
+class PropsSceneTest : public SandboxInputTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    options.width = 1280;
-    options.height = 720;
-    Start();
-    lumbra->StartBlankSandbox();
+    SandboxInputTest::SetUp();
     lumbra->paused = false;
     lumbra->FitView();
-    Frames(1);
     w = lumbra->world.get();
     w->Rect(0, 0, w->Width(), 8, Element::Stone);
     // The columns on screen: the sandbox shows a window of a wider world.

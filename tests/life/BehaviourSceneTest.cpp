@@ -94,13 +94,7 @@ const Scene kScenes[] = {
 
 class BehaviourScene : public testing::TestWithParam<Scene> {};
 
-TEST_P(BehaviourScene, ShowsTheExpectedBodiesAndGrid) {
-  LifeFixture f;
-  const Scene& s = GetParam();
-  const std::vector<int> ids = s.build(f);
-  f.Run(s.ticks);
-  s.check(f, ids);
-}
+TEST_P(BehaviourScene, ShowsTheExpectedBodiesAndGrid) { Play(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Life, BehaviourScene, testing::ValuesIn(kScenes),
                          [](const testing::TestParamInfo<Scene>& i) { return std::string(i.param.name); });

@@ -49,6 +49,14 @@ struct Scene {
   std::function<void(LifeFixture&, const std::vector<int>&)> check;
 };
 
+// Builds the scene on a fresh fixture, runs it and checks it.
+inline void Play(const Scene& s) {
+  LifeFixture f;
+  const std::vector<int> ids = s.build(f);
+  f.Run(s.ticks);
+  s.check(f, ids);
+}
+
 // The body with that id; fails the test when it is gone.
 inline const CreatureState& Body(LifeFixture& f, int id) {
   const CreatureState* b = f.life.Find(id);

@@ -268,13 +268,7 @@ const Scene kPropScenes[] = {
 
 class PropScene : public testing::TestWithParam<Scene> {};
 
-TEST_P(PropScene, ChangesTheExpectedCellsAndBodies) {
-  LifeFixture f;
-  const Scene& s = GetParam();
-  const std::vector<int> ids = s.build(f);
-  f.Run(s.ticks);
-  s.check(f, ids);
-}
+TEST_P(PropScene, ChangesTheExpectedCellsAndBodies) { Play(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Life, PropScene, testing::ValuesIn(kPropScenes),
                          [](const testing::TestParamInfo<Scene>& i) { return std::string(i.param.name); });
