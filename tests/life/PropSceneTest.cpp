@@ -68,6 +68,22 @@ const Scene kPropScenes[] = {
        EXPECT_EQ(Body(f, ids[0]).waterHeld, 1);
        EXPECT_EQ(Body(f, ids[0]).action, Action(BodyAction::Launching));
      }},
+    {"BurningLauncherFiresAVolleyOfThree", 1,
+     [](LifeFixture& f) {
+       CreatureState& launcher = f.Put(154, 240, 10);
+       launcher.burnTime = 0.01f;
+       return std::vector<int>{launcher.id};
+     },
+     [](LifeFixture& f, const std::vector<int>& ids) {
+       EXPECT_EQ(f.world->Fireworks.Launched, 3);
+       ASSERT_EQ(f.world->Fireworks.Particles.size(), 3u);
+       EXPECT_EQ(f.world->Fireworks.Particles[0].x, 235);
+       EXPECT_EQ(f.world->Fireworks.Particles[2].x, 245);
+       EXPECT_EQ(f.world->Fireworks.Particles[1].y, 34);
+       EXPECT_EQ(f.world->Count(Element::Firework), 0);
+       EXPECT_EQ(Body(f, ids[0]).waterHeld, 1);
+       EXPECT_FLOAT_EQ(Body(f, ids[0]).cooldown, 0.85f);
+     }},
     {"TeslaCoilArcsToCopper", 1,
      [](LifeFixture& f) {
        f.world->Rect(130, 10, 10, 3, Element::Copper);

@@ -1,10 +1,12 @@
 // The volcano vent, storm cloud, depth charge, oil rig and firework launcher (species 150..154).
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "life/LifeWorld.h"
 #include "life/props/PropCells.h"
 #include "world/InteractionCatalog.h"
+#include "world/MaterialCodes.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -95,7 +97,15 @@ void Volley(CreatureState& c, SandWorld& w, int cx, int cy) {
 }  // namespace
 
 bool LifeWorld::ElectricMaterial(int code) {
-  return Has(InteractionCatalog::Get(InteractionCatalog::ToItemId(code)).Traits, MatterTrait::Electric);
+  // The clouds and coils ask for every cell they scan: one lookup per code, built once.
+  static const std::array<bool, MaterialCodes::Count> electric = [] {
+    std::array<bool, MaterialCodes::Count> t{};
+    for (int k = 0; k < MaterialCodes::Count; ++k)
+      t[static_cast<std::size_t>(k)] =
+          Has(InteractionCatalog::Get(InteractionCatalog::ToItemId(k)).Traits, MatterTrait::Electric);
+    return t;
+  }();
+  return code >= 0 && code < MaterialCodes::Count && electric[static_cast<std::size_t>(code)];
 }
 
 void LifeWorld::ReactivePropBehaviour(CreatureState& c, SandWorld& w, float dt) {
