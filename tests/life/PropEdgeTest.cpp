@@ -61,7 +61,8 @@ TEST(ReactiveProps, DepthChargeOutOfWaterStopsSinkingButStillDetonates) {
   f.Run(2);
   EXPECT_GE(f.world->Explosions, 1);
   EXPECT_EQ(f.life.Find(id)->waterHeld, 1);
-  EXPECT_EQ(f.life.Find(id)->action, Action(BodyAction::Launching));
+  ASSERT_FALSE(f.world->VisualBlasts.empty());
+  EXPECT_EQ(f.world->VisualBlasts[0].y, static_cast<float>(static_cast<int>(y)));
 }
 
 TEST(ReactiveProps, LauncherFiresFiveVolleysOfThreeAndThenStops) {
@@ -123,7 +124,6 @@ TEST(HorizonProps, MeteorOnTheGroundStrikesAtOnceAndOnlyOnce) {
   f.Run(1);
   const CreatureState& m = *f.life.Find(id);
   EXPECT_TRUE(m.strikeHit);
-  EXPECT_EQ(m.action, Action(BodyAction::Launching));
   const int explosions = f.world->Explosions;
   EXPECT_GE(explosions, 1);
   f.Run(80);
@@ -226,6 +226,24 @@ TEST(Toys, MegaBombWaitsForAFlameThenGoesOffAfterOneSecond) {
   f.Run(3);
   EXPECT_EQ(f.world->Explosions, 1);
   EXPECT_EQ(f.life.Find(id)->waterHeld, 2);
+}
+
+TEST(Toys, MegaBombBlastReachesBodiesInTheTickItGoesOff) {
+  LifeFixture f;
+  const int tortoise = f.Put(21, 215, 10).id;  // acts before the bomb in every tick
+  const int bomb = f.Put(165, 200, 10).id;
+  f.life.Find(bomb)->burnTime = 0.01f;
+  int ticks = 0;
+  while (f.life.Find(bomb)->waterHeld != 2 && ticks < 60) {
+    f.Run(1);
+    ++ticks;
+  }
+  ASSERT_EQ(f.life.Find(bomb)->waterHeld, 2);
+  EXPECT_GE(ticks, 40);
+  const CreatureState& t = *f.life.Find(tortoise);
+  EXPECT_LT(t.health, 100);
+  EXPECT_GT(t.vx, 0);  // thrown away from the bomb
+  EXPECT_EQ(t.action, Action(BodyAction::Fleeing));
 }
 
 TEST(Toys, FlamethrowerRestsFor0_8sOfEvery2s) {

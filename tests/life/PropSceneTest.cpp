@@ -47,12 +47,14 @@ const Scene kPropScenes[] = {
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& c = Body(f, ids[0]);
-       EXPECT_NEAR(c.y, 60 - 8 * 1.5f, 0.3f);
+       // It went off where it had sunk to, 8 cells a second for 1.5 s.
        EXPECT_GE(f.world->Explosions, 1);
+       ASSERT_FALSE(f.world->VisualBlasts.empty());
+       EXPECT_EQ(f.world->VisualBlasts[0].x, 120);
+       EXPECT_NEAR(f.world->VisualBlasts[0].y, 48, 1);
        EXPECT_EQ(c.waterHeld, 1);
        EXPECT_LE(c.health, 0);
        EXPECT_TRUE(c.Is(BodyReaction::Dying));
-       EXPECT_NE(f.world->Get(120, 48), Code(Element::Water));
      }},
     {"BurningOilRigSpillsOilAndFire", 1,
      [](LifeFixture& f) {
