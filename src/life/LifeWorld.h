@@ -257,6 +257,23 @@ public:
   // A barrier just ahead of the drawn front of a T. rex or Triceratops; its column in wallX.
   static bool DinosaurForwardWall(const CreatureState& body, const SandWorld& world, float nextX, int& wallX);
 
+  // --- Props and toys -----------------------------------------------------------------------------
+  // One tick of a reactive prop (150..154), a horizon prop (159..162) or a toy (163..171).
+  void ReactivePropBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void HorizonPropBehaviour(CreatureState& body, SandWorld& world, float dt);
+  // Takes the tap, black hole, mega bomb and wind fan; hands the rest to the two below.
+  void ToyPropBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void BeamToyBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void SeasonalToyBehaviour(CreatureState& body, SandWorld& world, float dt);
+  // Matter the black hole, the wind fan and the tornado can carry off.
+  static bool LooseCell(int code);
+  // Iron, nickel, cobalt, iron filings and magnetite; false for any code outside the table.
+  static bool Magnetic(int code);
+  // Degrees Celsius above which a magnet lets go of the material.
+  static int CuriePoint(int code);
+  // A material with the Electric trait, which lightning and arcs seek.
+  static bool ElectricMaterial(int code);
+
   // --- Playground queries ------------------------------------------------------------------------
   // Asked by body id, so a body erased while a caller still holds it answers as no body.
   // One above the highest grid row holding a pixel of the body this frame, or -1.

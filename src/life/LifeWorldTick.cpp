@@ -236,12 +236,9 @@ void LifeWorld::RunRoutine(CreatureState& b, SandWorld& world, float dt) {
         default: RescueDroneBehaviour(b, world, dt); break;
       }
       break;
-    // The behaviours of props and toys join here; until then such a body only ages, breathes
-    // and reacts.
-    case TickRoutine::ReactiveProp:
-    case TickRoutine::HorizonProp:
-    case TickRoutine::Toy:
-      break;
+    case TickRoutine::ReactiveProp: ReactivePropBehaviour(b, world, dt); break;
+    case TickRoutine::HorizonProp: HorizonPropBehaviour(b, world, dt); break;
+    case TickRoutine::Toy: ToyPropBehaviour(b, world, dt); break;
   }
 }
 

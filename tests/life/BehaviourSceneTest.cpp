@@ -8,21 +8,6 @@
 namespace Kestrum2D {
 namespace {
 
-struct Scene {
-  const char* name;
-  int ticks;
-  // Builds the scene and returns the ids of its bodies in placement order.
-  std::function<std::vector<int>(LifeFixture&)> build;
-  std::function<void(LifeFixture&, const std::vector<int>&)> check;
-};
-
-const CreatureState& Body(LifeFixture& f, int id) {
-  const CreatureState* b = f.life.Find(id);
-  EXPECT_NE(b, nullptr) << "body " << id << " is gone";
-  static const CreatureState none{};
-  return b ? *b : none;
-}
-
 const Scene kScenes[] = {
     {"LionBreaksOutOfAWoodenCage", 400,
      [](LifeFixture& f) {
@@ -109,13 +94,7 @@ const Scene kScenes[] = {
 
 class BehaviourScene : public testing::TestWithParam<Scene> {};
 
-TEST_P(BehaviourScene, ShowsTheExpectedBodiesAndGrid) {
-  LifeFixture f;
-  const Scene& s = GetParam();
-  const std::vector<int> ids = s.build(f);
-  f.Run(s.ticks);
-  s.check(f, ids);
-}
+TEST_P(BehaviourScene, ShowsTheExpectedBodiesAndGrid) { Play(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Life, BehaviourScene, testing::ValuesIn(kScenes),
                          [](const testing::TestParamInfo<Scene>& i) { return std::string(i.param.name); });

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "life/LifeWorld.h"
 #include "world/SandWorld.h"
@@ -37,5 +39,30 @@ struct LifeFixture {
     for (int i = 0; i < ticks; ++i) life.Step(*world, 0.025f);
   }
 };
+
+// One scripted scene of a table: built, run for some ticks, then checked.
+struct Scene {
+  const char* name;
+  int ticks;
+  // Builds the scene and returns the ids of its bodies in placement order.
+  std::function<std::vector<int>(LifeFixture&)> build;
+  std::function<void(LifeFixture&, const std::vector<int>&)> check;
+};
+
+// Builds the scene on a fresh fixture, runs it and checks it.
+inline void Play(const Scene& s) {
+  LifeFixture f;
+  const std::vector<int> ids = s.build(f);
+  f.Run(s.ticks);
+  s.check(f, ids);
+}
+
+// The body with that id; fails the test when it is gone.
+inline const CreatureState& Body(LifeFixture& f, int id) {
+  const CreatureState* b = f.life.Find(id);
+  EXPECT_NE(b, nullptr) << "body " << id << " is gone";
+  static const CreatureState none{};
+  return b ? *b : none;
+}
 
 }  // namespace Kestrum2D
