@@ -10,6 +10,11 @@ namespace {
 
 class VehicleSceneTest : public SandboxInputTest {
  protected:
+  // Two simulation steps a frame keep the scene short.
+  void SetUp() override {
+    options.frameTime = 0.05;
+    SandboxInputTest::SetUp();
+  }
   LifeWorld& Life() { return *lumbra->life; }
   int Put(int species, float x) {
     const float y = LifeWorld::Ground(*lumbra->world, x, static_cast<float>(lumbra->world->Height() - 2));
@@ -34,7 +39,7 @@ TEST_F(VehicleSceneTest, TrucksSmashGlassCrashHeadOnAndTheFireEngineWorks) {
   // Left: a truck driving at a glass pane. Middle: two trucks nose to nose. Right: a fire.
   const int paneX = static_cast<int>(x0 + 0.3f * span);
   w.Rect(paneX, 20, 2, 30, Element::Glass);
-  const int glassTruck = Put(61, static_cast<float>(paneX) - 40);
+  const int glassTruck = Put(61, static_cast<float>(paneX) - 35);
   const int left = Put(61, x0 + 0.5f * span - 30);
   const int right = Put(61, x0 + 0.5f * span + 30);
   Life().Find(glassTruck)->direction = 1;
@@ -46,10 +51,10 @@ TEST_F(VehicleSceneTest, TrucksSmashGlassCrashHeadOnAndTheFireEngineWorks) {
   const int engine = Put(64, static_cast<float>(fireX) - 40);
   Life().Find(engine)->direction = 1;
   lumbra->paused = false;
-  Frames(20);
+  Frames(8);
   app->CaptureScreenshot(Testing::ShotDir() / "vehicles-driving.png");
   Frames(1);
-  Frames(300);
+  Frames(110);
   app->CaptureScreenshot(Testing::ShotDir() / "vehicles-after.png");
   Frames(1);
 
