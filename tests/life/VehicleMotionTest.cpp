@@ -214,6 +214,20 @@ TEST(VehicleMotion, TiltFollowsASteepSlopeAndStaysBounded) {
   EXPECT_LT(Body(f, id).bodyTilt, std::numbers::pi_v<float> / 4 + 0.05f);
 }
 
+TEST(VehicleMotion, OutlineCachesOfGoneVehiclesArePruned) {
+  LifeFixture f;
+  const int kept = f.Put(Truck, 60, 10).id;
+  for (int round = 0; round < 100; ++round) {
+    f.Put(Car, 200, 10);
+    f.Run(1);
+    f.life.Erase(200, 10, 30);
+    f.Run(1);
+    ASSERT_LE(f.life.HullCacheCount(), static_cast<std::size_t>(f.life.Count()) + 33) << round;
+  }
+  EXPECT_EQ(f.life.Count(), 1);
+  EXPECT_EQ(f.life.Find(kept)->chassisDamage, 0);
+}
+
 // Total mechanical energy of a vehicle: motion, spin and height.
 float Energy(const CreatureState& c) {
   const VehiclePhysicsProfile& p = *DynamicProps::Vehicle(c.species);
