@@ -306,6 +306,8 @@ public:
   static int PhysicalShape(const CreatureState& body, std::span<Vec2> buffer);
   // Cached test of fixed material for a cell code.
   static bool FixedCode(int code);
+  // Vehicles with a cached outline; entries of gone bodies are dropped as the table grows.
+  std::size_t HullCacheCount() const { return hullCaches_.size(); }
 
   // Pushes, spins, hurts, frightens and dents one body by one explosion.
   void ApplyPhysicalBlast(CreatureState& body, const SandWorld& world, const Blast& blast);
