@@ -290,11 +290,18 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       FullSpan(outer, yc, lo, hi);
       int runA = CeilToInt(lo - 0.5f), runB = FloorToInt(hi - 0.5f) + 1;
       int holeA = 0, holeB = 0;
+      // Pixels the hole touches at all; the rest of the full run is border at full coverage.
+      int innerA = 0, innerB = 0;
       if (hasHole) {
         float hlo, hhi;
         FullSpan(inner, yc, hlo, hhi);
         holeA = CeilToInt(hlo - 0.5f);
         holeB = FloorToInt(hhi - 0.5f) + 1;
+        CoverSpan(inner, yc, hlo, hhi);
+        if (hlo <= hhi) {
+          innerA = FloorToInt(hlo - 0.5f);
+          innerB = CeilToInt(hhi - 0.5f) + 1;
+        }
       }
       if (runB < runA) runA = runB = ix0;
       // Only pixels that the shape touches at all.
@@ -303,15 +310,22 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       if (clo > chi) continue;
       const int rowX0 = std::max(ix0, FloorToInt(clo - 0.5f)), rowX1 = std::min(ix1, CeilToInt(chi - 0.5f) + 1);
       Rgba8* row = &PixelAt(0, iy);
+      if (iy + 1 < iy1) {
+        // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
+        const Rgba8* next = &PixelAt(0, iy + 1);
+        for (int px = rowX0 - 2; px < rowX1 + 2; px += 16)
+          __builtin_prefetch(next + std::clamp(px, ix0, ix1 - 1), 1);
+        __builtin_prefetch(next + std::clamp(rowX1 + 1, ix0, ix1 - 1), 1);
+      }
       for (int ix = rowX0; ix < rowX1; ++ix) {
         if (hasHole && ix >= holeA && ix < holeB) {
           ix = holeB - 1;
           continue;
         }
         const bool full = ix >= runA && ix < runB;
-        if (full && plain && !hasHole) {
-          // Whole run at full coverage.
-          const int end = std::min(runB, ix1);
+        if (full && plain && !(ix >= innerA && ix < innerB)) {
+          // Whole run at full coverage, up to where the hole begins to touch.
+          const int end = std::min({runB, ix1, ix < innerA ? innerA : runB});
           BlendRun(row + ix, end - ix, runColour, static_cast<uint32_t>(fa));
           ix = end - 1;
           continue;
