@@ -8,6 +8,14 @@ namespace {
 using E = Element;
 using ChunkSleep = WorldTest;
 
+// A stone floor and a flat pool of water between two walls.
+void Pool(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 1, E::Stone);
+  w.Rect(20, 1, 1, 10, E::Stone);
+  w.Rect(51, 1, 1, 10, E::Stone);
+  w.Rect(21, 1, 30, 4, E::Water);
+}
+
 TEST(ChunkGeometry, LastColumnOfChunksMayBeOneCellWide) {
   SandWorld::Configure(321, 300);
   SandWorld world;
@@ -67,10 +75,7 @@ TEST_F(ChunkSleep, DirectWritesAreSeenInUniformAndMixedRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     w().Clear();
-    Floor();
-    w().Rect(20, 1, 1, 10, E::Stone);
-    w().Rect(51, 1, 1, 10, E::Stone);
-    w().Rect(21, 1, 30, 4, E::Water);
+    Pool(w());
     Steps(4);
     ASSERT_EQ(w().SleepingChunks(), w().ChunkCount());
     const int i = w().Id(c.x, c.y);
@@ -102,10 +107,7 @@ TEST_F(ChunkSleep, APileAtRestSleepsAndAGrainAboveWakesOnlyItsArea) {
 }
 
 TEST_F(ChunkSleep, FlatPoolSleepsButALoneDropKeepsRunning) {
-  Floor();
-  w().Rect(20, 1, 1, 10, E::Stone);
-  w().Rect(51, 1, 1, 10, E::Stone);
-  w().Rect(21, 1, 30, 4, E::Water);
+  Pool(w());
   Steps(3);
   EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -237,12 +238,14 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   const PixelBox clipBox = ClipBox();
   if (clipBox.Empty()) return;
 
-  // Colour of one pixel centre at fractions (fx, fy) of the rect, with coverage c.
-  auto shade = [&](Rgba8& d, float fx, float fy, float c) {
+  // Colour of one pixel centre at fractions (fx, fy) of the rect, with coverage c; `row` samples
+  // the texture along that pixel's row when the caller has one.
+  auto shade = [&](Rgba8& d, float fx, float fy, float c, const Texture2D::RowSampler* row = nullptr) {
     if (c <= 0) return;
     float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
     if (!plain) {
-      const Color s = texture->Sample(uv.x + uv.width * fx, uv.y + uv.height * (1.0f - fy));
+      const float u = uv.x + uv.width * fx;
+      const Color s = row ? row->At(u) : texture->Sample(u, uv.y + uv.height * (1.0f - fy));
       sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
     }
     Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
@@ -310,6 +313,8 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       if (clo > chi) continue;
       const int rowX0 = std::max(ix0, FloorToInt(clo - 0.5f)), rowX1 = std::min(ix1, CeilToInt(chi - 0.5f) + 1);
       Rgba8* row = &PixelAt(0, iy);
+      const std::optional<Texture2D::RowSampler> texRow =
+          plain ? std::nullopt : std::optional<Texture2D::RowSampler>(std::in_place, *texture, uv.y + uv.height * (1.0f - fy));
       if (iy + 1 < iy1) {
         // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
         const Rgba8* next = &PixelAt(0, iy + 1);
@@ -342,7 +347,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           continue;
         }
         const float fxRaw = (xc - X0) * invW;
-        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c);
+        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow);
       }
     }
     return;
