@@ -1,6 +1,7 @@
 // Grid ticks: busy worlds of several sizes, and a large world that is mostly asleep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "world/SandWorld.h"
@@ -107,12 +108,16 @@ void BusyAwake2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, BusyScene
 void MostlyAsleep2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, SleepyScene, false); }
 void MostlyAsleep320x300(benchmark::State& s) { RunTicks(s, 320, 300, SleepyScene, false); }
 
-BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond);
-BENCHMARK(SandboxSleepOff320x300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond);
+// The fastest repetition beside the mean and median: on a shared machine the least disturbed
+// run is the steadiest figure to hold before and after against each other.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(SandboxSleepOff320x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -344,6 +344,9 @@ class SandWorld {
   std::int64_t LayerActivity() const;
 
   void DetectExternalWrites();
+  void TakeShadowRow(int cx0, int cx1, int y);
+  bool ShadowRowSame(int cx0, int cx1, int y);
+  bool RowHolds(std::size_t o, std::size_t len, std::uint32_t v);
   void SettleChunks();
   void CheckArrays() const;
   void VerifySleepingCell(int x, int y);
@@ -401,6 +404,19 @@ class SandWorld {
   std::vector<std::int32_t> changeStamp_;
   std::vector<std::uint16_t> shadowCells_;
   std::vector<std::uint16_t> shadowLife_;
+  // Per cell row and chunk column (y * chunkW + cx): code | life << 16 when that row of the
+  // chunk's shadow holds one value throughout, else NotUniform. The compare then checks such rows
+  // against a row of that value (patterns_, a few kept) that stays in the cache, instead of
+  // reading the shadow.
+  static constexpr std::uint32_t NotUniform = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> shadowRun_;
+  struct ShadowPattern {
+    std::uint32_t value = NotUniform;
+    std::vector<std::uint16_t> cells, life;
+  };
+  static constexpr int PatternSlots = 4;
+  ShadowPattern patterns_[PatternSlots];
+  int nextPattern_ = 0;
   std::int32_t changeEpoch_ = 1;
   std::int32_t allChangedEpoch_ = 1;
 

@@ -24,6 +24,7 @@ void SandWorld::EnsureChunks() {
   changeStamp_.assign(count, 0);
   shadowCells_.assign(static_cast<std::size_t>(n_), 0);
   shadowLife_.assign(static_cast<std::size_t>(n_), 0);
+  shadowRun_.assign(static_cast<std::size_t>(h_) * static_cast<std::size_t>(cw), 0);
   allChangedEpoch_ = changeEpoch_;
 }
 
@@ -135,14 +136,7 @@ void SandWorld::SettleChunks() {
       }
       int end = cx;
       while (end < chunkW_ && compare_[end + cy * chunkW_] && copyShadow_[end + cy * chunkW_]) ++end;
-      const int x0 = cx << ChunkShift;
-      const int x1 = std::min(w_, end << ChunkShift);
-      for (int y = y0; y < y1; ++y) {
-        const std::size_t o = static_cast<std::size_t>(x0 + y * w_);
-        const std::size_t len = static_cast<std::size_t>(x1 - x0);
-        std::memcpy(&shadowCells_[o], &cells[o], len * sizeof(std::uint16_t));
-        std::memcpy(&shadowLife_[o], &life[o], len * sizeof(std::uint16_t));
-      }
+      for (int y = y0; y < y1; ++y) TakeShadowRow(cx, end, y);
       cx = end;
     }
   }
@@ -243,6 +237,62 @@ bool SandWorld::SameRun(const std::vector<std::uint16_t>& a, const std::vector<s
   return len == 0 || std::memcmp(a.data() + o, b.data() + o, len * sizeof(std::uint16_t)) == 0;
 }
 
+void SandWorld::TakeShadowRow(int cx0, int cx1, int y) {
+  const int x0 = cx0 << ChunkShift;
+  const int x1 = std::min(w_, cx1 << ChunkShift);
+  const std::size_t o = static_cast<std::size_t>(x0 + y * w_);
+  const std::size_t len = static_cast<std::size_t>(x1 - x0);
+  std::memcpy(&shadowCells_[o], &cells[o], len * sizeof(std::uint16_t));
+  std::memcpy(&shadowLife_[o], &life[o], len * sizeof(std::uint16_t));
+  const std::uint16_t* code = shadowCells_.data() + y * w_;
+  const std::uint16_t* lives = shadowLife_.data() + y * w_;
+  std::uint32_t* run = shadowRun_.data() + static_cast<std::size_t>(y) * chunkW_;
+  for (int c = cx0; c < cx1; ++c) {
+    const int s0 = c << ChunkShift;
+    const int s1 = std::min(w_, s0 + ChunkSize);
+    unsigned diff = 0;
+    for (int x = s0 + 1; x < s1; ++x) diff |= static_cast<unsigned>(code[x] ^ code[s0]) | (lives[x] ^ lives[s0]);
+    run[c] = diff == 0 ? code[s0] | static_cast<std::uint32_t>(lives[s0]) << 16 : NotUniform;
+  }
+}
+
+// Whether cells and life at o .. o + len - 1 all hold the code and life packed in v.
+bool SandWorld::RowHolds(std::size_t o, std::size_t len, std::uint32_t v) {
+  const auto code = static_cast<std::uint16_t>(v);
+  const auto lives = static_cast<std::uint16_t>(v >> 16);
+  if (len <= 4 * ChunkSize) {
+    unsigned diff = 0;
+    for (std::size_t k = o; k < o + len; ++k) diff |= static_cast<unsigned>(cells[k] ^ code) | (life[k] ^ lives);
+    return diff == 0;
+  }
+  ShadowPattern* p = nullptr;
+  for (ShadowPattern& slot : patterns_)
+    if (slot.value == v && slot.cells.size() == static_cast<std::size_t>(w_)) p = &slot;
+  if (p == nullptr) {
+    p = &patterns_[nextPattern_];
+    nextPattern_ = (nextPattern_ + 1) % PatternSlots;
+    p->cells.assign(static_cast<std::size_t>(w_), code);
+    p->life.assign(static_cast<std::size_t>(w_), lives);
+    p->value = v;
+  }
+  return std::memcmp(cells.data() + o, p->cells.data(), len * sizeof(std::uint16_t)) == 0 &&
+         std::memcmp(life.data() + o, p->life.data(), len * sizeof(std::uint16_t)) == 0;
+}
+
+// Whether row y of chunk columns cx0 .. cx1 - 1 still matches its shadow. A row whose shadow is
+// one value throughout is checked against that value, any other against the shadows.
+bool SandWorld::ShadowRowSame(int cx0, int cx1, int y) {
+  const std::uint32_t* run = shadowRun_.data() + static_cast<std::size_t>(y) * chunkW_;
+  const std::uint32_t v = run[cx0];
+  bool one = v != NotUniform;
+  for (int c = cx0 + 1; c < cx1 && one; ++c) one = run[c] == v;
+  const int x0 = cx0 << ChunkShift;
+  const auto o = static_cast<std::size_t>(x0 + y * w_);
+  const auto len = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - x0);
+  if (one) return RowHolds(o, len, v);
+  return SameRun(cells, shadowCells_, o, len) && SameRun(life, shadowLife_, o, len);
+}
+
 void SandWorld::DetectExternalWrites() {
   if (cells.size() != static_cast<std::size_t>(n_) || life.size() != static_cast<std::size_t>(n_)) {
     WakeAll();
@@ -262,9 +312,7 @@ void SandWorld::DetectExternalWrites() {
       const int x0 = cx << ChunkShift;
       const int x1 = std::min(w_, end << ChunkShift);
       for (int y = y0; y < y1; ++y) {
-        const std::size_t o = static_cast<std::size_t>(x0 + y * w_);
-        const std::size_t len = static_cast<std::size_t>(x1 - x0);
-        if (SameRun(cells, shadowCells_, o, len) && SameRun(life, shadowLife_, o, len)) continue;
+        if (ShadowRowSame(cx, end, y)) continue;
         for (int x = x0; x < x1; ++x) {
           const int i = Id(x, y);
           if (cells[i] != shadowCells_[i] || life[i] != shadowLife_[i]) Wake(x, y);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gui/GuiCanvas.h"
@@ -99,6 +100,52 @@ TEST(GuiCanvas, PerEdgeBordersAndRoundedRim) {
   // Borders wider than the rect fill it.
   const Image full = Fill(10, 10, Rect(0, 0, 10, 10), {}, EdgeWidths::All(6));
   EXPECT_EQ(AlphaAt(full, 5, 5), 255);
+}
+
+// Coverage of a rounded box at a point: clamp(0.5 - signed distance), the box at (x, y, w, h)
+// with one radius per corner (top left, top right, bottom right, bottom left; y down), each at
+// most half the short side.
+float BoxCoverage(float x, float y, float w, float h, CornerRadii r, float px, float py) {
+  for (float* v : {&r.topLeft, &r.topRight, &r.bottomRight, &r.bottomLeft}) *v = std::min(*v, std::min(w, h) / 2);
+  const float cx = px - (x + w / 2), cy = py - (y + h / 2);
+  const float rad = cx < 0 ? (cy < 0 ? r.topLeft : r.bottomLeft) : (cy < 0 ? r.topRight : r.bottomRight);
+  const float qx = std::fabs(cx) - w / 2 + rad, qy = std::fabs(cy) - h / 2 + rad;
+  const float d = std::min(std::max(qx, qy), 0.0f) + std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) - rad;
+  return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+// Every pixel of rounded rims against the ring's coverage worked out point by point: the outer
+// box less the box inset by the borders, whose corners shrink by the wider adjacent edge.
+TEST(GuiCanvas, RimsMatchTheirCoverageAtEveryPixel) {
+  struct Case {
+    Rect r;
+    CornerRadii radii;
+    EdgeWidths borders;
+  };
+  const Case cases[] = {
+      {Rect(2, 3, 41, 27), CornerRadii::All(9), EdgeWidths::All(1)},
+      {Rect(1.5f, 2.25f, 37, 30), CornerRadii::All(12), EdgeWidths::All(2.5f)},
+      {Rect(0, 0, 48, 34), {14, 0, 6, 20}, {1, 3, 6, 2}},
+      {Rect(4, 4, 30, 20), CornerRadii::All(3), {0, 0, 4, 0}},
+      {Rect(3, 1, 40, 32), CornerRadii::All(16), EdgeWidths::All(15)},
+  };
+  for (const Case& c : cases) {
+    const Image img = Fill(48, 36, c.r, c.radii, c.borders);
+    const auto& b = c.borders;
+    const float iw = c.r.width - b.left - b.right, ih = c.r.height - b.top - b.bottom;
+    const CornerRadii inner{std::max(0.0f, c.radii.topLeft - std::max(b.left, b.top)),
+                            std::max(0.0f, c.radii.topRight - std::max(b.right, b.top)),
+                            std::max(0.0f, c.radii.bottomRight - std::max(b.right, b.bottom)),
+                            std::max(0.0f, c.radii.bottomLeft - std::max(b.left, b.bottom))};
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const float px = x + 0.5f, py = y + 0.5f;
+        float want = BoxCoverage(c.r.x, c.r.y, c.r.width, c.r.height, c.radii, px, py);
+        if (iw > 0 && ih > 0) want -= BoxCoverage(c.r.x + b.left, c.r.y + b.top, iw, ih, inner, px, py);
+        ASSERT_NEAR(AlphaAt(img, x, y), 255 * std::max(0.0f, want), 1.01)
+            << "rect " << c.r.x << "," << c.r.y << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST(GuiCanvas, ScaleMatchesTheLargerDrawing) {

@@ -98,6 +98,32 @@ TEST(Texture2D, BilinearBlendsTexelCentresAndClampsAtEdges) {
   ExpectNear(t.Sample(0.375f, 0.25f), {0.75f, 0.25f, 0, 1});
 }
 
+// The row sampler answers exactly what Sample answers, for every filter, inside, at the edges,
+// beyond them and at NaN, on textures of one texel, an odd size and a wide strip.
+TEST(Texture2D, RowSamplerGivesExactlyWhatSampleGives) {
+  const std::array<std::pair<int, int>, 3> sizes = {{{1, 1}, {5, 3}, {37, 2}}};
+  const float coords[] = {-2.0f, -0.01f, 0.0f, 0.1f, 0.3333f, 0.5f, 0.77f, 0.999f, 1.0f, 1.5f, NAN};
+  for (const auto& [w, h] : sizes) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        img.At(x, y) = {static_cast<uint8_t>(x * 53 + y * 7), static_cast<uint8_t>(y * 91 + 3),
+                        static_cast<uint8_t>((x * y * 29) & 255), static_cast<uint8_t>(255 - x * 5)};
+    Texture2D t(std::move(img));
+    for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear, FilterMode::Trilinear}) {
+      t.SetFilter(filter);
+      for (float v : coords) {
+        const Texture2D::RowSampler row(t, v);
+        for (float u : coords) {
+          const Color want = t.Sample(u, v), got = row.At(u);
+          ASSERT_TRUE(want == got) << w << "x" << h << " filter " << static_cast<int>(filter) << " at " << u << ","
+                                   << v;
+        }
+      }
+    }
+  }
+}
+
 TEST(Texture2D, ApplyCountsUploadsAndRebuildsMipmaps) {
   Texture2D t(4, 2, TextureFormat::RGBA32, true);
   t.SetFilter(FilterMode::Trilinear);

@@ -8,6 +8,14 @@ namespace {
 using E = Element;
 using ChunkSleep = WorldTest;
 
+// A stone floor and a flat pool of water between two walls.
+void Pool(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 1, E::Stone);
+  w.Rect(20, 1, 1, 10, E::Stone);
+  w.Rect(51, 1, 1, 10, E::Stone);
+  w.Rect(21, 1, 30, 4, E::Water);
+}
+
 TEST(ChunkGeometry, LastColumnOfChunksMayBeOneCellWide) {
   SandWorld::Configure(321, 300);
   SandWorld world;
@@ -49,6 +57,40 @@ TEST_F(ChunkSleep, ADirectWriteIntoASleepingChunkWakesItsNeighbourhood) {
   EXPECT_TRUE(w().ChunkAwake(2, 0));
 }
 
+// Sleeping rows are checked in two ways: a row that held one value when it fell asleep (air, the
+// floor) against that value, a mixed one (walls and water) against its copy. A write of either
+// array is seen in both, at the ends of a row too.
+TEST_F(ChunkSleep, DirectWritesAreSeenInUniformAndMixedRows) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool lifeOnly;
+  };
+  const int right = w().Width() - 1;
+  const Case cases[] = {{"air", 100, 80, false},          {"air, life only", 100, 80, true},
+                        {"floor", 70, 0, false},          {"floor, life only", 70, 0, true},
+                        {"pool row", 30, 2, false},       {"pool row, life only", 30, 2, true},
+                        {"wall cell, life only", 20, 3, true}, {"last column of air", right, 60, false},
+                        {"first column of air", 0, 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w().Clear();
+    Pool(w());
+    Steps(4);
+    ASSERT_EQ(w().SleepingChunks(), w().ChunkCount());
+    const int i = w().Id(c.x, c.y);
+    if (c.lifeOnly) {
+      w().life[i] = static_cast<std::uint16_t>(w().life[i] + 7);
+    } else {
+      w().cells[i] = Code(c.y == 0 ? E::Sand : E::Stone);
+    }
+    w().Step();
+    EXPECT_TRUE(w().ChunkAwake(c.x >> 4, c.y >> 4));
+    const int farX = c.x < w().Width() / 2 ? w().ChunkColumns() - 1 : 0;
+    EXPECT_FALSE(w().ChunkAwake(farX, w().ChunkRows() - 1)) << "only the area around the write wakes";
+  }
+}
+
 TEST_F(ChunkSleep, APileAtRestSleepsAndAGrainAboveWakesOnlyItsArea) {
   Floor();
   for (int k = 0; k < 30; ++k) w().Paint(80, 100, 2, E::Sand), w().Step();
@@ -65,10 +107,7 @@ TEST_F(ChunkSleep, APileAtRestSleepsAndAGrainAboveWakesOnlyItsArea) {
 }
 
 TEST_F(ChunkSleep, FlatPoolSleepsButALoneDropKeepsRunning) {
-  Floor();
-  w().Rect(20, 1, 1, 10, E::Stone);
-  w().Rect(51, 1, 1, 10, E::Stone);
-  w().Rect(21, 1, 30, 4, E::Water);
+  Pool(w());
   Steps(3);
   EXPECT_EQ(w().SleepingChunks(), w().ChunkCount());
 

@@ -17,10 +17,6 @@ uint8_t ToByte(float v) {
 
 Rgba8 Color::ToRgba8() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
 
-Color Color::FromRgba8(Rgba8 c) {
-  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 Color Color::FromHsv(float h, float s, float v) {
   h = h - std::floor(h);
   s = std::clamp(s, 0.0f, 1.0f);
@@ -39,10 +35,6 @@ Color Color::FromHsv(float h, float s, float v) {
     case 4: return {t, p, v, 1.0f};
     default: return {v, p, q, 1.0f};
   }
-}
-
-Color Color::Lerp(const Color& a, const Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 void Color::ToHsv(const Color& c, float& h, float& s, float& v) {

@@ -16,10 +16,12 @@ struct Color {
 
   // Each channel clamped to 0..1, times 255, rounded half to even.
   Rgba8 ToRgba8() const;
-  static Color FromRgba8(Rgba8 c);
+  static Color FromRgba8(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
   // Hue, saturation and value in 0..1 (hue wraps); alpha 1.
   static Color FromHsv(float h, float s, float v);
-  static Color Lerp(const Color& a, const Color& b, float t);
+  static Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  }
   // Hue, saturation and value in 0..1 of the colour's red, green and blue.
   static void ToHsv(const Color& c, float& h, float& s, float& v);
   // "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (alpha 1 when absent). Anything else returns

@@ -99,6 +99,22 @@ Color Texture2D::BilinearOn(const Image& img, float u, float v) {
 
 Color Texture2D::SampleBilinear(float u, float v) const { return BilinearOn(image_, u, v); }
 
+// Every filter but Point samples level 0 bilinearly at lod 0 (see SampleLevel).
+Texture2D::RowSampler::RowSampler(const Texture2D& texture, float v) : texture_(&texture), v_(v) {
+  const Image& img = texture.image_;
+  if (texture.filter_ == FilterMode::Point || img.pixels.empty()) return;
+  bilinear_ = true;
+  width_ = img.width;
+  float y = v * static_cast<float>(img.height) - 0.5f;
+  if (std::isnan(y)) y = 0;
+  y = std::clamp(y, -1.0f, static_cast<float>(img.height));
+  const float y0f = std::floor(y);
+  fy_ = y - y0f;
+  const int y0 = static_cast<int>(y0f);
+  row0_ = &img.At(0, std::clamp(y0, 0, img.height - 1));
+  row1_ = &img.At(0, std::clamp(y0 + 1, 0, img.height - 1));
+}
+
 Color Texture2D::SampleLevel(float u, float v, float lod) const {
   switch (filter_) {
     case FilterMode::Point: return SamplePoint(u, v);

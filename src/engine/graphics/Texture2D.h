@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -62,6 +63,34 @@ class Texture2D : public GraphicsObject {
   Color SamplePoint(float u, float v) const;
   Color SampleBilinear(float u, float v) const;
   Rgba8 SampleRgba8(float u, float v) const { return Sample(u, v).ToRgba8(); }
+  // Sample(u, v) for many u at one v, as Sample gives them: the row half of the bilinear filter
+  // is worked out once. Valid while the texture's pixels stay where they are.
+  class RowSampler {
+   public:
+    RowSampler(const Texture2D& texture, float v);
+    Color At(float u) const {
+      if (!bilinear_) return texture_->Sample(u, v_);
+      float x = u * static_cast<float>(width_) - 0.5f;
+      if (x != x) x = 0;
+      x = x < -1.0f ? -1.0f : (x > static_cast<float>(width_) ? static_cast<float>(width_) : x);
+      const float x0f = std::floor(x);
+      const float fx = x - x0f;
+      const int x0 = static_cast<int>(x0f);
+      const int a = x0 < 0 ? 0 : (x0 > width_ - 1 ? width_ - 1 : x0);
+      const int b = x0 + 1 < 0 ? 0 : (x0 + 1 > width_ - 1 ? width_ - 1 : x0 + 1);
+      return Color::Lerp(Color::Lerp(Color::FromRgba8(row0_[a]), Color::FromRgba8(row0_[b]), fx),
+                         Color::Lerp(Color::FromRgba8(row1_[a]), Color::FromRgba8(row1_[b]), fx), fy_);
+    }
+
+   private:
+    const Texture2D* texture_;
+    float v_;
+    bool bilinear_ = false;
+    int width_ = 0;
+    float fy_ = 0;
+    const Rgba8* row0_ = nullptr;
+    const Rgba8* row1_ = nullptr;
+  };
   // A mip level's picture (level 0 is the texture itself); the chain is rebuilt by Apply().
   const Image& MipLevel(int level) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -237,12 +238,14 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   const PixelBox clipBox = ClipBox();
   if (clipBox.Empty()) return;
 
-  // Colour of one pixel centre at fractions (fx, fy) of the rect, with coverage c.
-  auto shade = [&](Rgba8& d, float fx, float fy, float c) {
+  // Colour of one pixel centre at fractions (fx, fy) of the rect, with coverage c; `row` samples
+  // the texture along that pixel's row when the caller has one.
+  auto shade = [&](Rgba8& d, float fx, float fy, float c, const Texture2D::RowSampler* row = nullptr) {
     if (c <= 0) return;
     float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
     if (!plain) {
-      const Color s = texture->Sample(uv.x + uv.width * fx, uv.y + uv.height * (1.0f - fy));
+      const float u = uv.x + uv.width * fx;
+      const Color s = row ? row->At(u) : texture->Sample(u, uv.y + uv.height * (1.0f - fy));
       sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
     }
     Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
@@ -290,11 +293,18 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       FullSpan(outer, yc, lo, hi);
       int runA = CeilToInt(lo - 0.5f), runB = FloorToInt(hi - 0.5f) + 1;
       int holeA = 0, holeB = 0;
+      // Pixels the hole touches at all; the rest of the full run is border at full coverage.
+      int innerA = 0, innerB = 0;
       if (hasHole) {
         float hlo, hhi;
         FullSpan(inner, yc, hlo, hhi);
         holeA = CeilToInt(hlo - 0.5f);
         holeB = FloorToInt(hhi - 0.5f) + 1;
+        CoverSpan(inner, yc, hlo, hhi);
+        if (hlo <= hhi) {
+          innerA = FloorToInt(hlo - 0.5f);
+          innerB = CeilToInt(hhi - 0.5f) + 1;
+        }
       }
       if (runB < runA) runA = runB = ix0;
       // Only pixels that the shape touches at all.
@@ -303,15 +313,24 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       if (clo > chi) continue;
       const int rowX0 = std::max(ix0, FloorToInt(clo - 0.5f)), rowX1 = std::min(ix1, CeilToInt(chi - 0.5f) + 1);
       Rgba8* row = &PixelAt(0, iy);
+      const std::optional<Texture2D::RowSampler> texRow =
+          plain ? std::nullopt : std::optional<Texture2D::RowSampler>(std::in_place, *texture, uv.y + uv.height * (1.0f - fy));
+      if (iy + 1 < iy1) {
+        // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
+        const Rgba8* next = &PixelAt(0, iy + 1);
+        for (int px = rowX0 - 2; px < rowX1 + 2; px += 16)
+          __builtin_prefetch(next + std::clamp(px, ix0, ix1 - 1), 1);
+        __builtin_prefetch(next + std::clamp(rowX1 + 1, ix0, ix1 - 1), 1);
+      }
       for (int ix = rowX0; ix < rowX1; ++ix) {
         if (hasHole && ix >= holeA && ix < holeB) {
           ix = holeB - 1;
           continue;
         }
         const bool full = ix >= runA && ix < runB;
-        if (full && plain && !hasHole) {
-          // Whole run at full coverage.
-          const int end = std::min(runB, ix1);
+        if (full && plain && !(ix >= innerA && ix < innerB)) {
+          // Whole run at full coverage, up to where the hole begins to touch.
+          const int end = std::min({runB, ix1, ix < innerA ? innerA : runB});
           BlendRun(row + ix, end - ix, runColour, static_cast<uint32_t>(fa));
           ix = end - 1;
           continue;
@@ -328,7 +347,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           continue;
         }
         const float fxRaw = (xc - X0) * invW;
-        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c);
+        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow);
       }
     }
     return;
