@@ -16,33 +16,33 @@ constexpr int Truck = 61;
 constexpr float Dt = 0.025f;
 
 // The body with that id; bodies are looked up again after every placement.
-CreatureState& Body(LifeFixture& f, int id) { return *f.life.Find(id); }
+CreatureState& Live(LifeFixture& f, int id) { return *f.life.Find(id); }
 
 TEST(VehicleMotion, ParkedCarStaysAndADroppedCarLandsWithAFallAndARearDent) {
   LifeFixture f;
   const int parked = f.Put(Car, 100, 10).id;
   const int dropped = f.Put(Car, 220, 10).id;
-  Body(f, dropped).y = 60;
-  Body(f, dropped).direction = 1;
-  f.life.AdvanceDynamicVehicle(Body(f, dropped), *f.world, Dt, false);
-  EXPECT_FALSE(Body(f, dropped).wheelsSupported);
-  EXPECT_FLOAT_EQ(Body(f, dropped).vy, -48 * Dt) << "free fall";
+  Live(f, dropped).y = 60;
+  Live(f, dropped).direction = 1;
+  f.life.AdvanceDynamicVehicle(Live(f, dropped), *f.world, Dt, false);
+  EXPECT_FALSE(Live(f, dropped).wheelsSupported);
+  EXPECT_FLOAT_EQ(Live(f, dropped).vy, -48 * Dt) << "free fall";
 
   float landing = 0;
   for (int i = 0; i < 200; ++i) {
-    const float v = Body(f, dropped).vy;
-    f.life.AdvanceDynamicVehicle(Body(f, dropped), *f.world, Dt, false);
-    f.life.AdvanceDynamicVehicle(Body(f, parked), *f.world, Dt, false);
-    if (landing == 0 && Body(f, dropped).wheelsSupported) landing = v;
+    const float v = Live(f, dropped).vy;
+    f.life.AdvanceDynamicVehicle(Live(f, dropped), *f.world, Dt, false);
+    f.life.AdvanceDynamicVehicle(Live(f, parked), *f.world, Dt, false);
+    if (landing == 0 && Live(f, dropped).wheelsSupported) landing = v;
   }
   EXPECT_LT(landing, -8);
-  EXPECT_GT(Body(f, dropped).damageRear, 0);
-  EXPECT_EQ(Body(f, dropped).damageFront, 0);
+  EXPECT_GT(Live(f, dropped).damageRear, 0);
+  EXPECT_EQ(Live(f, dropped).damageFront, 0);
   bool fall = false;
   for (const PhysicalImpact& e : f.life.ImpactEvents()) fall = fall || e.kind == "fall";
   EXPECT_TRUE(fall);
 
-  const CreatureState& p = Body(f, parked);
+  const CreatureState& p = Live(f, parked);
   EXPECT_EQ(p.x, 100);
   EXPECT_NEAR(p.y, 10, 1);
   EXPECT_NEAR(p.bodyTilt, 0, 1e-4f);
@@ -56,21 +56,21 @@ TEST(VehicleMotion, TruckRollsDownASlopeTiltedAndStopsAtTheWall) {
   for (int x = 0; x < 160; ++x) f.world->Rect(x, 10, 1, std::max(0, (160 - x) / 2), Element::Stone);
   f.world->Rect(200, 10, 10, 80, Element::Stone);
   const int id = f.Put(Truck, 80, 50).id;
-  Body(f, id).y = LifeWorld::Ground(*f.world, 80, 80) + 1;
-  Body(f, id).bodyTilt = std::atan(-0.5f);
-  Body(f, id).direction = 1;
+  Live(f, id).y = LifeWorld::Ground(*f.world, 80, 80) + 1;
+  Live(f, id).bodyTilt = std::atan(-0.5f);
+  Live(f, id).direction = 1;
   bool tilted = false;
   int turned = -1;
   for (int i = 0; i < 600 && turned < 0; ++i) {
     f.Run(1);
-    const CreatureState& t = Body(f, id);
+    const CreatureState& t = Live(f, id);
     if (t.x > 100 && t.x < 140) tilted = tilted || std::abs(t.bodyTilt - std::atan(-0.5f)) < 0.08f;
     ASSERT_LT(t.x + DynamicProps::Vehicle(Truck)->HalfWidth, 201) << "never into the wall";
     if (t.direction < 0) turned = i;
   }
   EXPECT_TRUE(tilted) << "follows the slope";
   ASSERT_GE(turned, 0);
-  const CreatureState& t = Body(f, id);
+  const CreatureState& t = Live(f, id);
   EXPECT_EQ(t.action, static_cast<int>(BodyAction::Braking));
   EXPECT_GT(t.damageFront, 0) << "dented at the end that hit";
   EXPECT_EQ(t.damageRear, 0);
@@ -95,18 +95,18 @@ TEST(VehicleMotion, WeakMaterialBreaksAndStoneBounces) {
     LifeFixture f;
     f.world->Rect(160, 10, 1, 40, c.wall);
     const int id = f.Put(Truck, 100, 10).id;
-    Body(f, id).direction = 1;
-    Body(f, id).vx = DynamicProps::Vehicle(Truck)->Cruise;
+    Live(f, id).direction = 1;
+    Live(f, id).vx = DynamicProps::Vehicle(Truck)->Cruise;
     float before = 0, after = 0;
     for (int i = 0; i < 200 && f.life.ImpactEvents().empty(); ++i) {
-      before = Body(f, id).vx;
-      f.life.AdvanceDynamicVehicle(Body(f, id), *f.world, Dt, false);
-      after = Body(f, id).vx;
+      before = Live(f, id).vx;
+      f.life.AdvanceDynamicVehicle(Live(f, id), *f.world, Dt, false);
+      after = Live(f, id).vx;
     }
     const std::string name = c.sound + std::string(" ") + std::to_string(Code(c.wall));
     ASSERT_FALSE(f.life.ImpactEvents().empty()) << name;
     EXPECT_EQ(f.life.ImpactEvents().front().kind, c.sound) << name;
-    const CreatureState& t = Body(f, id);
+    const CreatureState& t = Live(f, id);
     if (c.breaks) {
       EXPECT_GT(f.CountCells(150, 10, 170, 60, c.debris), 0) << name;
       EXPECT_EQ(f.life.MaterialBreaks, f.CountCells(150, 10, 170, 60, c.debris)) << name;
@@ -201,17 +201,17 @@ TEST(VehicleMotion, TiltFollowsASteepSlopeAndStaysBounded) {
   LifeFixture f;
   for (int x = 0; x < 320; ++x) f.world->Rect(x, 10, 1, std::clamp(x - 60, 0, 200), Element::Stone);
   const int id = f.Put(Car, 160, 10).id;
-  Body(f, id).y = LifeWorld::Ground(*f.world, 160, 200) + 6;
-  Body(f, id).bodyTilt = 0.3f;
+  Live(f, id).y = LifeWorld::Ground(*f.world, 160, 200) + 6;
+  Live(f, id).bodyTilt = 0.3f;
   float most = 0;
   for (int i = 0; i < 200; ++i) {
-    f.life.AdvanceDynamicVehicle(Body(f, id), *f.world, Dt, false);
-    most = std::max(most, std::abs(Body(f, id).bodyTilt));
+    f.life.AdvanceDynamicVehicle(Live(f, id), *f.world, Dt, false);
+    most = std::max(most, std::abs(Live(f, id).bodyTilt));
   }
   EXPECT_LE(most, 1.35f);
   // Turned towards the slope; the body's overhang rests on the ramp a little short of 45 degrees.
-  EXPECT_GT(Body(f, id).bodyTilt, 0.55f);
-  EXPECT_LT(Body(f, id).bodyTilt, std::numbers::pi_v<float> / 4 + 0.05f);
+  EXPECT_GT(Live(f, id).bodyTilt, 0.55f);
+  EXPECT_LT(Live(f, id).bodyTilt, std::numbers::pi_v<float> / 4 + 0.05f);
 }
 
 TEST(VehicleMotion, OutlineCachesOfGoneVehiclesArePruned) {
@@ -247,29 +247,29 @@ TEST(VehicleMotion, StaysInTheGridWithoutGainingEnergyOnUnevenGround) {
   }
   // A parked car dropped onto the bumps, and a truck driving to and fro over them.
   const int car = f.Put(Car, 160, 10).id;
-  Body(f, car).y = 120;
+  Live(f, car).y = 120;
   const int truck = f.Put(Truck, 60, 10).id;
-  Body(f, truck).y = LifeWorld::Ground(*f.world, 60, 100);
-  const float start = Energy(Body(f, car));
+  Live(f, truck).y = LifeWorld::Ground(*f.world, 60, 100);
+  const float start = Energy(Live(f, car));
   float carMost = start;
   float truckFastest = 0;
   for (int i = 0; i < 10000; ++i) {
     f.Run(1);
     for (const int id : {car, truck}) {
-      const CreatureState& c = Body(f, id);
+      const CreatureState& c = Live(f, id);
       ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.vx) && std::isfinite(c.vy)) << i;
       ASSERT_GE(c.x, 0) << i;
       ASSERT_LE(c.x, 320) << i;
       ASSERT_GE(c.y, 0) << i;
       ASSERT_LT(c.y, 300) << i;
     }
-    carMost = std::max(carMost, Energy(Body(f, car)));
-    truckFastest = std::max(truckFastest, std::hypot(Body(f, truck).vx, Body(f, truck).vy));
+    carMost = std::max(carMost, Energy(Live(f, car)));
+    truckFastest = std::max(truckFastest, std::hypot(Live(f, truck).vx, Live(f, truck).vy));
   }
   EXPECT_LE(carMost, start * 1.001f) << "the parked car never gains energy";
-  EXPECT_LT(Energy(Body(f, car)), 0.9f * start) << "and loses what the fall gave it";
+  EXPECT_LT(Energy(Live(f, car)), 0.9f * start) << "and loses what the fall gave it";
   EXPECT_LT(truckFastest, 2 * DynamicProps::Vehicle(Truck)->Cruise) << "the drive never runs away";
-  EXPECT_GT(std::abs(Body(f, truck).x - 60), 1) << "the truck drove";
+  EXPECT_GT(std::abs(Live(f, truck).x - 60), 1) << "the truck drove";
 }
 
 }  // namespace
