@@ -156,6 +156,17 @@ class Lumbra : public Engine::Component {
   void StartBlankSandbox();
   void StartExperiment(int index);
 
+  // --- Species gallery, scene 6 (LumbraGallery.cpp) ---
+  static int GalleryPageCount();
+  static Engine::Vec2 GalleryPosition(int slot, int width, int height);
+  void PopulateGallery();
+  // One page back (-1) or on (+1), keeping the page left as the undo state; false at either end.
+  bool TurnGalleryPage(int direction);
+  void GalleryNavigation();
+  bool OverGalleryNavigation(float px, float py) const;
+  bool Button(std::string_view icon, float x, float y, float width, float height, bool active);
+  void GalleryKeys();
+
   // --- Input and gestures (LumbraInput.cpp) ---
   Engine::Vec2 Gui(float x, float y) const;  // GUI point of a screen position
   Engine::Vec2 Pointer() const;

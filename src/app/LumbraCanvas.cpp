@@ -2,6 +2,7 @@
 
 #include "app/CanvasResize.h"
 #include "app/Lumbra.h"
+#include "app/ScenePresets.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "render/MaterialCanvas.h"
@@ -39,7 +40,8 @@ void Lumbra::AdaptCanvas(bool preset) {
   const Vec2 oldCenter = worldView.center;
   const float oldZoom = worldView.zoom;
   const SavedWorld source = Snapshot();
-  const int span = CanvasResize::SandboxSpan;  // campaign levels and playgrounds use 1
+  // Campaign levels and playgrounds use 1; the animal gallery too, so every shelf is in view.
+  const int span = scene == ScenePresets::Gallery ? 1 : CanvasResize::SandboxSpan;
   int shift = 0;
   try {
     const float aspect = worldView.field.width / worldView.field.height;

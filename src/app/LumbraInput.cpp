@@ -297,6 +297,7 @@ void Lumbra::KeyBindings() {
     Note(Gestures::SpeedNotice(1));
   }
   if (pressed(Key::F9)) StartScene(6);
+  GalleryKeys();
   if (pressed(Key::F11)) StartScene(7);
   if (pressed(Key::F12)) StartScene(8);
   if (pressed(Key::F8)) StartScene(5);

@@ -23,6 +23,7 @@ void Lumbra::WorldUI() {
   }
   // The interface takes its taps on every event and draws in the repaint.
   if (gui != nullptr) InterfaceUI(*gui);
+  if (gui != nullptr) GalleryNavigation();
 }
 
 void Lumbra::InterfaceUI(Engine::Gui& gui) { StudioUI(gui); }
