@@ -208,6 +208,18 @@ void Lumbra::HomeKeys() {
   // exist the menu knows two ways into the world: Return continues (the saved world when there
   // is one, else the blank sandbox) and the scene keys start their scenes.
   const Input& input = GetApp().GetInput();
+  if (homePage == 7) {
+    CreationsKeys();
+    return;
+  }
+  if (input.GetKeyDown(Key::W)) {
+    OpenCreations();
+    return;
+  }
+  const Vec2 p = Pointer();
+  const Engine::Rect worlds = MyWorldsButton();
+  if (input.GetMouseButtonDown(0) && p.x >= worlds.x && p.x < worlds.xMax() && p.y >= worlds.y && p.y < worlds.yMax())
+    return;  // the button opens My worlds
   if (input.GetKeyDown(Key::Return) || input.GetMouseButtonDown(0)) {
     if (HasResume()) ResumeWorld();
     else StartBlankSandbox();

@@ -43,7 +43,7 @@ bool Lumbra::CanvasPointerAllowed(Vec2 p) const {
   const Rect& f = worldView.field;
   if (!(p.x >= f.x && p.x < f.xMax() && p.y >= f.y && p.y < f.yMax())) return false;
   if (p.y >= worldView.DrawerTop()) return false;
-  if (OverGalleryNavigation(p.x, p.y)) return false;
+  if (OverGalleryNavigation(p.x, p.y) || OverSnapChip(p)) return false;
   // The interface's cards, HUDs and panels refuse the pointer here once they are drawn.
   return true;
 }
