@@ -25,17 +25,9 @@ TEST(CreationsLayout, ColumnsAndPageHeight) {
     EXPECT_EQ(Lumbra::CreationColumns(c.width), c.columns) << c.width;
 }
 
-// My worlds in a desktop window, with the GUI pass running as in the game.
-class CreationsTest : public AppTest {
+// My worlds on the home menu and the snap chip in the studio.
+class CreationsTest : public DesktopGuiTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    options.width = 1280;
-    options.height = 720;
-    withGui = true;
-    Start({"-vq-no-splash", "-vq-region", "US"});
-    Frames(1);
-  }
   std::string Dir() const { return (UserData() / "creations").string(); }
   CreationStore Store() const { return CreationStore(Dir()); }
   // Opens a scene with something recognisable in it and snaps it.
@@ -45,22 +37,6 @@ class CreationsTest : public AppTest {
     Frames(2);
     EXPECT_TRUE(lumbra->SnapWorld());
     return Sand();
-  }
-  Vec2 Screen(Vec2 gui) const {
-    const float s = lumbra->worldView.scale;
-    return {gui.x * s + lumbra->worldView.offset.x,
-            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - gui.y * s};
-  }
-  void Click(Vec2 gui) {
-    const int f = backend->FramesPolled() + 1;
-    backend->MovePointer(f, Screen(gui));
-    backend->PressMouse(f + 1, 0, Screen(gui));
-    backend->ReleaseMouse(f + 2, 0, Screen(gui));
-    Frames(4);
-  }
-  void Key(Engine::Key k) {
-    backend->TapKey(backend->FramesPolled() + 1, k);
-    Frames(2);
   }
   void GoHomePage() {
     lumbra->GoHome();

@@ -103,15 +103,10 @@ TEST_F(GalleryGridTest, FishGetAWaterTank) {
 }
 
 // The gallery scene in a desktop window.
-class GallerySceneTest : public AppTest {
+class GallerySceneTest : public DesktopGuiTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    options.width = 1280;
-    options.height = 720;
-    withGui = true;
-    Start({"-vq-no-splash", "-vq-region", "US"});
-    Frames(1);
+    DesktopGuiTest::SetUp();
     lumbra->StartScene(ScenePresets::Gallery);
     Frames(3);
   }
@@ -119,22 +114,6 @@ class GallerySceneTest : public AppTest {
     std::vector<int> out;
     for (const CreatureState& c : lumbra->life->Creatures()) out.push_back(c.species);
     return out;
-  }
-  Vec2 Screen(Vec2 gui) const {
-    const float s = lumbra->worldView.scale;
-    return {gui.x * s + lumbra->worldView.offset.x,
-            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - gui.y * s};
-  }
-  void Click(Vec2 gui) {
-    const int f = backend->FramesPolled() + 1;
-    backend->MovePointer(f, Screen(gui));
-    backend->PressMouse(f + 1, 0, Screen(gui));
-    backend->ReleaseMouse(f + 2, 0, Screen(gui));
-    Frames(4);
-  }
-  void Key(Engine::Key k) {
-    backend->TapKey(backend->FramesPolled() + 1, k);
-    Frames(2);
   }
   SpeciesGallery::Panel Panel() const {
     const UiLayout& l = lumbra->ui.layout;
