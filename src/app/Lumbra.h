@@ -280,6 +280,8 @@ class Lumbra : public Engine::Component {
   // --- Canvas refit (LumbraCanvas.cpp) ---
   void AdaptCanvas(bool preset);
   float SnapshotCanvasAspect(const SavedWorld& saved) const;
+  // How many canvas areas wide the grid of a scene is.
+  static int CanvasSpan(int scene);
   // The record refitted to the current canvas (itself before the first refit).
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);

@@ -217,8 +217,11 @@ TEST_F(GallerySceneTest, SavedPageIsClampedOnRestore) {
   SavedWorld saved = lumbra->Snapshot();
   EXPECT_EQ(saved.galleryPage, 1);
   saved.galleryPage = 99;
+  lumbra->StartScene(ScenePresets::BlankSandbox);
   lumbra->Restore(saved);
   EXPECT_EQ(lumbra->galleryPage, 14);
+  // A restored gallery keeps its one-field grid, so a page turned there still shows every shelf.
+  EXPECT_EQ(lumbra->world->Width(), saved.width);
   saved.galleryPage = -5;
   lumbra->Restore(saved);
   EXPECT_EQ(lumbra->galleryPage, 0);
