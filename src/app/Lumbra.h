@@ -27,6 +27,7 @@
 #include "render/MaterialCanvas.h"
 #include "render/NativeBodies.h"
 #include "ui/Collections.h"
+#include "ui/PointerGate.h"
 #include "ui/StudioItems.h"
 #include "ui/ToastQueue.h"
 #include "ui/UiKit.h"
@@ -243,8 +244,14 @@ class Lumbra : public Engine::Component {
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   void InterfaceUI(Engine::Gui& gui);
-  // The brush under the keyboard cursor (LumbraCursorUI.cpp).
-  void KeyboardCursorUI(Engine::Gui& gui);
+  // The brush cursor under the pointer or the keyboard cursor (LumbraCursorUI.cpp).
+  static Engine::Color TileColor(int code);
+  std::optional<Engine::Vec2> BrushCursorCentre() const;
+  float BrushCursorRadius() const;
+  void BrushCursorUI(Engine::Gui& gui);
+  // The grid's rectangle in GUI points (shaken with the screen), its frame and the scene marks.
+  Engine::Rect CanvasRect() const;
+  void WorldFrameUI(Engine::Gui& gui);
   // Switches that a tap with the Switch tool flips (LumbraSwitches.cpp).
   bool SwitchTouchEnabled() const;
   Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
@@ -372,7 +379,10 @@ class Lumbra : public Engine::Component {
   void PeriodicTableUI();
   void DiscoveryToastUI();
   Engine::Rect DiscoveryToastRect() const;
+  void PlayToastCue(int code);
   void WorldFadeUI();
+  // The cards and HUDs of the modes and guides refuse strokes through it.
+  PointerGate gate;
   std::unique_ptr<ItemPictures> itemPictures;
   ToastQueue discoveryToasts;
   bool discoveryToastCapture = false;
@@ -440,6 +450,7 @@ class Lumbra : public Engine::Component {
   bool rightPanning = false;
   bool viewMode = false;
   bool keyboard = false;
+  Engine::Color muted{0.55f, 0.58f, 0.62f};  // the eraser's cursor
   bool sessionStarted = false;
   int galleryPage = 0;
   bool captureReview = false;

@@ -4,6 +4,7 @@
 #include "engine/core/App.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "ui/PointerGate.h"
 
 namespace Kestrum2D {
 
@@ -35,8 +36,7 @@ bool Lumbra::TurnGalleryPage(int direction) {
 }
 
 bool Lumbra::OverGalleryNavigation(float px, float py) const {
-  const UiLayout& l = ui.layout;
-  return scene == ScenePresets::Gallery && SpeciesGallery::OverPanel({px, py}, l.UIW, l.safeTop, l.safeRight);
+  return scene == ScenePresets::Gallery && PointerGate::OverGalleryBox({px, py}, ui.layout);
 }
 
 bool Lumbra::Button(std::string_view icon, float x, float y, float width, float height, bool active) {

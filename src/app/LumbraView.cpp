@@ -39,13 +39,17 @@ void Lumbra::Layout() {
 }
 
 bool Lumbra::CanvasPointerAllowed(Vec2 p) const {
-  if (menu || !modal.empty() || SearchFocused() || periodicOpen) return false;
-  const Rect& f = worldView.field;
-  if (!(p.x >= f.x && p.x < f.xMax() && p.y >= f.y && p.y < f.yMax())) return false;
-  if (p.y >= worldView.DrawerTop()) return false;
-  if (OverGalleryNavigation(p.x, p.y) || OverSnapChip(p)) return false;
-  // The interface's cards, HUDs and panels refuse the pointer here once they are drawn.
-  return true;
+  PointerGate::Screen s;
+  s.menu = menu;
+  s.modalOpen = !modal.empty();
+  s.searchFocused = SearchFocused();
+  s.periodicOpen = periodicOpen;
+  s.tutorialRunning = tutorialStep >= 0;
+  s.scene = scene;
+  s.field = worldView.field;
+  s.drawerTop = worldView.DrawerTop();
+  // The snap chip belongs to the experiments strip's hit area.
+  return gate.Allows(p, s, ui.layout) && !OverSnapChip(p);
 }
 
 void Lumbra::ZoomViewAt(float factor, Vec2 anchor) {

@@ -62,8 +62,4 @@ SpeciesGallery::Panel SpeciesGallery::PanelAt(float uiWidth, float safeTop, floa
   return p;
 }
 
-bool SpeciesGallery::OverPanel(Engine::Vec2 p, float uiWidth, float safeTop, float safeRight) {
-  return p.y >= safeTop + 7 && p.y <= safeTop + 55 && p.x >= uiWidth - safeRight - PanelInset;
-}
-
 }  // namespace Kestrum2D

@@ -43,8 +43,6 @@ class SpeciesGallery {
   };
   static constexpr float PanelInset = 132;
   static Panel PanelAt(float uiWidth, float safeTop, float safeRight);
-  // The panel's hit band: safeTop + 7 <= y <= safeTop + 55 and x >= UIW - safeRight - 132.
-  static bool OverPanel(Engine::Vec2 p, float uiWidth, float safeTop, float safeRight);
 };
 
 }  // namespace Kestrum2D
