@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/BodyOutlinePass.h"
 #include "app/BodyPlacement.h"
+#include "app/CreationIndex.h"
 #include "app/GameAudio.h"
 #include "app/LifeSounds.h"
 #include "app/ReactionFeedback.h"
@@ -159,6 +161,55 @@ class Lumbra : public Engine::Component {
   void StartBlankSandbox();
   void StartExperiment(int index);
 
+  // --- Species gallery, scene 6 (LumbraGallery.cpp) ---
+  static int GalleryPageCount();
+  static Engine::Vec2 GalleryPosition(int slot, int width, int height);
+  void PopulateGallery();
+  // One page back (-1) or on (+1), keeping the page left as the undo state; false at either end.
+  bool TurnGalleryPage(int direction);
+  void GalleryNavigation();
+  bool OverGalleryNavigation(float px, float py) const;
+  bool Button(std::string_view icon, float x, float y, float width, float height, bool active);
+  void GalleryKeys();
+
+  // --- My worlds: the creations gallery and the snap (LumbraCreations.cpp) ---
+  static constexpr int ThumbWidth = 240;
+  static constexpr float SnapFlashSeconds = 0.3f;
+  std::optional<CreationIndex> creations;  // loaded on first use
+  std::string creationsOverride;           // a folder in place of UserData/creations
+  std::map<int, std::shared_ptr<Engine::Texture2D>> creationThumbs;
+  bool snapBusy = false;
+  float snapFlashAt = -10;
+  std::string CreationsDir() const;
+  std::string CreationIndexPath() const;
+  std::string CreationWorld(int slot) const;
+  std::string CreationThumb(int slot) const;
+  void LoadCreations();
+  int CreationCount();
+  void OpenCreations();
+  // Loads the creation at list position `index` (0 the newest), paused; false when there is none
+  // or it could not be read.
+  bool LoadCreation(int index);
+  static int CreationColumns(float width);
+  float CreationsPageHeight(float width);
+  void CreationsPage(float x, float y, float width);
+  std::string CreationLabel(int index) const;
+  void ShareCreation(int slot);
+  const Engine::Texture2D* CreationTexture(int slot);
+  // Keeps the running world and its picture in the next slot of the ring.
+  bool SnapWorld();
+  std::vector<std::uint8_t> RenderWorldThumbnail(int width);
+  // The part of the world a picture of the aspect shows, in 0..1 of the grid (y up).
+  Engine::Rect ThumbnailSource(float aspect) const;
+  Engine::Rect SnapChip() const;
+  bool OverSnapChip(Engine::Vec2 p) const;
+  void SnapChipUI();
+  void SnapFlashUI();
+  Engine::Rect MyWorldsButton() const;
+  void MyWorldsButtonUI();
+  void CreationsHomeUI(Engine::Gui& gui);
+  void CreationsKeys();
+
   // --- Input and gestures (LumbraInput.cpp) ---
   Engine::Vec2 Gui(float x, float y) const;  // GUI point of a screen position
   Engine::Vec2 Pointer() const;
@@ -237,6 +288,8 @@ class Lumbra : public Engine::Component {
   // --- Canvas refit (LumbraCanvas.cpp) ---
   void AdaptCanvas(bool preset);
   float SnapshotCanvasAspect(const SavedWorld& saved) const;
+  // How many canvas areas wide the grid of a scene is.
+  static int CanvasSpan(int scene);
   // The record refitted to the current canvas (itself before the first refit).
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);

@@ -2,6 +2,7 @@
 
 #include "app/CanvasResize.h"
 #include "app/Lumbra.h"
+#include "app/ScenePresets.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "render/MaterialCanvas.h"
@@ -39,7 +40,7 @@ void Lumbra::AdaptCanvas(bool preset) {
   const Vec2 oldCenter = worldView.center;
   const float oldZoom = worldView.zoom;
   const SavedWorld source = Snapshot();
-  const int span = CanvasResize::SandboxSpan;  // campaign levels and playgrounds use 1
+  const int span = CanvasSpan(scene);
   int shift = 0;
   try {
     const float aspect = worldView.field.width / worldView.field.height;
@@ -89,9 +90,14 @@ float Lumbra::SnapshotCanvasAspect(const SavedWorld& saved) const {
   return worldView.field.height > 0 ? worldView.field.width / worldView.field.height : 1;
 }
 
+int Lumbra::CanvasSpan(int scene) {
+  // Campaign levels and playgrounds use 1; the animal gallery too, so every shelf is in view.
+  return scene == ScenePresets::Gallery ? 1 : CanvasResize::SandboxSpan;
+}
+
 SavedWorld Lumbra::FitRecord(const SavedWorld& saved) const {
   if (canvasWidth <= 0) return saved;  // nothing laid out yet: the world keeps its own size
-  CanvasResize::Size size = CanvasResize::FitDimensions(saved, SnapshotCanvasAspect(saved), CanvasResize::SandboxSpan);
+  CanvasResize::Size size = CanvasResize::FitDimensions(saved, SnapshotCanvasAspect(saved), CanvasSpan(saved.scene));
   return CanvasResize::Reframe(saved, size.width, size.height, false);
 }
 

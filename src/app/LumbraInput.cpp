@@ -201,6 +201,18 @@ void Lumbra::HomeKeys() {
   // exist the menu knows two ways into the world: Return continues (the saved world when there
   // is one, else the blank sandbox) and the scene keys start their scenes.
   const Input& input = GetApp().GetInput();
+  if (homePage == 7) {
+    CreationsKeys();
+    return;
+  }
+  if (input.GetKeyDown(Key::W)) {
+    OpenCreations();
+    return;
+  }
+  const Vec2 p = Pointer();
+  const Engine::Rect worlds = MyWorldsButton();
+  if (input.GetMouseButtonDown(0) && p.x >= worlds.x && p.x < worlds.xMax() && p.y >= worlds.y && p.y < worlds.yMax())
+    return;  // the button opens My worlds
   if (input.GetKeyDown(Key::Return) || input.GetMouseButtonDown(0)) {
     if (HasResume()) ResumeWorld();
     else StartBlankSandbox();
@@ -290,6 +302,7 @@ void Lumbra::KeyBindings() {
     Note(Gestures::SpeedNotice(1));
   }
   if (pressed(Key::F9)) StartScene(6);
+  GalleryKeys();
   if (pressed(Key::F11)) StartScene(7);
   if (pressed(Key::F12)) StartScene(8);
   if (pressed(Key::F8)) StartScene(5);

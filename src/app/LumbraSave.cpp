@@ -4,6 +4,7 @@
 #include "app/FramePacing.h"
 #include "app/Lumbra.h"
 #include "app/SaveStore.h"
+#include "app/SpeciesGallery.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "world/WorldErrors.h"
@@ -94,7 +95,7 @@ void Lumbra::CommitRestore(PreparedWorld prepared) {
   playback = s.playback > 0 ? std::clamp(s.playback, 0.1f, 4.0f) : 1.0f;  // NaN fails "> 0"
   power = s.power;
   progress |= s.progress;
-  galleryPage = std::max(0, s.galleryPage);  // the gallery clamps it to its page count
+  galleryPage = SpeciesGallery::ClampPage(s.galleryPage);
 
   activeExperiment = -1;
   menu = false;

@@ -21,7 +21,7 @@ void Lumbra::StartScene(int p) {
   const int W = world->Width(), H = world->Height();
   StarterWorlds builder(*world, [this](const BodyPlacement& b) { return SpawnBody(b); }, DynamicProps::IsVehicle);
   if (p == ScenePresets::Gallery) {
-    // The species gallery fills its floors here for the refitted grid.
+    PopulateGallery();
   } else if (p == 3) {
     worldView.overview = false;
     worldView.floorAnchored = true;
@@ -86,7 +86,10 @@ void Lumbra::Preset(int p) {
   experimentsOpen = false;
   scroll = 0;
   catScroll = 0;
-  if (p == ScenePresets::Gallery) galleryPage = 0;  // the gallery fills its first page here
+  if (p == ScenePresets::Gallery) {
+    galleryPage = 0;
+    PopulateGallery();
+  }
   if (p == 7 || p == 8) life->Habitat(*world, p - 7);
 }
 

@@ -18,8 +18,11 @@ using Engine::TextAnchor;
 void Lumbra::StudioUI(Engine::Gui& gui) {
   const bool modalOpen = !modal.empty();
   const bool was = gui.enabled;
-  if (menu) {
+  if (menu && homePage == 7) {
+    CreationsHomeUI(gui);
+  } else if (menu) {
     HomeStandIn(gui);
+    MyWorldsButtonUI();
   } else {
     gui.enabled = was && !modalOpen && !periodicOpen;
     DrawerUI();
@@ -41,7 +44,8 @@ void Lumbra::HomeStandIn(Engine::Gui& gui) {
   // The home pages take this place; until then one line says how to get into the world.
   const UiLayout& l = ui.layout;
   std::string line = "Click or press Return to play \u00b7 F1 " + std::string(ScenePresets::Caption(0)) + " \u00b7 F2 " +
-                     std::string(ScenePresets::Caption(1)) + " \u00b7 F3 " + std::string(ScenePresets::Caption(2));
+                     std::string(ScenePresets::Caption(1)) + " \u00b7 F3 " + std::string(ScenePresets::Caption(2)) +
+                     " \u00b7 W My worlds";
   Rect r(l.safeLeft, l.safeTop + 8, l.UIW - l.safeLeft - l.safeRight, 28);
   Engine::GuiStyle style = ui.StudioText(16, {1, 1, 1, 1}, false, TextAnchor::MiddleCenter);
   Engine::Vec2 size = gui.CalcSize(style, line);

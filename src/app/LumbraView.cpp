@@ -48,7 +48,8 @@ bool Lumbra::CanvasPointerAllowed(Vec2 p) const {
   s.scene = scene;
   s.field = worldView.field;
   s.drawerTop = worldView.DrawerTop();
-  return gate.Allows(p, s, ui.layout);
+  // The snap chip belongs to the experiments strip's hit area.
+  return gate.Allows(p, s, ui.layout) && !OverSnapChip(p);
 }
 
 void Lumbra::ZoomViewAt(float factor, Vec2 anchor) {

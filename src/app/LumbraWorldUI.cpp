@@ -34,6 +34,9 @@ void Lumbra::WorldUI() {
   }
   // The interface takes its taps on every event and draws in the repaint.
   if (gui != nullptr) InterfaceUI(*gui);
+  if (gui != nullptr) GalleryNavigation();
+  if (gui != nullptr) SnapChipUI();
+  if (gui != nullptr && gui->IsRepaint()) SnapFlashUI();
 }
 
 Rect Lumbra::CanvasRect() const {

@@ -155,4 +155,35 @@ class SandboxInputTest : public AppTest {
   Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
 };
 
+// A 1280 x 720 desktop window with the GUI pass running as in the game, driven by clicks at GUI
+// points and key taps.
+class DesktopGuiTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    options.width = 1280;
+    options.height = 720;
+    withGui = true;
+    Start({"-vq-no-splash", "-vq-region", "US"});
+    Frames(1);
+  }
+  // The screen pixel (y up) of a GUI point.
+  Engine::Vec2 Screen(Engine::Vec2 gui) const {
+    const float s = lumbra->worldView.scale;
+    return {gui.x * s + lumbra->worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - gui.y * s};
+  }
+  void Click(Engine::Vec2 gui) {
+    const int f = backend->FramesPolled() + 1;
+    backend->MovePointer(f, Screen(gui));
+    backend->PressMouse(f + 1, 0, Screen(gui));
+    backend->ReleaseMouse(f + 2, 0, Screen(gui));
+    Frames(4);
+  }
+  void Key(Engine::Key k) {
+    backend->TapKey(backend->FramesPolled() + 1, k);
+    Frames(2);
+  }
+};
+
 }  // namespace Kestrum2D

@@ -357,7 +357,8 @@ TEST_F(AppTest, EveryScenesLayoutAndHintAfterTheRefit) {
     Frames(1);
     EXPECT_EQ(lumbra->scene, p);
     EXPECT_EQ(lumbra->notice, ScenePresets::Hint(p)) << p;
-    EXPECT_EQ(lumbra->world->Width(), 2048) << p;  // the field above the drawer is wider than 16:9
+    // The field above the drawer is wider than 16:9; the gallery is one field wide.
+    EXPECT_EQ(lumbra->world->Width(), p == ScenePresets::Gallery ? 689 : 2048) << p;
     EXPECT_EQ(lumbra->paused, ScenePresets::SetupOf(p).paused) << p;
     EXPECT_FALSE(lumbra->menu);
     EXPECT_EQ(lumbra->activeExperiment, -1);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Kestrum2D {
+
+// The one way the game shares: a text, optionally with a picture file. The platform's share
+// sheet gets it; when there is none (desktop) or it fails, the text goes to the clipboard.
+class ShareBridge {
+ public:
+  // The platform's share sheet: returns the message for the player, throws when it cannot share.
+  using Sheet = std::function<std::string(const std::string& text, const std::string& filePath, const std::string& mime)>;
+  using Clipboard = std::function<void(const std::string& text)>;
+
+  // None on desktop and in the browser.
+  static inline Sheet PlatformSheet;
+  static inline Clipboard SetClipboard;
+
+  // A short message for the notice line, empty when there is nothing to say. Never throws.
+  static std::string Share(const std::string& text, const std::string& filePath, const std::string& mime);
+};
+
+}  // namespace Kestrum2D

@@ -1,0 +1,231 @@
+#include "app/SpeciesGallery.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/ScenePresets.h"
+#include "life/tables/SpeciesTable.h"
+#include "world/SandWorld.h"
+
+namespace Kestrum2D {
+namespace {
+
+using Engine::Vec2;
+
+TEST(SpeciesGallery, PagesAndSlots) {
+  EXPECT_EQ(SpeciesGallery::PageCount(), 15);
+  EXPECT_EQ(SpeciesGallery::ClampPage(99), 14);
+  EXPECT_EQ(SpeciesGallery::ClampPage(-3), 0);
+  struct Case {
+    int slot, w, h;
+    Vec2 at;
+  };
+  const Case cases[] = {
+      {0, 960, 300, {160, 9}},   {2, 960, 300, {800, 9}},   {4, 960, 300, {480, 78}},
+      {8, 960, 300, {800, 153}}, {9, 960, 300, {160, 228}}, {11, 960, 300, {694, 228}},
+      {11, 1000, 301, {722, 228}}, {5, 1000, 301, {833, 78}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SpeciesGallery::Position(c.slot, c.w, c.h).x, c.at.x) << c.slot << " at " << c.w;
+    EXPECT_EQ(SpeciesGallery::Position(c.slot, c.w, c.h).y, c.at.y) << c.slot << " at " << c.w;
+  }
+}
+
+TEST(SpeciesGallery, GrowthShowsSmallSpeciesLargerAndNoneSmaller) {
+  const float scale = SpeciesTable::BodyScale;
+  const float h = SpeciesTable::At(1).height;
+  SpeciesTable::BodyScale = 9 / h;
+  EXPECT_FLOAT_EQ(SpeciesGallery::Growth(1), 1.35f);
+  SpeciesTable::BodyScale = 15 / h;
+  EXPECT_FLOAT_EQ(SpeciesGallery::Growth(1), 1.2f);
+  SpeciesTable::BodyScale = 30 / h;
+  EXPECT_FLOAT_EQ(SpeciesGallery::Growth(1), 1.0f);
+  SpeciesTable::BodyScale = scale;
+}
+
+class GalleryGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SandWorld::Configure(960, 300);
+    world = std::make_unique<SandWorld>();
+  }
+  void TearDown() override { SandWorld::Configure(320, 300); }
+  int Fill(int page, bool accept = true) {
+    bodies.clear();
+    return SpeciesGallery::Populate(*world, page, [&](const BodyPlacement& b) {
+      bodies.push_back(b);
+      return accept;
+    });
+  }
+  std::unique_ptr<SandWorld> world;
+  std::vector<BodyPlacement> bodies;
+};
+
+TEST_F(GalleryGridTest, FloorsShelvesAndTheLastPage) {
+  world->Paint(400, 200, 10, Element::Sand);
+  EXPECT_EQ(Fill(0), 12);
+  EXPECT_EQ(world->Count(Element::Sand), 0);  // the old page is gone
+  for (int y = 0; y < 9; ++y) EXPECT_EQ(world->CellAt(500, y), Code(Element::Soil));
+  EXPECT_EQ(world->CellAt(500, 9), Code(Element::Empty));
+  for (int y : {75, 77, 150, 152, 225, 227}) EXPECT_EQ(world->CellAt(0, y), Code(Element::Stone)) << y;
+  EXPECT_EQ(world->CellAt(0, 78), Code(Element::Empty));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(bodies[static_cast<size_t>(i)].species, i);
+
+  EXPECT_EQ(Fill(14), 4);
+  ASSERT_EQ(bodies.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bodies[static_cast<size_t>(i)].species, 168 + i);
+    EXPECT_EQ(bodies[static_cast<size_t>(i)].x, SpeciesGallery::Position(i, 960, 300).x);
+  }
+  // Refused bodies leave their slots empty; the floors stay.
+  EXPECT_EQ(Fill(3, false), 0);
+  EXPECT_EQ(bodies.size(), 12u);
+  EXPECT_EQ(world->CellAt(500, 0), Code(Element::Soil));
+}
+
+TEST_F(GalleryGridTest, FishGetAWaterTank) {
+  Fill(0);
+  ASSERT_TRUE(LifeWorld::Is(0, SpeciesCategory::Fish));
+  const BodyPlacement& fish = bodies[0];
+  EXPECT_EQ(fish.x, 160);
+  EXPECT_EQ(fish.y, 9 + 8);
+  EXPECT_EQ(world->Count(Element::Water), 54 * 18);
+  for (Vec2 c : {Vec2(133, 9), Vec2(186, 9), Vec2(133, 26), Vec2(186, 26)})
+    EXPECT_EQ(world->CellAt(static_cast<int>(c.x), static_cast<int>(c.y)), Code(Element::Water)) << c.x << "," << c.y;
+  for (Vec2 c : {Vec2(132, 9), Vec2(187, 9), Vec2(160, 27)})
+    EXPECT_EQ(world->CellAt(static_cast<int>(c.x), static_cast<int>(c.y)), Code(Element::Empty)) << c.x << "," << c.y;
+  // A land species stands on its floor.
+  EXPECT_EQ(bodies[1].y, 9);
+  EXPECT_GT(bodies[1].growth, 0);
+}
+
+// The gallery scene in a desktop window.
+class GallerySceneTest : public DesktopGuiTest {
+ protected:
+  void SetUp() override {
+    DesktopGuiTest::SetUp();
+    lumbra->StartScene(ScenePresets::Gallery);
+    Frames(3);
+  }
+  std::vector<int> Species() const {
+    std::vector<int> out;
+    for (const CreatureState& c : lumbra->life->Creatures()) out.push_back(c.species);
+    return out;
+  }
+  SpeciesGallery::Panel Panel() const {
+    const UiLayout& l = lumbra->ui.layout;
+    return SpeciesGallery::PanelAt(l.UIW, l.safeTop, l.safeRight);
+  }
+};
+
+TEST_F(GallerySceneTest, OpensOnTheFirstPagePausedWithEveryShelfInView) {
+  EXPECT_EQ(lumbra->galleryPage, 0);
+  EXPECT_TRUE(lumbra->paused);
+  EXPECT_EQ(lumbra->tab, 2);
+  const std::vector<int> shown = Species();
+  ASSERT_FALSE(shown.empty());
+  for (int s : shown) EXPECT_LT(s, 12);
+  // Small species are shown larger, none smaller than grown.
+  for (const CreatureState& c : lumbra->life->Creatures()) EXPECT_FLOAT_EQ(c.growth, SpeciesGallery::Growth(c.species));
+  // All three columns lie inside the world surface.
+  const Engine::Rect& f = lumbra->worldView.field;
+  for (int slot : {0, 2, 11}) {
+    const Vec2 at = lumbra->worldView.CellToGui(
+        SpeciesGallery::Position(slot, lumbra->world->Width(), lumbra->world->Height()));
+    EXPECT_GT(at.x, f.x) << slot;
+    EXPECT_LT(at.x, f.xMax()) << slot;
+  }
+}
+
+TEST_F(GallerySceneTest, PanelButtonsAndArrowKeysTurnPagesKeepingUndo) {
+  const SpeciesGallery::Panel panel = Panel();
+  lumbra->undo.reset();
+  Click(panel.back.Center());  // nothing before the first page
+  EXPECT_EQ(lumbra->galleryPage, 0);
+  EXPECT_FALSE(lumbra->undo.has_value());
+  const long painted = lumbra->world->Count(Element::Sand);
+
+  Click(panel.forward.Center());
+  EXPECT_EQ(lumbra->galleryPage, 1);
+  ASSERT_TRUE(lumbra->undo.has_value());
+  EXPECT_EQ(lumbra->undo->galleryPage, 0);
+  for (int s : Species()) {
+    EXPECT_GE(s, 12);
+    EXPECT_LT(s, 24);
+  }
+  EXPECT_EQ(lumbra->world->Count(Element::Sand), painted);  // the click did not paint
+  EXPECT_TRUE(lumbra->paused);
+
+  Key(Engine::Key::RightArrow);
+  EXPECT_EQ(lumbra->galleryPage, 2);
+  Key(Engine::Key::LeftArrow);
+  EXPECT_EQ(lumbra->galleryPage, 1);
+
+  lumbra->galleryPage = 14;
+  lumbra->PopulateGallery();
+  EXPECT_EQ(Species(), (std::vector<int>{168, 169, 170, 171}));
+  lumbra->undo.reset();
+  Click(panel.forward.Center());
+  EXPECT_EQ(lumbra->galleryPage, 14);
+  EXPECT_FALSE(lumbra->undo.has_value());
+
+  // Undo brings the previous page back.
+  Click(panel.back.Center());
+  EXPECT_EQ(lumbra->galleryPage, 13);
+  lumbra->Undo();
+  EXPECT_EQ(lumbra->galleryPage, 14);
+}
+
+TEST_F(GallerySceneTest, PanelIsOnlyThereInTheGallery) {
+  const SpeciesGallery::Panel panel = Panel();
+  const Vec2 onPanel = panel.surface.Center();
+  EXPECT_TRUE(lumbra->OverGalleryNavigation(onPanel.x, onPanel.y));
+  EXPECT_FALSE(lumbra->CanvasPointerAllowed(onPanel));
+  EXPECT_FALSE(lumbra->OverGalleryNavigation(panel.x0 - 1, onPanel.y));
+  lumbra->StartScene(ScenePresets::BlankSandbox);
+  Frames(2);
+  EXPECT_FALSE(lumbra->OverGalleryNavigation(onPanel.x, onPanel.y));
+  EXPECT_FALSE(lumbra->TurnGalleryPage(1));
+  EXPECT_EQ(lumbra->galleryPage, 0);
+}
+
+TEST_F(GallerySceneTest, PageChangeStartsBlastsAndChainsAfresh) {
+  // A chain running on the old page, and counters that the new page does not share.
+  lumbra->juice.chainHeat = 50;
+  lumbra->juice.chainTotal = 40;
+  lumbra->world->Explosions = 3;
+  lumbra->world->Burned = 20;
+  lumbra->PollJuice();
+  lumbra->PlayReactionFeedback();
+  ASSERT_TRUE(lumbra->TurnGalleryPage(1));
+  EXPECT_EQ(lumbra->juice.juiceWorld, lumbra->world.get());
+  EXPECT_EQ(lumbra->juice.chainHeat, 0);
+  EXPECT_EQ(lumbra->juice.chainTotal, 0);
+  EXPECT_EQ(lumbra->juice.juiceExplosions, 0);
+  EXPECT_EQ(lumbra->feedback.heardExplosions, 0);
+  // The first blast on the new page shakes the view.
+  lumbra->world->Explosions = 1;
+  const WorldJuice::Result r = lumbra->juice.Poll(lumbra->world.get(), 100, 0.016f, false, nullptr);
+  EXPECT_TRUE(r.blast);
+}
+
+TEST_F(GallerySceneTest, SavedPageIsClampedOnRestore) {
+  Click(Panel().forward.Center());
+  SavedWorld saved = lumbra->Snapshot();
+  EXPECT_EQ(saved.galleryPage, 1);
+  saved.galleryPage = 99;
+  lumbra->StartScene(ScenePresets::BlankSandbox);
+  lumbra->Restore(saved);
+  EXPECT_EQ(lumbra->galleryPage, 14);
+  // A restored gallery keeps its one-field grid, so a page turned there still shows every shelf.
+  EXPECT_EQ(lumbra->world->Width(), saved.width);
+  saved.galleryPage = -5;
+  lumbra->Restore(saved);
+  EXPECT_EQ(lumbra->galleryPage, 0);
+}
+
+}  // namespace
+}  // namespace Kestrum2D

@@ -1,0 +1,51 @@
+#include "media/ShareBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace Kestrum2D {
+namespace {
+
+class ShareBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShareBridge::SetClipboard = [this](const std::string& t) { clipboard = t; };
+  }
+  void TearDown() override {
+    ShareBridge::PlatformSheet = nullptr;
+    ShareBridge::SetClipboard = nullptr;
+  }
+  std::string clipboard;
+  Engine::LogCapture log;
+};
+
+TEST_F(ShareBridgeTest, WithoutAShareSheetTheTextGoesToTheClipboard) {
+  EXPECT_EQ(ShareBridge::Share("Made here", "/nowhere/world-03.png", "image/png"), "Copied to the clipboard");
+  EXPECT_EQ(clipboard, "Made here");
+  ASSERT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+  EXPECT_EQ(log.Lines().back().text, "Share fell back to the clipboard: No share sheet on this platform");
+}
+
+TEST_F(ShareBridgeTest, TheSheetAnswersOrFallsBack) {
+  std::string asked;
+  ShareBridge::PlatformSheet = [&](const std::string& text, const std::string& file, const std::string& mime) {
+    asked = text + "|" + file + "|" + mime;
+    if (file == "bad") throw std::runtime_error("no target");
+    return std::string();
+  };
+  EXPECT_EQ(ShareBridge::Share("Hi", "a.png", "image/png"), "");
+  EXPECT_EQ(asked, "Hi|a.png|image/png");
+  EXPECT_EQ(clipboard, "");
+  EXPECT_EQ(ShareBridge::Share("Hi", "bad", "image/png"), "Copied to the clipboard");
+  EXPECT_EQ(clipboard, "Hi");
+  EXPECT_EQ(log.Lines().back().text, "Share fell back to the clipboard: no target");
+  // A clipboard that fails does not escape either.
+  ShareBridge::SetClipboard = [](const std::string&) { throw std::runtime_error("busy"); };
+  EXPECT_EQ(ShareBridge::Share("Hi", "bad", ""), "Copied to the clipboard");
+}
+
+}  // namespace
+}  // namespace Kestrum2D
