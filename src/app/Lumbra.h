@@ -16,6 +16,7 @@
 #include "app/SaveWriter.h"
 #include "app/SavedWorld.h"
 #include "app/StepPlanner.h"
+#include "app/StudioPictures.h"
 #include "app/WorldView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
@@ -319,7 +320,10 @@ class Lumbra : public Engine::Component {
   void DiscoveryToastUI();
   Engine::Rect DiscoveryToastRect() const;
   void WorldFadeUI();
-  std::unique_ptr<ItemPictures> itemPictures;
+  std::unique_ptr<StudioPictures> itemPictures;
+  // The species whose previews animate now (LumbraPreviews.cpp).
+  std::vector<int> AnimatedPreviewIds() const;
+  void AnimatePreviews();
   ToastQueue discoveryToasts;
   bool discoveryToastCapture = false;
   Engine::Vec2 modalScroll;
