@@ -348,6 +348,7 @@ class Lumbra : public Engine::Component {
   std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
   std::unique_ptr<MaterialCanvas> view;
   std::unique_ptr<NativeBodies> bodies;
+  std::shared_ptr<Engine::Texture2D> waterIcon;
   BodyOutlinePass outline;
   Engine::AudioVoice* sound = nullptr;
   std::shared_ptr<Engine::Font> font;

@@ -7,6 +7,7 @@
 #include "life/tables/SpeciesTable.h"
 #include "models/ModelSheet.h"
 #include "render/BodyPreviews.h"
+#include "render/Workers.h"
 
 namespace Kestrum2D {
 namespace {
@@ -84,6 +85,45 @@ TEST(BodyPreviewSheet, ContactSheet) {
     }
   Testing::WritePng(Testing::SheetDir() / "body-previews-contact-sheet.png", image);
   EXPECT_TRUE(std::filesystem::exists(Testing::SheetDir() / "body-previews-contact-sheet.png"));
+}
+
+TEST(BodyPreviewSheet, MeasuringOnThePoolGivesTheSerialFits) {
+  BodyModels::Install();
+  const int n = BodyPreviews::Count();
+  const auto parallel = BodyPreviews::MeasureAllPreviewFits(n);
+  Workers::Enabled = false;
+  const auto serial = BodyPreviews::MeasureAllPreviewFits(n);
+  Workers::Enabled = true;
+  ASSERT_EQ(parallel.size(), serial.size());
+  for (int i = 0; i < n; ++i) {
+    const auto &a = parallel[static_cast<size_t>(i)], &b = serial[static_cast<size_t>(i)];
+    EXPECT_EQ(a.model, b.model) << i;
+    EXPECT_EQ(a.scale, b.scale) << i;
+    EXPECT_EQ(a.at, b.at) << i;
+    EXPECT_EQ(a.uv, b.uv) << i;
+  }
+}
+
+TEST(BodyPreviewSheet, WaterIconIsABlueDropStandingOnItsTip) {
+  NativeBodies renderer{8, 8};
+  renderer.bodyShift = {5, 5};  // a pose left behind by a body draw does not move the drop
+  auto icon = BodyModels::MakeWaterIcon(renderer);
+  ASSERT_EQ(icon->Width(), 72);
+  ASSERT_EQ(icon->Height(), 92);
+  int top = -1, bottom = 92, painted = 0;
+  for (int y = 0; y < 92; ++y)
+    for (int x = 0; x < 72; ++x)
+      if (icon->GetPixel(x, y).a > 0) {
+        ++painted;
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+      }
+  EXPECT_GT(painted, 1500);
+  EXPECT_NEAR(bottom, 8, 2);
+  EXPECT_NEAR(top, 80, 4);  // the smoothed tip sits a little below 83
+  const Engine::Rgba8 body = icon->GetPixel(44, 40);
+  EXPECT_GT(body.b, body.r);
+  EXPECT_EQ(body.a, 255);
 }
 
 }  // namespace

@@ -20,13 +20,17 @@ void BodyModels::DrawHook(NativeBodies& renderer, PixelPainter& painter, const M
     NativeBodies::StandInModel(renderer, painter, call);
     return;
   }
+  For(renderer).Draw(painter, call.id, call.at, call.size, call.facing, call.time, call.burn, call.eating, call.growth,
+               call.wet, call.oil);
+}
+
+BodyModels& BodyModels::For(NativeBodies& renderer) {
   auto* models = dynamic_cast<BodyModels*>(renderer.modelScratch.get());
   if (!models || &models->renderer != &renderer) {
     renderer.modelScratch = std::make_unique<BodyModels>(renderer);
     models = static_cast<BodyModels*>(renderer.modelScratch.get());
   }
-  models->Draw(painter, call.id, call.at, call.size, call.facing, call.time, call.burn, call.eating, call.growth,
-               call.wet, call.oil);
+  return *models;
 }
 
 void BodyModels::Install() { NativeBodies::SetModelDraw(&DrawHook); }
