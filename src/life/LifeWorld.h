@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vec2.h"
@@ -19,6 +20,8 @@ namespace Kestrum2D {
 enum class SpeciesCategory : std::uint8_t { Fish, Pets, Animals, Insects, Plants, Dinosaurs, Humans, Spiders, Birds, Objects };
 
 class SandWorld;
+class VehiclePhysicsProfile;
+struct Blast;
 
 // One impact sound waiting for the app core.
 struct PhysicalImpact {
@@ -263,6 +266,64 @@ public:
   // Both bodies are here and the line between their centres is clear.
   bool PlaygroundAttackRayClear(const SandWorld* world, int left, int right) const;
 
+  // --- Vehicle motion, blasts on bodies, rigid contacts and head-on collisions ----------------------
+  // One physics step of a vehicle; nothing for a species without a profile.
+  void AdvanceDynamicVehicle(CreatureState& body, SandWorld& world, float dt, bool brake);
+  // Keeps a dying or wrecked vehicle rolling with the brake set; false for any other species.
+  bool AdvanceDynamicWreck(CreatureState& body, SandWorld& world, float dt);
+  // Moves a vehicle through the grid in sub-steps, breaking weak material or stopping at the rest.
+  void SweepVehicle(CreatureState& body, SandWorld& world, const VehiclePhysicsProfile& p, Vec2 motion, float turn);
+  // The outline at this pose touches fixed material or leaves the grid; `contact` gets the point.
+  bool HullHit(const SandWorld& world, const CreatureState& body, const VehiclePhysicsProfile& p, float x, float y,
+               float angle, Vec2* contact = nullptr);
+  // Breaks the weak material struck at `at` when the energy is enough.
+  bool TryBreakMaterial(CreatureState& body, SandWorld& world, Vec2 at, float energy);
+  // Adds damage to one end; past 0.82 chassis damage the vehicle is a wreck.
+  static void Dent(CreatureState& body, float damage, bool front);
+  // Ground height under the column nearest x, scanning down from `from`; NaN when none.
+  static float SurfaceAt(const SandWorld& world, float x, float from, float reach);
+  // A local outline point (cells, x forward) after dents, facing and squash.
+  static Vec2 DeformPhysical(const CreatureState& body, Vec2 local);
+  static float PhysicalHeightScale(const CreatureState& body);
+  // Convex outline of any body in world coordinates (buffer of at least 8); the point count.
+  static int PhysicalShape(const CreatureState& body, std::span<Vec2> buffer);
+  // Cached test of fixed material for a cell code.
+  static bool FixedCode(int code);
+
+  // Pushes, spins, hurts, frightens and dents one body by one explosion.
+  void ApplyPhysicalBlast(CreatureState& body, const SandWorld& world, const Blast& blast);
+  // The point of the body nearest the blast origin.
+  static Vec2 NearestBlastContact(const CreatureState& body, const SandWorld& world, Vec2 origin, float radius);
+  // Applies every waiting grid blast to every body, then empties the grid's list.
+  void DrainPhysicalBlasts(SandWorld& world);
+
+  struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  // Conservative box around a body's outline.
+  static Box PhysicalBounds(const CreatureState& body);
+  // Sideways drift of ordinary bodies, then the impulses between vehicles and the bodies they touch.
+  void ResolveDynamicContacts(SandWorld& world, float dt);
+  // Moves a body unless that would put it into fixed material.
+  void ShiftPhysical(CreatureState& body, const SandWorld& world, Vec2 d);
+
+  // Walkers and vehicles meeting along x: crash, trample or bump.
+  void ResolveCollisions(SandWorld& world, float dt);
+  // Half the length a body of height h occupies along x.
+  static float CollisionReach(const CreatureState& body, float h);
+  static bool CollidesNow(const CreatureState& body);
+  bool Cooling(const CreatureState& body) const;
+  void Cool(const CreatureState& body);
+
+  // --- Vehicle and machine behaviours -------------------------------------------------------------
+  void VehicleBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void RocketBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void CannonBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void RescueDroneBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void HelicopterBehaviour(CreatureState& body, SandWorld& world, float dt);
+  void SailboatBehaviour(CreatureState& body, const SandWorld& world, float dt);
+  void SubmarineBehaviour(CreatureState& body, SandWorld& world, float dt);
+
   // Life counters, only ever incremented during play.
   std::int32_t Eaten = 0, Burned = 0, Extinguished = 0, Swatted = 0, Chases = 0, Fights = 0, Stomps = 0, Roars = 0,
                Escapes = 0, Pollinated = 0, PhysicalCollisions = 0, MaterialBreaks = 0;
@@ -278,7 +339,6 @@ private:
 
   bool Contains(int id) const;
   void RemoveMarked();
-  void DrainPhysicalBlasts(SandWorld& world);
   void AdvanceStrike(CreatureState& body, const SandWorld& world, float dt);
   bool AdvanceReaction(CreatureState& body, SandWorld& world, float dt);
   void RunRoutine(CreatureState& body, SandWorld& world, float dt);
@@ -291,6 +351,39 @@ private:
   void Walk(CreatureState& body, SandWorld& world, float speed, float dt);
   static bool BreakWall(const CreatureState& body, SandWorld& world, int look);
   void LionRoar(CreatureState& lion);
+
+  // Deformed, facing-mirrored hull offsets of one vehicle, rebuilt when an input changes.
+  struct HullCache {
+    const void* source = nullptr;
+    float unit = 0, heightScale = 0, facing = 0, front = 0, rear = 0, chassis = 0;
+    std::vector<float> dx, dy;
+  };
+  // Contact scratch, indexed by list position; refilled every pass.
+  struct ContactScratch {
+    std::vector<const VehiclePhysicsProfile*> profiles;
+    std::vector<Box> bounds;
+    std::vector<std::uint8_t> boundsValid, shapeValid;
+    std::vector<std::int32_t> shapeCount;
+    std::vector<std::array<Vec2, 8>> shapes, axes;
+    std::vector<std::array<float, 8>> low, high;
+  };
+  // Patrol routine shared by the rescue drone and the helicopter.
+  struct Patrol;
+  void PatrolFlight(CreatureState& body, SandWorld& world, float dt, const Patrol& patrol);
+  const Box& ContactBoundsOf(int index);
+  int ContactShapeOf(int index);
+  // Drops entries of bodies no longer in the list once a per-id table outgrows it by 32.
+  template <class Map>
+  void PruneById(Map& table) const {
+    if (table.size() > creatures_.size() + 32) std::erase_if(table, [this](const auto& e) { return !Contains(e.first); });
+  }
+
+  std::unordered_map<std::int32_t, HullCache> hullCaches_;
+  ContactScratch contact_;
+  std::unordered_map<std::int32_t, float> bumpUntil_;
+  float bumpClock_ = 0;
+  std::vector<std::uint8_t> collisionMover_;
+  std::vector<float> collisionReach_;
 
   std::vector<CreatureState> creatures_;
   std::int32_t nextIdentity_ = 1;

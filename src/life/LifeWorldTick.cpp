@@ -118,7 +118,9 @@ void LifeWorld::Step(SandWorld& world, float dt) {
   }
 
   DrainPhysicalBlasts(world);
-  // Rigid contacts between bodies, then head-on collisions, join here.
+  ResolveDynamicContacts(world, dt);
+  ResolveCollisions(world, dt);
+  PruneById(hullCaches_);
 
   for (CreatureState& b : creatures_) {
     const float top = (H - 1) - 1.4f * SpeciesOf(b).Height() * b.growth;
@@ -145,11 +147,6 @@ void LifeWorld::Step(SandWorld& world, float dt) {
   }
   gaitStepStarts_.clear();
   RemoveMarked();
-}
-
-void LifeWorld::DrainPhysicalBlasts(SandWorld& world) {
-  // Each blast reaches every body here once blasts act on bodies.
-  world.Blasts.clear();
 }
 
 void LifeWorld::AdvanceStrike(CreatureState& b, const SandWorld& world, float dt) {
@@ -202,7 +199,7 @@ bool LifeWorld::AdvanceReaction(CreatureState& b, SandWorld& world, float dt) {
     b.reactionTime += dt;
     ContactBody(b, world, dt);
     // A vehicle's wreck moves with the vehicle motion; it does not fall like a body.
-    if (DynamicProps::IsVehicle(b.species)) return true;
+    if (AdvanceDynamicWreck(b, world, dt)) return true;
     const float g = Ground(world, b.x, b.y);
     if (g < b.y) {
       b.vy = b.drowned ? std::max(-5.0f, b.vy - 8 * dt) : std::max(-70.0f, b.vy - 45 * dt);
@@ -228,11 +225,19 @@ void LifeWorld::RunRoutine(CreatureState& b, SandWorld& world, float dt) {
     case TickRoutine::Puffer: PufferBehaviour(b, world, dt); break;
     case TickRoutine::Fly: FlyAround(b, world, dt); break;
     case TickRoutine::Land: LandBehaviour(b, world, dt); break;
-    // The behaviours of vehicles, machines, props and toys join here; until then such a body
-    // only ages, breathes and reacts.
-    case TickRoutine::Rocket:
-    case TickRoutine::Vehicle:
+    case TickRoutine::Rocket: RocketBehaviour(b, world, dt); break;
+    case TickRoutine::Vehicle: VehicleBehaviour(b, world, dt); break;
     case TickRoutine::Machine:
+      switch (b.species) {
+        case 99: CannonBehaviour(b, world, dt); break;
+        case 117: HelicopterBehaviour(b, world, dt); break;
+        case 118: SailboatBehaviour(b, world, dt); break;
+        case 129: SubmarineBehaviour(b, world, dt); break;
+        default: RescueDroneBehaviour(b, world, dt); break;
+      }
+      break;
+    // The behaviours of props and toys join here; until then such a body only ages, breathes
+    // and reacts.
     case TickRoutine::ReactiveProp:
     case TickRoutine::HorizonProp:
     case TickRoutine::Toy:

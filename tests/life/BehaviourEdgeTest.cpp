@@ -166,8 +166,10 @@ TEST(LandBehaviour, BisonChargesAPredatorInsteadOfFleeing) {
 
 TEST(LandBehaviour, ElephantCrushesAnObjectOnce) {
   LifeFixture f;
-  const int elephant = f.Put(12, 150, 10).id;
+  // The car settles on its springs first, so its contact with the elephant carries no impulse.
   const int car = f.Put(22, 165, 10).id;
+  f.Run(80);
+  const int elephant = f.Put(12, 150, 10).id;
   f.Run(1);
   EXPECT_EQ(f.life.Stomps, 1);
   EXPECT_EQ(f.life.Find(car)->action, Act(BodyAction::Crushed));

@@ -4,6 +4,7 @@
 
 #include "life/LifeWorld.h"
 #include "life/vehicles/DynamicProps.h"
+#include "life/vehicles/VehicleDeformation.h"
 
 namespace Kestrum2D {
 
@@ -53,15 +54,9 @@ Engine::Vec2 BodyModels::V(float x, float y) {
     bodySin = std::sin(bodyAngle);
   }
   if (transformVehicle) {
-    const CreatureState& b = *activeCreature;
-    float d = x > 0 ? b.damageFront : b.damageRear;
-    float k = Clamp((std::fabs(x) - 32.0f) / 55.0f, 0.0f, 1.0f);
-    y -= 0.36f * k * d * std::max(y - 19.0f, 0.0f);
-    if (x >= 0)
-      x -= 19.0f * k * d;
-    else
-      x += 19.0f * k * d;
-    if (b.chassisDamage > 0.25f) y += 1.7f * b.chassisDamage * std::sin(-0.13f * x);
+    const Engine::Vec2 d = DeformVehiclePoint(*activeCreature, x, y);
+    x = d.x;
+    y = d.y;
   }
   if (headAngle != 0) {
     if (headAngle != transformHeadAngle) {
