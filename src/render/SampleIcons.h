@@ -60,6 +60,8 @@ class SampleIcons {
   void Pool(RgbaF c);
   void Rock(RgbaF c);
   void SmallHeap(RgbaF c);
+  // Grains i = 0..count-1 over a mound, coloured by grain(i).
+  void LargeHeap(int count, float rx, float ry, RgbaF mound, RgbaF (*grain)(int));
   // The silhouette under a heap's grains: the area below y = top - slope |x - 48|.
   void Mound(RgbaF c, float top, float slope);
   // Heap of `count` dots under the line y = top - slope |x - 48|.

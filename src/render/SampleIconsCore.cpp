@@ -10,6 +10,15 @@ constexpr float Pi = 3.1415927f;
 const RgbaF White{1, 1, 1, 1};
 }  // namespace
 
+void SampleIcons::LargeHeap(int count, float rx, float ry, RgbaF mound, RgbaF (*grain)(int)) {
+  Mound(mound, 48, 0.8f);
+  for (int i = 0; i < count; ++i) {
+    const float x = static_cast<float>((37 * i) % 76 + 10), y = static_cast<float>((19 * i) % 44 + 10);
+    if (48 - 0.8f * std::abs(x - 48) <= y) continue;
+    Oval(grain(i), x, y, rx, ry);
+  }
+}
+
 void SampleIcons::Core(int type) {
   const float cloud[3] = {0.69f, 0.81f, 0.84f};
   const RgbaF pool{0.2f, 0.59f, 0.74f, 1};
@@ -20,13 +29,10 @@ void SampleIcons::Core(int type) {
       Line({0.6f, 0.62f, 0.6f, 1}, 2, 44, 10, 56, 34);
       break;
     case 1:  // sand
-      Mound({0.6f, 0.45f, 0.24f, 1}, 48, 0.8f);
-      for (int i = 0; i < 200; ++i) {
-        const float x = static_cast<float>((37 * i) % 76 + 10), y = static_cast<float>((19 * i) % 44 + 10);
-        if (48 - 0.8f * std::abs(x - 48) <= y) continue;
+      LargeHeap(200, 1.2f, 1, {0.6f, 0.45f, 0.24f, 1}, [](int i) {
         const float k = static_cast<float>(i % 4);
-        Oval({0.62f + 0.07f * k, 0.47f + 0.06f * k, 0.25f + 0.05f * k, 1}, x, y, 1.2f, 1);
-      }
+        return RgbaF{0.62f + 0.07f * k, 0.47f + 0.06f * k, 0.25f + 0.05f * k, 1};
+      });
       break;
     case 2:
     case 11:
@@ -126,13 +132,10 @@ void SampleIcons::Core(int type) {
       Dot({0.7f, 1, 0.5f, 1}, 46, 36, 3);
       break;
     case 20:  // gunpowder
-      Mound({0.14f, 0.13f, 0.12f, 1}, 48, 0.8f);
-      for (int i = 0; i < 130; ++i) {
-        const float x = static_cast<float>((37 * i) % 76 + 10), y = static_cast<float>((19 * i) % 44 + 10);
-        if (48 - 0.8f * std::abs(x - 48) <= y) continue;
+      LargeHeap(130, 1.6f, 1.3f, {0.14f, 0.13f, 0.12f, 1}, [](int i) {
         const float k = 0.8f + 0.08f * static_cast<float>(i % 4);
-        Oval({0.19f * k, 0.18f * k, 0.16f * k, k}, x, y, 1.6f, 1.3f);
-      }
+        return RgbaF{0.19f * k, 0.18f * k, 0.16f * k, k};
+      });
       break;
     case 22:  // spark
       Poly({1, 0.89f, 0.12f, 1}, {52, 66, 28, 34, 44, 34, 36, 4, 66, 42, 50, 42, 62, 66});
