@@ -6,6 +6,7 @@
 
 #include "life/CreatureState.h"
 #include "life/LifeWorld.h"
+#include "models/kit/BodyModels.h"
 #include "render/NativeBodies.h"
 #include "render/Workers.h"
 #include "world/Element.h"
@@ -25,8 +26,9 @@ struct Scene {
 };
 
 // Bodies of every species spread over the ground, a tenth of them hot, wet or charred, at the
-// sandbox body scale; the stand-in models draw them.
+// sandbox body scale; the body models draw them.
 Scene Build() {
+  BodyModels::Install();
   SandWorld::Configure(GridW, GridH);
   LifeWorld::BodyScale = 2;
   Scene s;

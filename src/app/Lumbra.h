@@ -25,6 +25,7 @@
 #include "render/MaterialCanvas.h"
 #include "render/NativeBodies.h"
 #include "ui/Collections.h"
+#include "ui/PointerGate.h"
 #include "ui/StudioItems.h"
 #include "ui/ToastQueue.h"
 #include "ui/UiKit.h"
@@ -192,8 +193,14 @@ class Lumbra : public Engine::Component {
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   void InterfaceUI(Engine::Gui& gui);
-  // The brush under the keyboard cursor (LumbraCursorUI.cpp).
-  void KeyboardCursorUI(Engine::Gui& gui);
+  // The brush cursor under the pointer or the keyboard cursor (LumbraCursorUI.cpp).
+  static Engine::Color TileColor(int code);
+  std::optional<Engine::Vec2> BrushCursorCentre() const;
+  float BrushCursorRadius() const;
+  void BrushCursorUI(Engine::Gui& gui);
+  // The grid's rectangle in GUI points (shaken with the screen), its frame and the scene marks.
+  Engine::Rect CanvasRect() const;
+  void WorldFrameUI(Engine::Gui& gui);
   // Switches that a tap with the Switch tool flips (LumbraSwitches.cpp).
   bool SwitchTouchEnabled() const;
   Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
@@ -319,7 +326,10 @@ class Lumbra : public Engine::Component {
   void PeriodicTableUI();
   void DiscoveryToastUI();
   Engine::Rect DiscoveryToastRect() const;
+  void PlayToastCue(int code);
   void WorldFadeUI();
+  // The cards and HUDs of the modes and guides refuse strokes through it.
+  PointerGate gate;
   std::unique_ptr<StudioPictures> itemPictures;
   // The species whose previews animate now (LumbraPreviews.cpp).
   std::vector<int> AnimatedPreviewIds() const;
@@ -391,6 +401,7 @@ class Lumbra : public Engine::Component {
   bool rightPanning = false;
   bool viewMode = false;
   bool keyboard = false;
+  Engine::Color muted{0.55f, 0.58f, 0.62f};  // the eraser's cursor
   bool sessionStarted = false;
   int galleryPage = 0;
   bool captureReview = false;

@@ -13,10 +13,7 @@ using Engine::Color;
 using Engine::Rect;
 using Engine::Vec2;
 
-namespace {
-
-// The cursor's colour: a family colour for the core materials, an added material's own colour.
-Color TileColor(int code) {
+Color Lumbra::TileColor(int code) {
   if (const AddedMaterial* added = AddedMaterials::ByCode(code))
     return {added->Color.r, added->Color.g, added->Color.b, added->Color.a};
   switch (static_cast<Element>(code)) {
@@ -35,28 +32,36 @@ Color TileColor(int code) {
   }
 }
 
-constexpr Color EraserColor{0.55f, 0.58f, 0.62f};
-
-}  // namespace
-
-void Lumbra::KeyboardCursorUI(Engine::Gui& gui) {
-  if (!keyboard || viewMode || rightPanning || CanvasBlocked()) return;
-  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
-  // The cell Return places in, at its middle.
-  const Vec2 c = worldView.CellToGui({std::floor(cursor.x) + 0.5f, std::floor(cursor.y) + 0.5f});
+float Lumbra::BrushCursorRadius() const {
   const float perCell = worldView.field.width / (2 * worldView.HalfX());
-  // Single placements get a small ring so the keyboard always shows where it acts.
+  // The keyboard also shows a small ring for the tools that place one thing.
   const float cells = SinglePlacement() ? 1.5f : static_cast<float>(brush) + 0.5f;
-  const float rho = std::max(3.0f, perCell * cells);
-  Color tint = selected == 0 && selectedLife < 0 ? EraserColor : TileColor(selected);
+  return perCell * cells;
+}
+
+std::optional<Vec2> Lumbra::BrushCursorCentre() const {
+  if (viewMode || rightPanning || CanvasBlocked()) return std::nullopt;
+  // The cell Return places in, at its middle.
+  if (keyboard) return worldView.CellToGui({std::floor(cursor.x) + 0.5f, std::floor(cursor.y) + 0.5f});
+  if (SinglePlacement()) return std::nullopt;
+  const Vec2 p = Pointer();
+  if (!CanvasPointerAllowed(p)) return std::nullopt;
+  return p;
+}
+
+void Lumbra::BrushCursorUI(Engine::Gui& gui) {
+  const std::optional<Vec2> centre = BrushCursorCentre();
+  if (!centre) return;
+  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
+  const float rho = std::max(3.0f, BrushCursorRadius());
+  Color tint = selected == 0 && selectedLife < 0 ? muted : TileColor(selected);
 
   gui.BeginGroup(worldView.field);
-  const Vec2 at = c - worldView.field.Position();
+  const Vec2 at = *centre - worldView.field.Position();
   Color fill = tint;
   fill.a = 0.18f;
   const float side = 1.12f * rho;
-  gui.DrawTexture(Rect(at.x - side / 2, at.y - side / 2, side, side), Engine::Gui::WhiteTexture(),
-                  Engine::ScaleMode::StretchToFill, true, 0, fill, {}, Engine::CornerRadii::All(side / 2));
+  ui.HomeRound(Rect(at.x - side / 2, at.y - side / 2, side, side), side / 2, fill);
   tint.a = 1;
   for (int i = 0; i < 48; ++i) {
     const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 24;

@@ -70,15 +70,8 @@ void Lumbra::InputStep() {
     stroke = false;
   }
   if (!menu && modal.empty() && !SearchFocused() && input.GetKeyDown(Key::L) && !input.GetKey(Key::LeftControl)) {
-    if (periodicOpen) {
-      periodicOpen = false;
-    } else {
-      chemicalGroup = 0;
-      tab = 1;
-      periodicPage = 0;
-      periodicOpen = true;
-      viewDragging = rightPanning = previous = drawerGesture = stroke = false;
-    }
+    if (periodicOpen) periodicOpen = false;
+    else OpenPeriodicCollection();
   }
 
   if (menu && modal.empty()) {

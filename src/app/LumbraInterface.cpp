@@ -32,7 +32,9 @@ void Lumbra::UiFrameState() {
   l.tab = tab;
   l.expanded = expanded;
   l.viewMode = viewMode;
-  // Campaign runs and playgrounds set their flags here with the game modes.
+  // The game modes set the view's mode; the drawer's shape follows it.
+  l.campaignRun = worldView.mode == WorldView::Mode::Campaign;
+  l.playground = worldView.mode == WorldView::Mode::Playground;
   l.LayOut(worldView);
 
   UiState& s = ui.state;

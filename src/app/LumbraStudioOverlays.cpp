@@ -144,19 +144,24 @@ void Lumbra::PeriodicTableUI() {
 
 // ---------------------------------------------------------------------------------------- toasts
 
-Rect Lumbra::DiscoveryToastRect() const {
-  const UiLayout& l = ui.layout;
-  const float b = std::min(l.UIW - l.safeLeft - l.safeRight - 24, 330.0f);
-  // Campaign runs, playgrounds and the tutorial move the card down here with their modes.
-  return Rect((l.UIW - b) / 2, l.safeTop + 62, b, 78);
+Rect Lumbra::DiscoveryToastRect() const { return ui.layout.ToastRect(tutorialStep >= 0); }
+
+void Lumbra::PlayToastCue(int code) {
+  const ToastQueue::Cue cue = ToastQueue::CueOf(code);
+  const float gain = ToastQueue::CueGain(cue);
+  switch (cue) {
+    case ToastQueue::Cue::Chime: PlayDiscoveryChime(); break;
+    case ToastQueue::Cue::RankUp: PlayCue(ToyboxClip("rank_up"), gain); break;
+    case ToastQueue::Cue::DailyDone: PlayCue(ToyboxClip("daily_done"), gain); break;
+    case ToastQueue::Cue::Sparkle: PlayCue(ToyboxClip("sparkle"), gain); break;
+    case ToastQueue::Cue::None: break;
+  }
 }
 
 void Lumbra::DiscoveryToastUI() {
   const bool blocked = captureReview && !discoveryToastCapture;
   const float now = Now();
-  if (discoveryToasts.Advance(now, blocked)) {
-    // The toast cues (chime, rank up, daily done, sparkle) play here with the audio.
-  }
+  if (discoveryToasts.Advance(now, blocked)) PlayToastCue(discoveryToasts.key);
   if (!discoveryToasts.Visible(now, blocked)) return;
   const float a = ToastQueue::Motion(now - discoveryToasts.startedAt, reducedMotion);
   if (a <= 0.02f) return;

@@ -39,12 +39,16 @@ void Lumbra::Layout() {
 }
 
 bool Lumbra::CanvasPointerAllowed(Vec2 p) const {
-  if (menu || !modal.empty() || SearchFocused() || periodicOpen) return false;
-  const Rect& f = worldView.field;
-  if (!(p.x >= f.x && p.x < f.xMax() && p.y >= f.y && p.y < f.yMax())) return false;
-  if (p.y >= worldView.DrawerTop()) return false;
-  // The interface's cards, HUDs and panels refuse the pointer here once they are drawn.
-  return true;
+  PointerGate::Screen s;
+  s.menu = menu;
+  s.modalOpen = !modal.empty();
+  s.searchFocused = SearchFocused();
+  s.periodicOpen = periodicOpen;
+  s.tutorialRunning = tutorialStep >= 0;
+  s.scene = scene;
+  s.field = worldView.field;
+  s.drawerTop = worldView.DrawerTop();
+  return gate.Allows(p, s, ui.layout);
 }
 
 void Lumbra::ZoomViewAt(float factor, Vec2 anchor) {

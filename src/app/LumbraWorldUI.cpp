@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "app/Lumbra.h"
@@ -8,6 +9,13 @@
 namespace Kestrum2D {
 
 using Engine::Rect;
+using Engine::Vec2;
+
+namespace {
+
+constexpr Engine::Color FrameInk{0.01f, 0.03f, 0.09f, 0.18f};
+
+}  // namespace
 
 void Lumbra::WorldUI() {
   Engine::Gui* gui = Engine::Gui::Current();
@@ -15,14 +23,45 @@ void Lumbra::WorldUI() {
   if (gui != nullptr && !menu) CircuitUI(*gui);
   if (gui != nullptr && gui->IsRepaint()) {
     Engine::Image& frame = gui->Target() != nullptr ? *gui->Target() : GetApp().Framebuffer();
-    if (!menu) DrawWorld(frame);
-    if (!menu) KeyboardCursorUI(*gui);
+    if (!menu) {
+      DrawWorld(frame);
+      BrushCursorUI(*gui);
+      WorldFrameUI(*gui);
+    }
     JuiceOverlayUI(*gui);
   } else if (gui == nullptr && !menu) {
     DrawWorld(GetApp().Framebuffer());
   }
   // The interface takes its taps on every event and draws in the repaint.
   if (gui != nullptr) InterfaceUI(*gui);
+}
+
+Rect Lumbra::CanvasRect() const {
+  const Vec2 a = worldView.CellToGui({0, static_cast<float>(world ? world->Height() : SandWorld::H)});
+  const Vec2 b = worldView.CellToGui({static_cast<float>(world ? world->Width() : SandWorld::W), 0});
+  const Vec2 shake = WorldShake();
+  return Rect(a.x + shake.x, a.y + shake.y, b.x - a.x, b.y - a.y);
+}
+
+void Lumbra::WorldFrameUI(Engine::Gui& gui) {
+  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
+  const Rect& f = worldView.field;
+  Rect c = CanvasRect();
+  gui.BeginGroup(f);
+  c.x -= f.x;
+  c.y -= f.y;
+  // Four thin edges along the inside of the grid.
+  constexpr float edge = 2;
+  for (const Rect& e : {Rect(c.x, c.y, c.width, edge), Rect(c.x, c.yMax() - edge, c.width, edge),
+                        Rect(c.x, c.y, edge, c.height), Rect(c.xMax() - edge, c.y, edge, c.height)})
+    ui.Box(e, FrameInk);
+  gui.EndGroup();
+  // The divider's top in the cooling scene carries the eraser, the tool that opens it.
+  if (scene == 1 && world) {
+    const float shift = static_cast<float>(std::max(0, (world->Width() - 320) / 2));
+    const Vec2 top = worldView.CellToGui({157 + shift, 151});
+    ui.CollectionPicture(0, Rect(top.x - 15, top.y - 40, 30, 30));
+  }
 }
 
 void Lumbra::InterfaceUI(Engine::Gui& gui) { StudioUI(gui); }

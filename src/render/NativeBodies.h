@@ -25,18 +25,16 @@ struct BodySet {
 
 // The body renderer: draws the bodies of a life world into the world-size body canvas, derives
 // the grid's collision mask and owner grid from it, and draws the per-frame effects and the
-// display canvas. The models are reached through one hook (SetModelDraw); without one, every
-// species is drawn as a plain stand-in outline.
+// display canvas. The models are reached through one hook (SetModelDraw); without one, models
+// draw nothing.
 class NativeBodies {
  public:
   using Vec2 = Engine::Vec2;
 
   // --- Models ---------------------------------------------------------------------------------
-  // Installs the model library's draw function; nullptr brings back the stand-in.
+  // Installs the model library's draw function; nullptr leaves none, and models draw nothing.
   static void SetModelDraw(ModelDrawFn fn);
   static ModelDrawFn ModelDraw();
-  // The stand-in: an outline of the body's height in its category colour; blocks for devices.
-  static void StandInModel(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call);
 
   // Blink half of the last geometry rebuild; flashing lights of the models follow it.
   static inline bool BlinkOn = false;
@@ -45,7 +43,7 @@ class NativeBodies {
   static const std::array<Vec2, 18>& OvalUnit();
 
   // Draws model id into p at `at` (bottom centre) with `s` painter units per model unit,
-  // mirrored when facing < 0; leaves headAngle at 0.
+  // mirrored when facing < 0, through the installed hook; leaves headAngle at 0.
   void Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
             float growth, float wet, float oil);
 

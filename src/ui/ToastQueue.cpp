@@ -18,6 +18,23 @@ bool ToastQueue::Advance(float now, bool blocked) {
   return true;
 }
 
+ToastQueue::Cue ToastQueue::CueOf(int code) {
+  if (code >= 0) return Cue::Chime;
+  if (code == -1000 || code == -300 || (code <= -101 && code >= -199)) return Cue::RankUp;
+  if (code == -800 || code == -500) return Cue::DailyDone;
+  if (code == -600) return Cue::None;  // the snap plays its own sound
+  return Cue::Sparkle;
+}
+
+float ToastQueue::CueGain(Cue cue) {
+  switch (cue) {
+    case Cue::RankUp: return 0.5f;
+    case Cue::DailyDone: return 0.55f;
+    case Cue::Sparkle: return 0.45f;
+    default: return 1;
+  }
+}
+
 float ToastQueue::Motion(float age, bool reducedMotion) {
   if (reducedMotion) return 1;
   if (age < 0.35f) return 1.06f * std::sin(static_cast<float>(M_PI) / 2 * age / 0.35f);

@@ -8,6 +8,11 @@ namespace Kestrum2D {
 // `Seconds` of unscaled time.
 class ToastQueue {
  public:
+  // The sound a toast starts with, and its gain.
+  enum class Cue { None, Chime, RankUp, DailyDone, Sparkle };
+  static Cue CueOf(int code);
+  static float CueGain(Cue cue);
+
   static constexpr float Seconds = 3.2f;
 
   std::deque<int> pending;

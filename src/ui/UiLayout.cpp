@@ -178,4 +178,14 @@ Rect UiLayout::TutorialBanner() const {
   return Rect((UIW - b) / 2, safeTop + 18, b, 104);
 }
 
+Rect UiLayout::ToastRect(bool tutorialRunning) const {
+  const float b = std::min(UIW - safeLeft - safeRight - 24, 330.0f);
+  float d = 62;
+  if (campaignRun) d = 6 + (CompactCampaign() ? 106.0f : 184.0f);
+  else if (playground) d = 10 + (Short() ? 78.0f : 119.0f) + 6;
+  float top = safeTop + d;
+  if (tutorialRunning) top = std::max(top, safeTop + 140);
+  return Rect((UIW - b) / 2, top, b, 78);
+}
+
 }  // namespace Kestrum2D

@@ -94,6 +94,8 @@ class UiLayout : public UiScreen {
   Engine::Rect PlaygroundHud() const;
   float CampaignHudBottom() const;
   Engine::Rect TutorialBanner() const;
+  // The toast card: under the mode's HUD, and under the tutorial's banner while it runs.
+  Engine::Rect ToastRect(bool tutorialRunning) const;
 
  private:
   float Ratio(float points) const { return displayRatio * points / scale; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "AppFixture.h"
 #include "engine/gui/GuiDriver.h"
@@ -73,6 +75,14 @@ class StudioTest : public AppTest {
   Vec2 FieldPoint(float fx, float fy) const {
     const Rect& f = lumbra->worldView.field;
     return {f.x + f.width * fx, f.y + f.height * fy};
+  }
+  // The screen as a PNG beside the test program (or in $QUILLORY_SHOTS) for a person to open.
+  void Shot(const std::string& name) {
+    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / ("studio-" + name + ".png");
+    if (const char* dir = std::getenv("QUILLORY_SHOTS")) out = std::filesystem::path(dir) / out.filename();
+    app->CaptureScreenshot(out);
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::exists(out)) << out;
   }
   long Cells(int code) const { return lumbra->world->Count(static_cast<Element>(code)); }
 };
@@ -248,12 +258,218 @@ TEST_F(StudioTest, ScreenshotsAtTwoDesktopSizes) {
     TapGui(ItemRect(0));
     Drag(FieldPoint(0.3f, 0.3f), FieldPoint(0.6f, 0.35f));
     Frames(30);
-    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / ("studio-" + std::to_string(w) + ".png");
-    if (const char* dir = std::getenv("QUILLORY_SHOTS")) out = std::filesystem::path(dir) / out.filename();
-    app->CaptureScreenshot(out);
-    Frames(1);
-    EXPECT_TRUE(std::filesystem::exists(out)) << out;
+    Shot(std::to_string(w));
   }
+}
+
+TEST_F(StudioTest, TheBrushCursorFollowsThePointerOverTheOpenWorld) {
+  lumbra->brush = 1;
+  const Vec2 p = FieldPoint(0.5f, 0.4f);
+  backend->MovePointer(Next(), Screen(p));
+  Frames(2);
+  std::optional<Vec2> c = lumbra->BrushCursorCentre();
+  ASSERT_TRUE(c.has_value());
+  EXPECT_NEAR(c->x, p.x, 0.01f);
+  EXPECT_NEAR(c->y, p.y, 0.01f);
+  // A brush of 1 rings at 1.5 cells, drawn in the sand colour.
+  const WorldView& v = lumbra->worldView;
+  const float perCell = v.field.width / (2 * v.HalfX()), rho = lumbra->BrushCursorRadius();
+  EXPECT_NEAR(rho, 1.5f * perCell, 1e-3f);
+  const Vec2 dot = Screen(Vec2(p.x + rho, p.y));
+  const Engine::Rgba8 ink = app->Framebuffer().At(static_cast<int>(dot.x), static_cast<int>(dot.y));
+  const Engine::Color sand = Lumbra::TileColor(1);
+  EXPECT_NEAR(ink.r, sand.r * 255, 40);
+  EXPECT_NEAR(ink.g, sand.g * 255, 40);
+  EXPECT_NEAR(ink.b, sand.b * 255, 40);
+  // Tools that place one thing and species show none; the drawer and the search field hide it.
+  for (int token : {28, 1003}) {
+    lumbra->SelectToken(token);
+    EXPECT_FALSE(lumbra->BrushCursorCentre().has_value()) << token;
+  }
+  lumbra->SelectToken(0);
+  EXPECT_TRUE(lumbra->BrushCursorCentre().has_value());
+  backend->MovePointer(Next(), Screen(Vec2(p.x, L().DrawerTop())));
+  Frames(2);
+  EXPECT_FALSE(lumbra->BrushCursorCentre().has_value());
+  // The keyboard cursor carries it, also for a single placement.
+  lumbra->keyboard = true;
+  lumbra->SelectToken(28);
+  c = lumbra->BrushCursorCentre();
+  ASSERT_TRUE(c.has_value());
+  const Vec2 cell = v.Cell(*c);
+  EXPECT_NEAR(cell.x, std::floor(lumbra->cursor.x) + 0.5f, 1e-3f);
+  EXPECT_NEAR(lumbra->BrushCursorRadius(), 1.5f * perCell, 1e-3f);
+  // Colours: a family colour for core materials, an added material's own.
+  EXPECT_EQ(Lumbra::TileColor(6).r, 0.94f);
+  EXPECT_EQ(Lumbra::TileColor(19).b, 0.64f);
+  EXPECT_EQ(Lumbra::TileColor(40).g, 0.80f);  // an element
+}
+
+TEST_F(StudioTest, ASwitchUnderTheDrawerTogglesOnlyThroughItsVisiblePart) {
+  TapGui(TabRect(3));
+  TapGui(ItemRect(2));
+  ASSERT_EQ(lumbra->SelectedToken(), 29);
+  // The controls lift the drawer over the lower part of the world.
+  const float t = L().TouchSize();
+  TapGui(Rect(L().DrawerRight() - t, L().ItemTop() + L().ItemHeight() + 4, t, t));
+  ASSERT_TRUE(lumbra->expanded);
+  Frames(1);
+  const float top = L().DrawerTop();
+  ASSERT_LT(top + 40, lumbra->worldView.field.yMax());
+  const WorldView& v = lumbra->worldView;
+  auto place = [&](float centreY) {
+    const Vec2 cell = v.Cell(Vec2(1000, centreY));
+    const size_t n = lumbra->world->Circuits.Devices.size();
+    EXPECT_TRUE(lumbra->PlaceDevice(29, static_cast<int>(cell.x), static_cast<int>(cell.y) - 7));
+    return n;
+  };
+  const size_t half = place(top - 5);
+  const size_t hidden = place(top + 32);
+  auto closed = [&](size_t i) { return lumbra->world->Circuits.Devices.at(i).closed; };
+  const size_t devices = lumbra->world->Circuits.Devices.size();
+
+  Tap(Vec2(1000, top + 10), true);  // its hidden part
+  EXPECT_FALSE(closed(half));
+  Tap(Vec2(1000, top - 15), true);  // its visible part, inside the free workspace
+  EXPECT_TRUE(closed(half));
+  EXPECT_EQ(lumbra->notice, "Switch closed");
+  EXPECT_FALSE(lumbra->OverSwitch(Vec2(1000, top + 32)));
+  Tap(Vec2(1000, top + 32), true);
+  EXPECT_FALSE(closed(hidden));
+  EXPECT_EQ(lumbra->world->Circuits.Devices.size(), devices);  // and nothing placed
+}
+
+TEST_F(StudioTest, CardsOverTheWorldTakeNoStrokes) {
+  TapGui(ItemRect(0));  // sand
+  const Rect card(FieldPoint(0.3f, 0.3f).x, FieldPoint(0.3f, 0.3f).y, 200, 120);
+  lumbra->gate.overQuickStart = [card](Vec2 p) { return card.Contains(p); };
+  const long sand = Cells(1);
+  Drag(card.Center(), Vec2(card.Center().x + 40, card.Center().y));
+  EXPECT_EQ(Cells(1), sand);
+  Drag(Vec2(card.xMax() + 20, card.Center().y), Vec2(card.xMax() + 60, card.Center().y));
+  EXPECT_GT(Cells(1), sand);
+  // The tutorial's card while it runs, the gallery's box in its scene.
+  lumbra->tutorialStep = 0;
+  EXPECT_FALSE(lumbra->CanvasPointerAllowed(L().TutorialBanner().Center()));
+  lumbra->tutorialStep = -1;
+  EXPECT_TRUE(lumbra->CanvasPointerAllowed(L().TutorialBanner().Center()));
+  const Vec2 box(L().UIW - L().safeRight - 60, L().safeTop + 30);
+  lumbra->scene = 6;
+  EXPECT_FALSE(lumbra->CanvasPointerAllowed(box));
+  lumbra->scene = 0;
+  EXPECT_TRUE(lumbra->CanvasPointerAllowed(box));
+}
+
+// The compact, slim and normal shapes, each played with the mouse: every tab, an item of it
+// painted or placed, Undo, Play and Tools from the shape's own header.
+enum class Shape { Compact, Slim, Normal };
+struct ShapeCase {
+  const char* name;
+  int width, height;
+  Shape shape;
+};
+
+class StudioShapeTest : public StudioTest, public ::testing::WithParamInterface<ShapeCase> {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Open(GetParam().width, GetParam().height);
+  }
+  // 0 Home, 1 Play, 2..5 the tabs, 6 Undo, 7 Tools of the shape.
+  Rect Header(int role) const {
+    const Shape shape = GetParam().shape;
+    if (shape == Shape::Compact) return L().CompactHeaderRects()[role < 6 ? role : role + 1];
+    if (shape == Shape::Slim) return L().SlimHeaderRects()[role];
+    if (role >= 2 && role <= 5) return TabRect(role - 2);
+    const float t = L().TouchSize(), y = L().ItemTop() + L().ItemHeight() + 4;
+    const float x[] = {L().DrawerLeft(), L().DrawerLeft() + t, 0, 0, 0, 0, L().DrawerRight() - 2 * t,
+                       L().DrawerRight() - t};
+    return Rect(x[role], y, role == 7 ? t : t - 4, t);
+  }
+};
+
+TEST_P(StudioShapeTest, EveryTabAndHeaderButtonWorksWithTheMouse) {
+  const ShapeCase c = GetParam();
+  ASSERT_EQ(L().CompactSandboxDrawer(), c.shape == Shape::Compact);
+  ASSERT_EQ(L().SlimDrawer(), c.shape == Shape::Slim);
+  ASSERT_EQ(L().WideDrawer(), c.shape == Shape::Compact);  // the compact test comes first
+  for (int tab = 0; tab < 4; ++tab) {
+    TapGui(Header(2 + tab));
+    ASSERT_EQ(lumbra->tab, tab);
+    const int item = tab == 2 ? 1 : 0;  // the first species is a fish, which needs water
+    TapGui(ItemRect(item));
+    const int token = lumbra->SelectedToken();
+    ASSERT_EQ(token, StudioItems::Token(tab, lumbra->Items().at(item)));
+    const int bodies = lumbra->life->Count();
+    const long before = token < 1000 ? Cells(token) : 0;
+    const Vec2 a = FieldPoint(0.2f + 0.15f * tab, 0.45f);
+    Drag(a, Vec2(a.x + 12, a.y));
+    if (token >= 1000) EXPECT_EQ(lumbra->life->Count(), bodies + 1) << "tab " << tab;
+    else EXPECT_GT(Cells(token), before) << "tab " << tab;
+  }
+  // Undo takes the last stroke back; Play runs the world; Tools opens the controls.
+  const long copper = Cells(8);
+  TapGui(Header(6));
+  EXPECT_LT(Cells(8), copper);
+  ASSERT_TRUE(lumbra->paused);
+  TapGui(Header(1));
+  EXPECT_FALSE(lumbra->paused);
+  TapGui(Header(7));
+  EXPECT_TRUE(lumbra->expanded);
+  Frames(20);
+  Shot(c.name);
+  TapGui(Header(0));
+  EXPECT_TRUE(lumbra->menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StudioShapeTest,
+                         ::testing::Values(ShapeCase{"compact", 1280, 400, Shape::Compact},
+                                           ShapeCase{"slim", 800, 600, Shape::Slim},
+                                           ShapeCase{"normal", 330, 640, Shape::Normal}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StudioTest, TheWorldFadesInFromWhiteUnlessMotionIsReduced) {
+  const Vec2 sky = Screen(FieldPoint(0.1f, 0.1f));
+  auto red = [&] { return app->Framebuffer().At(static_cast<int>(sky.x), static_cast<int>(sky.y)).r; };
+  const int settled = red();
+  for (bool reduced : {false, true}) {
+    lumbra->reducedMotion = reduced;
+    lumbra->GoHome();
+    Frames(2);
+    ASSERT_TRUE(lumbra->menu);
+    Tap(Vec2(app->ScreenWidth() / 2.0f, app->ScreenHeight() / 2.0f));  // four frames after the click
+    ASSERT_FALSE(lumbra->menu);
+    if (reduced) EXPECT_NEAR(red(), settled, 2);
+    else EXPECT_GT(red(), settled + 40);
+    Frames(24);
+    EXPECT_NEAR(red(), settled, 2) << reduced;
+  }
+}
+
+TEST_F(StudioTest, TheCoolingSceneMarksTheTopOfItsDivider) {
+  lumbra->StartScene(1);
+  Frames(3);
+  // The eraser's picture stands over the divider, which moved with the refit.
+  const float shift = static_cast<float>((lumbra->world->Width() - 320) / 2);
+  const Vec2 top = lumbra->worldView.CellToGui({157 + shift, 151});
+  ASSERT_EQ(lumbra->world->CellAt(157 + static_cast<int>(shift), 143), Code(Element::Stone));
+  const Engine::Image& frame = app->Framebuffer();
+  auto block = [&] {
+    std::vector<Engine::Rgba8> px;
+    for (float y = top.y - 38; y < top.y - 12; y += 2)
+      for (float x = top.x - 13; x < top.x + 13; x += 2) {
+        const Vec2 p = Screen(Vec2(x, y));
+        px.push_back(frame.At(static_cast<int>(p.x), static_cast<int>(p.y)));
+      }
+    return px;
+  };
+  const auto marked = block();
+  lumbra->scene = 4;
+  Frames(2);
+  const auto plain = block();
+  int changed = 0;
+  for (size_t i = 0; i < plain.size(); ++i) changed += plain[i].r != marked[i].r || plain[i].g != marked[i].g;
+  EXPECT_GT(changed, static_cast<int>(plain.size()) / 4);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Draws every built model id in its main poses into "models-contact-sheet.png" and the
+// Draws every species and device model in its main poses into "models-contact-sheet.png" and the
 // collision view of the same drawing (alpha above 180 is solid) into "models-mask-view.png",
 // both beside the test program, for a person to open and judge.
 #include <gtest/gtest.h>
@@ -38,8 +38,9 @@ void DrawPose(NativeBodies& m, PixelPainter& p, int id, int pose, Vec2 at, float
   m.action = 0;
 }
 
-TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
+TEST(ContactSheet, EverySpeciesAndDeviceInItsMainPoses) {
   auto ids = BuiltIds();
+  ASSERT_EQ(ids.size(), 172u + 5u) << "every species and the five devices";
   int rows = (static_cast<int>(ids.size()) + BlocksPerRow - 1) / BlocksPerRow;
   int width = BlocksPerRow * Poses * Cell + (BlocksPerRow - 1) * 20;
   int height = rows * Cell;
@@ -56,6 +57,8 @@ TEST(ContactSheet, EveryBuiltModelInItsMainPoses) {
                                                                                           : 0.7f;
     for (int longOrTall : {102, 104, 115, 116, 122, 123, 131, 137, 143, 146, 147, 153, 158})
       if (ids[k] == longOrTall) s = 0.42f;
+    for (int roadVehicle : {22, 61, 62, 63, 64, 96, 148})
+      if (ids[k] == roadVehicle) s = 0.55f;
     for (int pose = 0; pose < Poses; ++pose) {
       float cx = static_cast<float>(block * (Poses * Cell + 20) + pose * Cell + Cell / 2);
       p.Owner = static_cast<int>(k) + 1;

@@ -46,10 +46,10 @@ Shot Draw(int id, Pose pose = {}, float size = 0.9f) {
   return shot;
 }
 
-TEST(LateSpeciesModels, EveryLateSpeciesHasItsOwnModelButTheMonsterTruck) {
-  for (int id = 100; id <= 171; ++id) EXPECT_EQ(BodyModels::HasModel(id), id != 148) << id;
+TEST(LateSpeciesModels, EveryLateSpeciesHasAModelAndTheFirstIdPastThemNone) {
+  for (int id = 100; id <= 171; ++id) EXPECT_TRUE(BodyModels::HasModel(id)) << id;
   EXPECT_FALSE(BodyModels::HasModel(172));
-  EXPECT_EQ(Draw(148).Count([](Rgba8 px) { return px.a != 0; }), 0);
+  EXPECT_GT(Draw(148).Count([](Rgba8 px) { return px.a != 0; }), 500);
 }
 
 TEST(LateSpeciesModels, ActionPosesShowOnlyWhileTheirCodeHolds) {

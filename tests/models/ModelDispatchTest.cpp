@@ -43,24 +43,22 @@ TEST(ModelDispatch, EveryBuiltIdReachesItsOwnRoutine) {
       EXPECT_TRUE(fresh) << id << " draws the same as " << it->second;
     }
   }
-  // The species ranges and the five devices are built.
-  for (int id : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 36, 37, 48, 49, 60, 65,
-                 79, 80, 95, 97, 99, 200, 204})
-    EXPECT_TRUE(BodyModels::HasModel(id)) << id;
+  // Every species and the five devices have a model.
+  for (int id = 0; id < SpeciesTable::Count; ++id) EXPECT_TRUE(BodyModels::HasModel(id)) << id;
+  for (int id = BodyModels::BatteryId; id <= BodyModels::SwitchClosedId; ++id) EXPECT_TRUE(BodyModels::HasModel(id));
 }
 
-TEST(ModelDispatch, HookDrawsBuiltModelsAndLeavesTheStandInForTheRest) {
+TEST(ModelDispatch, HookDrawsEveryModelAndNothingForOtherIds) {
   BodyModels::Install();
   ASSERT_EQ(NativeBodies::ModelDraw(), &BodyModels::DrawHook);
-  for (int id : {2, 7, 22, 61, 64, 96, 171, 11, 60, 79, 99, 202}) {
-    NativeBodies r{8, 8}, stand{8, 8};
-    PixelPainter viaHook(160, 160), direct(160, 160);
+  for (int id : {-1, 2, 7, 22, 61, 64, 96, 148, 171, 172, 199, 202, 205}) {
+    NativeBodies r{8, 8}, own{8, 8};
+    BodyModels direct{own};
+    PixelPainter viaHook(160, 160), alone(160, 160);
     r.Draw(viaHook, id, {80, 20}, 1, 1, 0.5f, 0, 0, 1, 0, 0);
-    ModelCall call{id, {80, 20}, 1, 1, 0.5f, 0, 0, 1, 0, 0};
-    NativeBodies::StandInModel(stand, direct, call);
-    bool standIn = PixelHash(viaHook) == PixelHash(direct);
-    EXPECT_EQ(standIn, !BodyModels::HasModel(id)) << id;
-    EXPECT_GT(Painted(viaHook), 0) << id;
+    direct.Draw(alone, id, {80, 20}, 1, 1, 0.5f, 0, 0, 1, 0, 0);
+    EXPECT_EQ(PixelHash(viaHook), PixelHash(alone)) << id;
+    EXPECT_EQ(Painted(viaHook) > 0, BodyModels::HasModel(id)) << id;
   }
   // Each renderer keeps a model library of its own.
   NativeBodies a{8, 8}, b{8, 8};

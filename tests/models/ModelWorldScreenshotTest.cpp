@@ -29,6 +29,7 @@ constexpr int Pond = 22;
 struct Placed {
   int species;
   float x, y;
+  void (*set)(CreatureState&) = nullptr;  // damage, action and the like
 };
 
 // Plants first so that animals stand in front of them.
@@ -60,6 +61,23 @@ const std::vector<Placed>& LateCast() {
   return cast;
 }
 
+// The researcher among the road vehicles: a dented car, a crushed truck, a swatting researcher,
+// a scratched police car with its springs at work, and the monster truck wading in the pond.
+const std::vector<Placed>& RoadCast() {
+  static const std::vector<Placed> cast = {
+      {22, 22, Ground, [](CreatureState& b) { b.chassisDamage = 0.3f, b.damageFront = 0.7f; }},
+      {61, 62, Ground, [](CreatureState& b) { b.action = 9; }},
+      {62, 96, Ground, [](CreatureState& b) { b.action = 15; }},
+      {63, 140, Ground},
+      {64, 190, Ground, [](CreatureState& b) { b.action = 13; }},
+      {96, 230, Ground, [](CreatureState& b) { b.chassisDamage = 0.15f, b.suspensionFront = 0.6f; }},
+      {148, 292, Ground - 6},
+      {7, 44, Ground},
+      {7, 118, Ground, [](CreatureState& b) { b.action = 3; }},
+  };
+  return cast;
+}
+
 // A flat meadow with a pond on the right.
 class ModelsView : public Testing::BodyLayerView {
  public:
@@ -82,6 +100,7 @@ class ModelsView : public Testing::BodyLayerView {
       c.y = p.y;
       c.age = 0.1f * static_cast<float>(id);
       c.direction = id % 4 == 0 ? -1.0f : 1.0f;
+      if (p.set) p.set(c);
       LifeWorld::Surface(c);
       bodies.push_back(c);
     }
@@ -123,6 +142,8 @@ void RunScene(const std::vector<Placed>& cast, const std::string& name) {
 TEST(ModelWorld, BuiltModelsStandInTheWorldAndFillTheMask) { RunScene(Cast(), "models-world"); }
 
 TEST(ModelWorld, LateModelsStandInTheWorldAndFillTheMask) { RunScene(LateCast(), "models-late-world"); }
+
+TEST(ModelWorld, RoadVehiclesAndTheResearcherFillTheMask) { RunScene(RoadCast(), "models-road-world"); }
 
 }  // namespace
 }  // namespace Kestrum2D

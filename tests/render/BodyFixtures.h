@@ -10,13 +10,20 @@
 
 namespace Kestrum2D {
 
-// A box model of 40 x 100 model units in one colour; counts its draws.
+// A box model of 40 x 100 model units in one colour, and a 70 x 100 block for a device (pale
+// yellow for the lit lamp, grey for the rest); counts its draws.
 struct BoxModel {
   static inline int draws = 0;
   static inline RgbaF color{0.6f, 0.5f, 0.4f, 1};
   static void Draw(NativeBodies& r, PixelPainter& p, const ModelCall& call) {
     ++draws;
-    if (call.id >= 200) return;
+    if (call.id >= 200) {
+      const Engine::Vec2 a = call.at;
+      const float w = 35 * call.size, h = 100 * call.size;
+      const Engine::Vec2 block[4] = {{a.x - w, a.y}, {a.x + w, a.y}, {a.x + w, a.y + h}, {a.x - w, a.y + h}};
+      p.Poly(block, call.id == 202 ? RgbaF{1, 0.92f, 0.45f, 1} : RgbaF{0.5f, 0.5f, 0.52f, 1}, false);
+      return;
+    }
     const float c = std::cos(r.bodyAngle), s = std::sin(r.bodyAngle);
     auto V = [&](float x, float y) {
       float X = x * call.facing * call.size, Y = y * call.size;

@@ -43,7 +43,6 @@ TEST(BodyFrame, LitLampGlowsAndUnlitDoesNot) {
     lamp.y = 40;
     lamp.lit = lit;
     world.Circuits.Devices.push_back(lamp);
-    NativeBodies::SetModelDraw(nullptr);  // the stand-in draws the lamp block
     NativeBodies r(world.Width(), world.Height());
     r.Render(world, {kLife, {}}, 0, false);
     const PixelPainter& p = r.WorldCanvas();

@@ -1,4 +1,4 @@
-// Pictures of the body layer for a person to open: stand-in bodies standing in a small world,
+// Pictures of the body layer for a person to open: modelled bodies standing in a small world,
 // a close-up of heat, wetness and char on one body, and the collision mask the grid reads.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
 #include "life/LifeWorld.h"
+#include "models/kit/BodyModels.h"
 #include "render/BodyScene.h"
 
 namespace Kestrum2D {
@@ -55,9 +56,10 @@ struct BodyPictures : ::testing::Test {
   void SetUp() override {
     SandWorld::Configure(SceneW, SceneH);
     LifeWorld::BodyScale = 2;
-    NativeBodies::SetModelDraw(nullptr);
+    BodyModels::Install();
   }
   void TearDown() override {
+    NativeBodies::SetModelDraw(nullptr);
     SandWorld::Configure(320, 300);
     LifeWorld::BodyScale = 1;
   }

@@ -256,20 +256,16 @@ TEST(BodyGeometry, ScanBandsFindEveryHitInOrder) {
   EXPECT_TRUE(hits.empty());
 }
 
-TEST(BodyGeometry, StandInDrawsEverySpeciesAndDevice) {
+TEST(BodyGeometry, WithoutAModelHookNothingIsDrawn) {
   NativeBodies::SetModelDraw(nullptr);
   PixelPainter p(400, 300);
   NativeBodies r(400, 300);
-  for (int id : {0, 7, 12, 171, 200, 201, 202, 203, 204}) {
-    p.Clear();
+  for (int id : {0, 7, 171, 200, 204}) {
+    r.headAngle = 0.4f;
     r.Draw(p, id, {200, 20}, id >= 200 ? 0.13f : 0.5f, -1, 0, 0, 0, 1, 0, 0);
-    EXPECT_GT(p.OwnerCount, 0) << id;
-    // 100 model units tall.
-    EXPECT_NEAR(p.OwnerY1[0] - p.OwnerY0[0] + 1, id >= 200 ? 13 : 50, 1) << id;
+    EXPECT_EQ(p.OwnerCount, 0) << id;
+    EXPECT_EQ(r.headAngle, 0.0f) << id;
   }
-  p.Clear();
-  r.Draw(p, 180, {200, 20}, 0.5f, 1, 0, 0, 0, 1, 0, 0);
-  EXPECT_EQ(p.OwnerCount, 0);
 }
 
 }  // namespace

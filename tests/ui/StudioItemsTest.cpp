@@ -113,5 +113,22 @@ TEST(ToastQueue, ShowsCodesInOrderEachForItsTimeAndWaitsWhileBlocked) {
   EXPECT_FLOAT_EQ(ToastQueue::Motion(0.01f, true), 1);
 }
 
+TEST(ToastQueue, EachKindStartsWithItsCue) {
+  using Cue = ToastQueue::Cue;
+  struct Case {
+    int code;
+    Cue cue;
+    float gain;
+  };
+  for (Case c : {Case{0x00020006, Cue::Chime, 1}, Case{0, Cue::Chime, 1}, Case{-1, Cue::Sparkle, 0.45f},
+                 Case{-3, Cue::Sparkle, 0.45f}, Case{-101, Cue::RankUp, 0.5f}, Case{-199, Cue::RankUp, 0.5f},
+                 Case{-200, Cue::Sparkle, 0.45f}, Case{-300, Cue::RankUp, 0.5f}, Case{-500, Cue::DailyDone, 0.55f},
+                 Case{-600, Cue::None, 1}, Case{-700, Cue::Sparkle, 0.45f}, Case{-800, Cue::DailyDone, 0.55f},
+                 Case{-900, Cue::Sparkle, 0.45f}, Case{-1000, Cue::RankUp, 0.5f}}) {
+    EXPECT_EQ(ToastQueue::CueOf(c.code), c.cue) << c.code;
+    EXPECT_FLOAT_EQ(ToastQueue::CueGain(ToastQueue::CueOf(c.code)), c.gain) << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace Kestrum2D

@@ -136,6 +136,34 @@ TEST(UiLayoutTest, CampaignAndPlaygroundShapes) {
   EXPECT_FALSE(p.PlaygroundQuickTools());
 }
 
+// The toast card keeps below the mode's HUD and the tutorial's banner.
+TEST(UiLayoutTest, ToastCardSitsUnderTheHudOfTheMode) {
+  struct Case {
+    const char* name;
+    float height;
+    bool campaign, playground, tutorial;
+    float top;
+  };
+  const Case cases[] = {
+      {"sandbox", 600, false, false, false, 62},         {"sandbox tutorial", 600, false, false, true, 140},
+      {"campaign", 600, true, false, false, 190},        {"compact campaign", 400, true, false, false, 112},
+      {"campaign tutorial", 600, true, false, true, 190}, {"playground", 600, false, true, false, 135},
+      {"short playground", 400, false, true, false, 94},  {"playground tutorial", 600, false, true, true, 140},
+  };
+  for (const Case& c : cases) {
+    UiLayout l = Laid(1280, c.height, 1, false, Rect(0, 0, 1280, c.height - 30));  // 30 points of notch
+    l.campaignRun = c.campaign;
+    l.playground = c.playground;
+    const Rect r = l.ToastRect(c.tutorial);
+    EXPECT_NEAR(r.y, 30 + c.top, 0.01f) << c.name;
+    EXPECT_NEAR(r.width, 330, 0.01f) << c.name;
+    EXPECT_NEAR(r.x, (1280 - 330) / 2.0f, 0.01f) << c.name;
+    EXPECT_EQ(r.height, 78) << c.name;
+  }
+  // A narrow screen keeps 12 points either side.
+  ExpectRect(Laid(340, 300, 1, false).ToastRect(false), 12, 62, 316, 78);
+}
+
 TEST(UiLayoutTest, DrawerWidthStaysPositiveOnTinyScreens) {
   UiLayout l = Laid(15, 10, 1, false);  // narrower than its margins
   EXPECT_FLOAT_EQ(l.DrawerWidth(), 1);

@@ -17,12 +17,9 @@ BodyModels::BodyModels(NativeBodies& r)
       bodyShift(r.bodyShift), headPivot(r.headPivot), headAngle(r.headAngle), polyScratch(32), listScratch(64) {}
 
 void BodyModels::DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call) {
-  if (!HasModel(call.id)) {
-    NativeBodies::StandInModel(renderer, painter, call);
-    return;
-  }
+  if (!HasModel(call.id)) return;
   For(renderer).Draw(painter, call.id, call.at, call.size, call.facing, call.time, call.burn, call.eating, call.growth,
-               call.wet, call.oil);
+                     call.wet, call.oil);
 }
 
 BodyModels& BodyModels::For(NativeBodies& renderer) {
@@ -126,6 +123,12 @@ void BodyModels::Quad(RgbaF c, Vec2 a, Vec2 b, Vec2 q, Vec2 d) {
   pts[2] = V(q.x, q.y);
   pts[3] = V(d.x, d.y);
   target->Poly(pts, 0, 4, c, true);
+}
+
+void BodyModels::ScaleAbout(Vec2 pivot, float k) {
+  if (!transformReady) PrepareTransform();
+  origin = origin + Turn(bodyAngle, (1 - k) * size * dir * pivot.x, (1 - k) * size * transformSquash * pivot.y);
+  size *= k;
 }
 
 std::span<const float> BodyModels::S(float ox, float oy, float sx, float sy, std::span<const float> xy) {

@@ -31,8 +31,8 @@ class BodyModels : public ModelScratch {
 
   explicit BodyModels(NativeBodies& renderer);
 
-  // The renderer hook: built models draw through the renderer's BodyModels (made on first use),
-  // every other id through the stand-in.
+  // The renderer hook: models draw through the renderer's BodyModels (made on first use); ids
+  // without a model draw nothing.
   static void DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call);
   // Installs DrawHook as the renderer's model library.
   static void Install();
@@ -42,7 +42,7 @@ class BodyModels : public ModelScratch {
   static std::shared_ptr<Engine::Texture2D> MakeWaterIcon(NativeBodies& renderer);
 
   // Draws model `id` (species 0..171, devices 200..204) with its bottom centre at `at`
-  // (canvas cells), `s` cells per model unit. Ids without a model draw nothing. burn, growth
+  // (canvas cells), `s` cells per model unit. Other ids draw nothing. burn, growth
   // and wet are accepted for the callers; growth reaches the models through s.
   void Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
             float growth, float wet, float oil);
@@ -136,6 +136,9 @@ class BodyModels : public ModelScratch {
   void L(RgbaF c, float width, std::span<const float> xy) { LCore(c, width, xy.data(), static_cast<int>(xy.size())); }
 
   void Oval(RgbaF c, float x, float y, float rx, float ry);
+  // Draws what follows at k times the size about model point `pivot`, which stays where the
+  // body transform puts it; the caller keeps origin and size and restores them.
+  void ScaleAbout(Vec2 pivot, float k);
   // Every pair of `xy` scaled by (sx, sy) and moved by (ox, oy), into a scratch list that the
   // next call of S replaces.
   std::span<const float> S(float ox, float oy, float sx, float sy, std::span<const float> xy);
@@ -150,6 +153,15 @@ class BodyModels : public ModelScratch {
   // Colour helpers: rgb scaled with alpha kept, and all four channels scaled.
   static RgbaF Scaled(RgbaF c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
   static RgbaF ScaledAll(RgbaF c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
+  // Linear mix of all four channels, t of the way from a to b.
+  static RgbaF Mix(RgbaF a, RgbaF b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  }
+  // (u, v) turned counter-clockwise by angle.
+  static Vec2 Turn(float angle, float u, float v) {
+    float c = std::cos(angle), s = std::sin(angle);
+    return {u * c - v * s, u * s + v * c};
+  }
 
   // Scratch, grown on demand and never shrunk; the smoothing passes use the renderer's.
   std::array<float, 64> xyScratch{};
@@ -225,6 +237,44 @@ class BodyModels : public ModelScratch {
 
   void DetailedTrex();
   void DetailedTrexLeg(RgbaF hide, Vec2 hip, float swing);
+
+ public:
+  // Researcher: near arm angles (upper, elbow) of the current action and phase, absolute in
+  // model space (0 hangs straight down); leg swing of the current action and phase.
+  Vec2 HumanNearArm() const;
+  float HumanLegSwing() const;
+
+ private:
+  void DetailedHuman();
+  void DetailedPetLeg(RgbaF coat, Vec2 hip, float upper, float lower, float swing, bool hind);
+  void DetailedHumanFoot(float x, float swing, RgbaF boot);
+  void DetailedHumanArm(Vec2 shoulder, float upperAngle, float elbowAngle, RgbaF sleeve, RgbaF skin);
+
+ public:
+  // Road vehicles: damage-aware parts read the active body; without one they stand at rest.
+  bool DVCollapsed() const;
+  float DVDamage() const;
+  float DVWheelY(float x, float rest) const;
+  float DVWheelAngle(float radius) const;
+
+ private:
+  void DVDisc(RgbaF c, float x, float y, float radius);
+  void DVWheel(float x, float rest, float radius, bool heavy);
+  void DVSpring(float x, float top, float rest, float thickness);
+  void DVGlass(float rear, float front, float bottom, float roof, bool sloped);
+  void DVPanelWear(float left, float right, float y);
+  void DVCollapsedCar(bool cargo);
+  // Struts and wheels at x = +-51 (mount 31, rest 17, radius 15), and the bumper blocks.
+  void DVRunningGear(float thickness, bool heavy);
+  void DVBumpers(RgbaF dark, RgbaF light);
+  void DetailedCityCar();
+  void DetailedCargoTruck();
+  void DetailedPoliceCruiser();
+  void DetailedMonsterTruck();
+  void NewVehicle(int id);
+  // Axis-aligned block x0..x1, y0..y1 in model units.
+  void Block(RgbaF c, float x0, float y0, float x1, float y1);
+  std::array<Vec2, 32> discScratch{};
 
   void GardenPlant(int kind);
   void GardenAnimal(int kind);

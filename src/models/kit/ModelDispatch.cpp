@@ -2,15 +2,13 @@
 #include <cmath>
 
 #include "life/LifeWorld.h"
+#include "life/tables/SpeciesTable.h"
 #include "models/kit/BodyModels.h"
 
 namespace Kestrum2D {
 
 namespace {
 constexpr float Pi = 3.1415927f;
-
-// Species 100..171 but the detailed monster truck.
-bool BuiltLate(int id) { return id >= 100 && id <= 171 && id != 148; }
 
 float PaceOf(int action) {
   switch (action) {
@@ -24,13 +22,7 @@ float PaceOf(int action) {
 }  // namespace
 
 bool BodyModels::HasModel(int id) {
-  if (id >= BatteryId) return id <= SwitchClosedId;
-  if (id >= 49 && id <= 60) return true;
-  if (id >= 65 && id <= 99) return id != 96;
-  if (BuiltLate(id)) return true;
-  // Species 0..48 but the researcher and city car.
-  if (id < 0 || id > 48) return false;
-  return id != 7 && id != 22;
+  return SpeciesTable::Valid(id) || (id >= BatteryId && id <= SwitchClosedId);
 }
 
 void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, float time, float burn, float eating,
@@ -53,6 +45,7 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
     case 2: DetailedDog(); break;
     case 3: Quadruped(); break;
     case 6: DetailedTrex(); break;
+    case 7: DetailedHuman(); break;
     case 4: ToyMonarch(); break;
     case 5: Fern(); break;
     case 8: Spider(); break;
@@ -69,6 +62,7 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
     case 19: ToyBee(); break;
     case 20: Frog(); break;
     case 21: Turtle(); break;
+    case 22: DetailedCityCar(); break;
     case 23: Bird(true); break;
     case 49: Wolf(); break;
     case 50: Horse(); break;
@@ -82,6 +76,12 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
     case 58: Shark(); break;
     case 59: Salmon(); break;
     case 60: Crab(); break;
+    case 61: DetailedCargoTruck(); break;
+    case 62:
+    case 63:
+    case 64: NewVehicle(id); break;
+    case 96: DetailedPoliceCruiser(); break;
+    case 148: DetailedMonsterTruck(); break;
     case BatteryId: Battery(); break;
     case LampOffId: Bulb(false); break;
     case LampOnId: Bulb(true); break;
@@ -94,7 +94,7 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
         GardenAnimal(id - 37);
       else if (id >= 65 && id <= 79)
         NewLife(id);
-      else if (id >= 80 && id <= 99 && id != 96)
+      else if (id >= 80 && id <= 99)
         MoreLife(id);
       else if (id >= 100 && id <= 119)
         NewestLife(id);
@@ -104,7 +104,7 @@ void BodyModels::Draw(PixelPainter& p, int id, Vec2 at, float s, float facing, f
         FinalLife(id);
       else if (id >= 135 && id <= 139)
         NextLife(id);
-      else if (id >= 140 && id <= 149 && id != 148)
+      else if (id >= 140 && id <= 149)
         FurtherLife(id);
       else if (id >= 150 && id <= 154)
         ReactiveProps(id);

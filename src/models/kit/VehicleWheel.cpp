@@ -1,7 +1,5 @@
-#include <algorithm>
 #include <cmath>
 
-#include "life/tables/SpeciesTable.h"
 #include "life/vehicles/DynamicProps.h"
 #include "models/kit/BodyModels.h"
 
@@ -9,12 +7,7 @@ namespace Kestrum2D {
 
 void BodyModels::VehicleWheel(float x, float y, float radius, RgbaF tyre, RgbaF hub, float angle) {
   constexpr float Pi = 3.1415927f;
-  const CreatureState* b = activeCreature;
-  if (b && DynamicProps::IsVehicle(b->species)) {
-    float h = SpeciesTable::Valid(b->species) ? SpeciesTable::At(b->species).Height() : 0.0f;
-    float travel = x > 0 ? b->suspensionFront : b->suspensionRear;
-    y -= 100 * travel / std::max(h, 1.0f);
-  }
+  if (activeCreature && DynamicProps::IsVehicle(activeCreature->species)) y = DVWheelY(x, y);
   float r = radius;
   Oval(tyre, x, y, r, r);
   Oval(C(0.23f, 0.25f, 0.26f), x, y, 0.78f * r, 0.78f * r);

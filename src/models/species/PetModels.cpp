@@ -12,13 +12,6 @@ constexpr float Pi = 3.1415927f;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Smooth(float w) { return w * w * (3 - 2 * w); }
-RgbaF Mix(RgbaF a, RgbaF b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Engine::Vec2 Turn(float angle, float u, float v) {
-  float c = std::cos(angle), s = std::sin(angle);
-  return {u * c - v * s, u * s + v * c};
-}
 float Up(Engine::Vec2 d) { return std::atan2(d.y, d.x) + Pi / 2; }
 
 struct GaitRates {

@@ -5,13 +5,6 @@
 
 namespace Kestrum2D {
 
-namespace {
-Engine::Vec2 Turn(float angle, float u, float v) {
-  float c = std::cos(angle), s = std::sin(angle);
-  return {u * c - v * s, u * s + v * c};
-}
-}  // namespace
-
 void BodyModels::DetailedTrexLeg(RgbaF hide, Vec2 hip, float swing) {
   float t1 = 0.8f * swing + 0.22f;
   Joint(hide, hip, t1, -10, 5, 6, 7, 12, -1, 11, -13, 5, -25, -2, -29, -8, -23, -12, -9);
