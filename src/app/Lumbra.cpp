@@ -54,9 +54,10 @@ void Lumbra::Awake() {
   // The brand art joins here with the interface.
 
   world = std::make_unique<SandWorld>();
-  // The life world and the body renderer's water icon and device icons join here.
+  // The life world and the device icons join here.
   BodyModels::Install();
   bodies = std::make_unique<NativeBodies>(world->Width(), world->Height());
+  waterIcon = BodyModels::MakeWaterIcon(*bodies);
   NativeBodies::ElapsedSeconds = [] {
     const Engine::App* current = Engine::App::Current();
     return current ? current->Time() : 0.0;

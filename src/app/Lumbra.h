@@ -20,6 +20,7 @@
 #include "app/SaveWriter.h"
 #include "app/SavedWorld.h"
 #include "app/StepPlanner.h"
+#include "app/StudioPictures.h"
 #include "app/WorldView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
@@ -384,7 +385,10 @@ class Lumbra : public Engine::Component {
   void WorldFadeUI();
   // The cards and HUDs of the modes and guides refuse strokes through it.
   PointerGate gate;
-  std::unique_ptr<ItemPictures> itemPictures;
+  std::unique_ptr<StudioPictures> itemPictures;
+  // The species whose previews animate now (LumbraPreviews.cpp).
+  std::vector<int> AnimatedPreviewIds() const;
+  void AnimatePreviews();
   ToastQueue discoveryToasts;
   bool discoveryToastCapture = false;
   Engine::Vec2 modalScroll;
@@ -440,6 +444,7 @@ class Lumbra : public Engine::Component {
   std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
   std::unique_ptr<MaterialCanvas> view;
   std::unique_ptr<NativeBodies> bodies;
+  std::shared_ptr<Engine::Texture2D> waterIcon;
   BodyOutlinePass outline;
   Engine::AudioVoice* sound = nullptr;
   std::shared_ptr<Engine::Font> font;

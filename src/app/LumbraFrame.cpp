@@ -34,7 +34,7 @@ void Lumbra::UpdateFrame() {
   power = connected = world->Circuits.PoweredLamps > 0;
   // Guided experiments join here.
   CheckSceneGoals();
-  // Previews join here.
+  AnimatePreviews();
   PlayReactionFeedback();
   // The discoveries and Daily Lab polls join here.
   SaveDaily();

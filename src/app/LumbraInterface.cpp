@@ -25,7 +25,7 @@ void Lumbra::LoadCollectionPreferences() {
 
 void Lumbra::UiFrameState() {
   if (!itemPictures) {
-    itemPictures = std::make_unique<StudioPictures>(ui);
+    itemPictures = std::make_unique<StudioPictures>(ui, *bodies);
     ui.pictures = itemPictures.get();
   }
   UiLayout& l = ui.layout;

@@ -1,25 +1,37 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <span>
 
 #include "ui/UiKit.h"
 
 namespace Kestrum2D {
 
-// Item pictures until the renderer's icon set and body previews arrive: a pile of the material
-// in its own colour, and a species' paw glyph with its name.
+class BodyPreviews;
+class NativeBodies;
+class SampleIcons;
+
+// Item pictures from the renderer: the material and element icons, made together the first
+// time one is asked for, and the animated body previews, set up with the pictures.
 class StudioPictures : public ItemPictures {
  public:
-  explicit StudioPictures(UiKit& kit) : kit_(kit) {}
+  StudioPictures(UiKit& kit, NativeBodies& renderer);
+  ~StudioPictures() override;
+
   const Engine::Texture2D* MaterialIcon(int code) override;
   const Engine::Texture2D* ChemicalIcon(int index) override;
   void Preview(int index, const Engine::Rect& r) override;
 
+  // Redraws the previews of these species at the 0.1 s step of `time` when it changed.
+  void AnimatePreviews(float time, std::span<const int> species);
+
+  BodyPreviews& Previews() { return *previews_; }
+  SampleIcons& Icons();
+
  private:
-  const Engine::Texture2D* Pile(int key, float r, float g, float b);
   UiKit& kit_;
-  std::map<int, std::shared_ptr<Engine::Texture2D>> piles_;
+  std::unique_ptr<BodyPreviews> previews_;
+  std::unique_ptr<SampleIcons> icons_;
 };
 
 }  // namespace Kestrum2D

@@ -12,6 +12,7 @@
 #include "life/vehicles/DynamicProps.h"
 #include "render/BodyLighting.h"
 #include "render/NativeBodies.h"
+#include "render/Workers.h"
 
 namespace Kestrum2D {
 
@@ -135,17 +136,26 @@ BodyPreviews::PreviewFit BodyPreviews::MeasurePreviewFit(NativeBodies& renderer,
   return fit;
 }
 
-std::vector<BodyPreviews::PreviewFit> BodyPreviews::MeasureAllPreviewFits(NativeBodies& renderer, int count) {
-  // A local painter: its texture goes when it does, also through an exception.
-  PixelPainter probe(ProbeWidth, ProbeHeight, 1);
-  BodyScaleAt unit(1);
-  std::vector<PreviewFit> fits;
-  fits.reserve(static_cast<size_t>(std::max(0, count)));
-  for (int i = 0; i < count; ++i) {
-    PreviewFit fit = MeasurePreviewFit(renderer, probe, PreviewModelId(i));
-    fit.model = PreviewModelId(i);
-    fits.push_back(fit);
+std::vector<BodyPreviews::PreviewFit> BodyPreviews::MeasureAllPreviewFits(int count) {
+  count = std::max(0, count);
+  std::vector<PreviewFit> fits(static_cast<size_t>(count));
+  // Each run measures every runs-th index with a renderer and probe of its own; local painters
+  // release their textures when they go, also through an exception.
+  const int runs = std::clamp(Workers::Count(), 1, std::max(1, count));
+  std::vector<std::unique_ptr<NativeBodies>> renderers;
+  std::vector<std::unique_ptr<PixelPainter>> probes;
+  for (int r = 0; r < runs; ++r) {
+    renderers.push_back(std::make_unique<NativeBodies>(1, 1));
+    probes.push_back(std::make_unique<PixelPainter>(ProbeWidth, ProbeHeight, 1));
   }
+  BodyScaleAt unit(1);
+  Workers::For(runs, [&](int r) {
+    for (int i = r; i < count; i += runs) {
+      PreviewFit& fit = fits[static_cast<size_t>(i)];
+      fit = MeasurePreviewFit(*renderers[static_cast<size_t>(r)], *probes[static_cast<size_t>(r)], PreviewModelId(i));
+      fit.model = PreviewModelId(i);
+    }
+  });
   return fits;
 }
 
@@ -157,7 +167,7 @@ BodyPreviews::BodyPreviews(NativeBodies& r) : renderer(r) {
     if (std::optional<std::string> text = Engine::Resources::LoadText("NativePreviewFits"))
       read = ReadPreviewFitMetadata(*text, n);
     PreviewFitsFromAsset = read.has_value();
-    sharedPreviewFits = read ? std::move(*read) : MeasureAllPreviewFits(renderer, n);
+    sharedPreviewFits = read ? std::move(*read) : MeasureAllPreviewFits(n);
     PreviewFitBuildMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }

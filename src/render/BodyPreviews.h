@@ -25,7 +25,7 @@ class NativeBodies;
 // the picture. Fits come from the optional text resource "NativePreviewFits" or are measured
 // once per process on a probe that records row spans without writing pixels.
 //
-// Main thread only: drawing sets the process-wide body scale to 1 for the call and uses the
+// Main thread only (measuring spreads over the worker pool inside the call): drawing sets the process-wide body scale to 1 for the call and uses the
 // renderer's pose, so it must not interleave with a body render or a life step.
 class BodyPreviews {
  public:
@@ -63,8 +63,8 @@ class BodyPreviews {
   // Neither infinite nor not-a-number.
   static bool Finite(float value);
 
-  // Fits of indices 0..count-1 measured through the renderer.
-  static std::vector<PreviewFit> MeasureAllPreviewFits(NativeBodies& renderer, int count);
+  // Fits of indices 0..count-1, measured on the worker pool, each run with a renderer of its own.
+  static std::vector<PreviewFit> MeasureAllPreviewFits(int count);
   // Fit of model id measured on the 512 x 384 probe; its model is left 0.
   static PreviewFit MeasurePreviewFit(NativeBodies& renderer, PixelPainter& probe, int id);
   static void ResetPreviewPose(NativeBodies& renderer);

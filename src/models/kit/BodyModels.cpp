@@ -18,13 +18,17 @@ BodyModels::BodyModels(NativeBodies& r)
 
 void BodyModels::DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call) {
   if (!HasModel(call.id)) return;
+  For(renderer).Draw(painter, call.id, call.at, call.size, call.facing, call.time, call.burn, call.eating, call.growth,
+                     call.wet, call.oil);
+}
+
+BodyModels& BodyModels::For(NativeBodies& renderer) {
   auto* models = dynamic_cast<BodyModels*>(renderer.modelScratch.get());
   if (!models || &models->renderer != &renderer) {
     renderer.modelScratch = std::make_unique<BodyModels>(renderer);
     models = static_cast<BodyModels*>(renderer.modelScratch.get());
   }
-  models->Draw(painter, call.id, call.at, call.size, call.facing, call.time, call.burn, call.eating, call.growth,
-               call.wet, call.oil);
+  return *models;
 }
 
 void BodyModels::Install() { NativeBodies::SetModelDraw(&DrawHook); }

@@ -36,6 +36,10 @@ class BodyModels : public ModelScratch {
   static void DrawHook(NativeBodies& renderer, PixelPainter& painter, const ModelCall& call);
   // Installs DrawHook as the renderer's model library.
   static void Install();
+  // The renderer's model library state, made on first use.
+  static BodyModels& For(NativeBodies& renderer);
+  // The water-drop icon, 72 x 92 pixels, drawn with the renderer's models.
+  static std::shared_ptr<Engine::Texture2D> MakeWaterIcon(NativeBodies& renderer);
 
   // Draws model `id` (species 0..171, devices 200..204) with its bottom centre at `at`
   // (canvas cells), `s` cells per model unit. Other ids draw nothing. burn, growth
