@@ -297,8 +297,11 @@ public:
   bool TryBreakMaterial(CreatureState& body, SandWorld& world, Vec2 at, float energy);
   // Adds damage to one end; past 0.82 chassis damage the vehicle is a wreck.
   static void Dent(CreatureState& body, float damage, bool front);
-  // Ground height under the column nearest x, scanning down from `from`; NaN when none.
+  // Ground height under the column nearest x, scanning down from `from`; NaN when none. Loose
+  // grains count only where they rest on something, not while they fall.
   static float SurfaceAt(const SandWorld& world, float x, float from, float reach);
+  // Whether the solid cell (x, row) is held up; if not, row moves to the gap under its run.
+  static bool Rests(const SandWorld& world, int x, int& row);
   // A local outline point (cells, x forward) after dents, facing and squash.
   static Vec2 DeformPhysical(const CreatureState& body, Vec2 local);
   static float PhysicalHeightScale(const CreatureState& body);

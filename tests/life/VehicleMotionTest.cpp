@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "life/LifeFixture.h"
 #include "life/vehicles/DynamicProps.h"
@@ -195,6 +196,48 @@ TEST(VehicleMotion, SurfaceProbesAndTheGridEdge) {
   EXPECT_TRUE(f.life.HullHit(*f.world, car, p, p.HalfWidth - 0.5f, 11, 0, &at));
   EXPECT_LT(at.x, 0);
   EXPECT_TRUE(f.life.HullHit(*f.world, car, p, 100, 5, 0)) << "into the floor";
+}
+
+TEST(VehicleMotion, LooseGrainsCarryWheelsOnlyWhereTheyRest) {
+  LifeFixture f;
+  SandWorld& w = *f.world;
+  w.bodyMask.assign(static_cast<std::size_t>(w.CellCount()), 0);
+  struct Case {
+    const char* what;
+    int x;
+    std::vector<int> shardRows;
+    int fixedRow, maskRow;
+    float surface;
+  };
+  const std::vector<Case> cases = {
+      {"a falling stream", 50, {14, 16}, -1, -1, 10},
+      {"a falling lump", 52, {14, 15}, -1, -1, 10},
+      {"a pile on the floor", 54, {10, 11, 12}, -1, -1, 13},
+      {"a pile on a ledge", 56, {15}, 14, -1, 16},
+      {"grains held by a body", 58, {14, 15}, -1, 13, 16},
+  };
+  for (const Case& c : cases) {
+    for (const int r : c.shardRows) w.Set(c.x, r, Element::GlassShards, 0);
+    if (c.fixedRow >= 0) w.Set(c.x, c.fixedRow, Element::Stone, 0);
+    if (c.maskRow >= 0) w.bodyMask[static_cast<std::size_t>(w.Id(c.x, c.maskRow))] = 1;
+    EXPECT_EQ(LifeWorld::SurfaceAt(w, static_cast<float>(c.x), 17, 8), c.surface) << c.what;
+  }
+
+  // Shards still falling from a broken pane ahead of a truck: it drives on instead of climbing them.
+  const int id = f.Put(Truck, 100, 10).id;
+  Live(f, id).direction = 1;
+  const float y0 = Live(f, id).y;
+  for (int x = 104; x < 150; ++x)
+    for (int y = 11 + x % 2; y < 40; y += 2) w.Set(x, y, Element::GlassShards, 0);
+  float high = y0, tilt = 0;
+  for (int i = 0; i < 80; ++i) {
+    f.life.AdvanceDynamicVehicle(Live(f, id), w, Dt, false);
+    high = std::max(high, Live(f, id).y);
+    tilt = std::max(tilt, std::abs(Live(f, id).bodyTilt));
+  }
+  EXPECT_GT(Live(f, id).x, 110);
+  EXPECT_LT(high, y0 + 1);
+  EXPECT_LT(tilt, 0.05f);
 }
 
 TEST(VehicleMotion, TiltFollowsASteepSlopeAndStaysBounded) {

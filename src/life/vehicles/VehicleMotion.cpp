@@ -75,8 +75,24 @@ float LifeWorld::SurfaceAt(const SandWorld& world, float x, float from, float re
   const int top = static_cast<int>(std::min(static_cast<float>(world.Height() - 1), std::ceil(from)));
   const int bottom = static_cast<int>(std::max(0.0f, std::floor(from - reach)));
   for (int row = top; row >= bottom; --row)
-    if (Solid(world.Get(c, row))) return static_cast<float>(row + 1);
+    if (Solid(world.Get(c, row)) && Rests(world, c, row)) return static_cast<float>(row + 1);
   return bottom == 0 ? 0.0f : kNaN;
+}
+
+bool LifeWorld::Rests(const SandWorld& world, int x, int& row) {
+  // Down a run of loose grains to what holds it: a fixed cell, the world's floor or a body.
+  const bool masks = world.bodyMask.size() == static_cast<std::size_t>(world.CellCount());
+  for (int r = row;; --r) {
+    if (r < 0) return true;
+    const int code = world.Get(x, r);
+    if (Solid(code)) {
+      if (FixedCode(code)) return true;
+      continue;
+    }
+    if (masks && world.bodyMask[static_cast<std::size_t>(world.Id(x, r))]) return true;
+    row = r;
+    return false;
+  }
 }
 
 float LifeWorld::PhysicalHeightScale(const CreatureState& c) {
