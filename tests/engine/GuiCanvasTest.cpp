@@ -194,6 +194,56 @@ TEST(GuiCanvas, TextureStretchesWithVUpAndTexCoords) {
   EXPECT_EQ(TopDown(img, 7, 0), (Rgba8{255, 128, 255, 255}));
 }
 
+// A vertical ramp one texel wide draws byte for byte as the same ramp two identical texels wide
+// (one colour per row either way), over a busy background, for every way a rect is drawn.
+TEST(GuiCanvas, OneTexelRampMatchesTheWideRampExactly) {
+  auto ramp = [](int w) {
+    Texture2D t(w, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < w; ++x)  // clear at the bottom, opaque at the top, a colour per row
+        t.SetPixel(x, y, {static_cast<uint8_t>(y * 8), static_cast<uint8_t>(255 - y * 5), 90,
+                          static_cast<uint8_t>(y < 6 ? 0 : y * 8 + 7)});
+    t.SetFilter(FilterMode::Bilinear);
+    t.Apply();
+    return t;
+  };
+  const Texture2D narrow = ramp(1), wide = ramp(2);
+  struct Case {
+    Rect r, uv;
+    Color tint;
+    bool blend;
+    EdgeWidths borders;
+    CornerRadii radii;
+    Matrix2D m;
+  };
+  const Case cases[] = {
+      {Rect(3.3f, 2.6f, 40.5f, 33.2f), Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, CornerRadii::All(9), Matrix2D::Identity()},
+      {Rect(1, 1, 30, 20), Rect(0.2f, 0.1f, 0.5f, 0.8f), {0.4f, 0.9f, 1, 0.6f}, true, EdgeWidths::All(3.5f),
+       CornerRadii::All(6), Matrix2D::Scale({1.5f, 1.5f})},
+      {Rect(2, 2, 44, 36), Rect(0, 1, 1, -1), {1, 0.5f, 0.2f, 1}, false, {}, {4, 0, 12, 2}, Matrix2D::Identity()},
+      {Rect(-5, -3, 30, 20), Rect(0, 0, 1, 1), {1, 1, 1, 0.8f}, true, {}, CornerRadii::All(5),
+       Matrix2D::Scale({-1.25f, 1.75f})},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Image background(48, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 48; ++x)
+        background.At(x, y) = {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6), static_cast<uint8_t>(x ^ y), 200};
+    Image images[2] = {background, background};
+    const Texture2D* textures[2] = {&narrow, &wide};
+    for (int k = 0; k < 2; ++k) {
+      GuiCanvas canvas(&images[k]);
+      Matrix2D m = c.m;
+      if (m.a < 0) m.tx = 40;  // keep the mirrored case on the image
+      canvas.SetTransform(m);
+      canvas.DrawRect(c.r, textures[k], c.uv, c.tint, c.blend, c.borders, c.radii);
+    }
+    EXPECT_TRUE(images[0].pixels == images[1].pixels) << "case " << i;
+    EXPECT_FALSE(images[0].pixels == background.pixels) << "case " << i << " drew nothing";
+  }
+}
+
 TEST(GuiCanvas, ClipDropsPixelsOutside) {
   Image img(10, 10);
   GuiCanvas canvas(&img);

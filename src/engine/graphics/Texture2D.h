@@ -68,6 +68,8 @@ class Texture2D : public GraphicsObject {
   class RowSampler {
    public:
     RowSampler(const Texture2D& texture, float v);
+    // True when every u gives the same colour (a one-pixel-wide bilinear texture).
+    bool Uniform() const { return bilinear_ && width_ == 1; }
     Color At(float u) const {
       if (!bilinear_) return texture_->Sample(u, v_);
       float x = u * static_cast<float>(width_) - 0.5f;

@@ -239,13 +239,15 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   if (clipBox.Empty()) return;
 
   // Colour of one pixel centre at fractions (fx, fy) of the rect, with coverage c; `row` samples
-  // the texture along that pixel's row when the caller has one.
-  auto shade = [&](Rgba8& d, float fx, float fy, float c, const Texture2D::RowSampler* row = nullptr) {
+  // the texture along that pixel's row when the caller has one, `fixed` is that row's one colour
+  // when the row sampler is uniform.
+  auto shade = [&](Rgba8& d, float fx, float fy, float c, const Texture2D::RowSampler* row = nullptr,
+                   const Color* fixed = nullptr) {
     if (c <= 0) return;
     float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
     if (!plain) {
       const float u = uv.x + uv.width * fx;
-      const Color s = row ? row->At(u) : texture->Sample(u, uv.y + uv.height * (1.0f - fy));
+      const Color s = fixed ? *fixed : row ? row->At(u) : texture->Sample(u, uv.y + uv.height * (1.0f - fy));
       sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
     }
     Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
@@ -315,6 +317,12 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       Rgba8* row = &PixelAt(0, iy);
       const std::optional<Texture2D::RowSampler> texRow =
           plain ? std::nullopt : std::optional<Texture2D::RowSampler>(std::in_place, *texture, uv.y + uv.height * (1.0f - fy));
+      // A vertical ramp has one colour per row: sample it once, and skip a row it leaves clear.
+      std::optional<Color> rowColour;
+      if (texRow && texRow->Uniform()) {
+        rowColour = texRow->At(uv.x);
+        if (alphaBlend && !(tint.a * rowColour->a > 0)) continue;
+      }
       if (iy + 1 < iy1) {
         // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
         const Rgba8* next = &PixelAt(0, iy + 1);
@@ -347,7 +355,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           continue;
         }
         const float fxRaw = (xc - X0) * invW;
-        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow);
+        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow, rowColour ? &*rowColour : nullptr);
       }
     }
     return;
