@@ -48,7 +48,11 @@ const Tables& StaticTables() {
 
 constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
 
-bool SameRun(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+// Whether len 16-bit values are equal; a whole chunk's row is compared inline.
+inline bool SameRun(const void* a, const void* b, size_t len) {
+  if (len == 16) return std::memcmp(a, b, 32) == 0;
+  return std::memcmp(a, b, len * 2) == 0;
+}
 
 inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint16_t life) {
   Rgba8 p;
@@ -188,6 +192,9 @@ bool MaterialCanvas::Sync(const Source& world) {
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
   const Tables& tables = StaticTables();
+  // The textures' own pixels are written along with the packed copies.
+  Rgba8* dataTexels = data->Row(0);
+  Rgba8* fluidTexels = fluid->Row(0);
   auto packRow = [&](int j) {
     RowRange& r = ranges[static_cast<size_t>(j)];
     const int y1 = std::min(H, 16 * j + 16);
@@ -197,8 +204,8 @@ bool MaterialCanvas::Sync(const Source& world) {
       const size_t len = static_cast<size_t>(x1 - x0);
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
-        if (SameRun(cells + o, packedCells.data() + o, len * 2) && SameRun(life + o, packedLife.data() + o, len * 2) &&
-            SameRun(temp + o, packedTemperature.data() + o, len * 2)) {
+        if (SameRun(cells + o, packedCells.data() + o, len) && SameRun(life + o, packedLife.data() + o, len) &&
+            SameRun(temp + o, packedTemperature.data() + o, len)) {
           continue;
         }
         bool dataChange = false, fluidChange = false;
@@ -209,11 +216,13 @@ bool MaterialCanvas::Sync(const Source& world) {
           const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
           if (!(d == pixels[k])) {
             pixels[k] = d;
+            dataTexels[k] = d;
             dataChange = true;
           }
           const Rgba8 f = PackFluid(tables, cells[k], life[k]);
           if (!(f == fluidPixels[k])) {
             fluidPixels[k] = f;
+            fluidTexels[k] = f;
             fluidChange = true;
           }
         }
@@ -244,15 +253,9 @@ bool MaterialCanvas::Sync(const Source& world) {
   if (dataHi >= 0) {
     lightLo = std::min(lightLo, dataLo);
     lightHi = std::max(lightHi, dataHi);
-    const size_t from = static_cast<size_t>(dataLo) * W;
-    std::memcpy(static_cast<void*>(data->Row(dataLo)), pixels.data() + from,
-                sizeof(Rgba8) * static_cast<size_t>(dataHi - dataLo + 1) * W);
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
-    const size_t from = static_cast<size_t>(fluidLo) * W;
-    std::memcpy(static_cast<void*>(fluid->Row(fluidLo)), fluidPixels.data() + from,
-                sizeof(Rgba8) * static_cast<size_t>(fluidHi - fluidLo + 1) * W);
     fluid->ApplyRows(fluidLo, fluidHi);
     ++stats.fluidUploads;
   }
