@@ -99,6 +99,16 @@ int MaterialCanvas::PaletteWidth() {
 
 bool MaterialCanvas::DarkSky(int skyTheme) { return skyTheme == 0 || (skyTheme > 1 && skyTheme != 6 && skyTheme != 9); }
 
+const std::vector<Rgba8>& MaterialCanvas::Pixels() const {
+  static const std::vector<Rgba8> none;
+  return data ? data->GetImage().pixels : none;
+}
+
+const std::vector<Rgba8>& MaterialCanvas::FluidPixels() const {
+  static const std::vector<Rgba8> none;
+  return fluid ? fluid->GetImage().pixels : none;
+}
+
 MaterialCanvas::MaterialCanvas(int w, int h) : W(std::max(1, w)), H(std::max(1, h)), N(W * H) { Create(); }
 
 MaterialCanvas::~MaterialCanvas() { Dispose(); }
@@ -113,8 +123,6 @@ void MaterialCanvas::Create() {
   if (phone) MobileShadeThrottle = true;
   Sky = true;
   Glow = true;
-  pixels.assign(static_cast<size_t>(N), Rgba8{});
-  fluidPixels.assign(static_cast<size_t>(N), Rgba8{});
   drawnClock = std::numeric_limits<float>::quiet_NaN();
   drawnState = -1;
 
@@ -192,7 +200,7 @@ bool MaterialCanvas::Sync(const Source& world) {
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
   const Tables& tables = StaticTables();
-  // The textures' own pixels are written along with the packed copies.
+  // The packed cells live in the textures' own pixels.
   Rgba8* dataTexels = data->Row(0);
   Rgba8* fluidTexels = fluid->Row(0);
   auto packRow = [&](int j) {
@@ -210,18 +218,18 @@ bool MaterialCanvas::Sync(const Source& world) {
         }
         bool dataChange = false, fluidChange = false;
         for (size_t k = o; k < o + len; ++k) {
+          // A cell packed from the same values packs the same.
+          if (cells[k] == packedCells[k] && life[k] == packedLife[k] && temp[k] == packedTemperature[k]) continue;
           packedCells[k] = cells[k];
           packedLife[k] = life[k];
           packedTemperature[k] = temp[k];
           const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
-          if (!(d == pixels[k])) {
-            pixels[k] = d;
+          if (!(d == dataTexels[k])) {
             dataTexels[k] = d;
             dataChange = true;
           }
           const Rgba8 f = PackFluid(tables, cells[k], life[k]);
-          if (!(f == fluidPixels[k])) {
-            fluidPixels[k] = f;
+          if (!(f == fluidTexels[k])) {
             fluidTexels[k] = f;
             fluidChange = true;
           }
@@ -282,7 +290,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
       band->SetFilter(Engine::FilterMode::Point);
     }
     const size_t from = static_cast<size_t>(w) * size * b;
-    std::memcpy(static_cast<void*>(band->Row(0)), pixels.data() + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
+    std::memcpy(static_cast<void*>(band->Row(0)), data->Row(0) + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
     band->Apply(false);
     Engine::Graphics::CopyTexture(*band, 0, 0, w, height, *data, 0, size * b);
     ++stats.bandUploads;
@@ -290,6 +298,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
 }
 
 void MaterialCanvas::FullPack(const Source& world) {
+  if (!data || !fluid) return;
   ++stats.fullPacks;
   lightLo = 0;
   lightHi = H - 1;
@@ -303,6 +312,8 @@ void MaterialCanvas::FullPack(const Source& world) {
   // Arrays shorter than the canvas read as empty, cold and lifeless past their end.
   const int bandsCount = std::min(H, 64);
   const Tables& tables = StaticTables();
+  Rgba8* dataTexels = data->Row(0);
+  Rgba8* fluidTexels = fluid->Row(0);
   auto pack = [&](int b) {
     const size_t k0 = n * static_cast<size_t>(b) / static_cast<size_t>(bandsCount);
     const size_t k1 = n * static_cast<size_t>(b + 1) / static_cast<size_t>(bandsCount);
@@ -310,8 +321,8 @@ void MaterialCanvas::FullPack(const Source& world) {
       const uint16_t c = k < nc ? cells[k] : 0;
       const uint16_t l = k < nl ? life[k] : 0;
       const int16_t t = k < nt ? temp[k] : 0;
-      pixels[k] = PackData(tables, c, t, l);
-      fluidPixels[k] = PackFluid(tables, c, l);
+      dataTexels[k] = PackData(tables, c, t, l);
+      fluidTexels[k] = PackFluid(tables, c, l);
     }
   };
   if (Workers::InsideWorkItem()) {
@@ -319,10 +330,8 @@ void MaterialCanvas::FullPack(const Source& world) {
   } else {
     Workers::For(bandsCount, pack);
   }
-  std::memcpy(static_cast<void*>(data->Row(0)), pixels.data(), sizeof(Rgba8) * n);
   data->Apply(false);
   ++stats.wholeDataUploads;
-  std::memcpy(static_cast<void*>(fluid->Row(0)), fluidPixels.data(), sizeof(Rgba8) * n);
   fluid->Apply(true);
   ++stats.fluidUploads;
   if (packedCells.size() != n) {

@@ -282,7 +282,7 @@ struct Cell {
 struct FluidRows {
   int first = 0;  // the cell of entry 0
   std::vector<uint32_t> full, half, moved, movedHalf;
-  std::vector<uint32_t> columns, halfColumns;  // column ORs, one texel of margin each side
+  std::vector<uint32_t> columns, changed;  // column ORs, one texel of margin each side
 };
 
 // The fluid pictures a run drew from, and the rows found changed since them this run.
@@ -314,12 +314,13 @@ inline uint32_t EmptyBit(uint32_t bits) {
 }
 
 // out[k] is the OR of rows y0..y1 of column x0 - 1 + k, for k in 0 .. x1 - x0 + 2; columns outside
-// the image read as empty. With was (an image of the same size), it ORs what differs from it
-// instead and marks the rows that differ in moved.
+// the image read as empty. With was (an image of the same size), changed gets the same ORs of
+// what differs from it, and the rows that differ are marked in moved.
 void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out,
-               const Rgba8* was = nullptr, uint8_t* moved = nullptr) {
+               const Rgba8* was = nullptr, uint8_t* moved = nullptr, std::vector<uint32_t>* changed = nullptr) {
   const int n = std::max(0, x1 - x0 + 3);
   out.assign(static_cast<size_t>(n), 0u);
+  if (was) changed->assign(static_cast<size_t>(n), 0u);
   const int lo = std::max(0, x0 - 1), hi = std::min(img.width - 1, x1 + 1);
   if (hi < lo) return;
   uint32_t* o = out.data() + (lo - (x0 - 1));
@@ -332,10 +333,12 @@ void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::ve
       continue;
     }
     const Rgba8* old = was + at;
+    uint32_t* c = changed->data() + (lo - (x0 - 1));
     uint32_t any = 0;
     for (int k = 0; k < len; ++k) {
-      const uint32_t d = Bits(row[k]) ^ Bits(old[k]);
-      o[k] |= d;
+      const uint32_t now = Bits(row[k]), d = now ^ Bits(old[k]);
+      o[k] |= now;
+      c[k] |= d;
       any |= d;
     }
     if (any) std::atomic_ref<uint8_t>(moved[yy]).store(1, std::memory_order_relaxed);
@@ -343,31 +346,39 @@ void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::ve
 }
 
 // ORs the fluid texels around each cell of row cy over cells firstCell .. lastCell (entry 0 for
-// firstCell): of the fluid picture into full and of its half-size level (haze only) into half;
-// with memo, of what changed in them since the last run instead.
-void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo* memo, FluidRows& f,
-             std::vector<uint32_t>& full, std::vector<uint32_t>& half) {
+// firstCell): of the fluid picture into f.full and of its half-size level (haze only) into
+// f.half; with memo, also of what changed in them since the last run into f.moved and
+// f.movedHalf.
+void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo* memo, FluidRows& f) {
   const int n = lastCell - firstCell + 1;
+  f.first = firstCell;
   const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
   // Three columns around each cell, the way the neighbourhood stops at the world's edge.
+  auto around = [n](const std::vector<uint32_t>& c, std::vector<uint32_t>& out) {
+    out.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) out[static_cast<size_t>(k)] = c[k] | c[k + 1] | c[k + 2];
+  };
   OrColumns(*w.fluid, y0, y1, firstCell, lastCell, f.columns, memo ? memo->full : nullptr,
-            memo ? memo->fullMoved : nullptr);
-  full.resize(static_cast<size_t>(n));
-  const uint32_t* c = f.columns.data();
-  for (int k = 0; k < n; ++k) full[static_cast<size_t>(k)] = c[k] | c[k + 1] | c[k + 2];
-  half.assign(static_cast<size_t>(n), 0u);
+            memo ? memo->fullMoved : nullptr, &f.changed);
+  around(f.columns, f.full);
+  if (memo) around(f.changed, f.moved);
+  f.half.assign(static_cast<size_t>(n), 0u);
+  if (memo) f.movedHalf.assign(static_cast<size_t>(n), 0u);
   if (w.fluidHalf == w.fluid) return;
   // The half-size level is read around texel min(width - 1, cx / 2).
   const Engine::Image& level = *w.fluidHalf;
   const int hy = std::min(level.height - 1, cy / 2);
   const int hx0 = std::min(level.width - 1, firstCell / 2), hx1 = std::min(level.width - 1, lastCell / 2);
-  OrColumns(level, std::max(0, hy - 1), std::min(level.height - 1, hy + 1), hx0, hx1, f.halfColumns,
-            memo ? memo->half : nullptr, memo ? memo->halfMoved : nullptr);
-  uint32_t* h = f.halfColumns.data();
-  // In place: entry j becomes the three texels around texel hx0 + j.
-  for (int j = 0; j <= hx1 - hx0; ++j) h[j] = (h[j] | h[j + 1] | h[j + 2]) & HazeBits;
+  OrColumns(level, std::max(0, hy - 1), std::min(level.height - 1, hy + 1), hx0, hx1, f.columns,
+            memo ? memo->half : nullptr, memo ? memo->halfMoved : nullptr, &f.changed);
   const int last = level.width - 1 - hx0;
-  for (int k = 0; k < n; ++k) half[static_cast<size_t>(k)] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
+  auto aroundHalf = [&](std::vector<uint32_t>& h, std::vector<uint32_t>& out) {
+    // In place: entry j becomes the three texels around texel hx0 + j.
+    for (int j = 0; j <= hx1 - hx0; ++j) h[j] = (h[j] | h[j + 1] | h[j + 2]) & HazeBits;
+    for (int k = 0; k < n; ++k) out[static_cast<size_t>(k)] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
+  };
+  aroundHalf(f.columns, f.half);
+  if (memo) aroundHalf(f.changed, f.movedHalf);
 }
 
 // Which fluid layers reach cell column cx of the row that rows was made for.
@@ -793,7 +804,6 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local FluidRows fluidRows;
     thread_local uint32_t fluidRun = 0;
     thread_local int fluidCy = -1;
-    thread_local bool fluidNear = false;  // fluidRows.full and half are made for the row
     // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
     thread_local std::vector<uint8_t> keep;
     thread_local bool keepAll = false;
@@ -801,8 +811,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
     if (fluidRun != run || fluidCy != cy) {
-      fluidNear = false;
-      if (fluidReuse) FluidOr(w, cy, lowCell, highCell, &fluidMemo, fluidRows, fluidRows.moved, fluidRows.movedHalf);
+      if (w.fluid) FluidOr(w, cy, lowCell, highCell, fluidReuse ? &fluidMemo : nullptr, fluidRows);
       fluidRun = run;
       fluidCy = cy;
       keepAll = false;
@@ -843,11 +852,6 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       }
     }
     if (keepAll) return;
-    if (w.fluid && !fluidNear) {
-      FluidOr(w, cy, lowCell, highCell, nullptr, fluidRows, fluidRows.full, fluidRows.half);
-      fluidRows.first = lowCell;
-      fluidNear = true;
-    }
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
