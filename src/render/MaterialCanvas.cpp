@@ -556,6 +556,9 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
     int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
     colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
   }
+  // Computed at the frame's size, a picture row is a frame row.
+  bool sameColumns = true;
+  for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
   const Engine::RenderTarget& src = *viewImage;
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
@@ -572,7 +575,11 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
         continue;
       }
       const Rgba8* in = src.Row(s);
-      for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+      if (sameColumns) {
+        std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(cw));
+      } else {
+        for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+      }
       lastRow = s;
       lastOut = out;
     }

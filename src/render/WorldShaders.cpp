@@ -285,12 +285,40 @@ struct FluidRows {
   std::vector<uint32_t> columns, changed;  // column ORs, one texel of margin each side
 };
 
-// The fluid pictures a run drew from, and the rows found changed since them this run.
+// The fluid pictures a run drew from, and which of their rows changed since, found out once a
+// run over the columns the run reads.
 struct FluidMemo {
   const Rgba8* full = nullptr;
   const Rgba8* half = nullptr;
+  // Per row: 0 not compared yet, 1 as it was, 2 changed.
   uint8_t* fullMoved = nullptr;
   uint8_t* halfMoved = nullptr;
+  int x0 = 0, x1 = -1, hx0 = 0, hx1 = -1;
+
+  static bool RowChanged(const Engine::Image& img, const Rgba8* copy, uint8_t* state, int y, int x0, int x1) {
+    std::atomic_ref<uint8_t> s(state[y]);
+    uint8_t known = s.load(std::memory_order_relaxed);
+    if (known == 0) {
+      const size_t o = static_cast<size_t>(y) * img.width + static_cast<size_t>(x0);
+      const bool same = x1 < x0 || std::memcmp(img.pixels.data() + o, copy + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1)) == 0;
+      known = same ? 1 : 2;
+      s.store(known, std::memory_order_relaxed);
+    }
+    return known == 2;
+  }
+
+  // Whether any fluid texel that cell row cy reads changed.
+  bool AroundChanged(const View& w, int cy) const {
+    bool changed = false;
+    for (int y = std::max(0, cy - 1); y <= std::min(w.H - 1, cy + 1); ++y)
+      changed = RowChanged(*w.fluid, full, fullMoved, y, x0, x1) || changed;
+    if (w.fluidHalf == w.fluid) return changed;
+    const Engine::Image& level = *w.fluidHalf;
+    const int hy = std::min(level.height - 1, cy / 2);
+    for (int y = std::max(0, hy - 1); y <= std::min(level.height - 1, hy + 1); ++y)
+      changed = RowChanged(level, half, halfMoved, y, hx0, hx1) || changed;
+    return changed;
+  }
 };
 
 // A texel's channels as r | g << 8 | b << 16 | a << 24, so that ORs of texels OR each channel.
@@ -315,9 +343,9 @@ inline uint32_t EmptyBit(uint32_t bits) {
 
 // out[k] is the OR of rows y0..y1 of column x0 - 1 + k, for k in 0 .. x1 - x0 + 2; columns outside
 // the image read as empty. With was (an image of the same size), changed gets the same ORs of
-// what differs from it, and the rows that differ are marked in moved.
+// what differs from it.
 void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out,
-               const Rgba8* was = nullptr, uint8_t* moved = nullptr, std::vector<uint32_t>* changed = nullptr) {
+               const Rgba8* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
   const int n = std::max(0, x1 - x0 + 3);
   out.assign(static_cast<size_t>(n), 0u);
   if (was) changed->assign(static_cast<size_t>(n), 0u);
@@ -334,14 +362,11 @@ void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::ve
     }
     const Rgba8* old = was + at;
     uint32_t* c = changed->data() + (lo - (x0 - 1));
-    uint32_t any = 0;
     for (int k = 0; k < len; ++k) {
-      const uint32_t now = Bits(row[k]), d = now ^ Bits(old[k]);
+      const uint32_t now = Bits(row[k]);
       o[k] |= now;
-      c[k] |= d;
-      any |= d;
+      c[k] |= now ^ Bits(old[k]);
     }
-    if (any) std::atomic_ref<uint8_t>(moved[yy]).store(1, std::memory_order_relaxed);
   }
 }
 
@@ -358,8 +383,7 @@ void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo
     out.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) out[static_cast<size_t>(k)] = c[k] | c[k + 1] | c[k + 2];
   };
-  OrColumns(*w.fluid, y0, y1, firstCell, lastCell, f.columns, memo ? memo->full : nullptr,
-            memo ? memo->fullMoved : nullptr, &f.changed);
+  OrColumns(*w.fluid, y0, y1, firstCell, lastCell, f.columns, memo ? memo->full : nullptr, &f.changed);
   around(f.columns, f.full);
   if (memo) around(f.changed, f.moved);
   f.half.assign(static_cast<size_t>(n), 0u);
@@ -370,12 +394,20 @@ void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo
   const int hy = std::min(level.height - 1, cy / 2);
   const int hx0 = std::min(level.width - 1, firstCell / 2), hx1 = std::min(level.width - 1, lastCell / 2);
   OrColumns(level, std::max(0, hy - 1), std::min(level.height - 1, hy + 1), hx0, hx1, f.columns,
-            memo ? memo->half : nullptr, memo ? memo->halfMoved : nullptr, &f.changed);
+            memo ? memo->half : nullptr, &f.changed);
   const int last = level.width - 1 - hx0;
   auto aroundHalf = [&](std::vector<uint32_t>& h, std::vector<uint32_t>& out) {
     // In place: entry j becomes the three texels around texel hx0 + j.
     for (int j = 0; j <= hx1 - hx0; ++j) h[j] = (h[j] | h[j + 1] | h[j + 2]) & HazeBits;
-    for (int k = 0; k < n; ++k) out[static_cast<size_t>(k)] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
+    // Two cells a texel while the level lasts, then its last texel.
+    uint32_t* o = out.data();
+    int k = 0, j = 0;
+    if (firstCell & 1) {
+      o[0] = h[0];
+      k = j = 1;
+    }
+    for (; k + 1 < n && j <= last; k += 2, ++j) o[k] = o[k + 1] = h[j];
+    for (; k < n; ++k) o[k] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
   };
   aroundHalf(f.columns, f.half);
   if (memo) aroundHalf(f.changed, f.movedHalf);
@@ -672,7 +704,7 @@ struct ViewMemo {
       x0 = std::max(0, x0);
       x1 = std::min(img->width - 1, x1);
       for (int y = std::max(0, y0); y <= std::min(img->height - 1, y1) && x0 <= x1; ++y) {
-        if (!whole && !moved[static_cast<size_t>(y)]) continue;
+        if (!whole && moved[static_cast<size_t>(y)] != 2) continue;
         const size_t o = static_cast<size_t>(y) * img->width + static_cast<size_t>(x0);
         std::memcpy(static_cast<void*>(copy.data() + o), img->pixels.data() + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1));
       }
@@ -748,15 +780,6 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   ViewMemo* memo = FindMemo(ctx.material);
   const size_t cellsTotal = static_cast<size_t>(w.W) * static_cast<size_t>(w.H);
   const bool reuse = memo && memo->Matches(w, dst, palette, win);
-  // Fluid that did not change around a still cell leaves its pixels as they were.
-  const bool fluidReuse = reuse && w.fluid && !w.heat;
-  std::vector<uint8_t> fullMoved, halfMoved;
-  FluidMemo fluidMemo;
-  if (fluidReuse) {
-    fullMoved.assign(static_cast<size_t>(w.fluid->height), 0);
-    halfMoved.assign(static_cast<size_t>(memo->halfH), 0);
-    fluidMemo = {memo->fluid.data(), memo->fluidHalf.data(), fullMoved.data(), halfMoved.data()};
-  }
   const uint8_t* wasStill = reuse ? memo->still.data() : nullptr;
   const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
   const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
@@ -765,6 +788,25 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const int lowRow = *lowIy >> 1, highRow = *highIy >> 1;
   // A run with the same window reads the memo only inside these cells (and the row above).
   const size_t spanCells = static_cast<size_t>(highCell - lowCell + 1);
+  // Fluid that did not change around a still cell leaves its pixels as they were.
+  const bool fluidReuse = reuse && w.fluid && !w.heat;
+  std::vector<uint8_t> fullMoved, halfMoved;
+  FluidMemo fluidMemo;
+  if (fluidReuse) {
+    fullMoved.assign(static_cast<size_t>(w.fluid->height), 0);
+    halfMoved.assign(static_cast<size_t>(memo->halfH), 0);
+    fluidMemo.full = memo->fluid.data();
+    fluidMemo.half = memo->fluidHalf.data();
+    fluidMemo.fullMoved = fullMoved.data();
+    fluidMemo.halfMoved = halfMoved.data();
+    fluidMemo.x0 = std::max(0, lowCell - 1);
+    fluidMemo.x1 = std::min(w.W - 1, highCell + 1);
+    if (w.fluidHalf != w.fluid) {
+      const int hw = w.fluidHalf->width;
+      fluidMemo.hx0 = std::max(0, std::min(hw - 1, lowCell / 2) - 1);
+      fluidMemo.hx1 = std::min(hw - 1, std::min(hw - 1, highCell / 2) + 1);
+    }
+  }
   uint8_t* nowStill = nullptr;
   if (memo) {
     // Kept cells stay still; the others write what they are now.
@@ -804,6 +846,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local FluidRows fluidRows;
     thread_local uint32_t fluidRun = 0;
     thread_local int fluidCy = -1;
+    thread_local bool fluidReady = false;  // fluidRows is made for the row
     // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
     thread_local std::vector<uint8_t> keep;
     thread_local bool keepAll = false;
@@ -811,7 +854,11 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
     if (fluidRun != run || fluidCy != cy) {
-      if (w.fluid) FluidOr(w, cy, lowCell, highCell, fluidReuse ? &fluidMemo : nullptr, fluidRows);
+      // Without a change in the fluid around the row, nothing moved and the fluid around its
+      // cells is worked out only for cells drawn.
+      const bool fluidMoved = fluidReuse && fluidMemo.AroundChanged(w, cy);
+      fluidReady = w.fluid && (!fluidReuse || fluidMoved);
+      if (fluidReady) FluidOr(w, cy, lowCell, highCell, fluidMoved ? &fluidMemo : nullptr, fluidRows);
       fluidRun = run;
       fluidCy = cy;
       keepAll = false;
@@ -825,8 +872,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         const Rgba8* now = w.data + row + static_cast<size_t>(lowCell);
         const Rgba8* was = wasData + row + static_cast<size_t>(lowCell);
         const uint8_t* still = wasStill + row + static_cast<size_t>(lowCell);
-        const uint32_t* moved = fluidReuse ? fluidRows.moved.data() : nullptr;
-        const uint32_t* movedHalf = fluidReuse ? fluidRows.movedHalf.data() : nullptr;
+        const uint32_t* moved = fluidMoved ? fluidRows.moved.data() : nullptr;
+        const uint32_t* movedHalf = fluidMoved ? fluidRows.movedHalf.data() : nullptr;
         const size_t up = top ? 0 : static_cast<size_t>(w.W);
         uint8_t* kept = keep.data();
         const size_t bytes = sizeof(Rgba8) * static_cast<size_t>(n);
@@ -852,6 +899,10 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       }
     }
     if (keepAll) return;
+    if (w.fluid && !fluidReady) {
+      FluidOr(w, cy, lowCell, highCell, nullptr, fluidRows);
+      fluidReady = true;
+    }
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
