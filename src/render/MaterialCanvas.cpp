@@ -48,7 +48,11 @@ const Tables& StaticTables() {
 
 constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
 
-bool SameRun(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+// Whether len 16-bit values are equal; a whole chunk's row is compared inline.
+inline bool SameRun(const void* a, const void* b, size_t len) {
+  if (len == 16) return std::memcmp(a, b, 32) == 0;
+  return std::memcmp(a, b, len * 2) == 0;
+}
 
 inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint16_t life) {
   Rgba8 p;
@@ -95,6 +99,16 @@ int MaterialCanvas::PaletteWidth() {
 
 bool MaterialCanvas::DarkSky(int skyTheme) { return skyTheme == 0 || (skyTheme > 1 && skyTheme != 6 && skyTheme != 9); }
 
+const std::vector<Rgba8>& MaterialCanvas::Pixels() const {
+  static const std::vector<Rgba8> none;
+  return data ? data->GetImage().pixels : none;
+}
+
+const std::vector<Rgba8>& MaterialCanvas::FluidPixels() const {
+  static const std::vector<Rgba8> none;
+  return fluid ? fluid->GetImage().pixels : none;
+}
+
 MaterialCanvas::MaterialCanvas(int w, int h) : W(std::max(1, w)), H(std::max(1, h)), N(W * H) { Create(); }
 
 MaterialCanvas::~MaterialCanvas() { Dispose(); }
@@ -109,8 +123,6 @@ void MaterialCanvas::Create() {
   if (phone) MobileShadeThrottle = true;
   Sky = true;
   Glow = true;
-  pixels.assign(static_cast<size_t>(N), Rgba8{});
-  fluidPixels.assign(static_cast<size_t>(N), Rgba8{});
   drawnClock = std::numeric_limits<float>::quiet_NaN();
   drawnState = -1;
 
@@ -188,6 +200,9 @@ bool MaterialCanvas::Sync(const Source& world) {
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
   const Tables& tables = StaticTables();
+  // The packed cells live in the textures' own pixels.
+  Rgba8* dataTexels = data->Row(0);
+  Rgba8* fluidTexels = fluid->Row(0);
   auto packRow = [&](int j) {
     RowRange& r = ranges[static_cast<size_t>(j)];
     const int y1 = std::min(H, 16 * j + 16);
@@ -197,23 +212,25 @@ bool MaterialCanvas::Sync(const Source& world) {
       const size_t len = static_cast<size_t>(x1 - x0);
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
-        if (SameRun(cells + o, packedCells.data() + o, len * 2) && SameRun(life + o, packedLife.data() + o, len * 2) &&
-            SameRun(temp + o, packedTemperature.data() + o, len * 2)) {
+        if (SameRun(cells + o, packedCells.data() + o, len) && SameRun(life + o, packedLife.data() + o, len) &&
+            SameRun(temp + o, packedTemperature.data() + o, len)) {
           continue;
         }
         bool dataChange = false, fluidChange = false;
         for (size_t k = o; k < o + len; ++k) {
+          // A cell packed from the same values packs the same.
+          if (cells[k] == packedCells[k] && life[k] == packedLife[k] && temp[k] == packedTemperature[k]) continue;
           packedCells[k] = cells[k];
           packedLife[k] = life[k];
           packedTemperature[k] = temp[k];
           const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
-          if (!(d == pixels[k])) {
-            pixels[k] = d;
+          if (!(d == dataTexels[k])) {
+            dataTexels[k] = d;
             dataChange = true;
           }
           const Rgba8 f = PackFluid(tables, cells[k], life[k]);
-          if (!(f == fluidPixels[k])) {
-            fluidPixels[k] = f;
+          if (!(f == fluidTexels[k])) {
+            fluidTexels[k] = f;
             fluidChange = true;
           }
         }
@@ -244,15 +261,9 @@ bool MaterialCanvas::Sync(const Source& world) {
   if (dataHi >= 0) {
     lightLo = std::min(lightLo, dataLo);
     lightHi = std::max(lightHi, dataHi);
-    const size_t from = static_cast<size_t>(dataLo) * W;
-    std::memcpy(static_cast<void*>(data->Row(dataLo)), pixels.data() + from,
-                sizeof(Rgba8) * static_cast<size_t>(dataHi - dataLo + 1) * W);
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
-    const size_t from = static_cast<size_t>(fluidLo) * W;
-    std::memcpy(static_cast<void*>(fluid->Row(fluidLo)), fluidPixels.data() + from,
-                sizeof(Rgba8) * static_cast<size_t>(fluidHi - fluidLo + 1) * W);
     fluid->ApplyRows(fluidLo, fluidHi);
     ++stats.fluidUploads;
   }
@@ -279,7 +290,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
       band->SetFilter(Engine::FilterMode::Point);
     }
     const size_t from = static_cast<size_t>(w) * size * b;
-    std::memcpy(static_cast<void*>(band->Row(0)), pixels.data() + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
+    std::memcpy(static_cast<void*>(band->Row(0)), data->Row(0) + from, sizeof(Rgba8) * static_cast<size_t>(w) * height);
     band->Apply(false);
     Engine::Graphics::CopyTexture(*band, 0, 0, w, height, *data, 0, size * b);
     ++stats.bandUploads;
@@ -287,6 +298,7 @@ void MaterialCanvas::UploadDataBands(int w, int h, int chunkRows, int size) {
 }
 
 void MaterialCanvas::FullPack(const Source& world) {
+  if (!data || !fluid) return;
   ++stats.fullPacks;
   lightLo = 0;
   lightHi = H - 1;
@@ -300,6 +312,8 @@ void MaterialCanvas::FullPack(const Source& world) {
   // Arrays shorter than the canvas read as empty, cold and lifeless past their end.
   const int bandsCount = std::min(H, 64);
   const Tables& tables = StaticTables();
+  Rgba8* dataTexels = data->Row(0);
+  Rgba8* fluidTexels = fluid->Row(0);
   auto pack = [&](int b) {
     const size_t k0 = n * static_cast<size_t>(b) / static_cast<size_t>(bandsCount);
     const size_t k1 = n * static_cast<size_t>(b + 1) / static_cast<size_t>(bandsCount);
@@ -307,8 +321,8 @@ void MaterialCanvas::FullPack(const Source& world) {
       const uint16_t c = k < nc ? cells[k] : 0;
       const uint16_t l = k < nl ? life[k] : 0;
       const int16_t t = k < nt ? temp[k] : 0;
-      pixels[k] = PackData(tables, c, t, l);
-      fluidPixels[k] = PackFluid(tables, c, l);
+      dataTexels[k] = PackData(tables, c, t, l);
+      fluidTexels[k] = PackFluid(tables, c, l);
     }
   };
   if (Workers::InsideWorkItem()) {
@@ -316,10 +330,8 @@ void MaterialCanvas::FullPack(const Source& world) {
   } else {
     Workers::For(bandsCount, pack);
   }
-  std::memcpy(static_cast<void*>(data->Row(0)), pixels.data(), sizeof(Rgba8) * n);
   data->Apply(false);
   ++stats.wholeDataUploads;
-  std::memcpy(static_cast<void*>(fluid->Row(0)), fluidPixels.data(), sizeof(Rgba8) * n);
   fluid->Apply(true);
   ++stats.fluidUploads;
   if (packedCells.size() != n) {
@@ -544,6 +556,9 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
     int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
     colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
   }
+  // Computed at the frame's size, a picture row is a frame row.
+  bool sameColumns = true;
+  for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
   const Engine::RenderTarget& src = *viewImage;
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
@@ -560,7 +575,11 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
         continue;
       }
       const Rgba8* in = src.Row(s);
-      for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+      if (sameColumns) {
+        std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(cw));
+      } else {
+        for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+      }
       lastRow = s;
       lastOut = out;
     }

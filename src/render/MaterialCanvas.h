@@ -121,8 +121,9 @@ class MaterialCanvas {
   bool DrawnValid() const { return drawnValid; }
   const UploadStats& Stats() const { return stats; }
   const std::vector<uint8_t>& DirtyBands() const { return dirtyBands; }
-  const std::vector<Engine::Rgba8>& Pixels() const { return pixels; }
-  const std::vector<Engine::Rgba8>& FluidPixels() const { return fluidPixels; }
+  // The packed cells: the data and fluid textures' pixels (empty once disposed).
+  const std::vector<Engine::Rgba8>& Pixels() const;
+  const std::vector<Engine::Rgba8>& FluidPixels() const;
   // Whether the last redraw used the glow chain.
   bool DrewGlow() const { return drewGlow; }
 
@@ -159,7 +160,6 @@ class MaterialCanvas {
   const Engine::Shader* glowShader = nullptr;
   bool glowChecked = false;
 
-  std::vector<Engine::Rgba8> pixels, fluidPixels;
   float clock = 0;
 
   const void* packedWorld = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,7 +41,7 @@ inline Rgb Add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline Rgb FromBytes(const uint8_t* c) { return {float(c[0]), float(c[1]), float(c[2])}; }
 inline Rgb FromLook(const MaterialLook& l) { return {float(l.r), float(l.g), float(l.b)}; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline uint8_t Byte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : (v >= 255 ? 255 : v + 0.5f)); }
+inline uint8_t Byte(float v) { return static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v)) + 0.5f); }
 inline Rgba8 ToPixel(Rgb c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
 
 inline uint32_t Hash(uint32_t x, uint32_t y) {
@@ -274,59 +275,152 @@ struct Cell {
   Rgb sky;                 // backdrop at the cell (without per-pixel details)
 };
 
-// The fluid texels of a cell row's neighbourhood, ORed down each column (cell rows cy - 1 ..
-// cy + 1 of the fluid picture, and the matching rows of its half-size level).
+// The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
+// the fluid picture ORed over the cell's column and its two neighbours (all four channels), and
+// the same over the matching texels of the half-size level (smoke and steam only). With the
+// fluid pictures of the last run, moved holds the same ORs of what changed since.
 struct FluidRows {
-  int base = 0, halfBase = 0;
-  std::vector<uint32_t> full, half;
+  int first = 0;  // the cell of entry 0
+  std::vector<uint32_t> full, half, moved, movedHalf;
+  std::vector<uint32_t> columns, changed;  // column ORs, one texel of margin each side
+};
+
+// The fluid pictures a run drew from, and which of their rows changed since, found out once a
+// run over the columns the run reads.
+struct FluidMemo {
+  const Rgba8* full = nullptr;
+  const Rgba8* half = nullptr;
+  // Per row: 0 not compared yet, 1 as it was, 2 changed.
+  uint8_t* fullMoved = nullptr;
+  uint8_t* halfMoved = nullptr;
+  int x0 = 0, x1 = -1, hx0 = 0, hx1 = -1;
+
+  static bool RowChanged(const Engine::Image& img, const Rgba8* copy, uint8_t* state, int y, int x0, int x1) {
+    std::atomic_ref<uint8_t> s(state[y]);
+    uint8_t known = s.load(std::memory_order_relaxed);
+    if (known == 0) {
+      const size_t o = static_cast<size_t>(y) * img.width + static_cast<size_t>(x0);
+      const bool same = x1 < x0 || std::memcmp(img.pixels.data() + o, copy + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1)) == 0;
+      known = same ? 1 : 2;
+      s.store(known, std::memory_order_relaxed);
+    }
+    return known == 2;
+  }
+
+  // Whether any fluid texel that cell row cy reads changed.
+  bool AroundChanged(const View& w, int cy) const {
+    bool changed = false;
+    for (int y = std::max(0, cy - 1); y <= std::min(w.H - 1, cy + 1); ++y)
+      changed = RowChanged(*w.fluid, full, fullMoved, y, x0, x1) || changed;
+    if (w.fluidHalf == w.fluid) return changed;
+    const Engine::Image& level = *w.fluidHalf;
+    const int hy = std::min(level.height - 1, cy / 2);
+    for (int y = std::max(0, hy - 1); y <= std::min(level.height - 1, hy + 1); ++y)
+      changed = RowChanged(level, half, halfMoved, y, hx0, hx1) || changed;
+    return changed;
+  }
 };
 
 // A texel's channels as r | g << 8 | b << 16 | a << 24, so that ORs of texels OR each channel.
 inline uint32_t Bits(Rgba8 p) {
-  return static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 | static_cast<uint32_t>(p.b) << 16 |
-         static_cast<uint32_t>(p.a) << 24;
+  if constexpr (std::endian::native == std::endian::little) {
+    static_assert(sizeof(Rgba8) == 4);
+    uint32_t v;
+    std::memcpy(&v, &p, 4);
+    return v;
+  } else {
+    return static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 | static_cast<uint32_t>(p.b) << 16 |
+           static_cast<uint32_t>(p.a) << 24;
+  }
 }
 
-void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out) {
-  out.assign(static_cast<size_t>(std::max(0, x1 - x0 + 1)), 0u);
+constexpr uint32_t HazeBits = 0xFFFF0000u;
+
+// 1 for the bits of an empty cell's data texel (code 0), else 0.
+inline uint32_t EmptyBit(uint32_t bits) {
+  return static_cast<uint32_t>((bits & 0xFFu) == 0) & static_cast<uint32_t>(((bits >> 8) & 0xFFu) != 150u);
+}
+
+// out[k] is the OR of rows y0..y1 of column x0 - 1 + k, for k in 0 .. x1 - x0 + 2; columns outside
+// the image read as empty. With was (an image of the same size), changed gets the same ORs of
+// what differs from it.
+void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out,
+               const Rgba8* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
+  const int n = std::max(0, x1 - x0 + 3);
+  out.assign(static_cast<size_t>(n), 0u);
+  if (was) changed->assign(static_cast<size_t>(n), 0u);
+  const int lo = std::max(0, x0 - 1), hi = std::min(img.width - 1, x1 + 1);
+  if (hi < lo) return;
+  uint32_t* o = out.data() + (lo - (x0 - 1));
+  const int len = hi - lo + 1;
   for (int yy = y0; yy <= y1; ++yy) {
-    const Rgba8* row = img.pixels.data() + static_cast<size_t>(yy) * img.width;
-    for (int xx = x0; xx <= x1; ++xx) out[static_cast<size_t>(xx - x0)] |= Bits(row[xx]);
+    const size_t at = static_cast<size_t>(yy) * img.width + lo;
+    const Rgba8* row = img.pixels.data() + at;
+    if (!was) {
+      for (int k = 0; k < len; ++k) o[k] |= Bits(row[k]);
+      continue;
+    }
+    const Rgba8* old = was + at;
+    uint32_t* c = changed->data() + (lo - (x0 - 1));
+    for (int k = 0; k < len; ++k) {
+      const uint32_t now = Bits(row[k]);
+      o[k] |= now;
+      c[k] |= now ^ Bits(old[k]);
+    }
   }
 }
 
-// Fills the column ORs for cell row cy over cells firstCell .. lastCell.
-void MakeFluidRows(const View& w, FluidRows& f, int cy, int firstCell, int lastCell) {
-  f.base = std::max(0, firstCell - 1);
-  OrColumns(*w.fluid, std::max(0, cy - 1), std::min(w.H - 1, cy + 1), f.base, std::min(w.W - 1, lastCell + 1), f.full);
-  f.half.clear();
-  if (w.fluidHalf != w.fluid) {
-    const Engine::Image& half = *w.fluidHalf;
-    const int hy = std::min(half.height - 1, cy / 2);
-    const int hx0 = std::min(half.width - 1, firstCell / 2), hx1 = std::min(half.width - 1, lastCell / 2);
-    f.halfBase = std::max(0, hx0 - 1);
-    OrColumns(half, std::max(0, hy - 1), std::min(half.height - 1, hy + 1), f.halfBase, std::min(half.width - 1, hx1 + 1),
-              f.half);
-  }
+// ORs the fluid texels around each cell of row cy over cells firstCell .. lastCell (entry 0 for
+// firstCell): of the fluid picture into f.full and of its half-size level (haze only) into
+// f.half; with memo, also of what changed in them since the last run into f.moved and
+// f.movedHalf.
+void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo* memo, FluidRows& f) {
+  const int n = lastCell - firstCell + 1;
+  f.first = firstCell;
+  const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
+  // Three columns around each cell, the way the neighbourhood stops at the world's edge.
+  auto around = [n](const std::vector<uint32_t>& c, std::vector<uint32_t>& out) {
+    out.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) out[static_cast<size_t>(k)] = c[k] | c[k + 1] | c[k + 2];
+  };
+  OrColumns(*w.fluid, y0, y1, firstCell, lastCell, f.columns, memo ? memo->full : nullptr, &f.changed);
+  around(f.columns, f.full);
+  if (memo) around(f.changed, f.moved);
+  f.half.assign(static_cast<size_t>(n), 0u);
+  if (memo) f.movedHalf.assign(static_cast<size_t>(n), 0u);
+  if (w.fluidHalf == w.fluid) return;
+  // The half-size level is read around texel min(width - 1, cx / 2).
+  const Engine::Image& level = *w.fluidHalf;
+  const int hy = std::min(level.height - 1, cy / 2);
+  const int hx0 = std::min(level.width - 1, firstCell / 2), hx1 = std::min(level.width - 1, lastCell / 2);
+  OrColumns(level, std::max(0, hy - 1), std::min(level.height - 1, hy + 1), hx0, hx1, f.columns,
+            memo ? memo->half : nullptr, &f.changed);
+  const int last = level.width - 1 - hx0;
+  auto aroundHalf = [&](std::vector<uint32_t>& h, std::vector<uint32_t>& out) {
+    // In place: entry j becomes the three texels around texel hx0 + j.
+    for (int j = 0; j <= hx1 - hx0; ++j) h[j] = (h[j] | h[j + 1] | h[j + 2]) & HazeBits;
+    // Two cells a texel while the level lasts, then its last texel.
+    uint32_t* o = out.data();
+    int k = 0, j = 0;
+    if (firstCell & 1) {
+      o[0] = h[0];
+      k = j = 1;
+    }
+    for (; k + 1 < n && j <= last; k += 2, ++j) o[k] = o[k + 1] = h[j];
+    for (; k < n; ++k) o[k] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
+  };
+  aroundHalf(f.columns, f.half);
+  if (memo) aroundHalf(f.changed, f.movedHalf);
 }
 
 // Which fluid layers reach cell column cx of the row that rows was made for.
-void FluidAround(const View& w, int cx, int code, const FluidRows& rows, bool& sharp, bool& haze) {
-  const int x0 = std::max(0, cx - 1), x1 = std::min(w.W - 1, cx + 1);
-  uint32_t bits = 0;
-  for (int xx = x0; xx <= x1; ++xx) bits |= rows.full[static_cast<size_t>(xx - rows.base)];
+inline void FluidAround(int cx, int code, const FluidRows& rows, bool& sharp, bool& haze) {
+  const size_t k = static_cast<size_t>(cx - rows.first);
+  const uint32_t bits = rows.full[k];
   // Fire in r, water in g, smoke and steam in b and a.
-  haze = (bits & 0xFFFF0000u) != 0;
   sharp = (bits & 0xFFu) != 0 || ((bits & 0xFF00u) != 0 && code == 0);
-  // The haze reaches as far as the half-size blur does: look at its texels around.
-  if (!haze && w.fluidHalf != w.fluid) {
-    const int hw = w.fluidHalf->width;
-    const int hx = std::min(hw - 1, cx / 2);
-    uint32_t hbits = 0;
-    for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
-      hbits |= rows.half[static_cast<size_t>(xx - rows.halfBase)];
-    haze = (hbits & 0xFFFF0000u) != 0;
-  }
+  // The haze reaches as far as the half-size blur does.
+  haze = ((bits | rows.half[k]) & HazeBits) != 0;
 }
 
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows) {
@@ -342,7 +436,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
   c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
-    FluidAround(w, cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
+    FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
@@ -517,11 +611,10 @@ Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, 
   return c;
 }
 
-// Whether a cell's pixels follow from its data, the cell above and the view alone: no clock, no
-// fluid layer.
+// Whether a cell's pixels follow from its data, the cell above, the fluid around and the view
+// alone: no clock.
 bool StillCell(const View& w, const Cell& c, bool stillBackdrop) {
   if (w.heat) return true;
-  if (c.fluidNear) return false;
   switch (c.look->style) {
     case LookStyle::Solid:
       return c.code != static_cast<int>(Element::Lamp) || c.life == 0;
@@ -540,6 +633,24 @@ bool StillCell(const View& w, const Cell& c, bool stillBackdrop) {
   }
 }
 
+// Whether all pixels of a cell in one picture row have one colour: no sub-pixel shading, no
+// per-pixel noise, no fluid layer.
+bool UniformAcross(const View& w, const Cell& c) {
+  if (w.heat || c.fluidNear) return false;
+  switch (c.look->style) {
+    case LookStyle::Liquid:
+    case LookStyle::Water:
+    case LookStyle::Glow:
+    case LookStyle::Device:
+      return true;
+    case LookStyle::Sky:
+    case LookStyle::Fire:
+      return (w.backdrop.features & (SkyGrid | SkyStars | SkyEmbers)) == 0;
+    default:
+      return false;
+  }
+}
+
 // What a target that one owner draws into run after run held after the last run, so that still
 // cells whose data did not change keep their pixels.
 struct ViewMemo {
@@ -552,13 +663,60 @@ struct ViewMemo {
   int theme = 0, room = 0;
   bool valid = false;
   std::vector<Rgba8> data;              // the cells the target was drawn from
+  std::vector<Rgba8> fluid, fluidHalf;  // the fluid pictures as of the last run
+  int fluidW = 0, fluidH = 0, halfW = 0, halfH = 0;
   std::vector<uint8_t> still, nextStill;  // cells drawn still, by the last run and this one
 
   bool Matches(const View& v, const Engine::Texture2D& dst, const Engine::Texture2D* pal, const Window& w) const {
     return valid && target == &dst && targetPixels == dst.Pixels().data() && tw == dst.Width() && th == dst.Height() &&
            W == v.W && H == v.H && palette == pal && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
            win.v1 == w.v1 && heat == v.heat && garden == v.garden && sky == v.sky && theme == v.theme && room == v.room &&
-           data.size() == static_cast<size_t>(W) * static_cast<size_t>(H);
+           data.size() == static_cast<size_t>(W) * static_cast<size_t>(H) && FluidMatches(v);
+  }
+
+  bool FluidMatches(const View& v) const {
+    // The heat view draws no fluid.
+    if (v.heat) return true;
+    const int fw = v.fluid ? v.fluid->width : 0, fh = v.fluid ? v.fluid->height : 0;
+    const bool split = v.fluid && v.fluidHalf != v.fluid;
+    const int hw = split ? v.fluidHalf->width : 0, hh = split ? v.fluidHalf->height : 0;
+    return fluidW == fw && fluidH == fh && halfW == hw && halfH == hh &&
+           fluid.size() == static_cast<size_t>(fw) * static_cast<size_t>(fh) &&
+           fluidHalf.size() == static_cast<size_t>(hw) * static_cast<size_t>(hh);
+  }
+
+  // Keeps the part of the fluid pictures that cells lowCell..highCell of rows lowRow..highRow read:
+  // all of it, or only the rows found changed.
+  void KeepFluid(const View& v, int lowCell, int highCell, int lowRow, int highRow, bool whole,
+                 const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved) {
+    const bool split = v.fluid && v.fluidHalf != v.fluid;
+    fluidW = v.fluid ? v.fluid->width : 0;
+    fluidH = v.fluid ? v.fluid->height : 0;
+    halfW = split ? v.fluidHalf->width : 0;
+    halfH = split ? v.fluidHalf->height : 0;
+    auto keep = [whole](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
+                        const std::vector<uint8_t>& moved) {
+      if (!img) {
+        copy.clear();
+        return;
+      }
+      copy.resize(img->pixels.size());
+      x0 = std::max(0, x0);
+      x1 = std::min(img->width - 1, x1);
+      for (int y = std::max(0, y0); y <= std::min(img->height - 1, y1) && x0 <= x1; ++y) {
+        if (!whole && moved[static_cast<size_t>(y)] != 2) continue;
+        const size_t o = static_cast<size_t>(y) * img->width + static_cast<size_t>(x0);
+        std::memcpy(static_cast<void*>(copy.data() + o), img->pixels.data() + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1));
+      }
+    };
+    keep(fluid, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
+    if (!split) {
+      fluidHalf.clear();
+      return;
+    }
+    const int hw = v.fluidHalf->width, hh = v.fluidHalf->height;
+    keep(fluidHalf, v.fluidHalf, std::min(hw - 1, lowCell / 2) - 1, std::min(hw - 1, highCell / 2) + 1,
+         std::min(hh - 1, lowRow / 2) - 1, std::min(hh - 1, highRow / 2) + 1, halfMoved);
   }
 };
 
@@ -624,11 +782,43 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const bool reuse = memo && memo->Matches(w, dst, palette, win);
   const uint8_t* wasStill = reuse ? memo->still.data() : nullptr;
   const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
+  const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
+  const int lowCell = *lowIx >> 1, highCell = *highIx >> 1;
+  const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
+  const int lowRow = *lowIy >> 1, highRow = *highIy >> 1;
+  // A run with the same window reads the memo only inside these cells (and the row above).
+  const size_t spanCells = static_cast<size_t>(highCell - lowCell + 1);
+  // Fluid that did not change around a still cell leaves its pixels as they were.
+  const bool fluidReuse = reuse && w.fluid && !w.heat;
+  std::vector<uint8_t> fullMoved, halfMoved;
+  FluidMemo fluidMemo;
+  if (fluidReuse) {
+    fullMoved.assign(static_cast<size_t>(w.fluid->height), 0);
+    halfMoved.assign(static_cast<size_t>(memo->halfH), 0);
+    fluidMemo.full = memo->fluid.data();
+    fluidMemo.half = memo->fluidHalf.data();
+    fluidMemo.fullMoved = fullMoved.data();
+    fluidMemo.halfMoved = halfMoved.data();
+    fluidMemo.x0 = std::max(0, lowCell - 1);
+    fluidMemo.x1 = std::min(w.W - 1, highCell + 1);
+    if (w.fluidHalf != w.fluid) {
+      const int hw = w.fluidHalf->width;
+      fluidMemo.hx0 = std::max(0, std::min(hw - 1, lowCell / 2) - 1);
+      fluidMemo.hx1 = std::min(hw - 1, std::min(hw - 1, highCell / 2) + 1);
+    }
+  }
   uint8_t* nowStill = nullptr;
   if (memo) {
     // Kept cells stay still; the others write what they are now.
-    if (reuse) memo->nextStill = memo->still;
-    else memo->nextStill.assign(cellsTotal, 0);
+    if (reuse) {
+      memo->nextStill.resize(cellsTotal);
+      for (int cy = lowRow; cy <= highRow; ++cy) {
+        const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
+        std::memcpy(memo->nextStill.data() + o, memo->still.data() + o, spanCells);
+      }
+    } else {
+      memo->nextStill.assign(cellsTotal, 0);
+    }
     nowStill = memo->nextStill.data();
   }
   // The two picture rows of a cell row share their cells: each thread keeps the cells of the
@@ -636,8 +826,16 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   static uint32_t runs = 0;
   const uint32_t run = ++runs;
   const int firstCell = colIx.front() >> 1, cellCount = (colIx.back() >> 1) - firstCell + 1;
-  const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
-  const int lowCell = *lowIx >> 1, highCell = *highIx >> 1;
+  // Target columns in runs on one cell.
+  struct CellRun {
+    int cx, x0, x1;
+  };
+  std::vector<CellRun> cellRuns;
+  for (int x = 0; x < tw; ++x) {
+    const int cx = colIx[static_cast<size_t>(x)] >> 1;
+    if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
+    else cellRuns.back().x1 = x + 1;
+  }
   ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
     thread_local std::vector<Cell> cache;
     thread_local std::vector<uint32_t> cacheRun;
@@ -648,6 +846,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local FluidRows fluidRows;
     thread_local uint32_t fluidRun = 0;
     thread_local int fluidCy = -1;
+    thread_local bool fluidReady = false;  // fluidRows is made for the row
     // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
     thread_local std::vector<uint8_t> keep;
     thread_local bool keepAll = false;
@@ -655,7 +854,11 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
     if (fluidRun != run || fluidCy != cy) {
-      if (w.fluid) MakeFluidRows(w, fluidRows, cy, lowCell, highCell);
+      // Without a change in the fluid around the row, nothing moved and the fluid around its
+      // cells is worked out only for cells drawn.
+      const bool fluidMoved = fluidReuse && fluidMemo.AroundChanged(w, cy);
+      fluidReady = w.fluid && (!fluidReuse || fluidMoved);
+      if (fluidReady) FluidOr(w, cy, lowCell, highCell, fluidMoved ? &fluidMemo : nullptr, fluidRows);
       fluidRun = run;
       fluidCy = cy;
       keepAll = false;
@@ -664,85 +867,91 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         // absence of any fluid around stay as they were.
         const size_t row = static_cast<size_t>(cy) * w.W;
         const bool top = cy + 1 >= w.H;
-        keep.assign(static_cast<size_t>(highCell - lowCell + 1), 0);
-        keepAll = true;
-        for (int cx = lowCell; cx <= highCell; ++cx) {
-          const size_t i = row + static_cast<size_t>(cx);
-          bool k = wasStill[i] != 0 && Bits(w.data[i]) == Bits(wasData[i]);
-          if (k && !top) {
-            k = (CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0) == (CodeOf(wasData[i + static_cast<size_t>(w.W)]) == 0);
+        const int n = highCell - lowCell + 1;
+        keep.resize(static_cast<size_t>(n));
+        const Rgba8* now = w.data + row + static_cast<size_t>(lowCell);
+        const Rgba8* was = wasData + row + static_cast<size_t>(lowCell);
+        const uint8_t* still = wasStill + row + static_cast<size_t>(lowCell);
+        const uint32_t* moved = fluidMoved ? fluidRows.moved.data() : nullptr;
+        const uint32_t* movedHalf = fluidMoved ? fluidRows.movedHalf.data() : nullptr;
+        const size_t up = top ? 0 : static_cast<size_t>(w.W);
+        uint8_t* kept = keep.data();
+        const size_t bytes = sizeof(Rgba8) * static_cast<size_t>(n);
+        uint8_t all = 1;
+        if (std::memcmp(now, was, bytes) == 0 && (top || std::memcmp(now + up, was + up, bytes) == 0)) {
+          // The usual row: its cells and the row above are as they were.
+          for (int k = 0; k < n; ++k) {
+            uint8_t ok = still[k] != 0;
+            if (moved) ok &= (moved[k] | movedHalf[k]) == 0;
+            kept[k] = ok;
+            all &= ok;
           }
-          if (k && w.fluid && !w.heat) {
-            uint32_t bits = 0;
-            for (int xx = std::max(0, cx - 1); xx <= std::min(w.W - 1, cx + 1); ++xx)
-              bits |= fluidRows.full[static_cast<size_t>(xx - fluidRows.base)];
-            if (w.fluidHalf != w.fluid) {
-              const int hw = w.fluidHalf->width, hx = std::min(hw - 1, cx / 2);
-              for (int xx = std::max(0, hx - 1); xx <= std::min(hw - 1, hx + 1); ++xx)
-                bits |= fluidRows.half[static_cast<size_t>(xx - fluidRows.halfBase)] & 0xFFFF0000u;
-            }
-            k = bits == 0;
+        } else {
+          for (int k = 0; k < n; ++k) {
+            uint8_t ok = (still[k] != 0) & (Bits(now[k]) == Bits(was[k]));
+            if (!top) ok &= EmptyBit(Bits(now[k + up])) == EmptyBit(Bits(was[k + up]));
+            if (moved) ok &= (moved[k] | movedHalf[k]) == 0;
+            kept[k] = ok;
+            all &= ok;
           }
-          keep[static_cast<size_t>(cx - lowCell)] = k;
-          keepAll = keepAll && k;
         }
+        keepAll = all != 0;
       }
     }
     if (keepAll) return;
+    if (w.fluid && !fluidReady) {
+      FluidOr(w, cy, lowCell, highCell, nullptr, fluidRows);
+      fluidReady = true;
+    }
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
-    const Cell* cell = nullptr;
-    int cellX = -1;
-    bool kept = false;     // the cell's pixels are still in the target
-    bool bareSky = false;  // the cell is open sky in one colour a row
-    int lastIx = -1;
-    Rgba8 last{};
-    for (int x = 0; x < tw; ++x) {
-      const int ix = colIx[static_cast<size_t>(x)];
-      // Neighbouring target pixels on the same picture pixel share its colour.
-      if (ix != lastIx) {
-        const int cx = ix >> 1;
-        if (cx != cellX) {
-          cellX = cx;
-          kept = reuse && keep[static_cast<size_t>(cx - lowCell)];
-          if (!kept) {
-            const size_t k = static_cast<size_t>(cx - firstCell);
-            Cell& slot = cache[k];
-            if (cacheRun[k] != run || slot.cx != cx || slot.cy != cy) {
-              MakeCell(w, slot, cx, cy, v, sky, &fluidRows);
-              cacheRun[k] = run;
-            }
-            cell = &slot;
-            bareSky = plainBackdrop && cell->look->style == LookStyle::Sky && !cell->fluidNear;
-            if (nowStill) {
-              std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
-                  .store(StillCell(w, *cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
-            }
-          }
-        }
-        if (!kept) {
-          if (bareSky) {
-            last = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
-          } else {
-            last = ToPixel(PixelColor(w, *cell, ix & 1, iy & 1, ix, iy, v));
-          }
-        }
-        lastIx = ix;
+    for (const CellRun& r : cellRuns) {
+      const int cx = r.cx;
+      // The cell's pixels are still in the target.
+      if (reuse && keep[static_cast<size_t>(cx - lowCell)]) continue;
+      const size_t k = static_cast<size_t>(cx - firstCell);
+      Cell& cell = cache[k];
+      if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
+        MakeCell(w, cell, cx, cy, v, sky, &fluidRows);
+        cacheRun[k] = run;
       }
-      if (!kept) out[x] = last;
+      if (nowStill) {
+        std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
+            .store(StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
+      }
+      if (plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear) {
+        // Open sky in one colour a row, graph-paper lines aside.
+        for (int x = r.x0; x < r.x1; ++x) {
+          const int ix = colIx[static_cast<size_t>(x)];
+          out[x] = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
+        }
+        continue;
+      }
+      // Neighbouring target pixels on the same picture pixel share its colour, and all of them
+      // when the cell's row is one colour.
+      const bool uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
+      int lastIx = -1;
+      Rgba8 last{};
+      for (int x = r.x0; x < r.x1; ++x) {
+        const int ix = colIx[static_cast<size_t>(x)];
+        if (ix != lastIx && (lastIx < 0 || !uniform)) last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v));
+        lastIx = ix;
+        out[x] = last;
+      }
     }
   });
   if (memo) {
-    // The rows drawn and the row above them.
-    const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
-    const int lo = *lowIy >> 1, hi = std::min(w.H - 1, (*highIy >> 1) + 1);
+    // The cells drawn and the row above them.
     memo->data.resize(cellsTotal);
-    std::memcpy(static_cast<void*>(memo->data.data() + static_cast<size_t>(lo) * w.W), w.data + static_cast<size_t>(lo) * w.W,
-                sizeof(Rgba8) * static_cast<size_t>(hi - lo + 1) * w.W);
+    for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
+      const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
+      std::memcpy(static_cast<void*>(memo->data.data() + o), w.data + o, sizeof(Rgba8) * spanCells);
+    }
     std::swap(memo->still, memo->nextStill);
+    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved);
     memo->target = &dst;
     memo->targetPixels = dst.Pixels().data();
     memo->palette = palette;

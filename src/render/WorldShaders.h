@@ -22,6 +22,10 @@ class WorldShaders {
   static int OpenReuse();
   static void ResetReuse(int id);
   static void CloseReuse(int id);
+
+  // Whether "MaterialView" colours a cell's pixels in a picture row once when they cannot differ.
+  // Off, every pixel is worked out on its own: the plain result the shortcut must equal.
+  static inline bool RowShortcut = true;
 };
 
 }  // namespace Kestrum2D

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/MaterialCanvas.h"
+#include "render/WorldShaders.h"
 #include "world/Element.h"
 #include "world/SandWorld.h"
 
@@ -64,6 +65,10 @@ TEST_F(CanvasOnGrid, LiveWorldStaysEqualToAFullPack) {
   EXPECT_EQ(canvas.Pixels(), Repacked(world));
   EXPECT_EQ(canvas.DataTexture()->GetImage().pixels, Repacked(world));
   EXPECT_EQ(canvas.DataTexture()->GetPixel(5, 150).r, static_cast<int>(Element::Stone));
+  MaterialCanvas fresh;
+  fresh.Sync(world);
+  EXPECT_EQ(canvas.FluidPixels(), fresh.FluidPixels());
+  EXPECT_EQ(canvas.FluidTexture()->GetImage().pixels, fresh.FluidPixels());
 }
 
 TEST_F(CanvasOnGrid, ReplacedOrResizedWorldsPackWhole) {
@@ -156,6 +161,81 @@ TEST_F(CanvasOnGrid, KeptCellsMatchAFreshDrawing) {
       fresh.RenderView(expected, 0, 0, c.fw, c.fh, c.x0 + shift, c.y0, c.x1 + shift, c.y1);
       ASSERT_EQ(frame.pixels, expected.pixels) << "frame " << f;
       ASSERT_EQ(whole.GetImage().pixels, fresh.ImageTexture().GetImage().pixels) << "frame " << f;
+    }
+  }
+}
+
+// Every look at once: still matter, liquids, lava, fire and smoke, steam over a heap, devices,
+// sparks, metal, plants.
+void PaintBusy(SandWorld& world) {
+  world.Rect(0, 0, 160, 4, Element::Stone);
+  world.Rect(4, 4, 24, 14, Element::Sand);
+  world.Rect(30, 4, 16, 10, Element::Water);
+  world.Rect(48, 4, 12, 8, Element::Oil);
+  world.Rect(62, 4, 10, 8, Element::Acid);
+  world.Rect(74, 4, 16, 6, Element::Lava);
+  world.Rect(78, 10, 8, 4, Element::Water);  // boils into steam
+  world.Rect(94, 4, 4, 30, Element::Wood);
+  world.Paint(95, 35, 3, Element::Fire);
+  world.Rect(102, 4, 10, 6, Element::Battery);
+  world.Rect(114, 4, 6, 6, Element::Firework);
+  world.Rect(122, 4, 14, 8, Element::Copper);
+  world.Rect(138, 4, 18, 5, Element::Plant);
+  world.Rect(10, 40, 20, 10, Element::Steam);
+  world.Rect(60, 60, 16, 8, Element::Smoke);
+  world.Rect(120, 30, 10, 3, Element::Spark);
+  world.Rect(40, 120, 30, 6, Element::Gas);
+}
+
+// A row of a cell's pixels worked out once is what working out each of them gives, in every
+// backdrop, at two pixels a cell and close up.
+TEST_F(CanvasOnGrid, RowShortcutMatchesEveryPixel) {
+  SandWorld world;
+  PaintBusy(world);
+  for (int i = 0; i < 12; ++i) world.Step();
+  for (int sky : {0, 1, 2, 3, 7}) {
+    SCOPED_TRACE(sky);
+    std::vector<Engine::Image> frames;
+    std::vector<std::vector<Engine::Rgba8>> pictures;
+    for (bool shortcut : {true, false}) {
+      WorldShaders::RowShortcut = shortcut;
+      MaterialCanvas canvas;
+      canvas.SkyTheme = sky;
+      canvas.Glow = false;
+      canvas.Draw(world, false, 1.3f);
+      pictures.push_back(canvas.ImageTexture().GetImage().pixels);
+      Engine::Image frame(400, 300);
+      canvas.RenderView(frame, 0, 0, 400, 300, 20, 0, 100, 60);
+      frames.push_back(frame);
+    }
+    WorldShaders::RowShortcut = true;
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(frames[0].pixels, frames[1].pixels);
+  }
+}
+
+// Frame after frame of a busy world, with steam and smoke drifting over still matter, the kept
+// pixels are a fresh drawing's.
+TEST_F(CanvasOnGrid, KeptCellsUnderDriftingFluid) {
+  for (int sky : {0, 1}) {
+    SCOPED_TRACE(sky);
+    SandWorld world;
+    PaintBusy(world);
+    MaterialCanvas canvas;
+    canvas.SkyTheme = sky;
+    Engine::Image frame(320, 384);
+    for (int f = 0; f < 14; ++f) {
+      world.Step();
+      if (f == 6) world.Rect(20, 60, 12, 6, Element::Steam);
+      canvas.Draw(world, false, 0.25f);
+      canvas.RenderView(frame, 0, 0, 320, 384, 0, 0, 160, 192);
+      if (f < 2) continue;
+      MaterialCanvas fresh;
+      fresh.SkyTheme = sky;
+      fresh.Draw(world, false, canvas.Clock());
+      Engine::Image expected(320, 384);
+      fresh.RenderView(expected, 0, 0, 320, 384, 0, 0, 160, 192);
+      ASSERT_EQ(frame.pixels, expected.pixels) << "frame " << f;
     }
   }
 }
