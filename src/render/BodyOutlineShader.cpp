@@ -49,15 +49,31 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
   }
   const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
   const size_t stride = static_cast<size_t>(bw);
-  // Opaque pixels grown by r: first along rows, then along columns.
+  // Opaque pixels grown by r: first along rows (with each row's first and last grown column),
+  // then along columns.
   thread_local std::vector<uint8_t> rowsGrown;
+  thread_local std::vector<std::pair<int, int>> rowSpans;
   rowsGrown.resize(stride * static_cast<size_t>(bh));
-  uint8_t* const across = rowsGrown.data();  // the bands below run on other threads
+  rowSpans.resize(static_cast<size_t>(bh));
+  // The bands below run on other threads: they reach the buffers through these.
+  uint8_t* const across = rowsGrown.data();
+  std::pair<int, int>* const spans = rowSpans.data();
   Rows(bh, [&](int i) {
     const Engine::Rgba8* in = src->Row(y0 + i) + x0;
     uint8_t* grown = across + static_cast<size_t>(i) * stride;
-    std::fill(grown, grown + bw, uint8_t{0});
-    for (int x = 0, end = -1; x < bw; ++x) {
+    int lo = -1, hi = -1;
+    for (int x = 0; x < bw; ++x) {
+      if (in[x].a <= BodyOutlineShader::OpaqueAlpha) continue;
+      if (lo < 0) lo = x;
+      hi = x;
+    }
+    if (lo < 0) {
+      spans[i] = {bw, -1};
+      return;
+    }
+    spans[i] = {std::max(0, lo - r), std::min(bw - 1, hi + r)};
+    std::fill(grown + spans[i].first, grown + spans[i].second + 1, uint8_t{0});
+    for (int x = lo, end = -1; x <= hi; ++x) {
       if (in[x].a <= BodyOutlineShader::OpaqueAlpha) continue;
       const int a = std::max(end + 1, x - r);
       end = std::min(bw - 1, x + r);
@@ -69,14 +85,19 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
     const Engine::Rgba8* in = src->Row(y) + x0;
     Engine::Rgba8* out = dst.Row(y) + x0;
     std::copy(in, in + bw, out);
-    thread_local std::vector<uint8_t> near;
-    near.assign(stride, 0);
-    for (int k = std::max(0, i - r); k <= std::min(bh - 1, i + r); ++k) {
+    const int k0 = std::max(0, i - r), k1 = std::min(bh - 1, i + r);
+    int lo = bw, hi = -1;
+    for (int k = k0; k <= k1; ++k) lo = std::min(lo, spans[k].first), hi = std::max(hi, spans[k].second);
+    if (hi < lo) return;
+    thread_local std::vector<uint8_t> nearRow;
+    nearRow.assign(static_cast<size_t>(hi - lo + 1), 0);
+    uint8_t* const near = nearRow.data();
+    for (int k = k0; k <= k1; ++k) {
       const uint8_t* grown = across + static_cast<size_t>(k) * stride;
-      for (int x = 0; x < bw; ++x) near[static_cast<size_t>(x)] |= grown[x];
+      for (int x = spans[k].first; x <= spans[k].second; ++x) near[x - lo] |= grown[x];
     }
-    for (int x = 0; x < bw; ++x) {
-      if (!near[static_cast<size_t>(x)] || in[x].a > BodyOutlineShader::OpaqueAlpha) continue;
+    for (int x = lo; x <= hi; ++x) {
+      if (!near[x - lo] || in[x].a > BodyOutlineShader::OpaqueAlpha) continue;
       // Ink under whatever faint effect is there.
       const float a = in[x].a / 255.0f;
       auto mix = [a](uint8_t s, uint8_t d) { return static_cast<uint8_t>(std::lround(s * a + d * (1 - a))); };
@@ -104,7 +125,7 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
   thread_local std::vector<int> colBuffer;
   thread_local std::vector<std::pair<int, int>> runBuffer;
   thread_local std::vector<int> rowBuffer;
-  thread_local std::vector<std::pair<int, std::pair<int, int>>> pieceBuffer;
+  thread_local std::vector<int> fillBuffer;
   std::vector<int>& colSrc = colBuffer;
   std::vector<std::pair<int, int>>& runs = runBuffer;
   std::vector<int>& rowRuns = rowBuffer;
@@ -119,22 +140,29 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
   const int th = bodies.Height();
   runs.clear();
   if (used) {
-    std::vector<std::pair<int, std::pair<int, int>>>& pieces = pieceBuffer;
-    pieces.clear();
-    for (const PixelPainter::Box& b : *used) {
-      const int y0 = std::max(0, b.y0), y1 = std::min(th - 1, b.y1);
-      for (int r = y0; r <= y1 && b.x0 <= b.x1; ++r) pieces.push_back({r, {b.x0, b.x1}});
-    }
-    std::sort(pieces.begin(), pieces.end());
+    // Each box's rows, bucketed by row, then per row sorted and merged in place.
     rowRuns.assign(static_cast<size_t>(th) + 1, 0);
-    for (size_t k = 0; k < pieces.size();) {
-      const int r = pieces[k].first;
-      auto [a, z] = pieces[k].second;
-      for (++k; k < pieces.size() && pieces[k].first == r && pieces[k].second.first <= z + 1; ++k) z = std::max(z, pieces[k].second.second);
-      runs.push_back({a, z});
-      ++rowRuns[static_cast<size_t>(r) + 1];
-    }
+    auto rowsOf = [th](const PixelPainter::Box& b) { return std::pair{std::max(0, b.y0), b.x0 <= b.x1 ? std::min(th - 1, b.y1) : -1}; };
+    for (const PixelPainter::Box& b : *used)
+      for (int r = rowsOf(b).first; r <= rowsOf(b).second; ++r) ++rowRuns[static_cast<size_t>(r) + 1];
     for (int r = 0; r < th; ++r) rowRuns[static_cast<size_t>(r) + 1] += rowRuns[static_cast<size_t>(r)];
+    runs.resize(static_cast<size_t>(rowRuns[static_cast<size_t>(th)]));
+    std::vector<int>& fill = fillBuffer;
+    fill.assign(rowRuns.begin(), rowRuns.end() - 1);
+    for (const PixelPainter::Box& b : *used)
+      for (int r = rowsOf(b).first; r <= rowsOf(b).second; ++r) runs[static_cast<size_t>(fill[static_cast<size_t>(r)]++)] = {b.x0, b.x1};
+    int kept = 0;
+    for (int r = 0; r < th; ++r) {
+      const auto first = runs.begin() + rowRuns[static_cast<size_t>(r)], last = runs.begin() + rowRuns[static_cast<size_t>(r) + 1];
+      std::sort(first, last);
+      rowRuns[static_cast<size_t>(r)] = kept;
+      for (auto k = first; k != last;) {
+        auto [a, z] = *k;
+        for (++k; k != last && k->first <= z + 1; ++k) z = std::max(z, k->second);
+        runs[static_cast<size_t>(kept++)] = {a, z};
+      }
+    }
+    rowRuns[static_cast<size_t>(th)] = kept;
   }
   auto blend = [&](const Engine::Rgba8* in, Engine::Rgba8* out, int from, int to) {
     for (int px = from; px < to; ++px) {
