@@ -4,9 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/BodyOutlinePass.h"
+#include "engine/core/Image.h"
 #include "life/CreatureState.h"
 #include "life/LifeWorld.h"
 #include "models/kit/BodyModels.h"
+#include "render/BodyOutlineShader.h"
 #include "render/NativeBodies.h"
 #include "render/Workers.h"
 #include "world/Element.h"
@@ -81,6 +84,28 @@ void BM_ReusedFrame(benchmark::State& state) {
   SandWorld::Configure(320, 300);
 }
 BENCHMARK(BM_ReusedFrame)->Unit(benchmark::kMillisecond);
+
+// The rendered bodies on their way to a 1920 x 1080 frame at zoom 1: the upload of the display
+// canvas, the outline pass over it and the outlined texture drawn over the world's window.
+void BM_BodiesToScreen(benchmark::State& state) {
+  Scene s = Build();
+  s.renderer->Render(*s.world, s.Set(), 0, false);
+  BodyOutlineShader::Register();
+  BodyOutlinePass outline;
+  PixelPainter& display = *s.renderer->DetailCanvas();
+  Engine::Image frame(1920, 1080, {40, 60, 90, 255});
+  std::vector<PixelPainter::Box> shown;
+  int n = 0;
+  for (auto _ : state) {
+    display.Apply();
+    outline.Run(display.Texture, GridW, {0.01f, 0.03f, 0.09f, 1}, ++n, &display.UploadedBoxes());
+    const auto texture = outline.Outlined(display.Texture, &shown);
+    DrawBodyTexture(frame, *texture, 160, 390, GridW, GridH, 0, 0, GridW, GridH, GridW, GridH, &shown);
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  SandWorld::Configure(320, 300);
+}
+BENCHMARK(BM_BodiesToScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

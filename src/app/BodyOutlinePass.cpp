@@ -6,6 +6,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "render/BodyOutlineShader.h"
 
 namespace Kestrum2D {
 
@@ -41,7 +42,8 @@ float BodyOutlinePass::Width(int sourceWidth, int gridWidth) {
   return std::max(1.0f, static_cast<float>(sourceWidth) / static_cast<float>(std::max(1, gridWidth)) * 0.7f);
 }
 
-bool BodyOutlinePass::Run(const std::shared_ptr<Engine::Texture2D>& source, int gridWidth, RgbaF ink, int frame) {
+bool BodyOutlinePass::Run(const std::shared_ptr<Engine::Texture2D>& source, int gridWidth, RgbaF ink, int frame,
+                          const std::vector<PixelPainter::Box>* used) {
   if (bodyOutlineFailed || !source) return false;
   if (!bodyOutlineMaterial) {
     const Engine::Shader* shader = Engine::Shader::Find("BodyOutline");
@@ -57,6 +59,8 @@ bool BodyOutlinePass::Run(const std::shared_ptr<Engine::Texture2D>& source, int 
     bodyOutlineTexture = std::make_shared<Engine::RenderTarget>(source->Width(), source->Height(), source->Filter());
     bodyOutlineTexture->Create();
     bodyOutlineReady = false;
+    bodyOutlineUsed = {};
+    bodyOutlineShown.clear();
   }
   const float width = Width(source->Width(), gridWidth);
   const int uploads = source->UpdateCount();
@@ -72,16 +76,40 @@ bool BodyOutlinePass::Run(const std::shared_ptr<Engine::Texture2D>& source, int 
   bodyOutlineWidth = width;
   bodyOutlineMaterial->SetFloat("_Outline", width);
   bodyOutlineMaterial->SetColor("_Ink", {ink.r, ink.g, ink.b, ink.a});
-  if (!bodyOutlineTexture->IsCreated()) bodyOutlineTexture->Create();
+  if (!bodyOutlineTexture->IsCreated()) {
+    bodyOutlineTexture->Create();
+    bodyOutlineUsed = {};
+    bodyOutlineShown.clear();
+  }
+  // What the last render left outside the new box is cleared with it.
+  const PixelPainter::Box all{0, 0, source->Width() - 1, source->Height() - 1};
+  const PixelPainter::Box now = used ? PixelPainter::Bounds(*used) : all;
+  const PixelPainter::Box& last = bodyOutlineUsed;
+  const PixelPainter::Box redraw = now.Empty() ? last
+                                   : last.Empty() ? now
+                                                  : PixelPainter::Box{std::min(now.x0, last.x0), std::min(now.y0, last.y0),
+                                                                      std::max(now.x1, last.x1), std::max(now.y1, last.y1)};
+  bodyOutlineMaterial->SetVector(BodyOutlineShader::UsedBox, {static_cast<float>(redraw.x0), static_cast<float>(redraw.y0),
+                                                              static_cast<float>(redraw.x1), static_cast<float>(redraw.y1)});
   Engine::Graphics::Blit(source.get(), *bodyOutlineTexture, *bodyOutlineMaterial);
+  const int ring = static_cast<int>(std::ceil(width)) + 1;
+  bodyOutlineUsed = now;
+  bodyOutlineShown.clear();
+  for (const PixelPainter::Box& b : used ? std::span<const PixelPainter::Box>(*used) : std::span<const PixelPainter::Box>(&all, 1)) {
+    if (b.Empty()) continue;
+    bodyOutlineShown.push_back({std::max(0, b.x0 - ring), std::max(0, b.y0 - ring), std::min(all.x1, b.x1 + ring), std::min(all.y1, b.y1 + ring)});
+  }
   bodyOutlineReady = true;
   return true;
 }
 
-std::shared_ptr<Engine::Texture2D> BodyOutlinePass::Outlined(const std::shared_ptr<Engine::Texture2D>& display) const {
+std::shared_ptr<Engine::Texture2D> BodyOutlinePass::Outlined(const std::shared_ptr<Engine::Texture2D>& display,
+                                                             std::vector<PixelPainter::Box>* used) const {
   if (bodyOutlineReady && bodyOutlineTexture && display && bodyOutlineTexture->Width() == display->Width() &&
-      bodyOutlineTexture->Height() == display->Height())
+      bodyOutlineTexture->Height() == display->Height()) {
+    if (used) *used = bodyOutlineShown;
     return bodyOutlineTexture;
+  }
   return display;
 }
 

@@ -136,7 +136,8 @@ class Lumbra : public Engine::Component {
   void RebuildGeometry();
   void OutlineBodies();
   RgbaF OutlineInk() const;
-  std::shared_ptr<Engine::Texture2D> OutlinedBodies() const;
+  // used (when given) becomes the boxes outside which the texture is transparent.
+  std::shared_ptr<Engine::Texture2D> OutlinedBodies(std::vector<PixelPainter::Box>* used = nullptr) const;
 
   // --- Worlds ---
   SavedWorld Snapshot() const;

@@ -61,11 +61,14 @@ RgbaF Lumbra::OutlineInk() const {
 
 void Lumbra::OutlineBodies() {
   if (!bodies || menu || !world) return;
-  outline.Run(bodies->DisplayTexture(), world->Width(), OutlineInk(), static_cast<int>(GetApp().FrameCount()));
+  outline.Run(bodies->DisplayTexture(), world->Width(), OutlineInk(), static_cast<int>(GetApp().FrameCount()),
+              &bodies->DisplayBoxes());
 }
 
-std::shared_ptr<Engine::Texture2D> Lumbra::OutlinedBodies() const {
-  return bodies ? outline.Outlined(bodies->DisplayTexture()) : nullptr;
+std::shared_ptr<Engine::Texture2D> Lumbra::OutlinedBodies(std::vector<PixelPainter::Box>* used) const {
+  if (!bodies) return nullptr;
+  if (used) *used = bodies->DisplayBoxes();
+  return outline.Outlined(bodies->DisplayTexture(), used);
 }
 
 }  // namespace Kestrum2D

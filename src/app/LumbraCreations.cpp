@@ -139,8 +139,9 @@ std::vector<std::uint8_t> Lumbra::RenderWorldThumbnail(int width) {
     view->Draw(*world, paused, 0);
     view->RenderView(picture, 0, 0, width, height, x0, y0, x1, y1);
   }
-  if (auto shown = OutlinedBodies())
-    DrawBodyTexture(picture, *shown, 0, 0, width, height, x0, y0, x1, y1, world->Width(), world->Height());
+  std::vector<PixelPainter::Box> used;
+  if (auto shown = OutlinedBodies(&used))
+    DrawBodyTexture(picture, *shown, 0, 0, width, height, x0, y0, x1, y1, world->Width(), world->Height(), &used);
   Engine::Texture2D rgb(width, height, Engine::TextureFormat::RGB24);
   for (Engine::Rgba8& p : picture.pixels) p.a = 255;
   rgb.SetPixels(picture.pixels);

@@ -91,9 +91,10 @@ void Lumbra::DrawWorld(Engine::Image& frame) {
   float hx = worldView.HalfX(), hy = worldView.HalfY();
   view->RenderView(frame, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
                      worldView.center.x + hx, worldView.center.y + hy);
-  if (auto shown = OutlinedBodies())
+  std::vector<PixelPainter::Box> used;
+  if (auto shown = OutlinedBodies(&used))
     DrawBodyTexture(frame, *shown, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
-                    worldView.center.x + hx, worldView.center.y + hy, world->Width(), world->Height());
+                    worldView.center.x + hx, worldView.center.y + hy, world->Width(), world->Height(), &used);
 }
 
 }  // namespace Kestrum2D

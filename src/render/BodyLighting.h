@@ -27,14 +27,12 @@ class BodyLighting {
   static void Apply(PixelPainter& p, const std::function<int(int)>& label, const std::function<SurfaceStyle(int)>& style,
                     const std::function<float(int)>& radiusFor);
 
-  // The distance buffer (for tests: zero region everywhere between calls).
+  // The region buffer (for tests: zero region everywhere between calls).
   static const std::vector<int32_t>& RegionBuffer() { return region; }
 
  private:
-  static void Body(PixelPainter& p, int r, SurfaceStyle st, int x0, int x1, int y0, int y1, float radius);
   static void Grow(size_t n);
 
-  static inline std::vector<float> dist;
   static inline std::vector<int32_t> region;
 };
 

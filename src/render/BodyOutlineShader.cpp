@@ -37,29 +37,67 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
   const int r = std::clamp(static_cast<int>(std::lround(ctx.material.GetFloat("_Outline", 1))), 1, 16);
   const Engine::Color ink = ctx.material.GetColor("_Ink", {0.01f, 0.03f, 0.09f, 1});
   const Engine::Rgba8 inkBytes = ink.ToRgba8();
-  // Opaque pixels grown by r: first along rows, then along columns.
-  std::vector<uint8_t> across(static_cast<size_t>(w) * static_cast<size_t>(h));
-  Rows(h, [&](int y) {
-    const Engine::Rgba8* in = src->Row(y);
-    int last = -1000000;
-    std::vector<int> next(static_cast<size_t>(w) + 1);
-    next[static_cast<size_t>(w)] = 1000000;
-    for (int x = w - 1; x >= 0; --x) next[static_cast<size_t>(x)] = in[x].a > BodyOutlineShader::OpaqueAlpha ? x : next[static_cast<size_t>(x) + 1];
-    for (int x = 0; x < w; ++x) {
-      if (in[x].a > BodyOutlineShader::OpaqueAlpha) last = x;
-      across[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = x - last <= r || next[static_cast<size_t>(x)] - x <= r;
+  // Only the used box grown by the ring is worked on; the rest is left as it is.
+  int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+  if (ctx.material.HasProperty(BodyOutlineShader::UsedBox)) {
+    const Engine::Vector4 box = ctx.material.GetVector(BodyOutlineShader::UsedBox);
+    if (!(box.z >= box.x) || !(box.w >= box.y)) return;
+    auto at = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi))); };
+    x0 = at(box.x - static_cast<float>(r), 0, w - 1), x1 = at(box.z + static_cast<float>(r), 0, w - 1);
+    y0 = at(box.y - static_cast<float>(r), 0, h - 1), y1 = at(box.w + static_cast<float>(r), 0, h - 1);
+    if (x1 < x0 || y1 < y0) return;
+  }
+  const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+  const size_t stride = static_cast<size_t>(bw);
+  // Opaque pixels grown by r: first along rows (with each row's first and last grown column),
+  // then along columns.
+  thread_local std::vector<uint8_t> rowsGrown;
+  thread_local std::vector<std::pair<int, int>> rowSpans;
+  rowsGrown.resize(stride * static_cast<size_t>(bh));
+  rowSpans.resize(static_cast<size_t>(bh));
+  // The bands below run on other threads: they reach the buffers through these.
+  uint8_t* const across = rowsGrown.data();
+  std::pair<int, int>* const spans = rowSpans.data();
+  Rows(bh, [&](int i) {
+    const Engine::Rgba8* in = src->Row(y0 + i) + x0;
+    uint8_t* grown = across + static_cast<size_t>(i) * stride;
+    int lo = -1, hi = -1;
+    for (int x = 0; x < bw; ++x) {
+      if (in[x].a <= BodyOutlineShader::OpaqueAlpha) continue;
+      if (lo < 0) lo = x;
+      hi = x;
+    }
+    if (lo < 0) {
+      spans[i] = {bw, -1};
+      return;
+    }
+    spans[i] = {std::max(0, lo - r), std::min(bw - 1, hi + r)};
+    std::fill(grown + spans[i].first, grown + spans[i].second + 1, uint8_t{0});
+    for (int x = lo, end = -1; x <= hi; ++x) {
+      if (in[x].a <= BodyOutlineShader::OpaqueAlpha) continue;
+      const int a = std::max(end + 1, x - r);
+      end = std::min(bw - 1, x + r);
+      if (a <= end) std::fill(grown + a, grown + end + 1, uint8_t{1});
     }
   });
-  Rows(h, [&](int y) {
-    const Engine::Rgba8* in = src->Row(y);
-    Engine::Rgba8* out = dst.Row(y);
-    for (int x = 0; x < w; ++x) {
-      bool near = false;
-      for (int k = std::max(0, y - r); k <= std::min(h - 1, y + r) && !near; ++k) near = across[static_cast<size_t>(k) * static_cast<size_t>(w) + static_cast<size_t>(x)] != 0;
-      if (in[x].a > BodyOutlineShader::OpaqueAlpha || !near) {
-        out[x] = in[x];
-        continue;
-      }
+  Rows(bh, [&](int i) {
+    const int y = y0 + i;
+    const Engine::Rgba8* in = src->Row(y) + x0;
+    Engine::Rgba8* out = dst.Row(y) + x0;
+    std::copy(in, in + bw, out);
+    const int k0 = std::max(0, i - r), k1 = std::min(bh - 1, i + r);
+    int lo = bw, hi = -1;
+    for (int k = k0; k <= k1; ++k) lo = std::min(lo, spans[k].first), hi = std::max(hi, spans[k].second);
+    if (hi < lo) return;
+    thread_local std::vector<uint8_t> nearRow;
+    nearRow.assign(static_cast<size_t>(hi - lo + 1), 0);
+    uint8_t* const near = nearRow.data();
+    for (int k = k0; k <= k1; ++k) {
+      const uint8_t* grown = across + static_cast<size_t>(k) * stride;
+      for (int x = spans[k].first; x <= spans[k].second; ++x) near[x - lo] |= grown[x];
+    }
+    for (int x = lo; x <= hi; ++x) {
+      if (!near[x - lo] || in[x].a > BodyOutlineShader::OpaqueAlpha) continue;
       // Ink under whatever faint effect is there.
       const float a = in[x].a / 255.0f;
       auto mix = [a](uint8_t s, uint8_t d) { return static_cast<uint8_t>(std::lround(s * a + d * (1 - a))); };
@@ -75,25 +113,59 @@ void BodyOutlineShader::Register() {
 }
 
 void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int x, int y, int w, int h, float cellX0,
-                     float cellY0, float cellX1, float cellY1, int gridW, int gridH) {
+                     float cellY0, float cellX1, float cellY1, int gridW, int gridH, const std::vector<PixelPainter::Box>* used) {
   if (w <= 0 || h <= 0 || !(cellX1 > cellX0) || !(cellY1 > cellY0) || gridW <= 0 || gridH <= 0 || bodies.Width() <= 0) return;
   const double sx = static_cast<double>(cellX1 - cellX0) / w, sy = static_cast<double>(cellY1 - cellY0) / h;
   const double tx = static_cast<double>(bodies.Width()) / gridW, ty = static_cast<double>(bodies.Height()) / gridH;
   const int px0 = std::max(0, x), px1 = std::min(frame.width, x + w);
   const int py0 = std::max(0, y), py1 = std::min(frame.height, y + h);
   if (px1 <= px0 || py1 <= py0) return;
-  std::vector<int> colSrc(static_cast<size_t>(px1 - px0));
+  // Texture column of each frame column (-1 off the grid): rising, with the -1s at the ends.
+  // Kept from call to call; the bands reach them through these references.
+  thread_local std::vector<int> colBuffer;
+  thread_local std::vector<std::pair<int, int>> runBuffer;
+  thread_local std::vector<int> rowBuffer;
+  thread_local std::vector<int> fillBuffer;
+  std::vector<int>& colSrc = colBuffer;
+  std::vector<std::pair<int, int>>& runs = runBuffer;
+  std::vector<int>& rowRuns = rowBuffer;
+  colSrc.resize(static_cast<size_t>(px1 - px0));
   for (int px = px0; px < px1; ++px) {
     const double cell = cellX0 + (px + 0.5 - x) * sx;
     colSrc[static_cast<size_t>(px - px0)] = cell < 0 || cell >= gridW ? -1 : std::min(bodies.Width() - 1, static_cast<int>(cell * tx));
   }
-  Rows(py1 - py0, [&](int i) {
-    const int py = py0 + i;
-    const double cell = cellY0 + (py + 0.5 - y) * sy;
-    if (cell < 0 || cell >= gridH) return;
-    const Engine::Rgba8* in = bodies.Row(std::min(bodies.Height() - 1, static_cast<int>(cell * ty)));
-    Engine::Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * static_cast<size_t>(frame.width);
-    for (int px = px0; px < px1; ++px) {
+  const auto onGrid0 = std::find_if(colSrc.begin(), colSrc.end(), [](int s) { return s >= 0; });
+  const auto onGrid1 = std::find_if(onGrid0, colSrc.end(), [](int s) { return s < 0; });
+  // Per texture row, the column runs the used boxes cover.
+  const int th = bodies.Height();
+  runs.clear();
+  if (used) {
+    // Each box's rows, bucketed by row, then per row sorted and merged in place.
+    rowRuns.assign(static_cast<size_t>(th) + 1, 0);
+    auto rowsOf = [th](const PixelPainter::Box& b) { return std::pair{std::max(0, b.y0), b.x0 <= b.x1 ? std::min(th - 1, b.y1) : -1}; };
+    for (const PixelPainter::Box& b : *used)
+      for (int r = rowsOf(b).first; r <= rowsOf(b).second; ++r) ++rowRuns[static_cast<size_t>(r) + 1];
+    for (int r = 0; r < th; ++r) rowRuns[static_cast<size_t>(r) + 1] += rowRuns[static_cast<size_t>(r)];
+    runs.resize(static_cast<size_t>(rowRuns[static_cast<size_t>(th)]));
+    std::vector<int>& fill = fillBuffer;
+    fill.assign(rowRuns.begin(), rowRuns.end() - 1);
+    for (const PixelPainter::Box& b : *used)
+      for (int r = rowsOf(b).first; r <= rowsOf(b).second; ++r) runs[static_cast<size_t>(fill[static_cast<size_t>(r)]++)] = {b.x0, b.x1};
+    int kept = 0;
+    for (int r = 0; r < th; ++r) {
+      const auto first = runs.begin() + rowRuns[static_cast<size_t>(r)], last = runs.begin() + rowRuns[static_cast<size_t>(r) + 1];
+      std::sort(first, last);
+      rowRuns[static_cast<size_t>(r)] = kept;
+      for (auto k = first; k != last;) {
+        auto [a, z] = *k;
+        for (++k; k != last && k->first <= z + 1; ++k) z = std::max(z, k->second);
+        runs[static_cast<size_t>(kept++)] = {a, z};
+      }
+    }
+    rowRuns[static_cast<size_t>(th)] = kept;
+  }
+  auto blend = [&](const Engine::Rgba8* in, Engine::Rgba8* out, int from, int to) {
+    for (int px = from; px < to; ++px) {
       const int s = colSrc[static_cast<size_t>(px - px0)];
       if (s < 0) continue;
       const Engine::Rgba8 c = in[s];
@@ -108,6 +180,24 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
       d.g = static_cast<uint8_t>((c.g * a + d.g * (255 - a) + 127) / 255);
       d.b = static_cast<uint8_t>((c.b * a + d.b * (255 - a) + 127) / 255);
       d.a = static_cast<uint8_t>(a + d.a * (255 - a) / 255);
+    }
+  };
+  Rows(py1 - py0, [&](int i) {
+    const int py = py0 + i;
+    const double cell = cellY0 + (py + 0.5 - y) * sy;
+    if (cell < 0 || cell >= gridH) return;
+    const int row = std::min(th - 1, static_cast<int>(cell * ty));
+    const Engine::Rgba8* in = bodies.Row(row);
+    Engine::Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * static_cast<size_t>(frame.width);
+    if (!used) {
+      blend(in, out, px0, px1);
+      return;
+    }
+    // Only the frame columns that read a run; the texture is clear elsewhere.
+    for (int k = rowRuns[static_cast<size_t>(row)]; k < rowRuns[static_cast<size_t>(row) + 1]; ++k) {
+      const auto [a, z] = runs[static_cast<size_t>(k)];
+      const auto from = std::lower_bound(onGrid0, onGrid1, a), to = std::upper_bound(from, onGrid1, z);
+      blend(in, out, px0 + static_cast<int>(from - colSrc.begin()), px0 + static_cast<int>(to - colSrc.begin()));
     }
   });
 }

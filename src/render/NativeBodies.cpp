@@ -84,6 +84,10 @@ std::shared_ptr<Engine::Texture2D> NativeBodies::DisplayTexture() const {
   return worldCanvas->Texture;
 }
 
+const std::vector<PixelPainter::Box>& NativeBodies::DisplayBoxes() const {
+  return (hasDetailedFrame && detailCanvas ? *detailCanvas : *worldCanvas).UploadedBoxes();
+}
+
 // ------------------------------------------------------------------------------ collision geometry
 
 void NativeBodies::UpdateCollisionGeometry(SandWorld& world, BodySet life) {

@@ -110,6 +110,8 @@ class NativeBodies {
   PixelPainter* DetailCanvas() { return detailCanvas.get(); }
   // What the world view shows over the grid.
   std::shared_ptr<Engine::Texture2D> DisplayTexture() const;
+  // The boxes outside which DisplayTexture is transparent.
+  const std::vector<PixelPainter::Box>& DisplayBoxes() const;
 
   // Rebuilds (or restores) the body raster and writes the grid's mask and owner grid.
   void UpdateCollisionGeometry(SandWorld& world, BodySet life);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Numbers.h"
 #include "life/LifeWorld.h"
 #include "render/NativeBodies.h"
 #include "render/Workers.h"
@@ -144,8 +143,7 @@ void NativeBodies::ShadeSurface(const RenderSurface& surface, int x, int y, int 
       }
     }
   }
-  auto byte = [](float v) { return static_cast<uint8_t>(Engine::RoundHalfEven(Clamp01(v) * 255.0f)); };
-  px = Engine::Rgba8{byte(R), byte(G), byte(B), 255};
+  px = Engine::Rgba8{PixelPainter::Channel(R), PixelPainter::Channel(G), PixelPainter::Channel(B), 255};
 }
 
 void NativeBodies::ShadeOwnedSurfaces(int detail) {

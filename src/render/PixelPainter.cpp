@@ -1,10 +1,10 @@
 #include "render/PixelPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Numbers.h"
 
 namespace Kestrum2D {
 
@@ -22,12 +22,19 @@ int CeilToInt(float v) {
   return static_cast<int>(std::ceil(v));
 }
 
-uint8_t ShadedChannel(float channel, float k) {
-  return static_cast<uint8_t>(Engine::RoundHalfEven(Clamp01(channel * k) * 255.0f));
+
+void EnsureSize(std::vector<float>& v, size_t n, float fill = 0) {
+  if (v.size() < n) v.resize(n, fill);
 }
 
-void EnsureSize(std::vector<float>& v, size_t n) {
-  if (v.size() < n) v.resize(n);
+// (j / 19) * 0.055 for the dither phases j.
+const std::array<float, 19>& DitherShades() {
+  static const std::array<float, 19> shades = [] {
+    std::array<float, 19> d{};
+    for (int j = 0; j < 19; ++j) d[static_cast<size_t>(j)] = (static_cast<float>(j) / 19.0f) * 0.055f;
+    return d;
+  }();
+  return shades;
 }
 void EnsureSize(std::vector<int>& v, size_t n, int fill) {
   if (v.size() < n) v.resize(n, fill);
@@ -52,7 +59,7 @@ PixelPainter::PixelPainter(int w, int h, int coordinateScale) {
   scratch.hits.resize(64);
   scratch.edgeNext.resize(64);
   scratch.active.resize(64);
-  scratch.horizontalShade.resize(static_cast<size_t>(Width));
+  scratch.columnShade.resize(static_cast<size_t>(Width), PixelPainter::ColumnShadeBase);
   scratch.bucket.assign(static_cast<size_t>(Height) + 1, -1);
   Texture = std::make_shared<Engine::Texture2D>(std::max(1, Width), std::max(1, Height), Engine::TextureFormat::RGBA32, false);
   Texture->SetFilter(Engine::FilterMode::Point);
@@ -123,8 +130,47 @@ void PixelPainter::Clear() {
 
 void PixelPainter::Apply() {
   if (recordOnly || !Texture || Width <= 0 || Height <= 0) return;
-  Texture->SetPixels(Pixels);
-  Texture->Apply(false);
+  Engine::Texture2D& t = *Texture;
+  const size_t n = static_cast<size_t>(OwnerCount);
+  if (uploadedTexture != &t || uploadedCount != t.UpdateCount() || t.Width() != Width || t.Height() != Height) {
+    t.SetPixels(Pixels);
+  } else {
+    // Pixels outside every owner box are transparent here and, since the last upload, there.
+    const size_t m = uploadX0.size();
+    unionX0.assign(OwnerX0.begin(), OwnerX0.begin() + static_cast<ptrdiff_t>(n));
+    unionX1.assign(OwnerX1.begin(), OwnerX1.begin() + static_cast<ptrdiff_t>(n));
+    unionY0.assign(OwnerY0.begin(), OwnerY0.begin() + static_cast<ptrdiff_t>(n));
+    unionY1.assign(OwnerY1.begin(), OwnerY1.begin() + static_cast<ptrdiff_t>(n));
+    unionX0.insert(unionX0.end(), uploadX0.begin(), uploadX0.end());
+    unionX1.insert(unionX1.end(), uploadX1.begin(), uploadX1.end());
+    unionY0.insert(unionY0.end(), uploadY0.begin(), uploadY0.end());
+    unionY1.insert(unionY1.end(), uploadY1.begin(), uploadY1.end());
+    Engine::Rgba8* out = t.Pixels().data();
+    ForEachBoxRun(unionX0.data(), unionX1.data(), unionY0.data(), unionY1.data(), static_cast<int>(n + m), [&](size_t a, size_t b) {
+      std::memcpy(static_cast<void*>(out + a), Pixels.data() + a, (b - a) * sizeof(Engine::Rgba8));
+    });
+  }
+  uploadX0.assign(OwnerX0.begin(), OwnerX0.begin() + static_cast<ptrdiff_t>(n));
+  uploadX1.assign(OwnerX1.begin(), OwnerX1.begin() + static_cast<ptrdiff_t>(n));
+  uploadY0.assign(OwnerY0.begin(), OwnerY0.begin() + static_cast<ptrdiff_t>(n));
+  uploadY1.assign(OwnerY1.begin(), OwnerY1.begin() + static_cast<ptrdiff_t>(n));
+  uploadedBoxes.clear();
+  for (size_t s = 0; s < n; ++s) {
+    const Box b{std::max(0, OwnerX0[s]), std::max(0, OwnerY0[s]), std::min(Width - 1, OwnerX1[s]), std::min(Height - 1, OwnerY1[s])};
+    if (!b.Empty()) uploadedBoxes.push_back(b);
+  }
+  t.Apply(false);
+  uploadedTexture = &t;
+  uploadedCount = t.UpdateCount();
+}
+
+PixelPainter::Box PixelPainter::Bounds(std::span<const Box> boxes) {
+  Box all;
+  for (const Box& b : boxes) {
+    if (b.Empty()) continue;
+    all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+  }
+  return all;
 }
 
 int PixelPainter::SlotOf(int owner) {
@@ -179,10 +225,6 @@ Engine::Image PixelPainter::ToImage() const {
   return image;
 }
 
-uint8_t PixelPainter::Channel(float value) {
-  return static_cast<uint8_t>(Engine::RoundHalfEven(Clamp01(value) * 255.0f));
-}
-
 bool PixelPainter::Inside(std::span<const Vec2> v, float x, float y) {
   bool inside = false;
   const size_t n = v.size();
@@ -216,12 +258,12 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
   if (lastRow < firstRow) return drawn;
 
   // Horizontal profile over the polygon's columns.
-  EnsureSize(sc.horizontalShade, static_cast<size_t>(Width));
+  EnsureSize(sc.columnShade, static_cast<size_t>(Width), ColumnShadeBase);
   const float spanX = std::max(maxX - minX, 1.0f);
   const int c0 = std::max(0, CeilToInt(minX - 0.5f));
   const int c1 = std::min(Width - 1, CeilToInt(maxX - 0.5f) - 1);
   for (int c = c0; c <= c1; ++c) {
-    sc.horizontalShade[static_cast<size_t>(c)] = std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
+    sc.columnShade[static_cast<size_t>(c)] = ColumnShadeBase + 0.21f * std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
   }
 
   // Edge table: edge i runs from point i-1 to point i, bucketed by the row before its lowest end.
@@ -245,6 +287,14 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
   const uint8_t alpha = Channel(job.color.a);
   const bool flat = job.strength == 1.0f;
   const float t = Clamp01(job.strength);
+  // The job's fields in locals: the pixel writes below could otherwise alias them.
+  const float red = job.color.r, green = job.color.g, blue = job.color.b;
+  const int owner = job.owner;
+  int32_t* const coverage = job.coverage;
+  const int32_t stamp = job.stamp;
+  const ClipFn* const clip = job.clip;
+  const float* const columnShade = sc.columnShade.data();
+  const std::array<float, 19>& dither = DitherShades();
   int activeCount = 0;
   for (int r = firstRow; r <= lastRow; ++r) {
     int& head = sc.bucket[static_cast<size_t>(r - firstRow)];
@@ -279,6 +329,7 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
     }
 
     const float vf = (static_cast<float>(r) - minY) / spanY;
+    const float rowShade = 0.2f * vf;
     float edgeFactor = 1.0f;
     if (job.edge) {
       if (vf > 0.95f) edgeFactor = 1.07f;
@@ -299,18 +350,18 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
       drawn.y1 = std::max(drawn.y1, r);
       // The dither phase follows the column, whether or not the pixel is drawn.
       int j = (17 * r + 31 * x0) % 19;
+      Engine::Rgba8* pixels = Pixels.data() + rowBase;
+      int32_t* owners = Owners.data() + rowBase;
+      int32_t* covered = coverage ? coverage + rowBase : nullptr;
       for (int c = x0; c <= x1; ++c, j = j >= 7 ? j - 7 : j + 12) {
-        const size_t idx = rowBase + static_cast<size_t>(c);
-        if (job.coverage && job.coverage[idx] == job.stamp) continue;
-        if (job.clip && !(*job.clip)(c / CoordinateScale, r / CoordinateScale)) continue;
-        float k = 0.64f + 0.21f * sc.horizontalShade[static_cast<size_t>(c)] + 0.2f * vf +
-                  (static_cast<float>(j) / 19.0f) * 0.055f;
+        if (covered && covered[c] == stamp) continue;
+        if (clip && !(*clip)(c / CoordinateScale, r / CoordinateScale)) continue;
+        float k = columnShade[c] + rowShade + dither[static_cast<size_t>(j)];
         k *= edgeFactor;
         if (!flat) k = t * (k - 1.0f) + 1.0f;
-        Pixels[idx] = Engine::Rgba8{ShadedChannel(job.color.r, k), ShadedChannel(job.color.g, k),
-                                    ShadedChannel(job.color.b, k), alpha};
-        Owners[idx] = job.owner;
-        if (job.coverage) job.coverage[idx] = job.stamp;
+        pixels[c] = Engine::Rgba8{Channel(red * k), Channel(green * k), Channel(blue * k), alpha};
+        owners[c] = owner;
+        if (covered) covered[c] = stamp;
       }
     }
   }

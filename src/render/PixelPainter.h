@@ -38,11 +38,15 @@ class PixelPainter {
   // Working buffers of one raster call; a band of a parallel raster owns its own.
   struct RasterScratch {
     std::vector<float> hits;
-    std::vector<float> horizontalShade;
+    // ColumnShadeBase + 0.21 * the horizontal profile, by column.
+    std::vector<float> columnShade;
     std::vector<int> edgeNext;
     std::vector<int> active;
     std::vector<int> bucket;
   };
+
+  // The shade of a column before its horizontal profile.
+  static constexpr float ColumnShadeBase = 0.64f;
 
   // Inclusive pixel box; empty when x1 < x0.
   struct Box {
@@ -105,8 +109,14 @@ class PixelPainter {
   // Wipes every owner box and resets the slots and row spans.
   void Clear();
 
-  // Copies Pixels into Texture and uploads it.
+  // Copies Pixels into Texture and uploads it. Only the owner boxes of this and the last upload
+  // are copied: everything outside them is transparent on both sides.
   void Apply();
+  // The boxes outside which the last Apply left Texture transparent (the owner boxes then, cut
+  // to the canvas; none when it left nothing).
+  const std::vector<Box>& UploadedBoxes() const { return uploadedBoxes; }
+  // The box around all of boxes (empty when they are).
+  static Box Bounds(std::span<const Box> boxes);
 
   int SlotOf(int owner);
   int SlotFor(int owner);
@@ -114,7 +124,13 @@ class PixelPainter {
   // The canvas as an image (same layout: row 0 at the bottom).
   Engine::Image ToImage() const;
 
-  static uint8_t Channel(float value);
+  // value in 0..1 as a byte, rounded half to even like nearbyint in the default rounding mode
+  // (not a number gives 0).
+  static uint8_t Channel(float value) {
+    const float v = (value > 0 ? (value < 1 ? value : 1.0f) : 0.0f) * 255.0f;
+    // Adding 2^23 leaves no bits below the unit: the sum is rounded to an integer.
+    return static_cast<uint8_t>((v + 8388608.0f) - 8388608.0f);
+  }
   // Even-odd point-in-polygon test.
   static bool Inside(std::span<const Vec2> v, float x, float y);
 
@@ -211,6 +227,12 @@ class PixelPainter {
   };
   std::vector<BandScratch> bandScratch;
   std::vector<int> contourRow0, contourRow1;
+
+  // The owner boxes of the last upload, and what the texture looked like after it.
+  std::vector<int32_t> uploadX0, uploadX1, uploadY0, uploadY1, unionX0, unionX1, unionY0, unionY1;
+  const Engine::Texture2D* uploadedTexture = nullptr;
+  int uploadedCount = -1;
+  std::vector<Box> uploadedBoxes;
 
   RasterScratch scratch;
   int lastOwner = INT_MIN;

@@ -180,7 +180,7 @@ void PixelPainter::RasterBanded(const PixelPainter& src, float shadeScale, bool 
     if (band.raster.hits.size() < 64) band.raster.hits.resize(64);
     if (band.raster.edgeNext.size() < 64) band.raster.edgeNext.resize(64);
     if (band.raster.active.size() < 64) band.raster.active.resize(64);
-    if (band.raster.horizontalShade.size() < static_cast<size_t>(Width)) band.raster.horizontalShade.resize(static_cast<size_t>(Width));
+    if (band.raster.columnShade.size() < static_cast<size_t>(Width)) band.raster.columnShade.resize(static_cast<size_t>(Width), ColumnShadeBase);
     if (band.raster.bucket.size() < static_cast<size_t>(Height) + 1) band.raster.bucket.resize(static_cast<size_t>(Height) + 1, -1);
   }
   Workers::For(bands, [&](int b) {

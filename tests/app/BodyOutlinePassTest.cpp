@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/graphics/Shader.h"
 #include "render/BodyOutlineShader.h"
@@ -68,6 +70,65 @@ TEST_F(OutlineFixture, RendersOnChangeAndEverySixtyFrames) {
   EXPECT_EQ(pass.Outlined(bigger), bigger);
   EXPECT_TRUE(pass.Run(bigger, 20, ink, 63));
   EXPECT_EQ(pass.Outlined(bigger), pass.bodyOutlineTexture);
+}
+
+// The ring by its definition: a pixel at most r away (in x and in y) from an opaque one takes the
+// ink under its own faint colour.
+Engine::Image ReferenceOutline(const Engine::Texture2D& src, int r, Engine::Rgba8 ink) {
+  Engine::Image out = src.GetImage();
+  const int w = src.Width(), h = src.Height();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Engine::Rgba8 in = src.GetPixel(x, y);
+      if (in.a > BodyOutlineShader::OpaqueAlpha) continue;
+      bool near = false;
+      for (int k = std::max(0, y - r); k <= std::min(h - 1, y + r) && !near; ++k)
+        for (int j = std::max(0, x - r); j <= std::min(w - 1, x + r) && !near; ++j) near = src.GetPixel(j, k).a > BodyOutlineShader::OpaqueAlpha;
+      if (!near) continue;
+      const float a = in.a / 255.0f;
+      auto mix = [a](uint8_t s, uint8_t d) { return static_cast<uint8_t>(std::lround(s * a + d * (1 - a))); };
+      out.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {mix(in.r, ink.r), mix(in.g, ink.g),
+                                                                                              mix(in.b, ink.b), ink.a};
+    }
+  return out;
+}
+
+// Frame after frame, a pass told where the bodies are redraws only there and still matches the
+// ring's definition everywhere, as bodies move, vanish and come back; the shown boxes hold it all.
+TEST_F(OutlineFixture, UsedBoxRedrawMatchesTheWholeRing) {
+  const RgbaF ink{0.93f, 0.24f, 0.45f, 1};
+  const Engine::Rgba8 inkBytes = Engine::Color{ink.r, ink.g, ink.b, ink.a}.ToRgba8();
+  BodyOutlinePass boxed, whole;
+  auto src = std::make_shared<Engine::Texture2D>(64, 24);
+  for (int frame = 0; frame < 8; ++frame) {
+    src->Fill({0, 0, 0, 0});
+    std::vector<PixelPainter::Box> used;
+    auto body = [&](int bx, int by, int bw, int bh) {
+      for (int y = by; y < by + bh; ++y)
+        for (int x = bx; x < bx + bw; ++x) {
+          const int v = (5 * x + 3 * y + frame) % 4;
+          src->SetPixel(x, y, {static_cast<uint8_t>(60 * v), 120, static_cast<uint8_t>(9 * x), static_cast<uint8_t>(v ? 255 : 90)});
+        }
+      used.push_back({bx, by, bx + bw - 1, by + bh - 1});
+    };
+    if (frame != 4) body(frame == 5 ? 58 : 4 + 6 * frame, 2 + frame, 6, 5);
+    if (frame < 3) body(40, 0, 8, 4);
+    src->Apply(false);
+    // Three source pixels a cell: a ring of two.
+    ASSERT_TRUE(boxed.Run(src, 21, ink, frame, &used));
+    ASSERT_TRUE(whole.Run(src, 21, ink, frame));
+    const Engine::Image want = ReferenceOutline(*src, 2, inkBytes);
+    EXPECT_EQ(boxed.bodyOutlineTexture->GetImage().pixels, want.pixels) << frame;
+    EXPECT_EQ(whole.bodyOutlineTexture->GetImage().pixels, want.pixels) << frame;
+    std::vector<PixelPainter::Box> shown;
+    ASSERT_EQ(boxed.Outlined(src, &shown), boxed.bodyOutlineTexture);
+    for (int y = 0; y < src->Height(); ++y)
+      for (int x = 0; x < src->Width(); ++x)
+        if (want.pixels[static_cast<size_t>(y * src->Width() + x)].a != 0) {
+          ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& b) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; }))
+              << frame << ": " << x << "," << y;
+        }
+  }
 }
 
 TEST_F(OutlineFixture, MissingShaderTurnsThePassOff) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -182,6 +183,15 @@ TEST(PixelPainter, StrengthAndRounding) {
   EXPECT_EQ(PixelPainter::Channel(0.5f), 128);
   EXPECT_EQ(PixelPainter::Channel(-3), 0);
   EXPECT_EQ(PixelPainter::Channel(7), 255);
+  // Every half step, its neighbours and a fine sweep round as nearbyint does.
+  for (int k = -600; k <= 66000; ++k) {
+    const float base = static_cast<float>(k) / 256.0f;
+    for (float v : {base / 255.0f, std::nextafter(base, -1e9f) / 255.0f, std::nextafter(base, 1e9f) / 255.0f}) {
+      const float want = std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+      ASSERT_EQ(PixelPainter::Channel(v), static_cast<uint8_t>(want)) << v;
+    }
+  }
+  EXPECT_EQ(PixelPainter::Channel(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(PixelPainter, DitherFollowsTheColumnAcrossClippedPixels) {
@@ -263,6 +273,49 @@ TEST(PixelPainter, ApplyUploadsThePixels) {
   EXPECT_EQ(p.Texture->UpdateCount(), before + 1);
   EXPECT_EQ(p.Texture->GetImage().pixels, p.Pixels);
   EXPECT_EQ(p.Texture->Filter(), Engine::FilterMode::Point);
+}
+
+// Frame after frame the texture matches the pixels, though only the boxes of this and the last
+// upload are copied, and the uploaded boxes hold every painted pixel.
+TEST(PixelPainter, ApplyCopiesTheBoxesOfThisAndTheLastUpload) {
+  PixelPainter p(40, 30);
+  auto expectUploaded = [&](int frame) {
+    const std::span<const Rgba8> tex = p.Texture->Pixels();
+    ASSERT_EQ(tex.size(), p.Pixels.size());
+    const std::vector<PixelPainter::Box>& boxes = p.UploadedBoxes();
+    for (int y = 0; y < p.Height; ++y)
+      for (int x = 0; x < p.Width; ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x);
+        ASSERT_EQ(tex[i], p.Pixels[i]) << "frame " << frame << " at " << x << "," << y;
+        if (tex[i].a == 0) continue;
+        ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; }))
+            << frame;
+      }
+  };
+  for (int frame = 0; frame < 12; ++frame) {
+    p.Clear();
+    // Two bodies moving apart, a faint effect without owner, and frames with nothing at all.
+    if (frame % 4 != 3) {
+      p.Owner = 1;
+      p.Poly(Square(2.0f + 2 * static_cast<float>(frame), 3, 6), {0.8f, 0.4f, 0.2f, 1}, true);
+      p.Owner = 2;
+      p.Poly(Square(30.0f - 2 * static_cast<float>(frame), 18, 5), {0.2f, 0.6f, 0.9f, 1}, false);
+      p.Owner = 0;
+      if (frame % 2) p.Line({5, 25}, {20, 27}, 1, {1, 1, 1, 0.3f});
+    }
+    if (frame == 6) p.Checkpoint();
+    if (frame == 9) p.RestoreCheckpoint();
+    p.Apply();
+    expectUploaded(frame);
+    if (frame % 4 == 3) {
+      EXPECT_TRUE(p.UploadedBoxes().empty());
+    }
+  }
+  // A texture written elsewhere is copied whole again.
+  p.Texture->Fill({9, 9, 9, 9});
+  p.Texture->Apply(false);
+  p.Apply();
+  expectUploaded(99);
 }
 
 TEST(PixelPainter, InsideIsEvenOdd) {
