@@ -64,12 +64,23 @@ bool SandWorld::StableAtSlow(int code, int t) {
   ThermalTouch(bx, by);
 }
 
+// Every code's row of the stability table, so that band threads only read it.
+void SandWorld::WarmStableRows() {
+  static bool warm = false;
+  if (warm) return;
+  for (int code = 0; code < StableCodes; ++code)
+    if (stableRows_[code] == nullptr) StableAtSlow(code, StableMin);
+  warm = true;
+}
+
 void SandWorld::ThermalStep() {
   EnsureChunks();
   PrecomputeThermal();
   if (DisableSleep) std::fill(thermActive_.begin(), thermActive_.end(), 1);
   for (int y = 0; y < h_; ++y) {
     const int row = (y >> ChunkShift) * chunkW_;
+    // Nothing in the row runs, so nothing in it can wake a chunk either.
+    if (!VerifySleep && std::memchr(&thermActive_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr) continue;
     for (int c = 0; c < chunkW_; ++c) {
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
@@ -87,7 +98,13 @@ void SandWorld::ThermalStep() {
 
 void SandWorld::PrecomputeThermal() {
   std::fill(thermActive_.begin(), thermActive_.end(), 0);
-  for (int y = 0; y < h_; ++y) {
+  if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
+  RunBands(n_, [this](int r0, int r1) { ScanThermalRows(r0 << ChunkShift, std::min(h_, r1 << ChunkShift)); });
+}
+
+// Marks in thermActive_ the chunks of cell rows y0 .. y1 - 1 that have something for the heat pass.
+void SandWorld::ScanThermalRows(int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
     const int row = (y >> ChunkShift) * chunkW_;
     for (int c = 0; c < chunkW_; ++c) {
       if (thermActive_[row + c]) continue;
