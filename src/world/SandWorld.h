@@ -254,6 +254,7 @@ class SandWorld {
   void ThermalStep();
   void PrecomputeThermal();
   bool QuietRun(const std::uint16_t* code, const std::int16_t* heat, int x0, bool top) const;
+  bool Calm(const std::int16_t* heat, int x0, int x1, bool top) const;
   void ThermalCell(int x, int y);
   void Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {
@@ -424,10 +425,11 @@ class SandWorld {
   // reading the shadow.
   static constexpr std::uint32_t NotUniform = 0xFFFFFFFFu;
   std::vector<std::uint32_t> shadowRun_;
-  // Per chunk, the neighbours its changed cells wake: bit (dx + 1) + 3 (dy + 1). Per chunk row,
-  // whether any chunk of it changed. Filled by the compare bands, emptied when the wakes are done.
+  // Per chunk, the neighbours its changed cells wake: bit (dx + 1) + 3 (dy + 1); filled by the
+  // compare bands, emptied when the wakes are done. Per chunk row, a mark the passes leave at 0:
+  // some chunk of it changed (compare), some chunk of it is awake (settle).
   std::vector<std::uint16_t> wakeMask_;
-  std::vector<std::uint8_t> rowChanged_;
+  std::vector<std::uint8_t> rowMark_;
   std::vector<std::uint8_t> sleepNear_;  // a chunk in the row of three around it sleeps
   static inline BandRunner bandRunner_;
   std::int32_t changeEpoch_ = 1;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "world/CellRows.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -26,7 +27,7 @@ void SandWorld::EnsureChunks() {
   shadowLife_.assign(static_cast<std::size_t>(n_), 0);
   shadowRun_.assign(static_cast<std::size_t>(h_) * static_cast<std::size_t>(cw), 0);
   wakeMask_.assign(count, 0);
-  rowChanged_.assign(static_cast<std::size_t>(ch), 0);
+  rowMark_.assign(static_cast<std::size_t>(ch), 0);
   sleepNear_.assign(count, 0);
   allChangedEpoch_ = changeEpoch_;
 }
@@ -107,24 +108,30 @@ bool SandWorld::ChunkThermalActive(int cx, int cy) const {
 }
 
 void SandWorld::SettleChunks() {
-  const int count = ChunkCount();
-  for (int c = 0; c < count; ++c)
-    if (awake_[c]) MarkAround(c);
-  for (int c = 0; c < count; ++c) {
-    copyShadow_[c] = awake_[c];
-    if (awake_[c] && !touched_[c] && !DisableSleep && ChunkInert(c)) awake_[c] = 0;
+  const int cw = chunkW_;
+  // Only chunk rows with an awake chunk can mark, fall asleep or take shadows.
+  for (int cy = 0; cy < chunkH_; ++cy)
+    rowMark_[cy] = std::memchr(&awake_[cy * cw], 1, static_cast<std::size_t>(cw)) != nullptr ? 1 : 0;
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    if (!rowMark_[cy]) continue;
+    for (int c = cy * cw; c < (cy + 1) * cw; ++c)
+      if (awake_[c]) MarkAround(c);
+  }
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    if (!rowMark_[cy]) continue;
+    for (int c = cy * cw; c < (cy + 1) * cw; ++c) {
+      copyShadow_[c] = awake_[c];
+      if (awake_[c] && !touched_[c] && !DisableSleep && ChunkInert(c)) awake_[c] = 0;
+    }
   }
   std::fill(touched_.begin(), touched_.end(), 0);
   // compare_: a sleeping chunk in the 3 x 3 block around, as the row of three and then the column.
-  const int cw = chunkW_;
   for (int cy = 0; cy < chunkH_; ++cy) {
     const std::uint8_t* a = awake_.data() + cy * cw;
     std::uint8_t* near = sleepNear_.data() + cy * cw;
-    for (int cx = 0; cx < cw; ++cx) {
-      const bool left = cx > 0 && !a[cx - 1];
-      const bool right = cx + 1 < cw && !a[cx + 1];
-      near[cx] = static_cast<std::uint8_t>(!a[cx] | left | right);
-    }
+    near[0] = static_cast<std::uint8_t>(!a[0] | (cw > 1 && !a[1]));
+    for (int cx = 1; cx + 1 < cw; ++cx) near[cx] = static_cast<std::uint8_t>(!a[cx - 1] | !a[cx] | !a[cx + 1]);
+    if (cw > 1) near[cw - 1] = static_cast<std::uint8_t>(!a[cw - 2] | !a[cw - 1]);
   }
   for (int cy = 0; cy < chunkH_; ++cy) {
     const std::uint8_t* near = sleepNear_.data() + cy * cw;
@@ -134,17 +141,20 @@ void SandWorld::SettleChunks() {
     for (int cx = 0; cx < cw; ++cx) cmp[cx] = near[cx] | below[cx] | above[cx];
   }
   for (int cy = 0; cy < chunkH_; ++cy) {
+    if (!rowMark_[cy]) continue;
+    rowMark_[cy] = 0;
     const int y0 = cy << ChunkShift;
     const int y1 = std::min(h_, y0 + ChunkSize);
+    const std::uint8_t* cmp = compare_.data() + cy * cw;
+    const std::uint8_t* copy = copyShadow_.data() + cy * cw;
     int cx = 0;
-    while (cx < chunkW_) {
-      const int c = cx + cy * chunkW_;
-      if (!(compare_[c] && copyShadow_[c])) {
+    while (cx < cw) {
+      if (!(cmp[cx] && copy[cx])) {
         ++cx;
         continue;
       }
       int end = cx;
-      while (end < chunkW_ && compare_[end + cy * chunkW_] && copyShadow_[end + cy * chunkW_]) ++end;
+      while (end < cw && cmp[end] && copy[end]) ++end;
       for (int y = y0; y < y1; ++y) TakeShadowRow(cx, end, y);
       cx = end;
     }
@@ -267,47 +277,6 @@ void SandWorld::TakeShadowRow(int cx0, int cx1, int y) {
 
 namespace {
 
-constexpr int ChunkWords = SandWorld::ChunkSize * sizeof(std::uint16_t) / sizeof(std::uint64_t);
-
-// Whether n codes from p all equal v.
-bool AllHold(const std::uint16_t* p, std::size_t n, std::uint16_t v) {
-  const std::uint64_t v4 = 0x0001000100010001ull * v;
-  std::uint64_t diff = 0;
-  std::size_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, p + k, sizeof(word));
-    diff |= word ^ v4;
-  }
-  for (; k < n; ++k) diff |= static_cast<std::uint64_t>(p[k] ^ v);
-  return diff == 0;
-}
-
-// Whether one chunk-wide row of codes and lives all hold the code and life packed in v.
-bool ChunkRowHolds(const std::uint16_t* code, const std::uint16_t* lives, std::uint32_t v) {
-  const std::uint64_t c4 = 0x0001000100010001ull * static_cast<std::uint16_t>(v);
-  const std::uint64_t l4 = 0x0001000100010001ull * static_cast<std::uint16_t>(v >> 16);
-  std::uint64_t a[ChunkWords], b[ChunkWords];
-  std::memcpy(a, code, sizeof(a));
-  std::memcpy(b, lives, sizeof(b));
-  std::uint64_t diff = 0;
-  for (int k = 0; k < ChunkWords; ++k) diff |= (a[k] ^ c4) | (b[k] ^ l4);
-  return diff == 0;
-}
-
-// Whether one chunk-wide row of codes and lives equals its shadow.
-bool ChunkRowSame(const std::uint16_t* code, const std::uint16_t* lives, const std::uint16_t* shadowCode,
-                  const std::uint16_t* shadowLives) {
-  std::uint64_t a[ChunkWords], b[ChunkWords], sa[ChunkWords], sb[ChunkWords];
-  std::memcpy(a, code, sizeof(a));
-  std::memcpy(b, lives, sizeof(b));
-  std::memcpy(sa, shadowCode, sizeof(sa));
-  std::memcpy(sb, shadowLives, sizeof(sb));
-  std::uint64_t diff = 0;
-  for (int k = 0; k < ChunkWords; ++k) diff |= (a[k] ^ sa[k]) | (b[k] ^ sb[k]);
-  return diff == 0;
-}
-
 // The neighbour bits of wakeMask_ for a changed cell: its own chunk, and the chunks beside it when
 // the cell lies on that edge of its chunk (Wake's 3 x 3 block reaches over).
 constexpr std::uint16_t NeighbourBits(bool left, bool right, bool below, bool above) {
@@ -356,8 +325,8 @@ void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
   if (one) {
     const int x0 = cx0 << ChunkShift;
     const auto len = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - x0);
-    if (AllHold(code + x0, len, static_cast<std::uint16_t>(v0)) &&
-        AllHold(lives + x0, len, static_cast<std::uint16_t>(v0 >> 16)))
+    if (CellRows::AllHold(code + x0, len, static_cast<std::uint16_t>(v0)) &&
+        CellRows::AllHold(lives + x0, len, static_cast<std::uint16_t>(v0 >> 16)))
       return;
     for (int c = cx0; c < cx1; ++c) mark(c);
     return;
@@ -370,9 +339,11 @@ void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
       const auto len = static_cast<std::size_t>(w_ - x0);
       same = SameRun(cells, shadowCells_, row + x0, len) && SameRun(life, shadowLife_, row + x0, len);
     } else if (v != NotUniform) {
-      same = ChunkRowHolds(code + x0, lives + x0, v);
+      same = (CellRows::Diff16(code + x0, static_cast<std::uint16_t>(v)) |
+              CellRows::Diff16(lives + x0, static_cast<std::uint16_t>(v >> 16))) == 0;
     } else {
-      same = ChunkRowSame(code + x0, lives + x0, shadowCells_.data() + row + x0, shadowLife_.data() + row + x0);
+      same = (CellRows::Diff16(code + x0, shadowCells_.data() + row + x0) |
+              CellRows::Diff16(lives + x0, shadowLife_.data() + row + x0)) == 0;
     }
     if (!same) mark(c);
   }
@@ -407,12 +378,12 @@ void SandWorld::DetectExternalWrites() {
   }
   const auto compared = std::count(compare_.begin(), compare_.end(), std::uint8_t{1});
   RunBands(static_cast<std::int64_t>(compared) * ChunkSize * ChunkSize, [this](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) rowChanged_[cy] = CompareChunkRow(cy) ? 1 : 0;
+    for (int cy = r0; cy < r1; ++cy) rowMark_[cy] = CompareChunkRow(cy) ? 1 : 0;
   });
   // The wakes, in one thread: every changed cell wakes the chunks of the 3 x 3 block around it.
   for (int cy = 0; cy < chunkH_; ++cy) {
-    if (!rowChanged_[cy]) continue;
-    rowChanged_[cy] = 0;
+    if (!rowMark_[cy]) continue;
+    rowMark_[cy] = 0;
     std::uint16_t* mask = wakeMask_.data() + cy * chunkW_;
     for (int cx = 0; cx < chunkW_; ++cx) {
       const unsigned bits = mask[cx];
