@@ -2,11 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace Kestrum2D::CellRows {
 
-// Whether n values from p all equal v, read a word at a time.
+// Whether n values from p all equal v, read a word at a time; runs of zeros (empty cells, no
+// life) through memcmp, which reads widest.
 inline bool AllHold(const std::uint16_t* p, std::size_t n, std::uint16_t v) {
+  static constexpr std::uint16_t zeros[2048] = {};
+  if (v == 0 && n <= std::size(zeros)) return std::memcmp(p, zeros, n * sizeof(std::uint16_t)) == 0;
   const std::uint64_t v4 = 0x0001000100010001ull * v;
   std::uint64_t diff = 0;
   std::size_t k = 0;

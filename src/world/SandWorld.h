@@ -424,6 +424,7 @@ class SandWorld {
   // against a row of that value (patterns_, a few kept) that stays in the cache, instead of
   // reading the shadow.
   static constexpr std::uint32_t NotUniform = 0xFFFFFFFFu;
+  static constexpr std::int32_t ChunkByChunkMinCells = 1 << 20;
   std::vector<std::uint32_t> shadowRun_;
   // Per chunk, the neighbours its changed cells wake: bit (dx + 1) + 3 (dy + 1); filled by the
   // compare bands, emptied when the wakes are done. Per chunk row, a mark the passes leave at 0:

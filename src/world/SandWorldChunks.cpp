@@ -302,8 +302,9 @@ void SandWorld::RunBands(std::int64_t work, const std::function<void(int, int)>&
 }
 
 // Row y of chunk columns cx0 .. cx1 - 1 against its shadow. A run whose shadow row is one value
-// throughout is checked against that value in one pass; otherwise chunk by chunk, a uniform
-// chunk against its value, any other against the shadows. Each chunk holding a changed cell gets
+// throughout is checked against that value in one pass; in a large world any other run chunk by
+// chunk, a uniform chunk against its value (which spares reading its shadow), any other against
+// the shadows. Each chunk holding a changed cell gets
 // the neighbours it wakes in mask (indexed by chunk column).
 void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
   const std::uint32_t* run = shadowRun_.data() + static_cast<std::size_t>(y) * chunkW_;
@@ -322,12 +323,14 @@ void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
   const std::uint32_t v0 = run[cx0];
   bool one = v0 != NotUniform;
   for (int c = cx0 + 1; c < cx1 && one; ++c) one = run[c] == v0;
-  if (one) {
+  // Small worlds stay in the caches, where one pass against the shadows is the quicker check.
+  if (one || n_ < ChunkByChunkMinCells) {
     const int x0 = cx0 << ChunkShift;
     const auto len = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - x0);
-    if (CellRows::AllHold(code + x0, len, static_cast<std::uint16_t>(v0)) &&
-        CellRows::AllHold(lives + x0, len, static_cast<std::uint16_t>(v0 >> 16)))
-      return;
+    const bool same = one ? CellRows::AllHold(code + x0, len, static_cast<std::uint16_t>(v0)) &&
+                                CellRows::AllHold(lives + x0, len, static_cast<std::uint16_t>(v0 >> 16))
+                          : SameRun(cells, shadowCells_, row + x0, len) && SameRun(life, shadowLife_, row + x0, len);
+    if (same) return;
     for (int c = cx0; c < cx1; ++c) mark(c);
     return;
   }
