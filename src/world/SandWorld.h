@@ -236,6 +236,9 @@ class SandWorld {
   using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
   static void SetBandRunner(BandRunner runner) { bandRunner_ = std::move(runner); }
   static inline std::int64_t ParallelMinCells = 1 << 18;
+  // Worlds from this many cells on outgrow the caches: their sleeping rows are checked chunk by
+  // chunk, uniform chunks against their value, which spares reading those chunks' shadows.
+  static inline std::int64_t ChunkByChunkMinCells = 1 << 20;
 
   // --- The tick and cell motion -----------------------------------------------------------------
   void Step();
@@ -424,7 +427,6 @@ class SandWorld {
   // against a row of that value (patterns_, a few kept) that stays in the cache, instead of
   // reading the shadow.
   static constexpr std::uint32_t NotUniform = 0xFFFFFFFFu;
-  static constexpr std::int32_t ChunkByChunkMinCells = 1 << 20;
   std::vector<std::uint32_t> shadowRun_;
   // Per chunk, the neighbours its changed cells wake: bit (dx + 1) + 3 (dy + 1); filled by the
   // compare bands, emptied when the wakes are done. Per chunk row, a mark the passes leave at 0:

@@ -24,23 +24,28 @@ void FourThreads(int n, const std::function<void(int)>& body) {
   for (std::thread& t : threads) t.join();
 }
 
-// The band passes of the small test world, in turn or on threads (any size counts as large).
+// The small test world checked as it is, or as a large world would be: chunk by chunk, in turn
+// or with its bands on threads.
+enum class Mode { Small, ChunkByChunk, Threads };
+
 class BandPass : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    savedMin = SandWorld::ParallelMinCells;
+    parallelMin = SandWorld::ParallelMinCells;
+    chunkMin = SandWorld::ChunkByChunkMinCells;
   }
   void TearDown() override {
-    Use(false);
-    SandWorld::ParallelMinCells = savedMin;
+    Use(Mode::Small);
     WorldTest::TearDown();
   }
-  static void Use(bool threads) {
-    SandWorld::SetBandRunner(threads ? SandWorld::BandRunner(FourThreads) : SandWorld::BandRunner());
-    SandWorld::ParallelMinCells = threads ? 0 : savedMin;
+  static void Use(Mode m) {
+    SandWorld::SetBandRunner(m == Mode::Threads ? SandWorld::BandRunner(FourThreads) : SandWorld::BandRunner());
+    SandWorld::ParallelMinCells = m == Mode::Threads ? 0 : parallelMin;
+    SandWorld::ChunkByChunkMinCells = m == Mode::Small ? chunkMin : 0;
   }
-  static inline std::int64_t savedMin = 0;
+  static constexpr const char* ModeName[] = {"small", "chunk by chunk", "threads"};
+  static inline std::int64_t parallelMin = 0, chunkMin = 0;
 };
 
 // A stone floor, a pool of water between two walls, air above.
@@ -49,11 +54,13 @@ void Pool(SandWorld& w) {
   w.Rect(20, 1, 1, 10, E::Stone);
   w.Rect(51, 1, 1, 10, E::Stone);
   w.Rect(21, 1, 30, 4, E::Water);
+  w.Rect(w.Width() - 3, 1, 1, 6, E::Stone);
 }
 
 // A direct write into a sleeping world wakes exactly the chunks of the 3 x 3 blocks around the
 // written cells on the next tick, threads or not. Cells on chunk edges and corners reach into the
 // chunks beside them; two writes in one chunk wake the union of their blocks, not its bounding box.
+// Narrow last chunks are checked as well as full ones.
 TEST_F(BandPass, DirectWritesWakeTheBlocksAroundThemWithAndWithoutThreads) {
   struct Write {
     int x, y;
@@ -63,6 +70,10 @@ TEST_F(BandPass, DirectWritesWakeTheBlocksAroundThemWithAndWithoutThreads) {
     const char* what;
     std::vector<Write> writes;
   };
+  // 170 wide: the last column of chunks is 10 cells wide.
+  for (const int width : {160, 170}) {
+  SandWorld::Configure(width, 120);
+  world = std::make_unique<SandWorld>();
   const int right = w().Width() - 1, top = w().Height() - 1;
   const Case cases[] = {
       {"inside one chunk of air", {{40, 40, false}}},
@@ -72,13 +83,16 @@ TEST_F(BandPass, DirectWritesWakeTheBlocksAroundThemWithAndWithoutThreads) {
       {"edge and bottom row in one chunk", {{48, 37, false}, {55, 32, false}}},
       {"floor, life only", {{70, 0, true}}},
       {"pool row", {{30, 2, false}}},
+      {"all-water chunk of a pool row", {{40, 2, false}}},
+      {"all-water chunk of a pool row, life only", {{36, 3, true}}},
       {"wall cell, life only", {{20, 3, true}}},
       {"corners of the world", {{0, 0, true}, {right, top, false}}},
+      {"last column, pool row", {{right, 3, false}}},
   };
   for (const Case& c : cases) {
-    for (const bool threads : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (threads ? ", threads" : ", in turn"));
-      Use(threads);
+    for (const Mode m : {Mode::Small, Mode::ChunkByChunk, Mode::Threads}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + ModeName[static_cast<int>(m)]);
+      Use(m);
       w().Clear();
       Pool(w());
       Steps(4);
@@ -103,10 +117,12 @@ TEST_F(BandPass, DirectWritesWakeTheBlocksAroundThemWithAndWithoutThreads) {
       }
     }
   }
+  }
 }
 
 // Lava under water, burning wood, ice beside hot stone and a hot copper bar: the heat scan and the
-// sleeping compare on threads give the same world, tick for tick, as in turn.
+// sleeping compare chunk by chunk on threads give the same world, tick for tick, as a small
+// world's passes in turn.
 TEST_F(BandPass, HeatAndSleepOnThreadsMatchTheSerialWorld) {
   auto scene = [](SandWorld& g) {
     g.Rect(0, 0, g.Width(), 2, E::Stone);
@@ -123,15 +139,15 @@ TEST_F(BandPass, HeatAndSleepOnThreadsMatchTheSerialWorld) {
     g.Rect(0, 60, g.Width(), 1, E::Stone);
     g.Rect(10, 61, 40, 8, E::Sand);
   };
-  Use(false);
+  Use(Mode::Small);
   scene(w());
   SandWorld threaded(w());
   std::int64_t changed = 0;
   for (int k = 0; k < 240; ++k) {
-    Use(false);
+    Use(Mode::Small);
     const std::int64_t before = w().Hash();
     w().Step();
-    Use(true);
+    Use(Mode::Threads);
     threaded.Step();
     ASSERT_EQ(threaded.Hash(), w().Hash()) << "tick " << w().Tick;
     ASSERT_EQ(threaded.SleepingChunks(), w().SleepingChunks()) << "tick " << w().Tick;
