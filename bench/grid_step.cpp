@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "render/Workers.h"
 #include "world/SandWorld.h"
 
 namespace {
@@ -68,9 +69,11 @@ void SleepyScene(SandWorld& w) {
 }
 
 // busy: the scene keeps every chunk awake by itself; otherwise it is first left to settle.
+// As in the app, large worlds run their band passes on the worker threads unless serial is set.
 void RunTicks(benchmark::State& state, int width, int height, void (*scene)(SandWorld&), bool busy,
-              bool sleepOff = false) {
+              bool sleepOff = false, bool serial = false) {
   const bool awake = busy;
+  SandWorld::SetBandRunner(serial ? SandWorld::BandRunner() : SandWorld::BandRunner(Kestrum2D::Workers::For));
   SandWorld::Configure(width, height);
   SandWorld::DisableSleep = sleepOff;
   auto pristine = std::make_unique<SandWorld>();
@@ -107,6 +110,9 @@ void BusyAwake1600x300(benchmark::State& s) { RunTicks(s, 1600, 300, BusyScene, 
 void BusyAwake2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, BusyScene, true); }
 void MostlyAsleep2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, SleepyScene, false); }
 void MostlyAsleep320x300(benchmark::State& s) { RunTicks(s, 320, 300, SleepyScene, false); }
+void MostlyAsleepSerial2048x2048(benchmark::State& s) {
+  RunTicks(s, 2048, 2048, SleepyScene, false, false, true);
+}
 
 // The fastest repetition beside the mean and median: on a shared machine the least disturbed
 // run is the steadiest figure to hold before and after against each other.
@@ -119,5 +125,6 @@ BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("
 BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/text/Font.h"
 #include "models/kit/BodyModels.h"
 #include "render/BodyOutlineShader.h"
+#include "render/Workers.h"
 #include "services/StudioSplash.h"
 
 namespace Kestrum2D {
@@ -53,6 +54,8 @@ void Lumbra::Awake() {
   ui.bold = bold;
   // The brand art joins here with the interface.
 
+  // Large worlds compare their sleeping chunks and scan for heat on the worker threads.
+  SandWorld::SetBandRunner(Workers::For);
   world = std::make_unique<SandWorld>();
   // The life world and the device icons join here.
   BodyModels::Install();

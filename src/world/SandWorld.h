@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,18 @@ class SandWorld {
   static bool SameRun(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
                       std::size_t o, std::size_t len);
 
+  // Large worlds split the sleeping-chunk compare and the heat scan into bands of chunk rows. The
+  // runner calls body(i) once for each i in 0..n-1, in any order and on any threads, and returns
+  // when all have run; each band writes only its own rows' data, so the results never depend on
+  // the runner. None set (the default) runs the bands in turn, as does work below
+  // ParallelMinCells cells.
+  using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
+  static void SetBandRunner(BandRunner runner) { bandRunner_ = std::move(runner); }
+  static inline std::int64_t ParallelMinCells = 1 << 18;
+  // Worlds from this many cells on outgrow the caches: their sleeping rows are checked chunk by
+  // chunk, uniform chunks against their value, which spares reading those chunks' shadows.
+  static inline std::int64_t ChunkByChunkMinCells = 1 << 20;
+
   // --- The tick and cell motion -----------------------------------------------------------------
   void Step();
   void StepCell(int x, int y);
@@ -244,6 +257,7 @@ class SandWorld {
   void ThermalStep();
   void PrecomputeThermal();
   bool QuietRun(const std::uint16_t* code, const std::int16_t* heat, int x0, bool top) const;
+  bool Calm(const std::int16_t* heat, int x0, int x1, bool top) const;
   void ThermalCell(int x, int y);
   void Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {
@@ -345,8 +359,12 @@ class SandWorld {
 
   void DetectExternalWrites();
   void TakeShadowRow(int cx0, int cx1, int y);
-  bool ShadowRowSame(int cx0, int cx1, int y);
-  bool RowHolds(std::size_t o, std::size_t len, std::uint32_t v);
+  // Band passes: body(r0, r1) over chunk rows r0 .. r1 - 1, in parallel when work (cells) is large.
+  void RunBands(std::int64_t work, const std::function<void(int, int)>& body) const;
+  bool CompareChunkRow(int cy);
+  void CompareRow(int cx0, int cx1, int y, std::uint16_t* mask);
+  void ScanThermalRows(int y0, int y1);
+  static void WarmStableRows();
   void SettleChunks();
   void CheckArrays() const;
   void VerifySleepingCell(int x, int y);
@@ -410,13 +428,13 @@ class SandWorld {
   // reading the shadow.
   static constexpr std::uint32_t NotUniform = 0xFFFFFFFFu;
   std::vector<std::uint32_t> shadowRun_;
-  struct ShadowPattern {
-    std::uint32_t value = NotUniform;
-    std::vector<std::uint16_t> cells, life;
-  };
-  static constexpr int PatternSlots = 4;
-  ShadowPattern patterns_[PatternSlots];
-  int nextPattern_ = 0;
+  // Per chunk, the neighbours its changed cells wake: bit (dx + 1) + 3 (dy + 1); filled by the
+  // compare bands, emptied when the wakes are done. Per chunk row, a mark the passes leave at 0:
+  // some chunk of it changed (compare), some chunk of it is awake (settle).
+  std::vector<std::uint16_t> wakeMask_;
+  std::vector<std::uint8_t> rowMark_;
+  std::vector<std::uint8_t> sleepNear_;  // a chunk in the row of three around it sleeps
+  static inline BandRunner bandRunner_;
   std::int32_t changeEpoch_ = 1;
   std::int32_t allChangedEpoch_ = 1;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "world/CellRows.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -25,6 +26,9 @@ void SandWorld::EnsureChunks() {
   shadowCells_.assign(static_cast<std::size_t>(n_), 0);
   shadowLife_.assign(static_cast<std::size_t>(n_), 0);
   shadowRun_.assign(static_cast<std::size_t>(h_) * static_cast<std::size_t>(cw), 0);
+  wakeMask_.assign(count, 0);
+  rowMark_.assign(static_cast<std::size_t>(ch), 0);
+  sleepNear_.assign(count, 0);
   allChangedEpoch_ = changeEpoch_;
 }
 
@@ -104,38 +108,53 @@ bool SandWorld::ChunkThermalActive(int cx, int cy) const {
 }
 
 void SandWorld::SettleChunks() {
-  const int count = ChunkCount();
-  for (int c = 0; c < count; ++c)
-    if (awake_[c]) MarkAround(c);
-  for (int c = 0; c < count; ++c) {
-    copyShadow_[c] = awake_[c];
-    if (awake_[c] && !touched_[c] && !DisableSleep && ChunkInert(c)) awake_[c] = 0;
-  }
-  std::fill(touched_.begin(), touched_.end(), 0);
+  const int cw = chunkW_;
+  // Only chunk rows with an awake chunk can mark, fall asleep or take shadows.
+  for (int cy = 0; cy < chunkH_; ++cy)
+    rowMark_[cy] = std::memchr(&awake_[cy * cw], 1, static_cast<std::size_t>(cw)) != nullptr ? 1 : 0;
   for (int cy = 0; cy < chunkH_; ++cy) {
-    for (int cx = 0; cx < chunkW_; ++cx) {
-      bool asleep = false;
-      for (int y = std::max(0, cy - 1); y <= std::min(chunkH_ - 1, cy + 1) && !asleep; ++y)
-        for (int x = std::max(0, cx - 1); x <= std::min(chunkW_ - 1, cx + 1); ++x)
-          if (!awake_[x + y * chunkW_]) {
-            asleep = true;
-            break;
-          }
-      compare_[cx + cy * chunkW_] = asleep ? 1 : 0;
+    if (!rowMark_[cy]) continue;
+    for (int c = cy * cw; c < (cy + 1) * cw; ++c)
+      if (awake_[c]) MarkAround(c);
+  }
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    if (!rowMark_[cy]) continue;
+    for (int c = cy * cw; c < (cy + 1) * cw; ++c) {
+      copyShadow_[c] = awake_[c];
+      if (awake_[c] && !touched_[c] && !DisableSleep && ChunkInert(c)) awake_[c] = 0;
     }
   }
+  std::fill(touched_.begin(), touched_.end(), 0);
+  // compare_: a sleeping chunk in the 3 x 3 block around, as the row of three and then the column.
   for (int cy = 0; cy < chunkH_; ++cy) {
+    const std::uint8_t* a = awake_.data() + cy * cw;
+    std::uint8_t* near = sleepNear_.data() + cy * cw;
+    near[0] = static_cast<std::uint8_t>(!a[0] | (cw > 1 && !a[1]));
+    for (int cx = 1; cx + 1 < cw; ++cx) near[cx] = static_cast<std::uint8_t>(!a[cx - 1] | !a[cx] | !a[cx + 1]);
+    if (cw > 1) near[cw - 1] = static_cast<std::uint8_t>(!a[cw - 2] | !a[cw - 1]);
+  }
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    const std::uint8_t* near = sleepNear_.data() + cy * cw;
+    const std::uint8_t* below = cy > 0 ? near - cw : near;
+    const std::uint8_t* above = cy + 1 < chunkH_ ? near + cw : near;
+    std::uint8_t* cmp = compare_.data() + cy * cw;
+    for (int cx = 0; cx < cw; ++cx) cmp[cx] = near[cx] | below[cx] | above[cx];
+  }
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    if (!rowMark_[cy]) continue;
+    rowMark_[cy] = 0;
     const int y0 = cy << ChunkShift;
     const int y1 = std::min(h_, y0 + ChunkSize);
+    const std::uint8_t* cmp = compare_.data() + cy * cw;
+    const std::uint8_t* copy = copyShadow_.data() + cy * cw;
     int cx = 0;
-    while (cx < chunkW_) {
-      const int c = cx + cy * chunkW_;
-      if (!(compare_[c] && copyShadow_[c])) {
+    while (cx < cw) {
+      if (!(cmp[cx] && copy[cx])) {
         ++cx;
         continue;
       }
       int end = cx;
-      while (end < chunkW_ && compare_[end + cy * chunkW_] && copyShadow_[end + cy * chunkW_]) ++end;
+      while (end < cw && cmp[end] && copy[end]) ++end;
       for (int y = y0; y < y1; ++y) TakeShadowRow(cx, end, y);
       cx = end;
     }
@@ -256,41 +275,103 @@ void SandWorld::TakeShadowRow(int cx0, int cx1, int y) {
   }
 }
 
-// Whether cells and life at o .. o + len - 1 all hold the code and life packed in v.
-bool SandWorld::RowHolds(std::size_t o, std::size_t len, std::uint32_t v) {
-  const auto code = static_cast<std::uint16_t>(v);
-  const auto lives = static_cast<std::uint16_t>(v >> 16);
-  if (len <= 4 * ChunkSize) {
-    unsigned diff = 0;
-    for (std::size_t k = o; k < o + len; ++k) diff |= static_cast<unsigned>(cells[k] ^ code) | (life[k] ^ lives);
-    return diff == 0;
-  }
-  ShadowPattern* p = nullptr;
-  for (ShadowPattern& slot : patterns_)
-    if (slot.value == v && slot.cells.size() == static_cast<std::size_t>(w_)) p = &slot;
-  if (p == nullptr) {
-    p = &patterns_[nextPattern_];
-    nextPattern_ = (nextPattern_ + 1) % PatternSlots;
-    p->cells.assign(static_cast<std::size_t>(w_), code);
-    p->life.assign(static_cast<std::size_t>(w_), lives);
-    p->value = v;
-  }
-  return std::memcmp(cells.data() + o, p->cells.data(), len * sizeof(std::uint16_t)) == 0 &&
-         std::memcmp(life.data() + o, p->life.data(), len * sizeof(std::uint16_t)) == 0;
+namespace {
+
+// The neighbour bits of wakeMask_ for a changed cell: its own chunk, and the chunks beside it when
+// the cell lies on that edge of its chunk (Wake's 3 x 3 block reaches over).
+constexpr std::uint16_t NeighbourBits(bool left, bool right, bool below, bool above) {
+  const unsigned xs = 2u | (left ? 1u : 0u) | (right ? 4u : 0u);
+  const unsigned ys = 2u | (below ? 1u : 0u) | (above ? 4u : 0u);
+  unsigned bits = 0;
+  for (unsigned dy = 0; dy < 3; ++dy)
+    if (ys & (1u << dy)) bits |= xs << (3 * dy);
+  return static_cast<std::uint16_t>(bits);
 }
 
-// Whether row y of chunk columns cx0 .. cx1 - 1 still matches its shadow. A row whose shadow is
-// one value throughout is checked against that value, any other against the shadows.
-bool SandWorld::ShadowRowSame(int cx0, int cx1, int y) {
+}  // namespace
+
+void SandWorld::RunBands(std::int64_t work, const std::function<void(int, int)>& body) const {
+  const int rows = chunkH_;
+  if (!bandRunner_ || work < ParallelMinCells || rows < 2) {
+    body(0, rows);
+    return;
+  }
+  // A few bands per thread, claimed as they come, even out rows that cost more than others.
+  const int bands = std::min(rows, 32);
+  bandRunner_(bands, [&](int b) { body(rows * b / bands, rows * (b + 1) / bands); });
+}
+
+// Row y of chunk columns cx0 .. cx1 - 1 against its shadow. A run whose shadow row is one value
+// throughout is checked against that value in one pass; in a large world any other run chunk by
+// chunk, a uniform chunk against its value (which spares reading its shadow), any other against
+// the shadows. Each chunk holding a changed cell gets
+// the neighbours it wakes in mask (indexed by chunk column).
+void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
   const std::uint32_t* run = shadowRun_.data() + static_cast<std::size_t>(y) * chunkW_;
-  const std::uint32_t v = run[cx0];
-  bool one = v != NotUniform;
-  for (int c = cx0 + 1; c < cx1 && one; ++c) one = run[c] == v;
-  const int x0 = cx0 << ChunkShift;
-  const auto o = static_cast<std::size_t>(x0 + y * w_);
-  const auto len = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - x0);
-  if (one) return RowHolds(o, len, v);
-  return SameRun(cells, shadowCells_, o, len) && SameRun(life, shadowLife_, o, len);
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
+  const std::uint16_t* code = cells.data() + row;
+  const std::uint16_t* lives = life.data() + row;
+  const int ly = y & (ChunkSize - 1);
+  auto mark = [&](int c) {
+    const int x1 = std::min(w_, (c + 1) << ChunkShift);
+    for (int x = c << ChunkShift; x < x1; ++x) {
+      if (code[x] == shadowCells_[row + x] && lives[x] == shadowLife_[row + x]) continue;
+      const int lx = x & (ChunkSize - 1);
+      mask[c] |= NeighbourBits(lx == 0, lx == ChunkSize - 1, ly == 0, ly == ChunkSize - 1);
+    }
+  };
+  const std::uint32_t v0 = run[cx0];
+  bool one = v0 != NotUniform;
+  for (int c = cx0 + 1; c < cx1 && one; ++c) one = run[c] == v0;
+  // Small worlds stay in the caches, where one pass against the shadows is the quicker check.
+  if (one || n_ < ChunkByChunkMinCells) {
+    const int x0 = cx0 << ChunkShift;
+    const auto len = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - x0);
+    const bool same = one ? CellRows::AllHold(code + x0, len, static_cast<std::uint16_t>(v0)) &&
+                                CellRows::AllHold(lives + x0, len, static_cast<std::uint16_t>(v0 >> 16))
+                          : SameRun(cells, shadowCells_, row + x0, len) && SameRun(life, shadowLife_, row + x0, len);
+    if (same) return;
+    for (int c = cx0; c < cx1; ++c) mark(c);
+    return;
+  }
+  for (int c = cx0; c < cx1; ++c) {
+    const int x0 = c << ChunkShift;
+    const std::uint32_t v = run[c];
+    bool same;
+    if (x0 + ChunkSize > w_) {
+      const auto len = static_cast<std::size_t>(w_ - x0);
+      same = SameRun(cells, shadowCells_, row + x0, len) && SameRun(life, shadowLife_, row + x0, len);
+    } else if (v != NotUniform) {
+      same = (CellRows::Diff16(code + x0, static_cast<std::uint16_t>(v)) |
+              CellRows::Diff16(lives + x0, static_cast<std::uint16_t>(v >> 16))) == 0;
+    } else {
+      same = (CellRows::Diff16(code + x0, shadowCells_.data() + row + x0) |
+              CellRows::Diff16(lives + x0, shadowLife_.data() + row + x0)) == 0;
+    }
+    if (!same) mark(c);
+  }
+}
+
+// The compare of chunk row cy; true when some chunk of it changed.
+bool SandWorld::CompareChunkRow(int cy) {
+  const int y0 = cy << ChunkShift;
+  const int y1 = std::min(h_, y0 + ChunkSize);
+  const std::uint8_t* cmp = compare_.data() + cy * chunkW_;
+  std::uint16_t* mask = wakeMask_.data() + cy * chunkW_;
+  int cx = 0;
+  while (cx < chunkW_) {
+    if (!cmp[cx]) {
+      ++cx;
+      continue;
+    }
+    int end = cx;
+    while (end < chunkW_ && cmp[end]) ++end;
+    for (int y = y0; y < y1; ++y) CompareRow(cx, end, y, mask);
+    cx = end;
+  }
+  for (int c = 0; c < chunkW_; ++c)
+    if (mask[c] != 0) return true;
+  return false;
 }
 
 void SandWorld::DetectExternalWrites() {
@@ -298,27 +379,24 @@ void SandWorld::DetectExternalWrites() {
     WakeAll();
     return;
   }
+  const auto compared = std::count(compare_.begin(), compare_.end(), std::uint8_t{1});
+  RunBands(static_cast<std::int64_t>(compared) * ChunkSize * ChunkSize, [this](int r0, int r1) {
+    for (int cy = r0; cy < r1; ++cy) rowMark_[cy] = CompareChunkRow(cy) ? 1 : 0;
+  });
+  // The wakes, in one thread: every changed cell wakes the chunks of the 3 x 3 block around it.
   for (int cy = 0; cy < chunkH_; ++cy) {
-    const int y0 = cy << ChunkShift;
-    const int y1 = std::min(h_, y0 + ChunkSize);
-    int cx = 0;
-    while (cx < chunkW_) {
-      if (!compare_[cx + cy * chunkW_]) {
-        ++cx;
-        continue;
+    if (!rowMark_[cy]) continue;
+    rowMark_[cy] = 0;
+    std::uint16_t* mask = wakeMask_.data() + cy * chunkW_;
+    for (int cx = 0; cx < chunkW_; ++cx) {
+      const unsigned bits = mask[cx];
+      mask[cx] = 0;
+      for (int k = 0; k < 9; ++k) {
+        if (!(bits & (1u << k))) continue;
+        const int nx = cx + k % 3 - 1;
+        const int ny = cy + k / 3 - 1;
+        if (nx >= 0 && nx < chunkW_ && ny >= 0 && ny < chunkH_) WakeChunk(nx + ny * chunkW_);
       }
-      int end = cx;
-      while (end < chunkW_ && compare_[end + cy * chunkW_]) ++end;
-      const int x0 = cx << ChunkShift;
-      const int x1 = std::min(w_, end << ChunkShift);
-      for (int y = y0; y < y1; ++y) {
-        if (ShadowRowSame(cx, end, y)) continue;
-        for (int x = x0; x < x1; ++x) {
-          const int i = Id(x, y);
-          if (cells[i] != shadowCells_[i] || life[i] != shadowLife_[i]) Wake(x, y);
-        }
-      }
-      cx = end;
     }
   }
 }

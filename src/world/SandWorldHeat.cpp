@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "world/CellRows.h"
 #include "world/MaterialCodes.h"
 #include "world/CountUp.h"
 #include "world/SandWorld.h"
@@ -64,12 +65,23 @@ bool SandWorld::StableAtSlow(int code, int t) {
   ThermalTouch(bx, by);
 }
 
+// Every code's row of the stability table, so that band threads only read it.
+void SandWorld::WarmStableRows() {
+  static bool warm = false;
+  if (warm) return;
+  for (int code = 0; code < StableCodes; ++code)
+    if (stableRows_[code] == nullptr) StableAtSlow(code, StableMin);
+  warm = true;
+}
+
 void SandWorld::ThermalStep() {
   EnsureChunks();
   PrecomputeThermal();
   if (DisableSleep) std::fill(thermActive_.begin(), thermActive_.end(), 1);
   for (int y = 0; y < h_; ++y) {
     const int row = (y >> ChunkShift) * chunkW_;
+    // Nothing in the row runs, so nothing in it can wake a chunk either.
+    if (!VerifySleep && std::memchr(&thermActive_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr) continue;
     for (int c = 0; c < chunkW_; ++c) {
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
@@ -87,7 +99,15 @@ void SandWorld::ThermalStep() {
 
 void SandWorld::PrecomputeThermal() {
   std::fill(thermActive_.begin(), thermActive_.end(), 0);
-  for (int y = 0; y < h_; ++y) {
+  if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
+  RunBands(n_, [this](int r0, int r1) { ScanThermalRows(r0 << ChunkShift, std::min(h_, r1 << ChunkShift)); });
+}
+
+// Marks in thermActive_ the chunks of cell rows y0 .. y1 - 1 that have something for the heat pass.
+void SandWorld::ScanThermalRows(int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    // Empty cells take no part in the pass.
+    if (CellRows::AllHold(cells.data() + static_cast<std::size_t>(y) * w_, static_cast<std::size_t>(w_), 0)) continue;
     const int row = (y >> ChunkShift) * chunkW_;
     for (int c = 0; c < chunkW_; ++c) {
       if (thermActive_[row + c]) continue;
@@ -103,6 +123,7 @@ void SandWorld::PrecomputeThermal() {
       const std::int16_t* heat = temperature.data() + y * w_;
       const bool top = y + 1 >= h_;
       if (x1 - x0 == ChunkSize && QuietRun(code, heat, x0, top)) continue;
+      const bool calm = Calm(heat, x0, x1, top);
       int lastCode = -1;
       int lastT = 0;
       bool lastStable = true;
@@ -115,14 +136,34 @@ void SandWorld::PrecomputeThermal() {
           lastT = t;
           lastStable = StableAt(cx, t);
         }
-        if (!lastStable || (x + 1 < w_ && code[x + 1] != 0 && Flow(cx, code[x + 1], t, heat[x + 1]) != 0) ||
-            (!top && code[x + w_] != 0 && Flow(cx, code[x + w_], t, heat[x + w_]) != 0)) {
+        if (!lastStable ||
+            (!calm && x + 1 < w_ && code[x + 1] != 0 && Flow(cx, code[x + 1], t, heat[x + 1]) != 0) ||
+            (!calm && !top && code[x + w_] != 0 && Flow(cx, code[x + w_], t, heat[x + w_]) != 0)) {
           thermActive_[row + c] = 1;
           break;
         }
       }
     }
   }
+}
+
+// Whether the temperatures of cells x0 .. x1 - 1 of a row, the cell right of them and the cells
+// above them lie within 4 degrees of each other, so that no heat flows between any two of them.
+bool SandWorld::Calm(const std::int16_t* heat, int x0, int x1, bool top) const {
+  int lo = heat[x0];
+  int hi = lo;
+  const int end = x1 < w_ ? x1 + 1 : x1;
+  for (int x = x0; x < end; ++x) {
+    lo = std::min<int>(lo, heat[x]);
+    hi = std::max<int>(hi, heat[x]);
+  }
+  if (!top) {
+    for (int x = x0 + w_; x < x1 + w_; ++x) {
+      lo = std::min<int>(lo, heat[x]);
+      hi = std::max<int>(hi, heat[x]);
+    }
+  }
+  return hi - lo <= 4;
 }
 
 // A full chunk-wide run of one stable material at one temperature, with nothing above it more
