@@ -1,6 +1,6 @@
 // The whole app on the headless backend at 1920 x 1080: one iteration is one frame (poll, update
 // with its fixed steps, GUI pass, present). Reports the median and 99th percentile frame time,
-// and the peak resident memory of the chain-reactions scene.
+// and the peak resident memory of the chain-reactions scene on a 1600 x 300 grid.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -46,9 +47,9 @@ void PaintMixed(SandWorld& w) {
 // running.
 class HeadlessGame {
  public:
-  explicit HeadlessGame(Scene scene)
+  explicit HeadlessGame(Scene scene, int width = 1920, int height = 1080)
       : dir(std::filesystem::temp_directory_path() / ("quillory-bench-frame-" + std::to_string(::getpid()))),
-        backend(BackendOptions()) {
+        backend(BackendOptions(width, height)) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "install" / "app");
     Engine::AppOptions o;
@@ -79,10 +80,10 @@ class HeadlessGame {
     std::filesystem::remove_all(dir);
   }
 
-  static Engine::HeadlessBackend::Options BackendOptions() {
+  static Engine::HeadlessBackend::Options BackendOptions(int width, int height) {
     Engine::HeadlessBackend::Options options;
-    options.width = 1920;
-    options.height = 1080;
+    options.width = width;
+    options.height = height;
     options.frameTime = 1.0 / 60;
     return options;
   }
@@ -109,9 +110,10 @@ void AppFrame(benchmark::State& state) {
 }
 
 // Peak resident memory of the process after the chain-reactions scene ran a while (registered
-// first, so that no other benchmark of this program raised the peak before it).
+// first, so that no other benchmark of this program raised the peak before it). The window is
+// one whose world field gives the scene a 1600 x 300 grid.
 void AppPeakMemory(benchmark::State& state) {
-  HeadlessGame game(Scene::ChainReactions);
+  HeadlessGame game(Scene::ChainReactions, 1600, 1162);
   for (auto _ : state) game.app->RunFrame();
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -120,7 +122,24 @@ void AppPeakMemory(benchmark::State& state) {
   state.counters["grid_h"] = game.lumbra->world->Height();
 }
 
+// A hash of the frame shown after 90 frames of the scene, as two 32-bit halves: builds that
+// must draw the same give the same figures.
+void AppFrameHash(benchmark::State& state) {
+  HeadlessGame game(static_cast<Scene>(state.range(0)));
+  uint64_t hash = 1469598103934665603ull;
+  for (auto _ : state) {
+    for (int i = 0; i < 90; ++i) game.app->RunFrame();
+    hash = 1469598103934665603ull;
+    for (const Engine::Rgba8& p : game.backend.LastFrame().pixels) {
+      hash = (hash ^ (p.r | p.g << 8 | p.b << 16 | static_cast<uint32_t>(p.a) << 24)) * 1099511628211ull;
+    }
+  }
+  state.counters["hash_hi"] = static_cast<double>(hash >> 32);
+  state.counters["hash_lo"] = static_cast<double>(hash & 0xFFFFFFFFu);
+}
+
 BENCHMARK(AppPeakMemory)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppFrame)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppFrameHash)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

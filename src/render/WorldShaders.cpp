@@ -19,6 +19,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
+#include "render/GlowRows.h"
 #include "render/MaterialLooks.h"
 #include "render/SkyThemes.h"
 #include "render/Workers.h"
@@ -951,6 +952,19 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return out;
   };
   const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
+  // The column taps apart, for the wide rows.
+  std::vector<int> colA, colB;
+  std::vector<float> colT;
+  if (same && GlowRows::Enabled()) {
+    colA.resize(static_cast<size_t>(w));
+    colB.resize(static_cast<size_t>(w));
+    colT.resize(static_cast<size_t>(w));
+    for (size_t i = 0; i < cols.size(); ++i) {
+      colA[i] = cols[i].a;
+      colB[i] = cols[i].b;
+      colT[i] = cols[i].t;
+    }
+  }
   // Rows of the light that are dark all along.
   std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
   for (int gy = 0; gy < g.height; ++gy) {
@@ -972,7 +986,8 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     }
     const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
     const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
-    for (int x = 0; x < w; ++x) {
+    const int wide = colA.empty() ? 0 : GlowRows::Compose(in, out, w, colA.data(), colB.data(), colT.data(), ga, gb, ty.t, strength);
+    for (int x = wide; x < w; ++x) {
       Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
       const Tap tx = cols[static_cast<size_t>(x)];
       const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];

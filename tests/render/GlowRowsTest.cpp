@@ -1,0 +1,72 @@
+#include "render/GlowRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Shader.h"
+#include "render/WorldShaders.h"
+
+namespace Kestrum2D {
+namespace {
+
+using Engine::Rgba8;
+
+// The picture under the glow, through the kernel's last pass, with the wide rows on or off.
+std::vector<Rgba8> Composed(const Engine::Texture2D& picture, const Engine::Texture2D& glow, bool wide, bool dark,
+                            const Engine::Vector4* window) {
+  WorldShaders::Register();
+  Engine::Material m(Engine::Shader::Find("WorldGlow"));
+  m.SetTexture("_Glow", &glow);
+  m.SetFloat("_Strength", 0.85f);
+  m.SetFloat("_Dark", dark ? 1.0f : 0.0f);
+  if (window) m.SetVector("_Window", *window);
+  Engine::RenderTarget out(picture.Width(), picture.Height());
+  out.Create();
+  const bool was = GlowRows::Wide;
+  GlowRows::Wide = wide;
+  Engine::Graphics::Blit(&picture, out, m, 3);
+  GlowRows::Wide = was;
+  return out.GetPixels();
+}
+
+TEST(GlowRows, WideRowsGiveTheBytesOfTheOnePixelForm) {
+  if (!GlowRows::Enabled()) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 random(7);
+  auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+  // Widths that leave tails of every length; a glow with dark texels, dark rows and full light.
+  for (const auto& [w, h] : {std::pair{61, 23}, std::pair{64, 9}, std::pair{135, 40}, std::pair{7, 5}}) {
+    Engine::Texture2D picture(w, h);
+    std::vector<Rgba8> pixels(static_cast<size_t>(w * h));
+    for (Rgba8& p : pixels) p = {byte(), byte(), byte(), byte()};
+    picture.SetPixels(pixels);
+    picture.Apply(false);
+    Engine::Texture2D glow(std::max(8, w / 8), std::max(8, h / 8));
+    std::vector<Rgba8> light(static_cast<size_t>(glow.Width() * glow.Height()));
+    for (size_t i = 0; i < light.size(); ++i) {
+      const bool darkRow = (i / static_cast<size_t>(glow.Width())) % 3 == 1;
+      const uint32_t pick = random() % 4;
+      if (darkRow || pick == 0) light[i] = {0, 0, 0, 255};
+      else if (pick == 1) light[i] = {255, 255, 255, 255};
+      else light[i] = {byte(), byte(), byte(), 255};
+    }
+    glow.SetPixels(light);
+    glow.Apply(false);
+    const Engine::Vector4 part{0.1f, 0.2f, 0.7f, 0.9f};
+    for (const Engine::Vector4* window : {static_cast<const Engine::Vector4*>(nullptr), &part})
+      for (bool dark : {false, true}) {
+        const std::vector<Rgba8> wide = Composed(picture, glow, true, dark, window);
+        const std::vector<Rgba8> narrow = Composed(picture, glow, false, dark, window);
+        EXPECT_EQ(wide, narrow) << w << "x" << h << " dark " << dark << " window " << (window != nullptr);
+        EXPECT_NE(wide, pixels);
+      }
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
