@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,18 +95,37 @@ class HeadlessGame {
   Lumbra* lumbra = nullptr;
 };
 
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+
 void AppFrame(benchmark::State& state) {
   HeadlessGame game(static_cast<Scene>(state.range(0)));
-  std::vector<double> times;
+  // Wall time, and the processor time of the main thread and of the whole process (steadier
+  // than wall time on a loaded machine).
+  std::vector<double> times, mainTimes;
+  const double processStart = ProcessCpuMs();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double mainStart = ThreadCpuMs();
     game.app->RunFrame();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    mainTimes.push_back(ThreadCpuMs() - mainStart);
   }
-  std::sort(times.begin(), times.end());
   if (!times.empty()) {
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - processStart) / static_cast<double>(times.size());
+    auto at = [](std::vector<double>& v, size_t percent) {
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, v.size() * percent / 100)];
+    };
+    state.counters["median_ms"] = at(times, 50);
+    state.counters["p99_ms"] = at(times, 99);
+    state.counters["main_cpu_median_ms"] = at(mainTimes, 50);
+    state.counters["main_cpu_p99_ms"] = at(mainTimes, 99);
   }
 }
 

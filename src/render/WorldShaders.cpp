@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -768,6 +769,8 @@ struct Emission {
   std::array<Rgb, MaterialLooks::TableSize> code{};
   std::array<bool, MaterialLooks::TableSize> selfLit{};
   std::array<float, 256> heat{};
+  // The light of hot matter, hot colour times heat, 0 where it gives none.
+  std::array<Rgb, 256> hotLight{};
 };
 
 Emission EmissionOf(const MaterialLooks::Table& looks) {
@@ -780,8 +783,24 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
   for (int a = 0; a < 256; ++a) {
     const float t = Celsius(static_cast<uint8_t>(a));
     e.heat[static_cast<size_t>(a)] = t > 500 ? 0.7f * Clamp01((t - 500) / 900.0f) : 0.0f;
+    if (const float k = e.heat[static_cast<size_t>(a)]; k > 0) e.hotLight[static_cast<size_t>(a)] = Scale({255, 96, 36}, k);
   }
   return e;
+}
+
+// The emission of a palette, built again only when its pixels change.
+std::shared_ptr<const Emission> EmissionFor(const Engine::Texture2D* palette) {
+  static std::mutex lock;
+  static std::vector<Rgba8> key;
+  static std::shared_ptr<const Emission> cached;
+  const std::span<const Rgba8> pixels = palette ? palette->Pixels() : std::span<const Rgba8>();
+  std::lock_guard<std::mutex> hold(lock);
+  if (!cached || !std::equal(pixels.begin(), pixels.end(), key.begin(), key.end())) {
+    key.assign(pixels.begin(), pixels.end());
+    cached = std::make_shared<const Emission>(
+        EmissionOf(MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0)));
+  }
+  return cached;
 }
 
 void GlowExtract(const Engine::ShaderContext& ctx) {
@@ -792,10 +811,9 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     dst.Fill({});
     return;
   }
-  const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
-  const Emission light =
-      EmissionOf(MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0));
-  const Rgb lamp{255, 230, 140}, hot{255, 96, 36};
+  const std::shared_ptr<const Emission> emission = EmissionFor(ctx.material.GetTexture("_Palette"));
+  const Emission& light = *emission;
+  const Rgb lamp{255, 230, 140};
   const int W = data->Width(), H = data->Height();
   const Rgba8* cells = data->Pixels().data();
   // "_Rows" (first, last) limits the refresh to those target rows; the others keep their light.
@@ -823,8 +841,8 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
           if (code >= MaterialLooks::TableSize) continue;
           if (light.selfLit[static_cast<size_t>(code)]) {
             sum = Add(sum, light.code[static_cast<size_t>(code)]);
-          } else if (const float k = light.heat[d.a]; k > 0) {
-            sum = Add(sum, Scale(hot, k));
+          } else if (light.heat[d.a] > 0) {
+            sum = Add(sum, light.hotLight[d.a]);
           }
           if (code == static_cast<int>(Element::Lamp) && d.b > 0) sum = Add(sum, lamp);
         }
@@ -863,15 +881,27 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
       std::fill(out, out + w, Rgba8{0, 0, 0, 255});
       return;
     }
+    // The nine taps of every pixel, edges clamped: across, a row padded by its end pixels;
+    // up, the nine rows around it.
+    thread_local std::vector<Rgba8> padded;
+    const Rgba8* taps[9];
+    if (across) {
+      const Rgba8* row = in + static_cast<size_t>(y) * w;
+      padded.resize(static_cast<size_t>(w) + 8);
+      std::fill(padded.begin(), padded.begin() + 4, row[0]);
+      std::copy(row, row + w, padded.begin() + 4);
+      std::fill(padded.begin() + 4 + w, padded.end(), row[w - 1]);
+      for (int k = 0; k < 9; ++k) taps[k] = padded.data() + k;
+    } else {
+      for (int k = 0; k < 9; ++k) taps[k] = in + static_cast<size_t>(std::clamp(y + k - 4, 0, h - 1)) * w;
+    }
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
-      for (int k = -4; k <= 4; ++k) {
-        int sx = across ? std::clamp(x + k, 0, w - 1) : x;
-        int sy = across ? y : std::clamp(y + k, 0, h - 1);
-        const Rgba8 p = in[static_cast<size_t>(sy) * w + sx];
-        r += p.r * weights[k + 4];
-        g += p.g * weights[k + 4];
-        b += p.b * weights[k + 4];
+      for (int k = 0; k < 9; ++k) {
+        const Rgba8 p = taps[k][x];
+        r += p.r * weights[k];
+        g += p.g * weights[k];
+        b += p.b * weights[k];
       }
       r >>= 8;
       g >>= 8;

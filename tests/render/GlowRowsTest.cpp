@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -64,6 +65,44 @@ TEST(GlowRows, WideRowsGiveTheBytesOfTheOnePixelForm) {
         const std::vector<Rgba8> narrow = Composed(picture, glow, false, dark, window);
         EXPECT_EQ(wide, narrow) << w << "x" << h << " dark " << dark << " window " << (window != nullptr);
         EXPECT_NE(wide, pixels);
+      }
+  }
+}
+
+// The 9-tap binomial blur of the light, edges clamped, faint light dropped.
+TEST(GlowBlur, BlursAcrossAndUpWithClampedEdges) {
+  WorldShaders::Register();
+  std::mt19937 random(3);
+  const int w = 37, h = 13;
+  std::vector<Rgba8> light(static_cast<size_t>(w * h), Rgba8{0, 0, 0, 255});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (y % 4 != 2 && random() % 3 == 0)
+        light[static_cast<size_t>(y * w + x)] = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                                 static_cast<uint8_t>(random()), 255};
+  Engine::Texture2D source(w, h);
+  source.SetPixels(light);
+  source.Apply(false);
+  static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+  for (int pass : {1, 2}) {
+    Engine::Material m(Engine::Shader::Find("WorldGlow"));
+    Engine::RenderTarget out(w, h);
+    out.Create();
+    Engine::Graphics::Blit(&source, out, m, pass);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int sum[3] = {};
+        for (int k = -4; k <= 4; ++k) {
+          const int sx = pass == 1 ? std::clamp(x + k, 0, w - 1) : x, sy = pass == 2 ? std::clamp(y + k, 0, h - 1) : y;
+          const Rgba8 p = light[static_cast<size_t>(sy * w + sx)];
+          sum[0] += p.r * weights[k + 4];
+          sum[1] += p.g * weights[k + 4];
+          sum[2] += p.b * weights[k + 4];
+        }
+        for (int& c : sum) c >>= 8;
+        if (sum[0] < 3 && sum[1] < 3 && sum[2] < 3) sum[0] = sum[1] = sum[2] = 0;
+        const Rgba8 want{static_cast<uint8_t>(sum[0]), static_cast<uint8_t>(sum[1]), static_cast<uint8_t>(sum[2]), 255};
+        ASSERT_EQ(out.GetPixel(x, y), want) << "pass " << pass << " at " << x << "," << y;
       }
   }
 }
