@@ -1,13 +1,15 @@
 // The whole app on the headless backend at 1920 x 1080: one iteration is one frame (poll, update
 // with its fixed steps, GUI pass, present). Reports the median and 99th percentile frame time,
-// and the peak resident memory of the chain-reactions scene.
+// and the peak resident memory of the chain-reactions scene on a 1600 x 300 grid.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -46,9 +48,9 @@ void PaintMixed(SandWorld& w) {
 // running.
 class HeadlessGame {
  public:
-  explicit HeadlessGame(Scene scene)
+  explicit HeadlessGame(Scene scene, int width = 1920, int height = 1080)
       : dir(std::filesystem::temp_directory_path() / ("quillory-bench-frame-" + std::to_string(::getpid()))),
-        backend(BackendOptions()) {
+        backend(BackendOptions(width, height)) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "install" / "app");
     Engine::AppOptions o;
@@ -79,10 +81,10 @@ class HeadlessGame {
     std::filesystem::remove_all(dir);
   }
 
-  static Engine::HeadlessBackend::Options BackendOptions() {
+  static Engine::HeadlessBackend::Options BackendOptions(int width, int height) {
     Engine::HeadlessBackend::Options options;
-    options.width = 1920;
-    options.height = 1080;
+    options.width = width;
+    options.height = height;
     options.frameTime = 1.0 / 60;
     return options;
   }
@@ -93,25 +95,45 @@ class HeadlessGame {
   Lumbra* lumbra = nullptr;
 };
 
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+
 void AppFrame(benchmark::State& state) {
   HeadlessGame game(static_cast<Scene>(state.range(0)));
-  std::vector<double> times;
+  // Wall time, and the processor time of the main thread and of the whole process (steadier
+  // than wall time on a loaded machine).
+  std::vector<double> times, mainTimes;
+  const double processStart = ProcessCpuMs();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double mainStart = ThreadCpuMs();
     game.app->RunFrame();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    mainTimes.push_back(ThreadCpuMs() - mainStart);
   }
-  std::sort(times.begin(), times.end());
   if (!times.empty()) {
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - processStart) / static_cast<double>(times.size());
+    auto at = [](std::vector<double>& v, size_t percent) {
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, v.size() * percent / 100)];
+    };
+    state.counters["median_ms"] = at(times, 50);
+    state.counters["p99_ms"] = at(times, 99);
+    state.counters["main_cpu_median_ms"] = at(mainTimes, 50);
+    state.counters["main_cpu_p99_ms"] = at(mainTimes, 99);
   }
 }
 
 // Peak resident memory of the process after the chain-reactions scene ran a while (registered
-// first, so that no other benchmark of this program raised the peak before it).
+// first, so that no other benchmark of this program raised the peak before it). The window is
+// one whose world field gives the scene a 1600 x 300 grid.
 void AppPeakMemory(benchmark::State& state) {
-  HeadlessGame game(Scene::ChainReactions);
+  HeadlessGame game(Scene::ChainReactions, 1600, 1162);
   for (auto _ : state) game.app->RunFrame();
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -120,7 +142,24 @@ void AppPeakMemory(benchmark::State& state) {
   state.counters["grid_h"] = game.lumbra->world->Height();
 }
 
+// A hash of the frame shown after 90 frames of the scene, as two 32-bit halves: builds that
+// must draw the same give the same figures.
+void AppFrameHash(benchmark::State& state) {
+  HeadlessGame game(static_cast<Scene>(state.range(0)));
+  uint64_t hash = 1469598103934665603ull;
+  for (auto _ : state) {
+    for (int i = 0; i < 90; ++i) game.app->RunFrame();
+    hash = 1469598103934665603ull;
+    for (const Engine::Rgba8& p : game.backend.LastFrame().pixels) {
+      hash = (hash ^ (p.r | p.g << 8 | p.b << 16 | static_cast<uint32_t>(p.a) << 24)) * 1099511628211ull;
+    }
+  }
+  state.counters["hash_hi"] = static_cast<double>(hash >> 32);
+  state.counters["hash_lo"] = static_cast<double>(hash & 0xFFFFFFFFu);
+}
+
 BENCHMARK(AppPeakMemory)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppFrame)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppFrameHash)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -159,7 +159,7 @@ std::vector<BodyPreviews::PreviewFit> BodyPreviews::MeasureAllPreviewFits(int co
   return fits;
 }
 
-BodyPreviews::BodyPreviews(NativeBodies& r) : renderer(r) {
+BodyPreviews::BodyPreviews(NativeBodies& r) : renderer(r), painter(Size, Size, 1) {
   const int n = Count();
   if (static_cast<int>(sharedPreviewFits.size()) != n) {
     const auto start = std::chrono::steady_clock::now();
@@ -173,12 +173,11 @@ BodyPreviews::BodyPreviews(NativeBodies& r) : renderer(r) {
   }
   Previews.resize(static_cast<size_t>(n));
   PreviewUV.resize(static_cast<size_t>(n));
-  previewPainters.resize(static_cast<size_t>(n));
   previewTimes.assign(static_cast<size_t>(n), std::numeric_limits<float>::quiet_NaN());
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
-    previewPainters[k] = std::make_unique<PixelPainter>(Size, Size, 1);
-    Previews[k] = previewPainters[k]->Texture;
+    Previews[k] = std::make_shared<Engine::Texture2D>(Size, Size, Engine::TextureFormat::RGBA32, false);
+    Previews[k]->SetFilter(Engine::FilterMode::Point);
     PreviewUV[k] = sharedPreviewFits[k].uv;
     AnimatePreview(i, 0);
   }
@@ -192,7 +191,7 @@ const Engine::Texture2D* BodyPreviews::Texture(int id) const {
 }
 
 void BodyPreviews::AnimatePreview(int id, float time) {
-  if (id < 0 || id >= static_cast<int>(previewPainters.size())) return;
+  if (id < 0 || id >= static_cast<int>(Previews.size())) return;
   BodyScaleAt unit(1);
   AnimatePreviewAtUnitScale(id, time);
 }
@@ -203,9 +202,12 @@ void BodyPreviews::AnimatePreviewAtUnitScale(int id, float time) {
   if (previewTimes[k] == t) return;
   if (DrawnOnce(id) && !std::isnan(previewTimes[k])) return;
   previewTimes[k] = t;
-  PixelPainter& p = *previewPainters[k];
+  // Every preview is drawn afresh in the one painter and kept only as its texture.
+  PixelPainter& p = painter;
   const PreviewFit& fit = sharedPreviewFits[k];
   p.Clear();
+  std::fill(p.Pixels.begin(), p.Pixels.end(), Engine::Rgba8{});
+  std::fill(p.Owners.begin(), p.Owners.end(), 0);
   ResetPreviewPose(renderer);
   renderer.Draw(p, PreviewModelId(id), fit.at, fit.scale, 1, t, 0, 0, 1, 0, 0);
   ResetPreviewPose(renderer);
@@ -215,7 +217,8 @@ void BodyPreviews::AnimatePreviewAtUnitScale(int id, float time) {
         p, [&p](int i) { return p.Pixels[static_cast<size_t>(i)].a > 40 ? 1 : 0; },
         [style](int) { return style; }, [](int) { return 7.0f; });
   }
-  p.Apply();
+  Previews[k]->SetPixels(p.Pixels);
+  Previews[k]->Apply(false);
   ++redraws;
 }
 

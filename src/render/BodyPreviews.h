@@ -106,7 +106,7 @@ class BodyPreviews {
   void AnimatePreviewAtUnitScale(int id, float time);
 
   NativeBodies& renderer;
-  std::vector<std::unique_ptr<PixelPainter>> previewPainters;
+  PixelPainter painter;
   std::vector<float> previewTimes;
   long long redraws = 0;
 

@@ -1,6 +1,7 @@
 #include "render/Workers.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -53,19 +54,22 @@ class Pool {
     {
       std::lock_guard lock(mutex);
       call = ++generation;
+      posted.store(call, std::memory_order_release);
       job = &body;
       total = n;
-      completed = 0;
+      completed.store(0);
       failed.store(false);
       error = nullptr;
       ticket.store(static_cast<uint64_t>(call) << 32);
     }
     wake.notify_all();
     Work(call);
+    // The last items are usually a moment from finishing: look before sleeping.
+    SpinWhile([&] { return completed.load(std::memory_order_acquire) != n; });
     std::exception_ptr first;
     {
       std::unique_lock lock(mutex);
-      done.wait(lock, [&] { return completed == total; });
+      done.wait(lock, [&] { return completed.load(std::memory_order_acquire) == total; });
       job = nullptr;
       first = error;
       error = nullptr;
@@ -74,9 +78,30 @@ class Pool {
   }
 
  private:
+  // Busy-waits while `waiting()` holds, for at most a few tens of microseconds.
+  template <typename F>
+  static void SpinWhile(F&& waiting) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
+    while (waiting()) {
+      for (int i = 0; i < 16; ++i) Relax();
+      if (std::chrono::steady_clock::now() >= until) return;
+    }
+  }
+
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+
   void Loop() {
     uint32_t seen = 0;
     for (;;) {
+      // A frame makes many calls close together: a helper that just finished one waits a
+      // moment for the next before it goes to sleep.
+      SpinWhile([&] { return posted.load(std::memory_order_acquire) == seen; });
       uint32_t call;
       {
         std::unique_lock lock(mutex);
@@ -117,8 +142,11 @@ class Pool {
           failed.store(true);
         }
       }
-      std::lock_guard lock(mutex);
-      if (++completed == total) done.notify_all();
+      if (completed.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
+        // Under the lock, so that the caller cannot miss it between its check and its sleep.
+        std::lock_guard lock(mutex);
+        done.notify_all();
+      }
     }
   }
 
@@ -127,7 +155,9 @@ class Pool {
   std::condition_variable wake, done;
   const std::function<void(int)>* job = nullptr;
   int total = 0;
-  int completed = 0;
+  std::atomic<int> completed{0};
+  // The last call number, readable without the lock.
+  std::atomic<uint32_t> posted{0};
   std::atomic<uint64_t> ticket{0};
   std::atomic<bool> failed{false};
   std::exception_ptr error;

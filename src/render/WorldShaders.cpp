@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
+#include "render/GlowRows.h"
 #include "render/MaterialLooks.h"
 #include "render/SkyThemes.h"
 #include "render/Workers.h"
@@ -976,6 +978,8 @@ struct Emission {
   std::array<Rgb, MaterialLooks::TableSize> code{};
   std::array<bool, MaterialLooks::TableSize> selfLit{};
   std::array<float, 256> heat{};
+  // The light of hot matter, hot colour times heat, 0 where it gives none.
+  std::array<Rgb, 256> hotLight{};
 };
 
 Emission EmissionOf(const MaterialLooks::Table& looks) {
@@ -988,8 +992,24 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
   for (int a = 0; a < 256; ++a) {
     const float t = Celsius(static_cast<uint8_t>(a));
     e.heat[static_cast<size_t>(a)] = t > 500 ? 0.7f * Clamp01((t - 500) / 900.0f) : 0.0f;
+    if (const float k = e.heat[static_cast<size_t>(a)]; k > 0) e.hotLight[static_cast<size_t>(a)] = Scale({255, 96, 36}, k);
   }
   return e;
+}
+
+// The emission of a palette, built again only when its pixels change.
+std::shared_ptr<const Emission> EmissionFor(const Engine::Texture2D* palette) {
+  static std::mutex lock;
+  static std::vector<Rgba8> key;
+  static std::shared_ptr<const Emission> cached;
+  const std::span<const Rgba8> pixels = palette ? palette->Pixels() : std::span<const Rgba8>();
+  std::lock_guard<std::mutex> hold(lock);
+  if (!cached || !std::equal(pixels.begin(), pixels.end(), key.begin(), key.end())) {
+    key.assign(pixels.begin(), pixels.end());
+    cached = std::make_shared<const Emission>(
+        EmissionOf(MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0)));
+  }
+  return cached;
 }
 
 void GlowExtract(const Engine::ShaderContext& ctx) {
@@ -1000,10 +1020,9 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     dst.Fill({});
     return;
   }
-  const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
-  const Emission light =
-      EmissionOf(MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0));
-  const Rgb lamp{255, 230, 140}, hot{255, 96, 36};
+  const std::shared_ptr<const Emission> emission = EmissionFor(ctx.material.GetTexture("_Palette"));
+  const Emission& light = *emission;
+  const Rgb lamp{255, 230, 140};
   const int W = data->Width(), H = data->Height();
   const Rgba8* cells = data->Pixels().data();
   // "_Rows" (first, last) limits the refresh to those target rows; the others keep their light.
@@ -1031,8 +1050,8 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
           if (code >= MaterialLooks::TableSize) continue;
           if (light.selfLit[static_cast<size_t>(code)]) {
             sum = Add(sum, light.code[static_cast<size_t>(code)]);
-          } else if (const float k = light.heat[d.a]; k > 0) {
-            sum = Add(sum, Scale(hot, k));
+          } else if (light.heat[d.a] > 0) {
+            sum = Add(sum, light.hotLight[d.a]);
           }
           if (code == static_cast<int>(Element::Lamp) && d.b > 0) sum = Add(sum, lamp);
         }
@@ -1071,15 +1090,27 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
       std::fill(out, out + w, Rgba8{0, 0, 0, 255});
       return;
     }
+    // The nine taps of every pixel, edges clamped: across, a row padded by its end pixels;
+    // up, the nine rows around it.
+    thread_local std::vector<Rgba8> padded;
+    const Rgba8* taps[9];
+    if (across) {
+      const Rgba8* row = in + static_cast<size_t>(y) * w;
+      padded.resize(static_cast<size_t>(w) + 8);
+      std::fill(padded.begin(), padded.begin() + 4, row[0]);
+      std::copy(row, row + w, padded.begin() + 4);
+      std::fill(padded.begin() + 4 + w, padded.end(), row[w - 1]);
+      for (int k = 0; k < 9; ++k) taps[k] = padded.data() + k;
+    } else {
+      for (int k = 0; k < 9; ++k) taps[k] = in + static_cast<size_t>(std::clamp(y + k - 4, 0, h - 1)) * w;
+    }
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
-      for (int k = -4; k <= 4; ++k) {
-        int sx = across ? std::clamp(x + k, 0, w - 1) : x;
-        int sy = across ? y : std::clamp(y + k, 0, h - 1);
-        const Rgba8 p = in[static_cast<size_t>(sy) * w + sx];
-        r += p.r * weights[k + 4];
-        g += p.g * weights[k + 4];
-        b += p.b * weights[k + 4];
+      for (int k = 0; k < 9; ++k) {
+        const Rgba8 p = taps[k][x];
+        r += p.r * weights[k];
+        g += p.g * weights[k];
+        b += p.b * weights[k];
       }
       r >>= 8;
       g >>= 8;
@@ -1160,6 +1191,19 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return out;
   };
   const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
+  // The column taps apart, for the wide rows.
+  std::vector<int> colA, colB;
+  std::vector<float> colT;
+  if (same && GlowRows::Enabled()) {
+    colA.resize(static_cast<size_t>(w));
+    colB.resize(static_cast<size_t>(w));
+    colT.resize(static_cast<size_t>(w));
+    for (size_t i = 0; i < cols.size(); ++i) {
+      colA[i] = cols[i].a;
+      colB[i] = cols[i].b;
+      colT[i] = cols[i].t;
+    }
+  }
   // Rows of the light that are dark all along.
   std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
   for (int gy = 0; gy < g.height; ++gy) {
@@ -1181,7 +1225,8 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     }
     const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
     const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
-    for (int x = 0; x < w; ++x) {
+    const int wide = colA.empty() ? 0 : GlowRows::Compose(in, out, w, colA.data(), colB.data(), colT.data(), ga, gb, ty.t, strength);
+    for (int x = wide; x < w; ++x) {
       Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
       const Tap tx = cols[static_cast<size_t>(x)];
       const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];

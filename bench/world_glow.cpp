@@ -1,0 +1,88 @@
+// The world's light passes on the sizes of a 2048 x 297 grid drawn into a 1920 x 1080 frame:
+// the blur of the 512 x 74 light (both ways, twice, as a frame does) and the light composed
+// over the 1364 x 594 picture of the view, mostly lit.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Shader.h"
+#include "render/WorldShaders.h"
+#include "render/Workers.h"
+#if __has_include("render/GlowRows.h")
+#include "render/GlowRows.h"
+#define HAVE_GLOW_ROWS 1
+#endif
+
+namespace {
+
+using Engine::Rgba8;
+
+struct GlowScene {
+  Engine::Texture2D picture{1364, 594};
+  Engine::RenderTarget light{512, 74}, blurA{512, 74}, blurB{512, 74}, out{1364, 594};
+  std::unique_ptr<Engine::Material> material;
+
+  GlowScene() {
+    Kestrum2D::WorldShaders::Register();
+    material = std::make_unique<Engine::Material>(Engine::Shader::Find("WorldGlow"));
+    std::mt19937 random(11);
+    std::vector<Rgba8> pixels(static_cast<size_t>(picture.Width() * picture.Height()));
+    for (Rgba8& p : pixels) p = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), 255};
+    picture.SetPixels(pixels);
+    picture.Apply(false);
+    // Light over the lower two thirds, in patches.
+    light.Create();
+    std::vector<Rgba8> lit(static_cast<size_t>(512 * 74), Rgba8{0, 0, 0, 255});
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 512; ++x)
+        if ((x / 16 + y / 8) % 3 != 0) lit[static_cast<size_t>(y * 512 + x)] = {200, static_cast<uint8_t>(random() % 120), 30, 255};
+    light.SetPixels(lit);
+    light.Apply(false);
+    for (Engine::RenderTarget* t : {&blurA, &blurB, &out}) t->Create();
+    material->SetFloat("_Strength", 0.85f);
+    material->SetFloat("_Dark", 0);
+  }
+};
+
+// Runs the passes on the worker pool or on the calling thread alone.
+struct PoolScope {
+  bool was = Kestrum2D::Workers::Enabled;
+  explicit PoolScope(bool pool) { Kestrum2D::Workers::Enabled = pool; }
+  ~PoolScope() { Kestrum2D::Workers::Enabled = was; }
+};
+
+void GlowBlur(benchmark::State& state) {
+  GlowScene s;
+  PoolScope pool(state.range(0) != 0);
+  for (auto _ : state) {
+    Engine::Graphics::Blit(&s.light, s.blurB, *s.material, 1);
+    Engine::Graphics::Blit(&s.blurB, s.blurA, *s.material, 2);
+    Engine::Graphics::Blit(&s.blurA, s.blurB, *s.material, 1);
+    Engine::Graphics::Blit(&s.blurB, s.blurA, *s.material, 2);
+  }
+}
+
+void GlowCompose(benchmark::State& state) {
+  GlowScene s;
+  Engine::Graphics::Blit(&s.light, s.blurB, *s.material, 1);
+  Engine::Graphics::Blit(&s.blurB, s.blurA, *s.material, 2);
+  s.material->SetTexture("_Glow", &s.blurA);
+  PoolScope pool(state.range(1) != 0);
+#if defined(HAVE_GLOW_ROWS)
+  const bool was = Kestrum2D::GlowRows::Wide;
+  Kestrum2D::GlowRows::Wide = state.range(0) != 0;
+#endif
+  for (auto _ : state) Engine::Graphics::Blit(&s.picture, s.out, *s.material, 3);
+#if defined(HAVE_GLOW_ROWS)
+  Kestrum2D::GlowRows::Wide = was;
+#endif
+}
+
+BENCHMARK(GlowBlur)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GlowCompose)->ArgNames({"wide", "pool"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

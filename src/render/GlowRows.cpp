@@ -1,0 +1,92 @@
+#include "render/GlowRows.h"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define QUILLORY_WIDE_GLOW 1
+#endif
+
+namespace Kestrum2D {
+
+#if defined(QUILLORY_WIDE_GLOW)
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace {
+
+int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA,
+                const int* colB, const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty,
+                float strength) {
+  const int* la = reinterpret_cast<const int*>(ga);
+  const int* lb = reinterpret_cast<const int*>(gb);
+  const __m256i byte = _mm256_set1_epi32(0xFF), rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), full = _mm256_set1_ps(255.0f);
+  const __m256 half = _mm256_set1_ps(0.5f), darkest = _mm256_set1_ps(0.75f);
+  const __m256 wr = _mm256_set1_ps(0.3f), wg = _mm256_set1_ps(0.59f), wb = _mm256_set1_ps(0.11f);
+  const __m256 vty = _mm256_set1_ps(ty), oty = _mm256_sub_ps(one, vty), vs = _mm256_set1_ps(strength);
+  auto channel = [&](__m256i c, int shift) {
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(c, shift), byte));
+  };
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i ia = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colA + x));
+    const __m256i ib = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colB + x));
+    const __m256i q00 = _mm256_i32gather_epi32(la, ia, 4), q10 = _mm256_i32gather_epi32(la, ib, 4);
+    const __m256i q01 = _mm256_i32gather_epi32(lb, ia, 4), q11 = _mm256_i32gather_epi32(lb, ib, 4);
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(q00, q10), _mm256_or_si256(q01, q11)), rgb);
+    const __m256i dark = _mm256_cmpeq_epi32(any, _mm256_setzero_si256());
+    if (_mm256_movemask_epi8(dark) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), p);
+      continue;
+    }
+    const __m256 tx = _mm256_loadu_ps(colT + x), otx = _mm256_sub_ps(one, tx);
+    const __m256 w00 = _mm256_mul_ps(otx, oty), w10 = _mm256_mul_ps(tx, oty);
+    const __m256 w01 = _mm256_mul_ps(otx, vty), w11 = _mm256_mul_ps(tx, vty);
+    const __m256 r = channel(p, 0), g = channel(p, 8), b = channel(p, 16);
+    const __m256 luma =
+        _mm256_div_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, r), _mm256_mul_ps(wg, g)), _mm256_mul_ps(wb, b)), full);
+    const __m256 k = _mm256_div_ps(_mm256_mul_ps(vs, _mm256_sub_ps(one, _mm256_mul_ps(darkest, luma))), full);
+    auto lit = [&](__m256 base, int shift) {
+      const __m256 light = _mm256_add_ps(
+          _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(channel(q00, shift), w00), _mm256_mul_ps(channel(q10, shift), w10)),
+                        _mm256_mul_ps(channel(q01, shift), w01)),
+          _mm256_mul_ps(channel(q11, shift), w11));
+      const __m256 l = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(light, k), zero), one);
+      const __m256 v = _mm256_add_ps(_mm256_add_ps(base, _mm256_mul_ps(_mm256_sub_ps(full, base), l)), half);
+      return _mm256_slli_epi32(_mm256_cvttps_epi32(v), shift);
+    };
+    const __m256i shone = _mm256_or_si256(_mm256_or_si256(lit(r, 0), lit(g, 8)), _mm256_or_si256(lit(b, 16), opaque));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(shone, p, dark));
+  }
+  return x;
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+
+bool GlowRows::Enabled() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return Wide && avx2;
+}
+
+int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
+                      const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty, float strength) {
+  if (!Enabled()) return 0;
+  return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, ty, strength);
+}
+
+#else
+
+bool GlowRows::Enabled() { return false; }
+
+int GlowRows::Compose(const Engine::Rgba8*, Engine::Rgba8*, int, const int*, const int*, const float*,
+                      const Engine::Rgba8*, const Engine::Rgba8*, float, float) {
+  return 0;
+}
+
+#endif
+
+}  // namespace Kestrum2D

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Image.h"
+
+namespace Kestrum2D {
+
+// One row of the picture under the world's light, eight pixels at a time on processors with
+// AVX2. Each lane does the very float steps of the one-pixel form, so both give the same bytes.
+class GlowRows {
+ public:
+  // Tests turn it off to compare the wide form with the one-pixel form.
+  static inline bool Wide = true;
+
+  // Whether Compose does any work here: Wide and AVX2 present.
+  static bool Enabled();
+
+  // Lights in[x] into out[x] from the start of the row for as many whole groups of eight as
+  // fit in n, and returns how many pixels it did (0 when not Enabled). Column x takes the light
+  // rows ga and gb at columns colA[x] and colB[x], weighted colT[x] across and ty up; a pixel
+  // whose four light texels are all dark is copied as it is.
+  static int Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
+                     const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty, float strength);
+};
+
+}  // namespace Kestrum2D

@@ -1,0 +1,111 @@
+#include "render/GlowRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Shader.h"
+#include "render/WorldShaders.h"
+
+namespace Kestrum2D {
+namespace {
+
+using Engine::Rgba8;
+
+// The picture under the glow, through the kernel's last pass, with the wide rows on or off.
+std::vector<Rgba8> Composed(const Engine::Texture2D& picture, const Engine::Texture2D& glow, bool wide, bool dark,
+                            const Engine::Vector4* window) {
+  WorldShaders::Register();
+  Engine::Material m(Engine::Shader::Find("WorldGlow"));
+  m.SetTexture("_Glow", &glow);
+  m.SetFloat("_Strength", 0.85f);
+  m.SetFloat("_Dark", dark ? 1.0f : 0.0f);
+  if (window) m.SetVector("_Window", *window);
+  Engine::RenderTarget out(picture.Width(), picture.Height());
+  out.Create();
+  const bool was = GlowRows::Wide;
+  GlowRows::Wide = wide;
+  Engine::Graphics::Blit(&picture, out, m, 3);
+  GlowRows::Wide = was;
+  return out.GetPixels();
+}
+
+TEST(GlowRows, WideRowsGiveTheBytesOfTheOnePixelForm) {
+  if (!GlowRows::Enabled()) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 random(7);
+  auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+  // Widths that leave tails of every length; a glow with dark texels, dark rows and full light.
+  for (const auto& [w, h] : {std::pair{61, 23}, std::pair{64, 9}, std::pair{135, 40}, std::pair{7, 5}}) {
+    Engine::Texture2D picture(w, h);
+    std::vector<Rgba8> pixels(static_cast<size_t>(w * h));
+    for (Rgba8& p : pixels) p = {byte(), byte(), byte(), byte()};
+    picture.SetPixels(pixels);
+    picture.Apply(false);
+    Engine::Texture2D glow(std::max(8, w / 8), std::max(8, h / 8));
+    std::vector<Rgba8> light(static_cast<size_t>(glow.Width() * glow.Height()));
+    for (size_t i = 0; i < light.size(); ++i) {
+      const bool darkRow = (i / static_cast<size_t>(glow.Width())) % 3 == 1;
+      const uint32_t pick = random() % 4;
+      if (darkRow || pick == 0) light[i] = {0, 0, 0, 255};
+      else if (pick == 1) light[i] = {255, 255, 255, 255};
+      else light[i] = {byte(), byte(), byte(), 255};
+    }
+    glow.SetPixels(light);
+    glow.Apply(false);
+    const Engine::Vector4 part{0.1f, 0.2f, 0.7f, 0.9f};
+    for (const Engine::Vector4* window : {static_cast<const Engine::Vector4*>(nullptr), &part})
+      for (bool dark : {false, true}) {
+        const std::vector<Rgba8> wide = Composed(picture, glow, true, dark, window);
+        const std::vector<Rgba8> narrow = Composed(picture, glow, false, dark, window);
+        EXPECT_EQ(wide, narrow) << w << "x" << h << " dark " << dark << " window " << (window != nullptr);
+        EXPECT_NE(wide, pixels);
+      }
+  }
+}
+
+// The 9-tap binomial blur of the light, edges clamped, faint light dropped.
+TEST(GlowBlur, BlursAcrossAndUpWithClampedEdges) {
+  WorldShaders::Register();
+  std::mt19937 random(3);
+  const int w = 37, h = 13;
+  std::vector<Rgba8> light(static_cast<size_t>(w * h), Rgba8{0, 0, 0, 255});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (y % 4 != 2 && random() % 3 == 0)
+        light[static_cast<size_t>(y * w + x)] = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                                 static_cast<uint8_t>(random()), 255};
+  Engine::Texture2D source(w, h);
+  source.SetPixels(light);
+  source.Apply(false);
+  static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+  for (int pass : {1, 2}) {
+    Engine::Material m(Engine::Shader::Find("WorldGlow"));
+    Engine::RenderTarget out(w, h);
+    out.Create();
+    Engine::Graphics::Blit(&source, out, m, pass);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int sum[3] = {};
+        for (int k = -4; k <= 4; ++k) {
+          const int sx = pass == 1 ? std::clamp(x + k, 0, w - 1) : x, sy = pass == 2 ? std::clamp(y + k, 0, h - 1) : y;
+          const Rgba8 p = light[static_cast<size_t>(sy * w + sx)];
+          sum[0] += p.r * weights[k + 4];
+          sum[1] += p.g * weights[k + 4];
+          sum[2] += p.b * weights[k + 4];
+        }
+        for (int& c : sum) c >>= 8;
+        if (sum[0] < 3 && sum[1] < 3 && sum[2] < 3) sum[0] = sum[1] = sum[2] = 0;
+        const Rgba8 want{static_cast<uint8_t>(sum[0]), static_cast<uint8_t>(sum[1]), static_cast<uint8_t>(sum[2]), 255};
+        ASSERT_EQ(out.GetPixel(x, y), want) << "pass " << pass << " at " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
