@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/text/Font.h"
 
@@ -35,6 +38,53 @@ float Coverage(const Shape& s, float px, float py, float distScale) {
   const float c = 0.5f - Sdf(s, px, py) * distScale;
   return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f;  // NaN counts as outside
 }
+
+// Coverage(s, px, py, 1) along one pixel row. Beside a straight top or bottom edge a pixel's
+// distance depends on the row alone, so it is worked out once for each half of the row.
+class RowCoverage {
+ public:
+  RowCoverage(const Shape& s, float py) : s_(&s), py_(py), hw_(s.w * 0.5f), cx_(s.x0 + hw_) {
+    const float hh = s.h * 0.5f, cy = py - (s.y0 + hh);
+    r_[0] = cy < 0 ? s.tl : s.bl;
+    r_[1] = cy < 0 ? s.tr : s.br;
+    for (int k = 0; k < 2; ++k) qy_[k] = std::fabs(cy) - hh + r_[k];
+  }
+  float At(float px) {
+    const int k = RowHalf(px);
+    fromRow_ = k >= 0;
+    return fromRow_ ? row_[k] : Coverage(*s_, px, py_, 1.0f);
+  }
+  // Whether the last At gave the row value.
+  bool FromRow() const { return fromRow_; }
+  // After At(ix + 0.5) gave the row value: the first pixel after ix, up to limit, whose
+  // coverage may differ from it.
+  int RunEnd(int ix, int limit) {
+    const float value = row_[RowHalf(ix + 0.5f)];
+    for (int j = ix + 1; j < limit; ++j) {
+      const int k = RowHalf(j + 0.5f);
+      if (k < 0 || row_[k] != value) return j;
+    }
+    return limit;
+  }
+
+ private:
+  // The half (0 left, 1 right) whose row value pixel centre px takes, or -1.
+  int RowHalf(float px) {
+    // The same terms as Sdf: with qx <= min(qy, 0) its result no longer depends on qx.
+    const float cx = px - cx_;
+    const int k = cx < 0 ? 0 : 1;
+    const float qx = std::fabs(cx) - hw_ + r_[k];
+    if (!(qx <= 0 && qx <= qy_[k])) return -1;
+    if (!known_[k]) row_[k] = Coverage(*s_, px, py_, 1.0f), known_[k] = true;
+    return k;
+  }
+
+  const Shape* s_;
+  float py_, hw_, cx_;
+  float r_[2], qy_[2], row_[2] = {0, 0};
+  bool known_[2] = {false, false};
+  bool fromRow_ = false;
+};
 
 // The x range of row y over which coverage is exactly 1 (shape in pixel units). lo > hi: none.
 void FullSpan(const Shape& s, float y, float& lo, float& hi) {
@@ -97,9 +147,55 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
   d.a = To8(255.0f * a + d.a * ia);
 }
 
+// Blend with the four channels in one vector: the same products and sums, lane by lane.
+inline void BlendVector(Rgba8& d, float r, float g, float b, float a) {
+#if defined(__SSE2__)
+  if (!(a > 0)) return;
+  if (a > 1) a = 1;
+  const float ia = 1.0f - a;
+  const __m128 src = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(r, g, b, 1.0f), _mm_set1_ps(255.0f)), _mm_set1_ps(a));
+  uint32_t packed;
+  std::memcpy(&packed, reinterpret_cast<const unsigned char*>(&d), sizeof packed);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(packed)), zero), zero);
+  const __m128 sum = _mm_add_ps(src, _mm_mul_ps(_mm_cvtepi32_ps(dst), _mm_set1_ps(ia)));
+  // max/min give their second operand on NaN and ties, as To8's comparisons do.
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i out = _mm_cvttps_epi32(_mm_add_ps(clamped, _mm_set1_ps(0.5f)));
+  const __m128i words = _mm_packs_epi32(out, out);
+  packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  std::memcpy(reinterpret_cast<unsigned char*>(&d), &packed, sizeof packed);
+#else
+  Blend(d, r, g, b, a);
+#endif
+}
+
 // Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
 // dst = (src * a + dst * (255 - a)) / 255, rounded as (x + (x >> 8)) >> 8 with x biased by 128.
 // Channel by channel in 16-bit lanes, which the compiler turns into vector code.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels a step where the processor has AVX2; the same lanes, sums and rounding.
+__attribute__((target("avx2"))) int BlendRunWide(uint8_t* p, int n, uint16_t ia, uint16_t sr, uint16_t sg,
+                                                  uint16_t sb, uint16_t sa) {
+  const __m256i zero = _mm256_setzero_si256(), mul = _mm256_set1_epi16(static_cast<short>(ia));
+  const __m256i add = _mm256_set1_epi64x(static_cast<long long>(static_cast<uint64_t>(sr) |
+                                                                (static_cast<uint64_t>(sg) << 16) |
+                                                                (static_cast<uint64_t>(sb) << 32) |
+                                                                (static_cast<uint64_t>(sa) << 48)));
+  const __m256i k257 = _mm256_set1_epi16(257);
+  int i = 0;
+  for (; i + 8 <= n; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), mul), add), k257);
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), mul), add), k257);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   static_assert(sizeof(Rgba8) == 4);
   if (n <= 0) return;
@@ -108,6 +204,12 @@ void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   const uint16_t sb = static_cast<uint16_t>(colour.b * a + 128), sa = static_cast<uint16_t>(255 * a + 128);
   uint8_t* p = reinterpret_cast<uint8_t*>(pixels);
   int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasAvx2 && n >= 16) {
+    i = BlendRunWide(p, n, ia, sr, sg, sb, sa);
+    p += 4 * i;
+  }
+#endif
 #if defined(__SSE2__)
   // Four pixels a step: bytes widened to 16-bit lanes, the same sums, narrowed back.
   const __m128i zero = _mm_setzero_si128(), mul = _mm_set1_epi16(static_cast<short>(ia));
@@ -242,7 +344,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   // the texture along that pixel's row when the caller has one, `fixed` is that row's one colour
   // when the row sampler is uniform.
   auto shade = [&](Rgba8& d, float fx, float fy, float c, const Texture2D::RowSampler* row = nullptr,
-                   const Color* fixed = nullptr) {
+                   const Color* fixed = nullptr, bool vector = false) {
     if (c <= 0) return;
     float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
     if (!plain) {
@@ -250,7 +352,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       const Color s = fixed ? *fixed : row ? row->At(u) : texture->Sample(u, uv.y + uv.height * (1.0f - fy));
       sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
     }
-    Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
+    (vector ? BlendVector : Blend)(d, sr, sg, sb, alphaBlend ? sa * c : c);
   };
 
   if (axisAligned_) {
@@ -287,6 +389,26 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     const int fr = To8(tint.r * 255.0f), fg = To8(tint.g * 255.0f), fb = To8(tint.b * 255.0f);
     const int fa = alphaBlend ? To8(tint.a * 255.0f) : 255;
     const Rgba8 runColour{static_cast<uint8_t>(fr), static_cast<uint8_t>(fg), static_cast<uint8_t>(fb), 255};
+    if (referencePath_) {
+      // Every pixel on its own: its coverage, then its colour.
+      for (int iy = iy0; iy < iy1; ++iy) {
+        const float yc = iy + 0.5f, fyRaw = (yc - Y0) * invH;
+        Rgba8* row = &PixelAt(0, iy);
+        for (int ix = ix0; ix < ix1; ++ix) {
+          const float xc = ix + 0.5f;
+          float c = Coverage(outer, xc, yc, 1.0f);
+          if (hasHole) c = std::max(0.0f, c - Coverage(inner, xc, yc, 1.0f));
+          if (c <= 0) continue;
+          if (plain) {
+            BlendRun(row + ix, 1, runColour, static_cast<uint32_t>(c * fa + 0.5f));
+            continue;
+          }
+          const float fxRaw = (xc - X0) * invW;
+          shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, flipY ? 1.0f - fyRaw : fyRaw, c);
+        }
+      }
+      return;
+    }
     for (int iy = iy0; iy < iy1; ++iy) {
       const float yc = iy + 0.5f;
       float fyRaw = (yc - Y0) * invH;
@@ -330,6 +452,16 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           __builtin_prefetch(next + std::clamp(px, ix0, ix1 - 1), 1);
         __builtin_prefetch(next + std::clamp(rowX1 + 1, ix0, ix1 - 1), 1);
       }
+      RowCoverage outerRow(outer, yc);
+      std::optional<RowCoverage> innerRow;
+      if (hasHole) innerRow.emplace(inner, yc);
+      // Edge pixels of a plain fill that share one alpha side by side are blended as one run.
+      int edgeStart = 0, edgeCount = 0;
+      uint32_t edgeAlpha = 0;
+      auto flushEdge = [&] {
+        BlendRun(row + edgeStart, edgeCount, runColour, edgeAlpha);
+        edgeCount = 0;
+      };
       for (int ix = rowX0; ix < rowX1; ++ix) {
         if (hasHole && ix >= holeA && ix < holeB) {
           ix = holeB - 1;
@@ -344,19 +476,38 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           continue;
         }
         const float xc = ix + 0.5f;
-        float c = full ? 1.0f : Coverage(outer, xc, yc, 1.0f);
-        if (c <= 0) continue;
-        if (outline) {
-          if (hasHole) c = std::max(0.0f, c - Coverage(inner, xc, yc, 1.0f));
-          if (c <= 0) continue;
+        float c = full ? 1.0f : outerRow.At(xc);
+        // Beside a straight edge one coverage holds for the pixels [ix, end).
+        int end = ix + 1;
+        if (!full && outerRow.FromRow()) {
+          int limit = rowX1;
+          if (ix < runA) limit = std::min(limit, runA);
+          if (hasHole && ix < holeA) limit = std::min(limit, holeA);
+          end = outerRow.RunEnd(ix, limit);
         }
-        if (plain) {
-          BlendRun(row + ix, 1, runColour, static_cast<uint32_t>(c * fa + 0.5f));
+        if (c > 0 && hasHole) {
+          c = std::max(0.0f, c - innerRow->At(xc));
+          end = innerRow->FromRow() ? innerRow->RunEnd(ix, end) : ix + 1;
+        }
+        if (c <= 0) {
+          ix = end - 1;
           continue;
         }
-        const float fxRaw = (xc - X0) * invW;
-        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow, rowColour ? &*rowColour : nullptr);
+        if (plain) {
+          const uint32_t a = static_cast<uint32_t>(c * fa + 0.5f);
+          if (edgeCount > 0 && (a != edgeAlpha || ix != edgeStart + edgeCount)) flushEdge();
+          if (edgeCount == 0) edgeStart = ix, edgeAlpha = a;
+          edgeCount += end - ix;
+          ix = end - 1;
+          continue;
+        }
+        for (; ix < end; ++ix) {
+          const float fxRaw = (ix + 0.5f - X0) * invW;
+          shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow, rowColour ? &*rowColour : nullptr, true);
+        }
+        --ix;
       }
+      if (edgeCount > 0) flushEdge();
     }
     return;
   }
