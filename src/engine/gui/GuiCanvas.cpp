@@ -39,25 +39,70 @@ float Coverage(const Shape& s, float px, float py, float distScale) {
   return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f;  // NaN counts as outside
 }
 
+// floor / ceil to int, safe for huge or NaN values (they land far outside any image).
+inline int FloorToInt(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::floor(v), -1073741824.0f, 1073741824.0f));
+}
+inline int CeilToInt(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::ceil(v), -1073741824.0f, 1073741824.0f));
+}
+
+// Coverage of the pixel columns beside a straight left or right edge. There a pixel's distance
+// depends on its column and on the half (top or bottom) it lies in, not on its row.
+class ColumnMemo {
+ public:
+  explicit ColumnMemo(const Shape& s)
+      : base_{FloorToInt(s.x0 - 0.5f), FloorToInt(s.x0 + s.w - 0.5f) - (kSide - 1)} {}
+  // The slot of column ix in the top or bottom half, or null beyond the edges.
+  float* Slot(int ix, bool top) {
+    for (int side = 0; side < 2; ++side) {
+      const int i = ix - base_[side];
+      if (i >= 0 && i < kSide) return &value_[top][side * kSide + i];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr int kSide = 3;
+  int base_[2];
+  // NaN: not yet known.
+  float value_[2][2 * kSide] = {{NAN, NAN, NAN, NAN, NAN, NAN}, {NAN, NAN, NAN, NAN, NAN, NAN}};
+};
+
 // Coverage(s, px, py, 1) along one pixel row. Beside a straight top or bottom edge a pixel's
-// distance depends on the row alone, so it is worked out once for each half of the row.
+// distance depends on the row alone, so it is worked out once for each half of the row; beside
+// a straight side it depends on the column alone and comes from the draw's column memo.
 class RowCoverage {
  public:
-  RowCoverage(const Shape& s, float py) : s_(&s), py_(py), hw_(s.w * 0.5f), cx_(s.x0 + hw_) {
+  RowCoverage(const Shape& s, float py, ColumnMemo& columns)
+      : s_(&s), columns_(&columns), py_(py), hw_(s.w * 0.5f), cx_(s.x0 + hw_) {
     const float hh = s.h * 0.5f, cy = py - (s.y0 + hh);
-    r_[0] = cy < 0 ? s.tl : s.bl;
-    r_[1] = cy < 0 ? s.tr : s.br;
+    top_ = cy < 0;
+    r_[0] = top_ ? s.tl : s.bl;
+    r_[1] = top_ ? s.tr : s.br;
     for (int k = 0; k < 2; ++k) qy_[k] = std::fabs(cy) - hh + r_[k];
   }
-  float At(float px) {
+  float At(int ix) {
+    const float px = ix + 0.5f;
     const int k = RowHalf(px);
     fromRow_ = k >= 0;
-    return fromRow_ ? row_[k] : Coverage(*s_, px, py_, 1.0f);
+    if (fromRow_) return row_[k];
+    // With qy <= min(qx, 0) Sdf's result no longer depends on qy.
+    const float qy = qy_[half_];
+    if (qy <= 0 && qy <= qx_) {
+      if (float* slot = columns_->Slot(ix, top_)) {
+        if (*slot != *slot) *slot = Coverage(*s_, px, py_, 1.0f);
+        return *slot;
+      }
+    }
+    return Coverage(*s_, px, py_, 1.0f);
   }
   // Whether the last At gave the row value.
   bool FromRow() const { return fromRow_; }
-  // After At(ix + 0.5) gave the row value: the first pixel after ix, up to limit, whose
-  // coverage may differ from it.
+  // After At(ix) gave the row value: the first pixel after ix, up to limit, whose coverage may
+  // differ from it.
   int RunEnd(int ix, int limit) {
     const float value = row_[RowHalf(ix + 0.5f)];
     for (int j = ix + 1; j < limit; ++j) {
@@ -72,18 +117,22 @@ class RowCoverage {
   int RowHalf(float px) {
     // The same terms as Sdf: with qx <= min(qy, 0) its result no longer depends on qx.
     const float cx = px - cx_;
-    const int k = cx < 0 ? 0 : 1;
-    const float qx = std::fabs(cx) - hw_ + r_[k];
-    if (!(qx <= 0 && qx <= qy_[k])) return -1;
-    if (!known_[k]) row_[k] = Coverage(*s_, px, py_, 1.0f), known_[k] = true;
-    return k;
+    half_ = cx < 0 ? 0 : 1;
+    qx_ = std::fabs(cx) - hw_ + r_[half_];
+    if (!(qx_ <= 0 && qx_ <= qy_[half_])) return -1;
+    if (!known_[half_]) row_[half_] = Coverage(*s_, px, py_, 1.0f), known_[half_] = true;
+    return half_;
   }
 
   const Shape* s_;
+  ColumnMemo* columns_;
   float py_, hw_, cx_;
+  bool top_ = false;
   float r_[2], qy_[2], row_[2] = {0, 0};
   bool known_[2] = {false, false};
   bool fromRow_ = false;
+  int half_ = 0;
+  float qx_ = 0;
 };
 
 // The x range of row y over which coverage is exactly 1 (shape in pixel units). lo > hi: none.
@@ -104,16 +153,6 @@ void FullSpan(const Shape& s, float y, float& lo, float& hi) {
   if (bottom < s.br) right = std::min(right, s.x0 + s.w - inset(s.br, s.br - bottom));
   lo = left + 1e-3f;
   hi = right - 1e-3f;
-}
-
-// floor / ceil to int, safe for huge or NaN values (they land far outside any image).
-inline int FloorToInt(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(std::floor(v), -1073741824.0f, 1073741824.0f));
-}
-inline int CeilToInt(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(std::ceil(v), -1073741824.0f, 1073741824.0f));
 }
 
 // The x range of row y over which coverage is above 0: the shape grown by half a pixel.
@@ -409,6 +448,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       }
       return;
     }
+    ColumnMemo outerColumns(outer), innerColumns(inner);
     for (int iy = iy0; iy < iy1; ++iy) {
       const float yc = iy + 0.5f;
       float fyRaw = (yc - Y0) * invH;
@@ -448,13 +488,13 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       if (iy + 1 < iy1) {
         // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
         const Rgba8* next = &PixelAt(0, iy + 1);
-        for (int px = rowX0 - 2; px < rowX1 + 2; px += 16)
-          __builtin_prefetch(next + std::clamp(px, ix0, ix1 - 1), 1);
-        __builtin_prefetch(next + std::clamp(rowX1 + 1, ix0, ix1 - 1), 1);
+        const int last = std::clamp(rowX1 + 1, ix0, ix1 - 1);
+        for (int px = std::max(rowX0 - 2, ix0); px < last; px += 16) __builtin_prefetch(next + px, 1);
+        __builtin_prefetch(next + last, 1);
       }
-      RowCoverage outerRow(outer, yc);
+      RowCoverage outerRow(outer, yc, outerColumns);
       std::optional<RowCoverage> innerRow;
-      if (hasHole) innerRow.emplace(inner, yc);
+      if (hasHole) innerRow.emplace(inner, yc, innerColumns);
       // Edge pixels of a plain fill that share one alpha side by side are blended as one run.
       int edgeStart = 0, edgeCount = 0;
       uint32_t edgeAlpha = 0;
@@ -475,8 +515,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           ix = end - 1;
           continue;
         }
-        const float xc = ix + 0.5f;
-        float c = full ? 1.0f : outerRow.At(xc);
+        float c = full ? 1.0f : outerRow.At(ix);
         // Beside a straight edge one coverage holds for the pixels [ix, end).
         int end = ix + 1;
         if (!full && outerRow.FromRow()) {
@@ -486,7 +525,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           end = outerRow.RunEnd(ix, limit);
         }
         if (c > 0 && hasHole) {
-          c = std::max(0.0f, c - innerRow->At(xc));
+          c = std::max(0.0f, c - innerRow->At(ix));
           end = innerRow->FromRow() ? innerRow->RunEnd(ix, end) : ix + 1;
         }
         if (c <= 0) {
