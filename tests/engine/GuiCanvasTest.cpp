@@ -285,6 +285,8 @@ TEST(GuiCanvas, FastPathsMatchThePerPixelPathExactly) {
       {Rect(2.6f, 2.1f, 42, 33), smooth.get(), {1, 1, 1, 1}, true, {}, CornerRadii::All(11), one, false},
       {Rect(1.2f, 0.4f, 45, 36), ramp.get(), {0.4f, 0.9f, 1, 0.6f}, true, EdgeWidths::All(3.5f), CornerRadii::All(6), one,
        false},
+      {Rect(0.6f, 1.3f, 46, 37.5f), ramp.get(), {1, 0.7f, 0.9f, 1}, true, {}, CornerRadii::All(12), one, false},
+      {Rect(2.1f, 1.7f, 43, 35), ramp.get(), {0.8f, 1, 0.5f, 1}, false, {}, CornerRadii::All(4), one, false},
       {Rect(-5, -3, 30, 20), smooth.get(), {1, 1, 1, 0.8f}, true, {}, CornerRadii::All(5), Matrix2D::Scale({-1.25f, 1.75f}),
        false},
       {Rect(-4, -2.5f, 28, 19), nullptr, {0.2f, 1, 0.4f, 0.5f}, true, EdgeWidths::All(1), CornerRadii::All(6),

@@ -209,6 +209,31 @@ inline void BlendVector(Rgba8& d, float r, float g, float b, float a) {
 #endif
 }
 
+// Blend of one colour at one alpha across n pixels, four at a time with the same float sums.
+void BlendColourRun(Rgba8* pixels, int n, float r, float g, float b, float a) {
+  if (n <= 0 || !(a > 0)) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const float alpha = a > 1 ? 1.0f : a, ia = 1.0f - alpha;
+  const __m128 src = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(r, g, b, 1.0f), _mm_set1_ps(255.0f)), _mm_set1_ps(alpha));
+  const __m128 keep = _mm_set1_ps(ia), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), none = _mm_setzero_ps();
+  const __m128i zero = _mm_setzero_si128();
+  auto one = [&](__m128i d32) {
+    const __m128 sum = _mm_add_ps(src, _mm_mul_ps(_mm_cvtepi32_ps(d32), keep));
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(sum, none), top), half));
+  };
+  uint8_t* p = reinterpret_cast<uint8_t*>(pixels);
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+    const __m128i w0 = _mm_packs_epi32(one(_mm_unpacklo_epi16(lo, zero)), one(_mm_unpackhi_epi16(lo, zero)));
+    const __m128i w1 = _mm_packs_epi32(one(_mm_unpacklo_epi16(hi, zero)), one(_mm_unpackhi_epi16(hi, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(w0, w1));
+  }
+#endif
+  for (; i < n; ++i) BlendVector(pixels[i], r, g, b, a);
+}
+
 // Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
 // dst = (src * a + dst * (255 - a)) / 255, rounded as (x + (x >> 8)) >> 8 with x biased by 128.
 // Channel by channel in 16-bit lanes, which the compiler turns into vector code.
@@ -512,6 +537,14 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           // Whole run at full coverage, up to where the hole begins to touch.
           const int end = std::min({runB, ix1, ix < innerA ? innerA : runB});
           BlendRun(row + ix, end - ix, runColour, static_cast<uint32_t>(fa));
+          ix = end - 1;
+          continue;
+        }
+        if (full && rowColour && !(ix >= innerA && ix < innerB)) {
+          // A row of one colour at full coverage: one blend for the run.
+          const int end = std::min({runB, ix1, ix < innerA ? innerA : runB});
+          const Color& s = *rowColour;
+          BlendColourRun(row + ix, end - ix, tint.r * s.r, tint.g * s.g, tint.b * s.b, alphaBlend ? tint.a * s.a : 1.0f);
           ix = end - 1;
           continue;
         }
