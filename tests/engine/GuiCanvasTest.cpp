@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/gui/GuiCanvas.h"
 #include "engine/text/Font.h"
@@ -238,6 +239,85 @@ TEST(GuiCanvas, OneTexelRampMatchesTheWideRampExactly) {
       if (m.a < 0) m.tx = 40;  // keep the mirrored case on the image
       canvas.SetTransform(m);
       canvas.DrawRect(c.r, textures[k], c.uv, c.tint, c.blend, c.borders, c.radii);
+    }
+    EXPECT_TRUE(images[0].pixels == images[1].pixels) << "case " << i;
+    EXPECT_FALSE(images[0].pixels == background.pixels) << "case " << i << " drew nothing";
+  }
+}
+
+// The row runs, row caches and vector blends give what drawing every pixel on its own gives,
+// byte for byte: plain and textured fills (point, bilinear, one-texel ramp), rims, clear and
+// opaque modes, fractional and mirrored placements, clips and edges beyond the image.
+TEST(GuiCanvas, FastPathsMatchThePerPixelPathExactly) {
+  auto texture = [](int w, int h, FilterMode filter) {
+    auto t = std::make_unique<Texture2D>(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        t->SetPixel(x, y, {static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(200 - y * 13),
+                           static_cast<uint8_t>((x * y * 23) & 255), static_cast<uint8_t>(x == 0 && w > 1 ? 0 : 60 + x * 40 + y * 20)});
+    t->SetFilter(filter);
+    t->Apply();
+    return t;
+  };
+  const auto point = texture(5, 4, FilterMode::Point), smooth = texture(5, 4, FilterMode::Bilinear);
+  const auto ramp = texture(1, 6, FilterMode::Bilinear);
+  struct Case {
+    Rect r;
+    const Texture2D* texture;
+    Color tint;
+    bool blend;
+    EdgeWidths borders;
+    CornerRadii radii;
+    Matrix2D m;
+    bool clip;
+  };
+  const Matrix2D one = Matrix2D::Identity(), two = Matrix2D::Scale({2, 2});
+  const Case cases[] = {
+      {Rect(3.3f, 2.6f, 40.5f, 30.2f), nullptr, {0.3f, 0.8f, 1, 0.7f}, true, {}, CornerRadii::All(9), one, false},
+      {Rect(1.5f, 1.25f, 44, 33), nullptr, {1, 1, 1, 0.38f}, true, EdgeWidths::All(1), CornerRadii::All(14), one, false},
+      {Rect(0.7f, 3.1f, 20.2f, 16.4f), nullptr, {0.9f, 0.2f, 0.1f, 1}, true, {1, 3, 6, 2}, {14, 0, 6, 20}, two, false},
+      {Rect(2.2f, 1.9f, 41, 31), nullptr, {0.5f, 0.5f, 0.2f, 0.9f}, false, {}, {4, 0, 12, 2}, one, true},
+      {Rect(-6.4f, -3.3f, 60, 25.5f), nullptr, {1, 0.5f, 0, 0.6f}, true, EdgeWidths::All(2.5f), CornerRadii::All(8), one,
+       false},
+      {Rect(3.3f, 2.6f, 40.5f, 30.2f), point.get(), {1, 1, 1, 0.8f}, true, {}, CornerRadii::All(7), one, false},
+      {Rect(1, 1.5f, 22.3f, 17), point.get(), {0.6f, 1, 0.8f, 1}, false, EdgeWidths::All(1.5f), CornerRadii::All(5), two,
+       true},
+      {Rect(2.6f, 2.1f, 42, 33), smooth.get(), {1, 1, 1, 1}, true, {}, CornerRadii::All(11), one, false},
+      {Rect(1.2f, 0.4f, 45, 36), ramp.get(), {0.4f, 0.9f, 1, 0.6f}, true, EdgeWidths::All(3.5f), CornerRadii::All(6), one,
+       false},
+      {Rect(0.6f, 1.3f, 46, 37.5f), ramp.get(), {1, 0.7f, 0.9f, 1}, true, {}, CornerRadii::All(12), one, false},
+      {Rect(2.1f, 1.7f, 43, 35), ramp.get(), {0.8f, 1, 0.5f, 1}, false, {}, CornerRadii::All(4), one, false},
+      {Rect(-5, -3, 30, 20), smooth.get(), {1, 1, 1, 0.8f}, true, {}, CornerRadii::All(5), Matrix2D::Scale({-1.25f, 1.75f}),
+       false},
+      {Rect(-4, -2.5f, 28, 19), nullptr, {0.2f, 1, 0.4f, 0.5f}, true, EdgeWidths::All(1), CornerRadii::All(6),
+       Matrix2D::Scale({1.5f, -1.5f}), false},
+      // Square and near-square corners whose pixel centres lie inside both edges by different depths.
+      {Rect(0.45f, 0.2f, 20.3f, 12.1f), nullptr, {1, 1, 1, 0.9f}, true, {}, {}, one, false},
+      {Rect(3.4f, 2.15f, 30.2f, 22.3f), smooth.get(), {1, 1, 1, 1}, true, EdgeWidths::All(1.2f), CornerRadii::All(0.3f),
+       one, false},
+      // A rim thinner than a pixel: the hole's curved top shares the rim's top row.
+      {Rect(2.4f, 1.3f, 40.2f, 30.1f), nullptr, {1, 0.9f, 0.3f, 1}, true, EdgeWidths::All(0.4f), CornerRadii::All(10), one,
+       false},
+      {Rect(2.4f, 1.3f, 40.2f, 30.1f), smooth.get(), {1, 1, 1, 0.9f}, true, EdgeWidths::All(0.4f), CornerRadii::All(10),
+       one, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Image background(48, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 48; ++x)
+        background.At(x, y) = {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6), static_cast<uint8_t>(x ^ y),
+                               static_cast<uint8_t>(120 + x + y)};
+    Image images[2] = {background, background};
+    for (int k = 0; k < 2; ++k) {
+      GuiCanvas canvas(&images[k]);
+      Matrix2D m = c.m;
+      if (m.a < 0) m.tx = 40;  // keep the mirrored cases on the image
+      if (m.d < 0) m.ty = 38;
+      canvas.SetTransform(m);
+      if (c.clip) canvas.SetClip(Rect(4.3f, 5.6f, 17.5f, 14.2f));
+      canvas.SetReferencePath(k == 1);
+      canvas.DrawRect(c.r, c.texture, Rect(0, 0, 1, 1), c.tint, c.blend, c.borders, c.radii);
     }
     EXPECT_TRUE(images[0].pixels == images[1].pixels) << "case " << i;
     EXPECT_FALSE(images[0].pixels == background.pixels) << "case " << i << " drew nothing";

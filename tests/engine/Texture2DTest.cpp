@@ -124,6 +124,13 @@ TEST(Texture2D, RowSamplerGivesExactlyWhatSampleGives) {
   }
 }
 
+TEST(Texture2D, ByteTableIsTheDivision) {
+  for (int k = 0; k < 256; ++k) {
+    volatile float byte = static_cast<float>(k);
+    ASSERT_EQ(Engine::kByteToUnit[static_cast<size_t>(k)], byte / 255.0f) << k;
+  }
+}
+
 TEST(Texture2D, ApplyCountsUploadsAndRebuildsMipmaps) {
   Texture2D t(4, 2, TextureFormat::RGBA32, true);
   t.SetFilter(FilterMode::Trilinear);

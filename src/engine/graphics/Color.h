@@ -1,9 +1,17 @@
 #pragma once
+#include <array>
 #include <string_view>
 
 #include "engine/core/Image.h"
 
 namespace Engine {
+
+// k / 255.0f for every byte k, so that conversions from bytes need no division.
+inline constexpr std::array<float, 256> kByteToUnit = [] {
+  std::array<float, 256> t{};
+  for (int k = 0; k < 256; ++k) t[k] = static_cast<float>(k) / 255.0f;
+  return t;
+}();
 
 // A colour with float channels, nominally 0..1, as display values (no sRGB conversion).
 struct Color {
@@ -16,7 +24,7 @@ struct Color {
 
   // Each channel clamped to 0..1, times 255, rounded half to even.
   Rgba8 ToRgba8() const;
-  static Color FromRgba8(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+  static Color FromRgba8(Rgba8 c) { return {kByteToUnit[c.r], kByteToUnit[c.g], kByteToUnit[c.b], kByteToUnit[c.a]}; }
   // Hue, saturation and value in 0..1 (hue wraps); alpha 1.
   static Color FromHsv(float h, float s, float v);
   static Color Lerp(const Color& a, const Color& b, float t) {

@@ -100,11 +100,19 @@ Color Texture2D::BilinearOn(const Image& img, float u, float v) {
 Color Texture2D::SampleBilinear(float u, float v) const { return BilinearOn(image_, u, v); }
 
 // Every filter but Point samples level 0 bilinearly at lod 0 (see SampleLevel).
-Texture2D::RowSampler::RowSampler(const Texture2D& texture, float v) : texture_(&texture), v_(v) {
+Texture2D::RowSampler::RowSampler(const Texture2D& texture, float v) {
   const Image& img = texture.image_;
-  if (texture.filter_ == FilterMode::Point || img.pixels.empty()) return;
-  bilinear_ = true;
+  if (img.pixels.empty()) return;
   width_ = img.width;
+  if (texture.filter_ == FilterMode::Point) {
+    // The row SamplePoint reads at v.
+    const float fy = std::floor(v * static_cast<float>(img.height));
+    const int y = std::isnan(fy) ? 0 : static_cast<int>(std::clamp(fy, 0.0f, static_cast<float>(img.height - 1)));
+    maxX_ = static_cast<float>(img.width - 1);
+    row0_ = &img.At(0, y);
+    return;
+  }
+  bilinear_ = true;
   float y = v * static_cast<float>(img.height) - 0.5f;
   if (std::isnan(y)) y = 0;
   y = std::clamp(y, -1.0f, static_cast<float>(img.height));

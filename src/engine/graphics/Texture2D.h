@@ -71,7 +71,13 @@ class Texture2D : public GraphicsObject {
     // True when every u gives the same colour (a one-pixel-wide bilinear texture).
     bool Uniform() const { return bilinear_ && width_ == 1; }
     Color At(float u) const {
-      if (!bilinear_) return texture_->Sample(u, v_);
+      if (!bilinear_) {
+        if (!row0_) return {};
+        // Point: the texel under u, as SamplePoint finds it.
+        const float fx = std::floor(u * static_cast<float>(width_));
+        const int x = fx != fx ? 0 : static_cast<int>(fx < 0.0f ? 0.0f : (fx > maxX_ ? maxX_ : fx));
+        return Color::FromRgba8(row0_[x]);
+      }
       float x = u * static_cast<float>(width_) - 0.5f;
       if (x != x) x = 0;
       x = x < -1.0f ? -1.0f : (x > static_cast<float>(width_) ? static_cast<float>(width_) : x);
@@ -85,10 +91,9 @@ class Texture2D : public GraphicsObject {
     }
 
    private:
-    const Texture2D* texture_;
-    float v_;
     bool bilinear_ = false;
     int width_ = 0;
+    float maxX_ = 0;
     float fy_ = 0;
     const Rgba8* row0_ = nullptr;
     const Rgba8* row1_ = nullptr;

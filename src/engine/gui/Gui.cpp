@@ -40,22 +40,29 @@ struct Placement {
   std::vector<float> lineX;  // pixels from the content left to each line's start
 };
 
-Placement Place(const Rect& r, std::string_view text, const GuiStyle& style, const GuiSkin& skin, float scale,
-                bool allowWrap) {
-  Placement pl;
+// Lays the text out into pl, reusing its layout and line buffers when it has them.
+void PlaceInto(Placement& pl, const Rect& r, std::string_view text, const GuiStyle& style, const GuiSkin& skin,
+               float scale, bool allowWrap) {
   pl.scale = scale;
   Font* font = FontFor(style, skin);
   const float contentW = std::max(0.0f, r.width - style.padding.horizontal()) * scale;
   const float contentH = std::max(0.0f, r.height - style.padding.vertical()) * scale;
-  pl.layout =
-      std::make_unique<TextLayout>(font, PixelSizeFor(style, skin, scale), text, allowWrap && style.wordWrap, contentW);
+  if (!pl.layout) pl.layout = std::make_unique<TextLayout>();
+  pl.layout->Reset(font, PixelSizeFor(style, skin, scale), text, allowWrap && style.wordWrap, contentW);
   const int anchor = static_cast<int>(style.alignment);
   const int column = anchor % 3, row = anchor / 3;
   const float h = pl.layout->Height();
   pl.offY = row == 0 ? 0.0f : row == 1 ? (contentH - h) * 0.5f : contentH - h;
+  pl.lineX.clear();
   for (const auto& line : pl.layout->Lines()) {
     pl.lineX.push_back(column == 0 ? 0.0f : column == 1 ? (contentW - line.width) * 0.5f : contentW - line.width);
   }
+}
+
+Placement Place(const Rect& r, std::string_view text, const GuiStyle& style, const GuiSkin& skin, float scale,
+                bool allowWrap) {
+  Placement pl;
+  PlaceInto(pl, r, text, style, skin, scale, allowWrap);
   return pl;
 }
 
@@ -350,7 +357,11 @@ void Gui::DrawStyledText(const Rect& local, std::string_view text, const GuiStyl
   Font* font = FontFor(style, skin);
   if (!font || !target_) return;
   const float scale = TextScale();
-  Placement pl = Place(local, text, style, skin, scale, true);
+  // The label buffers are lent to the placement and handed back at the end.
+  Placement pl;
+  pl.layout = std::move(labelLayout_);
+  pl.lineX = std::move(labelLineX_);
+  PlaceInto(pl, local, text, style, skin, scale, true);
   const TextLayout& layout = *pl.layout;
   const Rect content(local.x + style.padding.left, local.y + style.padding.top,
                      std::max(0.0f, local.width - style.padding.horizontal()),
@@ -402,9 +413,11 @@ void Gui::DrawStyledText(const Rect& local, std::string_view text, const GuiStyl
   clip_ = savedClip;
   SyncCanvas();
   if (layoutOut) {
-    scratchLayout_ = std::move(pl.layout);
+    std::swap(scratchLayout_, pl.layout);
     *layoutOut = scratchLayout_.get();
   }
+  labelLayout_ = std::move(pl.layout);
+  labelLineX_ = std::move(pl.lineX);
 }
 
 void Gui::Label(const Rect& r, std::string_view text, const GuiStyle& style) {

@@ -199,6 +199,9 @@ class Gui {
   Rect clip_;
   std::map<int, ScrollState> scrolls_;
   std::unique_ptr<TextLayout> scratchLayout_;
+  // Kept between labels so that drawing one allocates nothing.
+  std::unique_ptr<TextLayout> labelLayout_;
+  std::vector<float> labelLineX_;
 };
 
 }  // namespace Engine

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/text/Font.h"
 
@@ -36,6 +39,102 @@ float Coverage(const Shape& s, float px, float py, float distScale) {
   return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f;  // NaN counts as outside
 }
 
+// floor / ceil to int, safe for huge or NaN values (they land far outside any image).
+inline int FloorToInt(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::floor(v), -1073741824.0f, 1073741824.0f));
+}
+inline int CeilToInt(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::ceil(v), -1073741824.0f, 1073741824.0f));
+}
+
+// Coverage of the pixel columns beside a straight left or right edge. There a pixel's distance
+// depends on its column and on the half (top or bottom) it lies in, not on its row.
+class ColumnMemo {
+ public:
+  explicit ColumnMemo(const Shape& s)
+      : base_{FloorToInt(s.x0 - 0.5f), FloorToInt(s.x0 + s.w - 0.5f) - (kSide - 1)} {}
+  // The slot of column ix in the top or bottom half, or null beyond the edges.
+  float* Slot(int ix, bool top) {
+    for (int side = 0; side < 2; ++side) {
+      const int i = ix - base_[side];
+      if (i >= 0 && i < kSide) return &value_[top][side * kSide + i];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr int kSide = 3;
+  int base_[2];
+  // NaN: not yet known.
+  float value_[2][2 * kSide] = {{NAN, NAN, NAN, NAN, NAN, NAN}, {NAN, NAN, NAN, NAN, NAN, NAN}};
+};
+
+// Coverage(s, px, py, 1) along one pixel row. Beside a straight top or bottom edge a pixel's
+// distance depends on the row alone, so it is worked out once for each half of the row; beside
+// a straight side it depends on the column alone and comes from the draw's column memo.
+class RowCoverage {
+ public:
+  RowCoverage(const Shape& s, float py, ColumnMemo& columns)
+      : s_(&s), columns_(&columns), py_(py), hw_(s.w * 0.5f), cx_(s.x0 + hw_) {
+    const float hh = s.h * 0.5f, cy = py - (s.y0 + hh);
+    top_ = cy < 0;
+    r_[0] = top_ ? s.tl : s.bl;
+    r_[1] = top_ ? s.tr : s.br;
+    for (int k = 0; k < 2; ++k) qy_[k] = std::fabs(cy) - hh + r_[k];
+  }
+  float At(int ix) {
+    const float px = ix + 0.5f;
+    const int k = RowHalf(px);
+    fromRow_ = k >= 0;
+    if (fromRow_) return row_[k];
+    // With qy <= min(qx, 0) Sdf's result no longer depends on qy.
+    const float qy = qy_[half_];
+    if (qy <= 0 && qy <= qx_) {
+      if (float* slot = columns_->Slot(ix, top_)) {
+        if (*slot != *slot) *slot = Coverage(*s_, px, py_, 1.0f);
+        return *slot;
+      }
+    }
+    return Coverage(*s_, px, py_, 1.0f);
+  }
+  // Whether the last At gave the row value.
+  bool FromRow() const { return fromRow_; }
+  // After At(ix) gave the row value: the first pixel after ix, up to limit, whose coverage may
+  // differ from it.
+  int RunEnd(int ix, int limit) {
+    const float value = row_[RowHalf(ix + 0.5f)];
+    for (int j = ix + 1; j < limit; ++j) {
+      const int k = RowHalf(j + 0.5f);
+      if (k < 0 || row_[k] != value) return j;
+    }
+    return limit;
+  }
+
+ private:
+  // The half (0 left, 1 right) whose row value pixel centre px takes, or -1.
+  int RowHalf(float px) {
+    // The same terms as Sdf: with qx <= min(qy, 0) its result no longer depends on qx.
+    const float cx = px - cx_;
+    half_ = cx < 0 ? 0 : 1;
+    qx_ = std::fabs(cx) - hw_ + r_[half_];
+    if (!(qx_ <= 0 && qx_ <= qy_[half_])) return -1;
+    if (!known_[half_]) row_[half_] = Coverage(*s_, px, py_, 1.0f), known_[half_] = true;
+    return half_;
+  }
+
+  const Shape* s_;
+  ColumnMemo* columns_;
+  float py_, hw_, cx_;
+  bool top_ = false;
+  float r_[2], qy_[2], row_[2] = {0, 0};
+  bool known_[2] = {false, false};
+  bool fromRow_ = false;
+  int half_ = 0;
+  float qx_ = 0;
+};
+
 // The x range of row y over which coverage is exactly 1 (shape in pixel units). lo > hi: none.
 void FullSpan(const Shape& s, float y, float& lo, float& hi) {
   lo = 1.0f, hi = 0.0f;
@@ -54,16 +153,6 @@ void FullSpan(const Shape& s, float y, float& lo, float& hi) {
   if (bottom < s.br) right = std::min(right, s.x0 + s.w - inset(s.br, s.br - bottom));
   lo = left + 1e-3f;
   hi = right - 1e-3f;
-}
-
-// floor / ceil to int, safe for huge or NaN values (they land far outside any image).
-inline int FloorToInt(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(std::floor(v), -1073741824.0f, 1073741824.0f));
-}
-inline int CeilToInt(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(std::ceil(v), -1073741824.0f, 1073741824.0f));
 }
 
 // The x range of row y over which coverage is above 0: the shape grown by half a pixel.
@@ -97,9 +186,80 @@ inline void Blend(Rgba8& d, float r, float g, float b, float a) {
   d.a = To8(255.0f * a + d.a * ia);
 }
 
+// Blend with the four channels in one vector: the same products and sums, lane by lane.
+inline void BlendVector(Rgba8& d, float r, float g, float b, float a) {
+#if defined(__SSE2__)
+  if (!(a > 0)) return;
+  if (a > 1) a = 1;
+  const float ia = 1.0f - a;
+  const __m128 src = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(r, g, b, 1.0f), _mm_set1_ps(255.0f)), _mm_set1_ps(a));
+  uint32_t packed;
+  std::memcpy(&packed, reinterpret_cast<const unsigned char*>(&d), sizeof packed);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(packed)), zero), zero);
+  const __m128 sum = _mm_add_ps(src, _mm_mul_ps(_mm_cvtepi32_ps(dst), _mm_set1_ps(ia)));
+  // max/min give their second operand on NaN and ties, as To8's comparisons do.
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i out = _mm_cvttps_epi32(_mm_add_ps(clamped, _mm_set1_ps(0.5f)));
+  const __m128i words = _mm_packs_epi32(out, out);
+  packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  std::memcpy(reinterpret_cast<unsigned char*>(&d), &packed, sizeof packed);
+#else
+  Blend(d, r, g, b, a);
+#endif
+}
+
+// Blend of one colour at one alpha across n pixels, four at a time with the same float sums.
+void BlendColourRun(Rgba8* pixels, int n, float r, float g, float b, float a) {
+  if (n <= 0 || !(a > 0)) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const float alpha = a > 1 ? 1.0f : a, ia = 1.0f - alpha;
+  const __m128 src = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(r, g, b, 1.0f), _mm_set1_ps(255.0f)), _mm_set1_ps(alpha));
+  const __m128 keep = _mm_set1_ps(ia), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), none = _mm_setzero_ps();
+  const __m128i zero = _mm_setzero_si128();
+  auto one = [&](__m128i d32) {
+    const __m128 sum = _mm_add_ps(src, _mm_mul_ps(_mm_cvtepi32_ps(d32), keep));
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(sum, none), top), half));
+  };
+  uint8_t* p = reinterpret_cast<uint8_t*>(pixels);
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+    const __m128i w0 = _mm_packs_epi32(one(_mm_unpacklo_epi16(lo, zero)), one(_mm_unpackhi_epi16(lo, zero)));
+    const __m128i w1 = _mm_packs_epi32(one(_mm_unpacklo_epi16(hi, zero)), one(_mm_unpackhi_epi16(hi, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(w0, w1));
+  }
+#endif
+  for (; i < n; ++i) BlendVector(pixels[i], r, g, b, a);
+}
+
 // Source-over of one straight colour at alpha a (0..255) across n RGBA pixels:
 // dst = (src * a + dst * (255 - a)) / 255, rounded as (x + (x >> 8)) >> 8 with x biased by 128.
 // Channel by channel in 16-bit lanes, which the compiler turns into vector code.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels a step where the processor has AVX2; the same lanes, sums and rounding.
+__attribute__((target("avx2"))) int BlendRunWide(uint8_t* p, int n, uint16_t ia, uint16_t sr, uint16_t sg,
+                                                  uint16_t sb, uint16_t sa) {
+  const __m256i zero = _mm256_setzero_si256(), mul = _mm256_set1_epi16(static_cast<short>(ia));
+  const __m256i add = _mm256_set1_epi64x(static_cast<long long>(static_cast<uint64_t>(sr) |
+                                                                (static_cast<uint64_t>(sg) << 16) |
+                                                                (static_cast<uint64_t>(sb) << 32) |
+                                                                (static_cast<uint64_t>(sa) << 48)));
+  const __m256i k257 = _mm256_set1_epi16(257);
+  int i = 0;
+  for (; i + 8 <= n; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), mul), add), k257);
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), mul), add), k257);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   static_assert(sizeof(Rgba8) == 4);
   if (n <= 0) return;
@@ -108,6 +268,12 @@ void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   const uint16_t sb = static_cast<uint16_t>(colour.b * a + 128), sa = static_cast<uint16_t>(255 * a + 128);
   uint8_t* p = reinterpret_cast<uint8_t*>(pixels);
   int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasAvx2 && n >= 16) {
+    i = BlendRunWide(p, n, ia, sr, sg, sb, sa);
+    p += 4 * i;
+  }
+#endif
 #if defined(__SSE2__)
   // Four pixels a step: bytes widened to 16-bit lanes, the same sums, narrowed back.
   const __m128i zero = _mm_setzero_si128(), mul = _mm_set1_epi16(static_cast<short>(ia));
@@ -242,7 +408,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   // the texture along that pixel's row when the caller has one, `fixed` is that row's one colour
   // when the row sampler is uniform.
   auto shade = [&](Rgba8& d, float fx, float fy, float c, const Texture2D::RowSampler* row = nullptr,
-                   const Color* fixed = nullptr) {
+                   const Color* fixed = nullptr, bool vector = false) {
     if (c <= 0) return;
     float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
     if (!plain) {
@@ -250,7 +416,7 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       const Color s = fixed ? *fixed : row ? row->At(u) : texture->Sample(u, uv.y + uv.height * (1.0f - fy));
       sr *= s.r, sg *= s.g, sb *= s.b, sa *= s.a;
     }
-    Blend(d, sr, sg, sb, alphaBlend ? sa * c : c);
+    (vector ? BlendVector : Blend)(d, sr, sg, sb, alphaBlend ? sa * c : c);
   };
 
   if (axisAligned_) {
@@ -287,6 +453,27 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
     const int fr = To8(tint.r * 255.0f), fg = To8(tint.g * 255.0f), fb = To8(tint.b * 255.0f);
     const int fa = alphaBlend ? To8(tint.a * 255.0f) : 255;
     const Rgba8 runColour{static_cast<uint8_t>(fr), static_cast<uint8_t>(fg), static_cast<uint8_t>(fb), 255};
+    if (referencePath_) {
+      // Every pixel on its own: its coverage, then its colour.
+      for (int iy = iy0; iy < iy1; ++iy) {
+        const float yc = iy + 0.5f, fyRaw = (yc - Y0) * invH;
+        Rgba8* row = &PixelAt(0, iy);
+        for (int ix = ix0; ix < ix1; ++ix) {
+          const float xc = ix + 0.5f;
+          float c = Coverage(outer, xc, yc, 1.0f);
+          if (hasHole) c = std::max(0.0f, c - Coverage(inner, xc, yc, 1.0f));
+          if (c <= 0) continue;
+          if (plain) {
+            BlendRun(row + ix, 1, runColour, static_cast<uint32_t>(c * fa + 0.5f));
+            continue;
+          }
+          const float fxRaw = (xc - X0) * invW;
+          shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, flipY ? 1.0f - fyRaw : fyRaw, c);
+        }
+      }
+      return;
+    }
+    ColumnMemo outerColumns(outer), innerColumns(inner);
     for (int iy = iy0; iy < iy1; ++iy) {
       const float yc = iy + 0.5f;
       float fyRaw = (yc - Y0) * invH;
@@ -326,10 +513,20 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
       if (iy + 1 < iy1) {
         // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
         const Rgba8* next = &PixelAt(0, iy + 1);
-        for (int px = rowX0 - 2; px < rowX1 + 2; px += 16)
-          __builtin_prefetch(next + std::clamp(px, ix0, ix1 - 1), 1);
-        __builtin_prefetch(next + std::clamp(rowX1 + 1, ix0, ix1 - 1), 1);
+        const int last = std::clamp(rowX1 + 1, ix0, ix1 - 1);
+        for (int px = std::max(rowX0 - 2, ix0); px < last; px += 16) __builtin_prefetch(next + px, 1);
+        __builtin_prefetch(next + last, 1);
       }
+      RowCoverage outerRow(outer, yc, outerColumns);
+      std::optional<RowCoverage> innerRow;
+      if (hasHole) innerRow.emplace(inner, yc, innerColumns);
+      // Edge pixels of a plain fill that share one alpha side by side are blended as one run.
+      int edgeStart = 0, edgeCount = 0;
+      uint32_t edgeAlpha = 0;
+      auto flushEdge = [&] {
+        BlendRun(row + edgeStart, edgeCount, runColour, edgeAlpha);
+        edgeCount = 0;
+      };
       for (int ix = rowX0; ix < rowX1; ++ix) {
         if (hasHole && ix >= holeA && ix < holeB) {
           ix = holeB - 1;
@@ -343,20 +540,46 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
           ix = end - 1;
           continue;
         }
-        const float xc = ix + 0.5f;
-        float c = full ? 1.0f : Coverage(outer, xc, yc, 1.0f);
-        if (c <= 0) continue;
-        if (outline) {
-          if (hasHole) c = std::max(0.0f, c - Coverage(inner, xc, yc, 1.0f));
-          if (c <= 0) continue;
-        }
-        if (plain) {
-          BlendRun(row + ix, 1, runColour, static_cast<uint32_t>(c * fa + 0.5f));
+        if (full && rowColour && !(ix >= innerA && ix < innerB)) {
+          // A row of one colour at full coverage: one blend for the run.
+          const int end = std::min({runB, ix1, ix < innerA ? innerA : runB});
+          const Color& s = *rowColour;
+          BlendColourRun(row + ix, end - ix, tint.r * s.r, tint.g * s.g, tint.b * s.b, alphaBlend ? tint.a * s.a : 1.0f);
+          ix = end - 1;
           continue;
         }
-        const float fxRaw = (xc - X0) * invW;
-        shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow, rowColour ? &*rowColour : nullptr);
+        float c = full ? 1.0f : outerRow.At(ix);
+        // Beside a straight edge one coverage holds for the pixels [ix, end).
+        int end = ix + 1;
+        if (!full && outerRow.FromRow()) {
+          int limit = rowX1;
+          if (ix < runA) limit = std::min(limit, runA);
+          if (hasHole && ix < holeA) limit = std::min(limit, holeA);
+          end = outerRow.RunEnd(ix, limit);
+        }
+        if (c > 0 && hasHole) {
+          c = std::max(0.0f, c - innerRow->At(ix));
+          end = innerRow->FromRow() ? innerRow->RunEnd(ix, end) : ix + 1;
+        }
+        if (c <= 0) {
+          ix = end - 1;
+          continue;
+        }
+        if (plain) {
+          const uint32_t a = static_cast<uint32_t>(c * fa + 0.5f);
+          if (edgeCount > 0 && (a != edgeAlpha || ix != edgeStart + edgeCount)) flushEdge();
+          if (edgeCount == 0) edgeStart = ix, edgeAlpha = a;
+          edgeCount += end - ix;
+          ix = end - 1;
+          continue;
+        }
+        for (; ix < end; ++ix) {
+          const float fxRaw = (ix + 0.5f - X0) * invW;
+          shade(row[ix], flipX ? 1.0f - fxRaw : fxRaw, fy, c, &*texRow, rowColour ? &*rowColour : nullptr, true);
+        }
+        --ix;
       }
+      if (edgeCount > 0) flushEdge();
     }
     return;
   }

@@ -62,6 +62,10 @@ class GuiCanvas {
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
   };
   PixelBox ClipBox() const;
+
+  // Draws every pixel of a rect on its own, without the row runs and caches; results are the
+  // same byte for byte. For checking the fast paths.
+  void SetReferencePath(bool on) { referencePath_ = on; }
   bool TransformedBounds(const Rect& r, const PixelBox& clip, PixelBox& out) const;
 
  private:
@@ -75,6 +79,7 @@ class GuiCanvas {
   Matrix2D inverse_;
   bool axisAligned_ = true;
   bool hasClip_ = false;
+  bool referencePath_ = false;
   Rect clip_;
 };
 

@@ -11,9 +11,17 @@ namespace {
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 }  // namespace
 
-TextLayout::TextLayout(Font* font, int pixelSize, std::string_view text, bool wrap, float maxWidth)
-    : font_(font), pixelSize_(std::clamp(pixelSize, 1, 512)), text_(Utf8::ToCodePoints(text)) {
+TextLayout::TextLayout(Font* font, int pixelSize, std::string_view text, bool wrap, float maxWidth) {
+  Reset(font, pixelSize, text, wrap, maxWidth);
+}
+
+void TextLayout::Reset(Font* font, int pixelSize, std::string_view text, bool wrap, float maxWidth) {
+  font_ = font;
+  pixelSize_ = std::clamp(pixelSize, 1, 512);
+  Utf8::ToCodePoints(text, text_);
   pens_.assign(text_.size() + 1, 0.0f);
+  lines_.clear();
+  width_ = lineHeight_ = ascender_ = 0;
   if (font_) {
     const FontMetrics m = font_->Metrics(pixelSize_);
     lineHeight_ = m.lineHeight;

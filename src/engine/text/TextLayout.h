@@ -19,6 +19,9 @@ class TextLayout {
 
   // maxWidth <= 0 or wrap off: lines break only at '\n'.
   TextLayout(Font* font, int pixelSize, std::string_view text, bool wrap, float maxWidth);
+  TextLayout() = default;
+  // Lays out new text in place, keeping the buffers of the last layout.
+  void Reset(Font* font, int pixelSize, std::string_view text, bool wrap, float maxWidth);
 
   const std::u32string& CodePoints() const { return text_; }
   const std::vector<Line>& Lines() const { return lines_; }

@@ -36,13 +36,18 @@ char32_t Utf8::Decode(std::string_view s, size_t i, size_t& len) {
 
 std::u32string Utf8::ToCodePoints(std::string_view s) {
   std::u32string out;
+  ToCodePoints(s, out);
+  return out;
+}
+
+void Utf8::ToCodePoints(std::string_view s, std::u32string& out) {
+  out.clear();
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     size_t len = 1;
     out.push_back(Decode(s, i, len));
     i += len;
   }
-  return out;
 }
 
 void Utf8::Append(std::string& out, char32_t cp) {
