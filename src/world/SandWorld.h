@@ -384,8 +384,12 @@ class SandWorld {
     therm[c] = 1;
     stamp[c] = epoch;
   }
-  bool MoveFrom(int i, int iy, int x, int y);
+  bool MoveFrom(int i, int iy, int x, int y, Element a);
   void SwapCells(int i, int iy, int t, int x, int y);
+  template <Element Known>
+  void StepKind(int x, int y, int i, int code);
+  template <Element Known>
+  void StepTail(int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(int x, int y, int i, Element k);
   void Liquids(int x, int y, int i, Element e, int f);
 

@@ -127,8 +127,9 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   return b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma);
 }
 
-// The entry test of a move, inlined into every rule; the swap itself is shared.
-[[gnu::always_inline]] inline bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
+// The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
+// the moving cell i, which the rules know already.
+[[gnu::always_inline]] inline bool SandWorld::MoveFrom(int i, int iy, int x, int y, E a) {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
   if (bodyMask[t]) return false;
@@ -141,7 +142,6 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
     const std::uint8_t fb = tp.flags[static_cast<std::uint16_t>(b)];
     // Only liquids, added gases, steam and smoke can ever be entered besides empty cells and gas.
     if ((fb & (SandTables::LiquidBit | SandTables::AddedGasBit)) == 0 && b != E::Steam && b != E::Smoke) return false;
-    const E a = tp.kind[ca];
     const std::uint8_t fa = tp.flags[static_cast<std::uint16_t>(a)];
     const bool down = iy > y;
     const bool p = (fa & (SandTables::PowderBit | SandTables::LiquidBit)) != 0;
@@ -159,7 +159,7 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   return true;
 }
 
-bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y, Kind(cells[i])); }
 
 // Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
 // (x, y), stamps both as moved on this tick and wakes around both.
@@ -264,10 +264,10 @@ void SandWorld::CellPass() {
 [[gnu::always_inline]] inline void SandWorld::Liquids(int x, int y, int i, E e, int f) {
   const int t = temperature[i];
   if (RestsThisTick(e, Tick, t)) return;
-  if (MoveFrom(i, y, x, y - 1)) return;
+  if (MoveFrom(i, y, x, y - 1, e)) return;
   if (e == E::WetSand && !Saturated(x, y) && Random() % 200u != 0) return;
   const int m = x + f;
-  if (MoveFrom(i, y, m, y - 1) || MoveFrom(i, y, x - f, y - 1)) return;
+  if (MoveFrom(i, y, m, y - 1, e) || MoveFrom(i, y, x - f, y - 1, e)) return;
   if (Powder(e) || e == E::ThermiteGel) return;
   const int reach = (Viscous(e, t) ? 1 : 7) + 1;
   int last = -1;
@@ -279,7 +279,7 @@ void SandWorld::CellPass() {
     if (y > 0 && cells[cx + (y - 1) * w_] == 0) break;
     if (accepted == reach) break;
   }
-  if (last >= 0) MoveFrom(i, y, last, y);
+  if (last >= 0) MoveFrom(i, y, last, y, e);
 }
 
 // The rules by kind and the motion of a cell that is not fixed.
@@ -289,7 +289,8 @@ void SandWorld::CellPass() {
   auto Fl = [&tp](E kind) { return tp.flags[static_cast<std::uint16_t>(kind)]; };
   auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
   int code = cells[i];
-  const int f = (Random() & 1u) ? 1 : -1;
+  // +1 or -1 from one draw, without a branch on it.
+  const int f = static_cast<int>((Random() & 1u) << 1) - 1;
   const int m = x + f;
   E e = k;
 
@@ -384,7 +385,7 @@ void SandWorld::CellPass() {
     if (e == E::SulfurDioxide && temperature[i] > 20)
       temperature[i] = static_cast<std::int16_t>(temperature[i] < 25 ? 20 : temperature[i] - 4);
     const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
-    if (!MoveFrom(i, y, x, hy) && !MoveFrom(i, y, m, hy)) MoveFrom(i, y, m, y);
+    if (!MoveFrom(i, y, x, hy, e) && !MoveFrom(i, y, m, hy, e)) MoveFrom(i, y, m, y, e);
     return;
   }
 
@@ -425,7 +426,7 @@ void SandWorld::CellPass() {
           Set(x, y + 1, E::Smoke, 75);
           moved[i + w_] = Tick;
         }
-        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(i, y, m, y + 1);
+        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(i, y, m, y + 1, e);
         return;
       }
       break;
@@ -441,7 +442,7 @@ void SandWorld::CellPass() {
         }
         return;
       }
-      if (!MoveFrom(i, y, x, y + 1) && !MoveFrom(i, y, m, y + 1)) MoveFrom(i, y, m, y);
+      if (!MoveFrom(i, y, x, y + 1, e) && !MoveFrom(i, y, m, y + 1, e)) MoveFrom(i, y, m, y, e);
       return;
     case E::Gas: {
       if (life[i] != 0 && --life[i] == 0) {
@@ -449,7 +450,7 @@ void SandWorld::CellPass() {
         return;
       }
       const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
-      if (!MoveFrom(i, y, m, hy) && !MoveFrom(i, y, x, hy)) MoveFrom(i, y, m, y);
+      if (!MoveFrom(i, y, m, hy, e) && !MoveFrom(i, y, x, hy, e)) MoveFrom(i, y, m, y, e);
       return;
     }
     case E::Spark: case E::Ember: case E::Smoke: {
@@ -481,11 +482,11 @@ void SandWorld::CellPass() {
         return;
       }
       if (e == E::Ember) {
-        if (!MoveFrom(i, y, x, y - 1)) MoveFrom(i, y, m, y - 1);
+        if (!MoveFrom(i, y, x, y - 1, e)) MoveFrom(i, y, m, y - 1, e);
       } else if (e == E::Spark) {
-        if (!MoveFrom(i, y, x, y + 1)) MoveFrom(i, y, m, y + 1);
+        if (!MoveFrom(i, y, x, y + 1, e)) MoveFrom(i, y, m, y + 1, e);
       } else {
-        if (!MoveFrom(i, y, x, y + 1) && !MoveFrom(i, y, m, y + 1)) MoveFrom(i, y, m, y);
+        if (!MoveFrom(i, y, x, y + 1, e) && !MoveFrom(i, y, m, y + 1, e)) MoveFrom(i, y, m, y, e);
       }
       return;
     }
@@ -497,17 +498,38 @@ void SandWorld::CellPass() {
 }
 
 void SandWorld::StepCell(int x, int y) {
+  const int i = x + y * w_;
+  const int code = cells[i];
+  const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
+  if (k == E::Empty || moved[i] == Tick) return;
+  // The common kinds each get their own copy of the rules with the kind known, so that every
+  // test on the kind folds away and each kind's branches are predicted on their own.
+  switch (k) {
+    case E::Stone: return StepKind<E::Stone>(x, y, i, code);
+    case E::Wood: return StepKind<E::Wood>(x, y, i, code);
+    case E::Sand: return StepKind<E::Sand>(x, y, i, code);
+    case E::WetSand: return StepKind<E::WetSand>(x, y, i, code);
+    case E::Water: return StepKind<E::Water>(x, y, i, code);
+    case E::SaltWater: return StepKind<E::SaltWater>(x, y, i, code);
+    case E::Oil: return StepKind<E::Oil>(x, y, i, code);
+    case E::Fire: return StepKind<E::Fire>(x, y, i, code);
+    case E::Lava: return StepKind<E::Lava>(x, y, i, code);
+    case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
+    case E::Steam: return StepKind<E::Steam>(x, y, i, code);
+    case E::Gas: return StepKind<E::Gas>(x, y, i, code);
+    default: return StepKind<E::Empty>(x, y, i, code);
+  }
+}
+
+// One cell whose kind is Known (Empty: any kind, read from the code).
+template <Element Known>
+void SandWorld::StepKind(int x, int y, int i, int code) {
   // Local copies of the table pointers: byte stores into the grid cannot make the compiler
   // reload them.
   const TablePointers tp = Loaded();
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
-  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
   auto Reacts = [&tp](int c) { return tp.mayReact[static_cast<std::uint16_t>(c)]; };
-  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
-  const int i = x + y * w_;
-  int code = cells[i];
-  E k = K(code);
-  if (k == E::Empty || moved[i] == Tick) return;
+  E k = Known == E::Empty ? K(code) : Known;
   // The cell's generator is seeded before its first draw: the contacts, or else the rules.
   const bool reacts = Reacts(code);
 
@@ -534,12 +556,24 @@ void SandWorld::StepCell(int x, int y) {
     code = cells[i];
     k = K(code);
     if (k == E::Empty || moved[i] == Tick) return;
+    // A contact turned the cell into another kind: the general rules take it on.
+    if (Known != E::Empty && k != Known) return StepTail<E::Empty>(x, y, i, code, k, reacts);
   }
+  StepTail<Known>(x, y, i, code, k, reacts);
+}
+
+// The rest of a cell's step after its contacts.
+template <Element Known>
+[[gnu::always_inline]] inline void SandWorld::StepTail(int x, int y, int i, int code, E kind, bool reacts) {
+  const TablePointers tp = Loaded();
+  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
+  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
+  const E k = Known == E::Empty ? kind : Known;
 
   if ((k == E::Explosive || k == E::Firework) && Near(x, y, E::Water, 1)) temperature[i] = 20;
 
   // Charge spreads to conductors that hold less, and heats what it can set off.
-  if (life[i] != 0 && Conducts(code)) {
+  if (Conducts(code) && life[i] != 0) {
     const int charge = --life[i];
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
