@@ -384,14 +384,14 @@ class SandWorld {
     therm[c] = 1;
     stamp[c] = epoch;
   }
-  bool MoveFrom(int i, int iy, int x, int y, Element a);
+  bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   void SwapCells(int i, int iy, int t, int x, int y);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
-  void StepTail(int x, int y, int i, int code, Element kind, bool reacts);
-  void StepRules(int x, int y, int i, Element k);
-  void Liquids(int x, int y, int i, Element e, int f);
+  void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
+  void StepRules(const TablePointers& tp, int x, int y, int i, Element k);
+  void Liquids(const TablePointers& tp, int x, int y, int i, Element e, int f);
 
   std::int32_t w_ = 0;
   std::int32_t h_ = 0;

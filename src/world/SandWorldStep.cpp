@@ -129,11 +129,10 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
 
 // The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
 // the moving cell i, which the rules know already.
-[[gnu::always_inline]] inline bool SandWorld::MoveFrom(int i, int iy, int x, int y, E a) {
+[[gnu::always_inline]] inline bool SandWorld::MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, E a) {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
   if (bodyMask[t]) return false;
-  const TablePointers& tp = Loaded();
   const int ca = cells[i];
   const int cb = cells[t];
   const E b = tp.kind[cb];
@@ -159,7 +158,7 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   return true;
 }
 
-bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y, Kind(cells[i])); }
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
 
 // Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
 // (x, y), stamps both as moved on this tick and wakes around both.
@@ -244,10 +243,10 @@ void SandWorld::CellPass() {
         const std::int32_t tick = Tick;
         if (even) {
           for (int x = x0; x < x1; ++x)
-            if (line[x] != 0 && stamps[x] != tick) StepCell(x, y);
+            if ((line[x] != 0) & (stamps[x] != tick)) StepCell(x, y);
         } else {
           for (int x = x1 - 1; x >= x0; --x)
-            if (line[x] != 0 && stamps[x] != tick) StepCell(x, y);
+            if ((line[x] != 0) & (stamps[x] != tick)) StepCell(x, y);
         }
       } else if (VerifySleep) {
         if (even) {
@@ -261,13 +260,13 @@ void SandWorld::CellPass() {
 }
 
 // Powders and liquids: fall, slide down a diagonal, and (liquids) run sideways.
-[[gnu::always_inline]] inline void SandWorld::Liquids(int x, int y, int i, E e, int f) {
+[[gnu::always_inline]] inline void SandWorld::Liquids(const TablePointers& tp, int x, int y, int i, E e, int f) {
   const int t = temperature[i];
   if (RestsThisTick(e, Tick, t)) return;
-  if (MoveFrom(i, y, x, y - 1, e)) return;
+  if (MoveFrom(tp, i, y, x, y - 1, e)) return;
   if (e == E::WetSand && !Saturated(x, y) && Random() % 200u != 0) return;
   const int m = x + f;
-  if (MoveFrom(i, y, m, y - 1, e) || MoveFrom(i, y, x - f, y - 1, e)) return;
+  if (MoveFrom(tp, i, y, m, y - 1, e) || MoveFrom(tp, i, y, x - f, y - 1, e)) return;
   if (Powder(e) || e == E::ThermiteGel) return;
   const int reach = (Viscous(e, t) ? 1 : 7) + 1;
   int last = -1;
@@ -279,12 +278,11 @@ void SandWorld::CellPass() {
     if (y > 0 && cells[cx + (y - 1) * w_] == 0) break;
     if (accepted == reach) break;
   }
-  if (last >= 0) MoveFrom(i, y, last, y, e);
+  if (last >= 0) MoveFrom(tp, i, y, last, y, e);
 }
 
 // The rules by kind and the motion of a cell that is not fixed.
-[[gnu::always_inline]] inline void SandWorld::StepRules(int x, int y, int i, E k) {
-  const TablePointers tp = Loaded();
+[[gnu::always_inline]] inline void SandWorld::StepRules(const TablePointers& tp, int x, int y, int i, E k) {
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
   auto Fl = [&tp](E kind) { return tp.flags[static_cast<std::uint16_t>(kind)]; };
   auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
@@ -385,7 +383,7 @@ void SandWorld::CellPass() {
     if (e == E::SulfurDioxide && temperature[i] > 20)
       temperature[i] = static_cast<std::int16_t>(temperature[i] < 25 ? 20 : temperature[i] - 4);
     const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
-    if (!MoveFrom(i, y, x, hy, e) && !MoveFrom(i, y, m, hy, e)) MoveFrom(i, y, m, y, e);
+    if (!MoveFrom(tp, i, y, x, hy, e) && !MoveFrom(tp, i, y, m, hy, e)) MoveFrom(tp, i, y, m, y, e);
     return;
   }
 
@@ -426,7 +424,7 @@ void SandWorld::CellPass() {
           Set(x, y + 1, E::Smoke, 75);
           moved[i + w_] = Tick;
         }
-        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(i, y, m, y + 1, e);
+        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(tp, i, y, m, y + 1, e);
         return;
       }
       break;
@@ -442,7 +440,7 @@ void SandWorld::CellPass() {
         }
         return;
       }
-      if (!MoveFrom(i, y, x, y + 1, e) && !MoveFrom(i, y, m, y + 1, e)) MoveFrom(i, y, m, y, e);
+      if (!MoveFrom(tp, i, y, x, y + 1, e) && !MoveFrom(tp, i, y, m, y + 1, e)) MoveFrom(tp, i, y, m, y, e);
       return;
     case E::Gas: {
       if (life[i] != 0 && --life[i] == 0) {
@@ -450,7 +448,7 @@ void SandWorld::CellPass() {
         return;
       }
       const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
-      if (!MoveFrom(i, y, m, hy, e) && !MoveFrom(i, y, x, hy, e)) MoveFrom(i, y, m, y, e);
+      if (!MoveFrom(tp, i, y, m, hy, e) && !MoveFrom(tp, i, y, x, hy, e)) MoveFrom(tp, i, y, m, y, e);
       return;
     }
     case E::Spark: case E::Ember: case E::Smoke: {
@@ -482,11 +480,11 @@ void SandWorld::CellPass() {
         return;
       }
       if (e == E::Ember) {
-        if (!MoveFrom(i, y, x, y - 1, e)) MoveFrom(i, y, m, y - 1, e);
+        if (!MoveFrom(tp, i, y, x, y - 1, e)) MoveFrom(tp, i, y, m, y - 1, e);
       } else if (e == E::Spark) {
-        if (!MoveFrom(i, y, x, y + 1, e)) MoveFrom(i, y, m, y + 1, e);
+        if (!MoveFrom(tp, i, y, x, y + 1, e)) MoveFrom(tp, i, y, m, y + 1, e);
       } else {
-        if (!MoveFrom(i, y, x, y + 1, e) && !MoveFrom(i, y, m, y + 1, e)) MoveFrom(i, y, m, y, e);
+        if (!MoveFrom(tp, i, y, x, y + 1, e) && !MoveFrom(tp, i, y, m, y + 1, e)) MoveFrom(tp, i, y, m, y, e);
       }
       return;
     }
@@ -494,7 +492,7 @@ void SandWorld::CellPass() {
       break;
   }
 
-  Liquids(x, y, i, e, f);
+  Liquids(tp, x, y, i, e, f);
 }
 
 void SandWorld::StepCell(int x, int y) {
@@ -557,15 +555,15 @@ void SandWorld::StepKind(int x, int y, int i, int code) {
     k = K(code);
     if (k == E::Empty || moved[i] == Tick) return;
     // A contact turned the cell into another kind: the general rules take it on.
-    if (Known != E::Empty && k != Known) return StepTail<E::Empty>(x, y, i, code, k, reacts);
+    if (Known != E::Empty && k != Known) return StepTail<E::Empty>(tp, x, y, i, code, k, reacts);
   }
-  StepTail<Known>(x, y, i, code, k, reacts);
+  StepTail<Known>(tp, x, y, i, code, k, reacts);
 }
 
 // The rest of a cell's step after its contacts.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepTail(int x, int y, int i, int code, E kind, bool reacts) {
-  const TablePointers tp = Loaded();
+[[gnu::always_inline]] inline void SandWorld::StepTail(const TablePointers& tp, int x, int y, int i, int code, E kind,
+                                                    bool reacts) {
   auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
   auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
   const E k = Known == E::Empty ? kind : Known;
@@ -595,7 +593,7 @@ template <Element Known>
 
   if (Fl(k) & SandTables::FixedBit) return;
   if (!reacts) seed = CellSeed(i);
-  StepRules(x, y, i, k);
+  StepRules(tp, x, y, i, k);
 }
 
 }  // namespace Kestrum2D
