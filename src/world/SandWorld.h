@@ -386,6 +386,7 @@ class SandWorld {
   }
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   void SwapCells(int i, int iy, int t, int x, int y);
+  void StepKindOf(int x, int y, int i, int code, Element k);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>

@@ -238,15 +238,20 @@ void SandWorld::CellPass() {
       const int x1 = std::min(w_, x0 + ChunkSize);
       if (awake_[row + c]) {
         // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
-        const std::uint16_t* line = cells.data() + y * w_;
-        const std::int32_t* stamps = moved.data() + y * w_;
+        const int o = y * w_;
+        const std::uint16_t* line = cells.data() + o;
+        const std::int32_t* stamps = moved.data() + o;
         const std::int32_t tick = Tick;
+        const auto step = [&](int x) {
+          const int code = line[x];
+          if (code == 0 || stamps[x] == tick) return;
+          const E k = Loaded().kind[code];
+          if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+        };
         if (even) {
-          for (int x = x0; x < x1; ++x)
-            if ((line[x] != 0) & (stamps[x] != tick)) StepCell(x, y);
+          for (int x = x0; x < x1; ++x) step(x);
         } else {
-          for (int x = x1 - 1; x >= x0; --x)
-            if ((line[x] != 0) & (stamps[x] != tick)) StepCell(x, y);
+          for (int x = x1 - 1; x >= x0; --x) step(x);
         }
       } else if (VerifySleep) {
         if (even) {
@@ -500,6 +505,11 @@ void SandWorld::StepCell(int x, int y) {
   const int code = cells[i];
   const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
   if (k == E::Empty || moved[i] == Tick) return;
+  StepKindOf(x, y, i, code, k);
+}
+
+// A cell of kind k (not Empty) that has not moved on this tick.
+[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own.
   switch (k) {
@@ -532,24 +542,25 @@ void SandWorld::StepKind(int x, int y, int i, int code) {
   const bool reacts = Reacts(code);
 
   // Contacts: right and up always, left and down only when that neighbour cannot react itself
-  // (otherwise its own step samples the pair).
+  // (otherwise its own step samples the pair). An empty neighbour is not tested apart: the few
+  // codes not inert with it meet a contact that does nothing.
   if (reacts) {
     seed = CellSeed(i);
     if (x + 1 < w_) {
       const int n = cells[i + 1];
-      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
+      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
     }
     if (y + 1 < h_) {
       const int n = cells[i + w_];
-      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
+      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
     }
     if (x > 0) {
       const int n = cells[i - 1];
-      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
     }
     if (y > 0) {
       const int n = cells[i - w_];
-      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
     }
     code = cells[i];
     k = K(code);
