@@ -68,6 +68,9 @@ void SleepyScene(SandWorld& w) {
   w.Rect(0, H / 3 + 2, W, 1, Element::Stone);
 }
 
+// Ticks between resets to the pristine scene.
+constexpr int Cycle = 400;
+
 // busy: the scene keeps every chunk awake by itself; otherwise it is first left to settle.
 // As in the app, large worlds run their band passes on the worker threads unless serial is set.
 void RunTicks(benchmark::State& state, int width, int height, void (*scene)(SandWorld&), bool busy,
@@ -90,7 +93,7 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
     world->Step();
     awakeSum += world->ChunkCount() - world->SleepingChunks();
     ++samples;
-    if (++ticks == 400) {
+    if (++ticks == Cycle) {
       state.PauseTiming();
       *world = *pristine;
       ticks = 0;
@@ -118,13 +121,16 @@ void MostlyAsleepSerial2048x2048(benchmark::State& s) {
 // run is the steadiest figure to hold before and after against each other.
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(SandboxSleepOff320x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+// A scene's ticks differ widely in cost (a busy scene's rain first falls, then settles), so each
+// run covers exactly one cycle of 400 ticks: a faster build then averages over the same ticks
+// instead of more of the cheap late ones. The large busy world keeps a timed run.
+BENCHMARK(BusyAwake320x300)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(BusySleepOff320x300)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(SandboxSleepOff320x300)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -402,10 +402,15 @@ class SandWorld {
     therm[c] = 1;
     stamp[c] = epoch;
   }
-  bool MoveFrom(int i, int iy, int x, int y);
+  bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   void SwapCells(int i, int iy, int t, int x, int y);
-  void StepRules(int x, int y, int i, Element k);
-  void Liquids(int x, int y, int i, Element e, int f);
+  void StepKindOf(int x, int y, int i, int code, Element k);
+  template <Element Known>
+  void StepKind(int x, int y, int i, int code);
+  template <Element Known>
+  void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
+  void StepRules(const TablePointers& tp, int x, int y, int i, Element k);
+  void Liquids(const TablePointers& tp, int x, int y, int i, Element e, int f);
 
   std::int32_t w_ = 0;
   std::int32_t h_ = 0;

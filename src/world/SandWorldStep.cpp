@@ -127,12 +127,12 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   return b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma);
 }
 
-// The entry test of a move, inlined into every rule; the swap itself is shared.
-[[gnu::always_inline]] inline bool SandWorld::MoveFrom(int i, int iy, int x, int y) {
+// The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
+// the moving cell i, which the rules know already.
+[[gnu::always_inline]] inline bool SandWorld::MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, E a) {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
   if (bodyMask[t]) return false;
-  const TablePointers& tp = Loaded();
   const int ca = cells[i];
   const int cb = cells[t];
   const E b = tp.kind[cb];
@@ -141,7 +141,6 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
     const std::uint8_t fb = tp.flags[static_cast<std::uint16_t>(b)];
     // Only liquids, added gases, steam and smoke can ever be entered besides empty cells and gas.
     if ((fb & (SandTables::LiquidBit | SandTables::AddedGasBit)) == 0 && b != E::Steam && b != E::Smoke) return false;
-    const E a = tp.kind[ca];
     const std::uint8_t fa = tp.flags[static_cast<std::uint16_t>(a)];
     const bool down = iy > y;
     const bool p = (fa & (SandTables::PowderBit | SandTables::LiquidBit)) != 0;
@@ -159,7 +158,7 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
   return true;
 }
 
-bool SandWorld::Move(int i, int x, int y) { return MoveFrom(i, i / w_, x, y); }
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
 
 // Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
 // (x, y), stamps both as moved on this tick and wakes around both.
@@ -239,15 +238,20 @@ void SandWorld::CellPass() {
       const int x1 = std::min(w_, x0 + ChunkSize);
       if (awake_[row + c]) {
         // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
-        const std::uint16_t* line = cells.data() + y * w_;
-        const std::int32_t* stamps = moved.data() + y * w_;
+        const int o = y * w_;
+        const std::uint16_t* line = cells.data() + o;
+        const std::int32_t* stamps = moved.data() + o;
         const std::int32_t tick = Tick;
+        const auto step = [&](int x) {
+          const int code = line[x];
+          if (code == 0 || stamps[x] == tick) return;
+          const E k = Loaded().kind[code];
+          if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+        };
         if (even) {
-          for (int x = x0; x < x1; ++x)
-            if (line[x] != 0 && stamps[x] != tick) StepCell(x, y);
+          for (int x = x0; x < x1; ++x) step(x);
         } else {
-          for (int x = x1 - 1; x >= x0; --x)
-            if (line[x] != 0 && stamps[x] != tick) StepCell(x, y);
+          for (int x = x1 - 1; x >= x0; --x) step(x);
         }
       } else if (VerifySleep) {
         if (even) {
@@ -261,13 +265,13 @@ void SandWorld::CellPass() {
 }
 
 // Powders and liquids: fall, slide down a diagonal, and (liquids) run sideways.
-[[gnu::always_inline]] inline void SandWorld::Liquids(int x, int y, int i, E e, int f) {
+[[gnu::always_inline]] inline void SandWorld::Liquids(const TablePointers& tp, int x, int y, int i, E e, int f) {
   const int t = temperature[i];
   if (RestsThisTick(e, Tick, t)) return;
-  if (MoveFrom(i, y, x, y - 1)) return;
+  if (MoveFrom(tp, i, y, x, y - 1, e)) return;
   if (e == E::WetSand && !Saturated(x, y) && Random() % 200u != 0) return;
   const int m = x + f;
-  if (MoveFrom(i, y, m, y - 1) || MoveFrom(i, y, x - f, y - 1)) return;
+  if (MoveFrom(tp, i, y, m, y - 1, e) || MoveFrom(tp, i, y, x - f, y - 1, e)) return;
   if (Powder(e) || e == E::ThermiteGel) return;
   const int reach = (Viscous(e, t) ? 1 : 7) + 1;
   int last = -1;
@@ -279,17 +283,17 @@ void SandWorld::CellPass() {
     if (y > 0 && cells[cx + (y - 1) * w_] == 0) break;
     if (accepted == reach) break;
   }
-  if (last >= 0) MoveFrom(i, y, last, y);
+  if (last >= 0) MoveFrom(tp, i, y, last, y, e);
 }
 
 // The rules by kind and the motion of a cell that is not fixed.
-[[gnu::always_inline]] inline void SandWorld::StepRules(int x, int y, int i, E k) {
-  const TablePointers tp = Loaded();
+[[gnu::always_inline]] inline void SandWorld::StepRules(const TablePointers& tp, int x, int y, int i, E k) {
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
   auto Fl = [&tp](E kind) { return tp.flags[static_cast<std::uint16_t>(kind)]; };
   auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
   int code = cells[i];
-  const int f = (Random() & 1u) ? 1 : -1;
+  // +1 or -1 from one draw, without a branch on it.
+  const int f = static_cast<int>((Random() & 1u) << 1) - 1;
   const int m = x + f;
   E e = k;
 
@@ -384,7 +388,7 @@ void SandWorld::CellPass() {
     if (e == E::SulfurDioxide && temperature[i] > 20)
       temperature[i] = static_cast<std::int16_t>(temperature[i] < 25 ? 20 : temperature[i] - 4);
     const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
-    if (!MoveFrom(i, y, x, hy) && !MoveFrom(i, y, m, hy)) MoveFrom(i, y, m, y);
+    if (!MoveFrom(tp, i, y, x, hy, e) && !MoveFrom(tp, i, y, m, hy, e)) MoveFrom(tp, i, y, m, y, e);
     return;
   }
 
@@ -425,7 +429,7 @@ void SandWorld::CellPass() {
           Set(x, y + 1, E::Smoke, 75);
           moved[i + w_] = Tick;
         }
-        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(i, y, m, y + 1);
+        if (life[i] <= 69 && Random() % 3u == 0) MoveFrom(tp, i, y, m, y + 1, e);
         return;
       }
       break;
@@ -441,7 +445,7 @@ void SandWorld::CellPass() {
         }
         return;
       }
-      if (!MoveFrom(i, y, x, y + 1) && !MoveFrom(i, y, m, y + 1)) MoveFrom(i, y, m, y);
+      if (!MoveFrom(tp, i, y, x, y + 1, e) && !MoveFrom(tp, i, y, m, y + 1, e)) MoveFrom(tp, i, y, m, y, e);
       return;
     case E::Gas: {
       if (life[i] != 0 && --life[i] == 0) {
@@ -449,7 +453,7 @@ void SandWorld::CellPass() {
         return;
       }
       const int hy = MatterDensity::HeavyGas(code, temperature[i]) ? y - 1 : y + 1;
-      if (!MoveFrom(i, y, m, hy) && !MoveFrom(i, y, x, hy)) MoveFrom(i, y, m, y);
+      if (!MoveFrom(tp, i, y, m, hy, e) && !MoveFrom(tp, i, y, x, hy, e)) MoveFrom(tp, i, y, m, y, e);
       return;
     }
     case E::Spark: case E::Ember: case E::Smoke: {
@@ -481,11 +485,11 @@ void SandWorld::CellPass() {
         return;
       }
       if (e == E::Ember) {
-        if (!MoveFrom(i, y, x, y - 1)) MoveFrom(i, y, m, y - 1);
+        if (!MoveFrom(tp, i, y, x, y - 1, e)) MoveFrom(tp, i, y, m, y - 1, e);
       } else if (e == E::Spark) {
-        if (!MoveFrom(i, y, x, y + 1)) MoveFrom(i, y, m, y + 1);
+        if (!MoveFrom(tp, i, y, x, y + 1, e)) MoveFrom(tp, i, y, m, y + 1, e);
       } else {
-        if (!MoveFrom(i, y, x, y + 1) && !MoveFrom(i, y, m, y + 1)) MoveFrom(i, y, m, y);
+        if (!MoveFrom(tp, i, y, x, y + 1, e) && !MoveFrom(tp, i, y, m, y + 1, e)) MoveFrom(tp, i, y, m, y, e);
       }
       return;
     }
@@ -493,53 +497,92 @@ void SandWorld::CellPass() {
       break;
   }
 
-  Liquids(x, y, i, e, f);
+  Liquids(tp, x, y, i, e, f);
 }
 
 void SandWorld::StepCell(int x, int y) {
+  const int i = x + y * w_;
+  const int code = cells[i];
+  const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
+  if (k == E::Empty || moved[i] == Tick) return;
+  StepKindOf(x, y, i, code, k);
+}
+
+// A cell of kind k (not Empty) that has not moved on this tick.
+[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
+  // The common kinds each get their own copy of the rules with the kind known, so that every
+  // test on the kind folds away and each kind's branches are predicted on their own.
+  switch (k) {
+    case E::Stone: return StepKind<E::Stone>(x, y, i, code);
+    case E::Wood: return StepKind<E::Wood>(x, y, i, code);
+    case E::Sand: return StepKind<E::Sand>(x, y, i, code);
+    case E::WetSand: return StepKind<E::WetSand>(x, y, i, code);
+    case E::Water: return StepKind<E::Water>(x, y, i, code);
+    case E::SaltWater: return StepKind<E::SaltWater>(x, y, i, code);
+    case E::Oil: return StepKind<E::Oil>(x, y, i, code);
+    case E::Fire: return StepKind<E::Fire>(x, y, i, code);
+    case E::Lava: return StepKind<E::Lava>(x, y, i, code);
+    case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
+    case E::Steam: return StepKind<E::Steam>(x, y, i, code);
+    case E::Gas: return StepKind<E::Gas>(x, y, i, code);
+    default: return StepKind<E::Empty>(x, y, i, code);
+  }
+}
+
+// One cell whose kind is Known (Empty: any kind, read from the code).
+template <Element Known>
+void SandWorld::StepKind(int x, int y, int i, int code) {
   // Local copies of the table pointers: byte stores into the grid cannot make the compiler
   // reload them.
   const TablePointers tp = Loaded();
   auto K = [&tp](int c) { return tp.kind[static_cast<std::uint16_t>(c)]; };
-  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
   auto Reacts = [&tp](int c) { return tp.mayReact[static_cast<std::uint16_t>(c)]; };
-  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
-  const int i = x + y * w_;
-  int code = cells[i];
-  E k = K(code);
-  if (k == E::Empty || moved[i] == Tick) return;
+  E k = Known == E::Empty ? K(code) : Known;
   // The cell's generator is seeded before its first draw: the contacts, or else the rules.
   const bool reacts = Reacts(code);
 
   // Contacts: right and up always, left and down only when that neighbour cannot react itself
-  // (otherwise its own step samples the pair).
+  // (otherwise its own step samples the pair). An empty neighbour is not tested apart: the few
+  // codes not inert with it meet a contact that does nothing.
   if (reacts) {
     seed = CellSeed(i);
     if (x + 1 < w_) {
       const int n = cells[i + 1];
-      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
+      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
     }
     if (y + 1 < h_) {
       const int n = cells[i + w_];
-      if (n != 0 && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
+      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
     }
     if (x > 0) {
       const int n = cells[i - 1];
-      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
     }
     if (y > 0) {
       const int n = cells[i - w_];
-      if (n != 0 && !Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
     }
     code = cells[i];
     k = K(code);
     if (k == E::Empty || moved[i] == Tick) return;
+    // A contact turned the cell into another kind: the general rules take it on.
+    if (Known != E::Empty && k != Known) return StepTail<E::Empty>(tp, x, y, i, code, k, reacts);
   }
+  StepTail<Known>(tp, x, y, i, code, k, reacts);
+}
+
+// The rest of a cell's step after its contacts.
+template <Element Known>
+[[gnu::always_inline]] inline void SandWorld::StepTail(const TablePointers& tp, int x, int y, int i, int code, E kind,
+                                                    bool reacts) {
+  auto Fl = [&tp](E k) { return tp.flags[static_cast<std::uint16_t>(k)]; };
+  auto Conducts = [&tp](int c) { return tp.conductive[static_cast<std::uint16_t>(c)]; };
+  const E k = Known == E::Empty ? kind : Known;
 
   if ((k == E::Explosive || k == E::Firework) && Near(x, y, E::Water, 1)) temperature[i] = 20;
 
   // Charge spreads to conductors that hold less, and heats what it can set off.
-  if (life[i] != 0 && Conducts(code)) {
+  if (Conducts(code) && life[i] != 0) {
     const int charge = --life[i];
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
@@ -561,7 +604,7 @@ void SandWorld::StepCell(int x, int y) {
 
   if (Fl(k) & SandTables::FixedBit) return;
   if (!reacts) seed = CellSeed(i);
-  StepRules(x, y, i, k);
+  StepRules(tp, x, y, i, k);
 }
 
 }  // namespace Kestrum2D
