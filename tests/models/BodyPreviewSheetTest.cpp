@@ -6,18 +6,27 @@
 #include "life/LifeWorld.h"
 #include "life/tables/SpeciesTable.h"
 #include "models/ModelSheet.h"
+#include "models/ModelShot.h"
 #include "render/BodyPreviews.h"
 #include "render/Workers.h"
 
 namespace Kestrum2D {
 namespace {
 
+// The game's body scale while a preview test runs; the scale found is put back after, so models
+// drawn later in this process draw as in a fresh one.
+struct GameScale {
+  float saved = LifeWorld::BodyScale;
+  GameScale() { LifeWorld::BodyScale = 2; }
+  ~GameScale() { LifeWorld::BodyScale = saved; }
+};
+
 struct Previews {
   NativeBodies renderer{8, 8};
   std::unique_ptr<BodyPreviews> previews;
   Previews() {
     BodyModels::Install();
-    LifeWorld::BodyScale = 2;
+    GameScale scale;
     previews = std::make_unique<BodyPreviews>(renderer);
   }
 };
@@ -27,7 +36,11 @@ Previews& Shared() {
   return p;
 }
 
-TEST(BodyPreviewSheet, EveryPreviewDrawsInsideItsBox) {
+class BodyPreviewSheet : public ::testing::Test {
+  GameScale scale;
+};
+
+TEST_F(BodyPreviewSheet, EveryPreviewDrawsInsideItsBox) {
   Previews& s = Shared();
   const int n = BodyPreviews::Count();
   EXPECT_EQ(LifeWorld::BodyScale, 2);
@@ -55,7 +68,7 @@ TEST(BodyPreviewSheet, EveryPreviewDrawsInsideItsBox) {
   EXPECT_EQ(LifeWorld::BodyScale, 2);
 }
 
-TEST(BodyPreviewSheet, ContactSheet) {
+TEST_F(BodyPreviewSheet, ContactSheet) {
   Previews& s = Shared();
   const int n = BodyPreviews::Count();
   constexpr int Columns = 12, Cell = 100;
@@ -87,7 +100,7 @@ TEST(BodyPreviewSheet, ContactSheet) {
   EXPECT_TRUE(std::filesystem::exists(Testing::SheetDir() / "body-previews-contact-sheet.png"));
 }
 
-TEST(BodyPreviewSheet, MeasuringOnThePoolGivesTheSerialFits) {
+TEST_F(BodyPreviewSheet, MeasuringOnThePoolGivesTheSerialFits) {
   BodyModels::Install();
   const int n = BodyPreviews::Count();
   const auto parallel = BodyPreviews::MeasureAllPreviewFits(n);
@@ -104,7 +117,7 @@ TEST(BodyPreviewSheet, MeasuringOnThePoolGivesTheSerialFits) {
   }
 }
 
-TEST(BodyPreviewSheet, WaterIconIsABlueDropStandingOnItsTip) {
+TEST_F(BodyPreviewSheet, WaterIconIsABlueDropStandingOnItsTip) {
   NativeBodies renderer{8, 8};
   renderer.bodyShift = {5, 5};  // a pose left behind by a body draw does not move the drop
   auto icon = BodyModels::MakeWaterIcon(renderer);
@@ -124,6 +137,36 @@ TEST(BodyPreviewSheet, WaterIconIsABlueDropStandingOnItsTip) {
   const Engine::Rgba8 body = icon->GetPixel(44, 40);
   EXPECT_GT(body.b, body.r);
   EXPECT_EQ(body.a, 255);
+}
+
+// Every model draws the same picture after the previews and after another model as it does first;
+// the police cruiser's sprung wheels read the body scale, so its golden shows a scale left behind.
+TEST(ModelDrawing, PictureDoesNotDependOnEarlierDrawings) {
+  using Testing::Pose;
+  CreatureState police;
+  police.species = 96;
+  police.id = 5;
+  police.suspensionFront = 0.1f;
+  auto hash = [&police](int id) {
+    Pose pose{.time = 0.5f, .body = id == 96 ? &police : nullptr};
+    return Testing::PixelHash(Testing::Draw(id, 1, pose, 220, 200, {110, 10}).p);
+  };
+  std::vector<int> ids;
+  for (int id = 0; id < 256; ++id)
+    if (BodyModels::HasModel(id)) ids.push_back(id);
+  std::vector<uint64_t> fresh;
+  for (int id : ids) fresh.push_back(hash(id));
+
+  Previews& s = Shared();
+  {
+    GameScale scale;
+    s.previews->AnimatePreviews(0.3f);
+  }
+  EXPECT_EQ(hash(96), 0x9289ebda3963106ull) << "police cruiser after the previews";
+  for (size_t i = 0; i < ids.size(); ++i) {
+    hash(ids[(i + 1) % ids.size()]);
+    EXPECT_EQ(hash(ids[i]), fresh[i]) << "model " << ids[i] << " after model " << ids[(i + 1) % ids.size()];
+  }
 }
 
 }  // namespace
