@@ -53,8 +53,19 @@ void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
 
 void SandWorld::WakeSlow(int x, int y) {
   if (awake_.empty()) EnsureChunks();
-  WakeChunkRange(std::max(0, (x - 1) >> ChunkShift), std::max(0, (y - 1) >> ChunkShift),
-                 std::min(chunkW_ - 1, (x + 1) >> ChunkShift), std::min(chunkH_ - 1, (y + 1) >> ChunkShift));
+  const int cx0 = std::max(0, (x - 1) >> ChunkShift);
+  const int cy0 = std::max(0, (y - 1) >> ChunkShift);
+  const int cx1 = std::min(chunkW_ - 1, (x + 1) >> ChunkShift);
+  const int cy1 = std::min(chunkH_ - 1, (y + 1) >> ChunkShift);
+  if (cx0 > cx1 || cy0 > cy1) return;
+  // A 3 x 3 block spans at most 2 x 2 chunks: plain stores, no loop.
+  const int c = cx0 + cy0 * chunkW_;
+  WakeChunk(c);
+  if (cx1 != cx0) WakeChunk(c + 1);
+  if (cy1 != cy0) {
+    WakeChunk(c + chunkW_);
+    if (cx1 != cx0) WakeChunk(c + chunkW_ + 1);
+  }
 }
 
 void SandWorld::WakeRegion(int x0, int y0, int x1, int y1) {
