@@ -259,6 +259,7 @@ class SandWorld {
   bool QuietRun(const std::uint16_t* code, const std::int16_t* heat, int x0, bool top) const;
   bool Calm(const std::int16_t* heat, int x0, int x1, bool top) const;
   void ThermalCell(int x, int y);
+  void ThermalRun(int x0, int x1, int y);
   void Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {
     const auto j = static_cast<unsigned>(t - StableMin);

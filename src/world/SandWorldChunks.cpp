@@ -53,8 +53,26 @@ void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
 
 void SandWorld::WakeSlow(int x, int y) {
   if (awake_.empty()) EnsureChunks();
-  WakeChunkRange(std::max(0, (x - 1) >> ChunkShift), std::max(0, (y - 1) >> ChunkShift),
-                 std::min(chunkW_ - 1, (x + 1) >> ChunkShift), std::min(chunkH_ - 1, (y + 1) >> ChunkShift));
+  const int cx0 = std::max(0, (x - 1) >> ChunkShift);
+  const int cy0 = std::max(0, (y - 1) >> ChunkShift);
+  const int cx1 = std::min(chunkW_ - 1, (x + 1) >> ChunkShift);
+  const int cy1 = std::min(chunkH_ - 1, (y + 1) >> ChunkShift);
+  if (cx0 > cx1 || cy0 > cy1) return;
+  // A 3 x 3 block spans at most 2 x 2 chunks: four fixed stores of each mark, repeats harmless.
+  std::uint8_t* const awake = awake_.data();
+  std::uint8_t* const touched = touched_.data();
+  std::uint8_t* const therm = thermActive_.data();
+  std::int32_t* const stamp = changeStamp_.data();
+  const std::int32_t epoch = changeEpoch_;
+  const int c = cx0 + cy0 * chunkW_;
+  const int right = cx1 - cx0;
+  const int up = (cy1 - cy0) * chunkW_;
+  for (const int k : {c, c + right, c + up, c + up + right}) {
+    awake[k] = 1;
+    touched[k] = 1;
+    therm[k] = 1;
+    stamp[k] = epoch;
+  }
 }
 
 void SandWorld::WakeRegion(int x0, int y0, int x1, int y1) {

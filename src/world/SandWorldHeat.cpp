@@ -12,11 +12,11 @@ namespace {
 
 using E = Element;
 
-// Heat flow from a to b for one pass: k (ta - tb) truncated toward zero. With k at most 0.23,
-// differences of 4 °C or less never flow.
-int Flow(int ca, int cb, int ta, int tb) {
-  if (ta - tb <= 4 && tb - ta <= 4) return 0;
-  const float k = (SandWorld::Conductive(ca) || SandWorld::Conductive(cb)) ? 0.23f : 0.09f;
+// Heat flow from a to b for one pass: k (ta - tb) truncated toward zero, conducts the loaded
+// conductivity table. With k at most 0.23, differences of 4 °C or less truncate to 0: no branch
+// for them.
+[[gnu::always_inline]] inline int Flow(const bool* conducts, int ca, int cb, int ta, int tb) {
+  const float k = (conducts[static_cast<std::uint16_t>(ca)] | conducts[static_cast<std::uint16_t>(cb)]) ? 0.23f : 0.09f;
   return static_cast<int>(k * static_cast<float>(ta - tb));
 }
 
@@ -52,14 +52,10 @@ bool SandWorld::StableAtSlow(int code, int t) {
   std::int16_t* const heat = temperature.data();
   const int ca = code[a];
   const int cb = code[b];
-  if (ca == 0 || cb == 0) return;
   const int ta = heat[a];
   const int tb = heat[b];
-  if (ta - tb <= 4 && tb - ta <= 4) return;
-  const bool* const conducts = Loaded().conductive;
-  const float k = (conducts[static_cast<std::uint16_t>(ca)] || conducts[static_cast<std::uint16_t>(cb)]) ? 0.23f : 0.09f;
-  const int d = static_cast<int>(k * static_cast<float>(ta - tb));
-  if (d == 0) return;
+  const int d = Flow(Loaded().conductive, ca, cb, ta, tb);
+  if ((d == 0) | (ca == 0) | (cb == 0)) return;
   heat[a] = static_cast<std::int16_t>(ta - d);
   heat[b] = static_cast<std::int16_t>(tb + d);
   ThermalTouch(bx, by);
@@ -86,7 +82,7 @@ void SandWorld::ThermalStep() {
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
       if (thermActive_[row + c]) {
-        for (int x = x0; x < x1; ++x) ThermalCell(x, y);
+        ThermalRun(x0, x1, y);
       } else if (VerifySleep) {
         for (int x = x0; x < x1; ++x) VerifyQuietThermalCell(x, y);
       }
@@ -99,6 +95,7 @@ void SandWorld::ThermalStep() {
 
 void SandWorld::PrecomputeThermal() {
   std::fill(thermActive_.begin(), thermActive_.end(), 0);
+  T();  // the tables the band threads read
   if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
   RunBands(n_, [this](int r0, int r1) { ScanThermalRows(r0 << ChunkShift, std::min(h_, r1 << ChunkShift)); });
 }
@@ -124,6 +121,7 @@ void SandWorld::ScanThermalRows(int y0, int y1) {
       const bool top = y + 1 >= h_;
       if (x1 - x0 == ChunkSize && QuietRun(code, heat, x0, top)) continue;
       const bool calm = Calm(heat, x0, x1, top);
+      const bool* const conducts = Loaded().conductive;
       int lastCode = -1;
       int lastT = 0;
       bool lastStable = true;
@@ -137,8 +135,8 @@ void SandWorld::ScanThermalRows(int y0, int y1) {
           lastStable = StableAt(cx, t);
         }
         if (!lastStable ||
-            (!calm && x + 1 < w_ && code[x + 1] != 0 && Flow(cx, code[x + 1], t, heat[x + 1]) != 0) ||
-            (!calm && !top && code[x + w_] != 0 && Flow(cx, code[x + w_], t, heat[x + w_]) != 0)) {
+            (!calm && x + 1 < w_ && code[x + 1] != 0 && Flow(conducts, cx, code[x + 1], t, heat[x + 1]) != 0) ||
+            (!calm && !top && code[x + w_] != 0 && Flow(conducts, cx, code[x + w_], t, heat[x + w_]) != 0)) {
           thermActive_[row + c] = 1;
           break;
         }
@@ -185,8 +183,29 @@ bool SandWorld::QuietRun(const std::uint16_t* code, const std::int16_t* heat, in
     if (warm) return false;
   }
   const int x1 = x0 + ChunkSize;
-  if (x1 < w_ && code[x1] != 0 && Flow(c0, code[x1], t0, heat[x1]) != 0) return false;
+  if (x1 < w_ && code[x1] != 0 && Flow(Loaded().conductive, c0, code[x1], t0, heat[x1]) != 0) return false;
   return StableAt(c0, t0);
+}
+
+// ThermalCell for cells x0 .. x1 - 1 of row y in turn, the bounds checks hoisted for the cells
+// that have both a right and an upper neighbour.
+void SandWorld::ThermalRun(int x0, int x1, int y) {
+  const int inner = y + 1 < h_ ? std::min(x1, w_ - 1) : x0;
+  const std::uint16_t* const code = cells.data();
+  const E* const kinds = Loaded().kind;
+  const int row = y * w_;
+  for (int x = x0; x < inner; ++x) {
+    const int i = row + x;
+    const int cx = code[i];
+    if (cx == 0) continue;
+    Exchange(i, i + 1, x + 1, y);
+    Exchange(i, i + w_, x, y + 1);
+    const E kind = kinds[static_cast<std::uint16_t>(cx)];
+    if (kind == E::Fire) temperature[i] = 650;
+    const int t = temperature[i];
+    if (!StableAt(cx, t)) ThermalRule(x, y, i, kind, cx, t, true);
+  }
+  for (int x = std::max(x0, inner); x < x1; ++x) ThermalCell(x, y);
 }
 
 void SandWorld::ThermalCell(int x, int y) {

@@ -163,6 +163,30 @@ TEST_F(ChunkSleep, WakeRegionAndTouchWakeTheChunksAround) {
   w().Touch(w().CellCount());
 }
 
+// A wake reaches exactly the chunks that the 3 x 3 block around the cell touches inside the world:
+// one chunk inside, two on a chunk's side, four at its corner, fewer at the world's edge.
+TEST_F(ChunkSleep, WakeReachesTheChunksOfTheBlockAround) {
+  Floor();
+  const struct {
+    int x, y;
+  } cases[] = {{40, 40}, {32, 40}, {47, 40}, {40, 32}, {40, 47}, {32, 32}, {47, 47}, {47, 32}, {32, 47},
+               {0, 0},   {0, 150}, {319, 0}, {319, 299}, {150, 299}, {160, 288}, {-1, 40}, {320, 40}, {-5, -5}};
+  for (const auto& c : cases) {
+    Steps(3);
+    ASSERT_EQ(w().SleepingChunks(), w().ChunkCount());
+    w().Wake(c.x, c.y);
+    for (int cy = 0; cy < w().ChunkRows(); ++cy) {
+      for (int cx = 0; cx < w().ChunkColumns(); ++cx) {
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            near |= w().Inside(c.x + dx, c.y + dy) && (c.x + dx) >> 4 == cx && (c.y + dy) >> 4 == cy;
+        EXPECT_EQ(w().ChunkAwake(cx, cy), near) << c.x << "," << c.y << " chunk " << cx << "," << cy;
+      }
+    }
+  }
+}
+
 TEST_F(ChunkSleep, SameRunRefusesRangesOutsideTheArrays) {
   const std::vector<std::uint16_t> a(10, 1), b(12, 1);
   EXPECT_TRUE(SandWorld::SameRun(a, b, 3, 7));
