@@ -246,6 +246,11 @@ class Lumbra : public Engine::Component {
   void SetViewMode(bool on);
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
+  // The frame pixels the world view writes whole this frame, left out of the frame clear
+  // (LumbraView.cpp).
+  Engine::PixelRect WorldPixels(const Engine::Image& frame) const;
+  void SettleFrameClear();
+  Engine::PixelRect promisedWorld;
   void InterfaceUI(Engine::Gui& gui);
   // The brush cursor under the pointer or the keyboard cursor (LumbraCursorUI.cpp).
   static Engine::Color TileColor(int code);

@@ -81,6 +81,7 @@ void Lumbra::CheckSceneGoals() {
 }
 
 void Lumbra::OnGUIFrame() {
+  SettleFrameClear();
   // Nothing at all without a material canvas or while a services screen is up.
   if (!view || KitOverlayOpen()) return;
   SyncBodyScale();

@@ -4,6 +4,7 @@
 #include "app/FramePacing.h"
 #include "app/Lumbra.h"
 #include "engine/core/App.h"
+#include "engine/gui/Gui.h"
 #include "engine/gui/GuiDriver.h"
 #include "render/BodyOutlineShader.h"
 #include "render/MaterialCanvas.h"
@@ -78,23 +79,65 @@ void Lumbra::SetViewMode(bool on) {
   if (Engine::GuiDriver* driver = Engine::GuiDriver::Main()) driver->GetGui().ClearKeyboardFocus();
 }
 
+namespace {
+
+// Where the world view lands in the frame: the frame rectangle and the cells that fill it.
+struct ViewPlace {
+  int x = 0, y = 0, w = 0, h = 0;
+  float cellX0 = 0, cellY0 = 0, cellX1 = 0, cellY1 = 0;
+};
+
+ViewPlace PlaceView(const WorldView& v, Vec2 shake, int frameHeight) {
+  const float s = v.scale;
+  const Rect& f = v.field;
+  const Vec2 o = v.offset + shake * s;
+  const int x0 = static_cast<int>(std::floor((f.x * s) + o.x));
+  const int x1 = static_cast<int>(std::ceil((f.xMax() * s) + o.x));
+  const int top = static_cast<int>(std::floor(f.y * s + o.y));
+  const int bottom = static_cast<int>(std::ceil(f.yMax() * s + o.y));
+  const float hx = v.HalfX(), hy = v.HalfY();
+  return {x0, frameHeight - bottom, x1 - x0, bottom - top, v.center.x - hx, v.center.y - hy, v.center.x + hx,
+          v.center.y + hy};
+}
+
+}  // namespace
+
+Engine::PixelRect Lumbra::WorldPixels(const Engine::Image& frame) const {
+  if (menu || !view || !world) return {};
+  const ViewPlace p = PlaceView(worldView, WorldShake(), frame.height);
+  return view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+}
+
+// Before the first thing is drawn into the framebuffer: clear what last frame's world view kept,
+// except what this frame's view is about to write.
+void Lumbra::SettleFrameClear() {
+  Engine::Gui* gui = Engine::Gui::Current();
+  if (gui != nullptr && !gui->IsRepaint()) return;
+  Engine::App& app = GetApp();
+  const bool toFrame = gui == nullptr || gui->Target() == nullptr || gui->Target() == &app.Framebuffer();
+  const bool drawn = toFrame && !KitOverlayOpen() && !SplashRunning();
+  promisedWorld = drawn ? WorldPixels(app.Framebuffer()) : Engine::PixelRect{};
+  app.SettleClear(promisedWorld);
+}
+
 void Lumbra::DrawWorld(Engine::Image& frame) {
   if (!view || !world) return;
-  const float s = worldView.scale;
-  const Rect& f = worldView.field;
-  const Vec2 o = worldView.offset + WorldShake() * s;
-  int x0 = static_cast<int>(std::floor((f.x * s) + o.x));
-  int x1 = static_cast<int>(std::ceil((f.xMax() * s) + o.x));
-  int top = static_cast<int>(std::floor(f.y * s + o.y));
-  int bottom = static_cast<int>(std::ceil(f.yMax() * s + o.y));
-  int h = frame.height;
-  float hx = worldView.HalfX(), hy = worldView.HalfY();
-  view->RenderView(frame, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
-                     worldView.center.x + hx, worldView.center.y + hy);
+  const ViewPlace p = PlaceView(worldView, WorldShake(), frame.height);
+  Engine::App& app = GetApp();
+  const bool intoFrame = &frame == &app.Framebuffer();
+  Engine::PixelRect written;
+  if (intoFrame) {
+    written = view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+    // The view moved since the clear was settled: clear what it no longer covers.
+    if (written != promisedWorld) app.ClearPixels(promisedWorld, written);
+    promisedWorld = {};
+  }
+  view->RenderView(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+  if (intoFrame) app.KeepPixels(written);
   std::vector<PixelPainter::Box> used;
   if (auto shown = OutlinedBodies(&used))
-    DrawBodyTexture(frame, *shown, x0, h - bottom, x1 - x0, bottom - top, worldView.center.x - hx, worldView.center.y - hy,
-                    worldView.center.x + hx, worldView.center.y + hy, world->Width(), world->Height(), &used);
+    DrawBodyTexture(frame, *shown, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1, world->Width(),
+                    world->Height(), &used);
 }
 
 }  // namespace Kestrum2D

@@ -500,22 +500,31 @@ const Engine::RenderTarget& MaterialCanvas::ImageTexture() {
   return *image;
 }
 
-void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0,
-                                float cellX1, float cellY1) {
+Engine::PixelRect MaterialCanvas::ViewPixels(const Engine::Image& frame, int x, int y, int w, int h, float cellX0,
+                                             float cellY0, float cellX1, float cellY1) const {
   if (!drawnValid || !data || !material || !material->GetShader() || w <= 0 || h <= 0 || !(cellX1 > cellX0) ||
       !(cellY1 > cellY0) || frame.width <= 0 || frame.height <= 0) {
-    return;
+    return {};
   }
   const double sx = static_cast<double>(cellX1 - cellX0) / w, sy = static_cast<double>(cellY1 - cellY0) / h;
   // Frame pixels whose centres fall inside the world and the frame.
   auto firstPixel = [](double start, double cell0, double scale, double limit0) {
     return static_cast<int>(std::ceil((limit0 - cell0) / scale + start - 0.5));
   };
-  int px0 = std::max({0, x, firstPixel(x, cellX0, sx, 0)});
-  int px1 = std::min({frame.width, x + w, firstPixel(x, cellX0, sx, W)});
-  int py0 = std::max({0, y, firstPixel(y, cellY0, sy, 0)});
-  int py1 = std::min({frame.height, y + h, firstPixel(y, cellY0, sy, H)});
-  if (px1 <= px0 || py1 <= py0) return;
+  Engine::PixelRect r;
+  r.x0 = std::max({0, x, firstPixel(x, cellX0, sx, 0)});
+  r.x1 = std::min({frame.width, x + w, firstPixel(x, cellX0, sx, W)});
+  r.y0 = std::max({0, y, firstPixel(y, cellY0, sy, 0)});
+  r.y1 = std::min({frame.height, y + h, firstPixel(y, cellY0, sy, H)});
+  return r.Empty() ? Engine::PixelRect{} : r;
+}
+
+void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0,
+                                float cellX1, float cellY1) {
+  const Engine::PixelRect shown = ViewPixels(frame, x, y, w, h, cellX0, cellY0, cellX1, cellY1);
+  if (shown.Empty()) return;
+  const double sx = static_cast<double>(cellX1 - cellX0) / w, sy = static_cast<double>(cellY1 - cellY0) / h;
+  const int px0 = shown.x0, px1 = shown.x1, py0 = shown.y0, py1 = shown.y1;
   const int cw = px1 - px0, chh = py1 - py0;
 
   // The picture's own pixels under the visible part, two a cell.

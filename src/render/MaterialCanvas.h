@@ -91,6 +91,10 @@ class MaterialCanvas {
   // inside the frame and inside the world is written. Computed on the worker pool.
   void RenderView(Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0, float cellX1,
                   float cellY1);
+  // The frame pixels RenderView with the same arguments writes (every one of them); empty when it
+  // writes none.
+  Engine::PixelRect ViewPixels(const Engine::Image& frame, int x, int y, int w, int h, float cellX0, float cellY0,
+                               float cellX1, float cellY1) const;
   // The whole 2W x 2H picture as last drawn, computed now if it is out of date.
   const Engine::RenderTarget& ImageTexture();
 

@@ -264,6 +264,60 @@ TEST_F(Fixture, EveryFrameStartsCleared) {
   EXPECT_EQ(dirty, 0);
 }
 
+// Pixels kept out of a clear stay as drawn until settled; settling clears what is not about to
+// be written, what nobody settles is cleared after the GUI pass, and the rectangle is clipped.
+TEST_F(Fixture, KeptPixelsAreClearedUnlessWritten) {
+  struct Keeper : Component {
+    std::vector<std::string>* seen = nullptr;
+    int frame = 0;
+    void Record() {
+      const Image& f = GetApp().Framebuffer();
+      std::string rows;
+      for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) rows += f.At(x, y) == Rgba8{9, 8, 7, 255} ? '.' : '#';
+        rows += '/';
+      }
+      seen->push_back(rows);
+    }
+    void Draw() {
+      for (Rgba8& p : GetApp().Framebuffer().pixels) p = {1, 1, 1, 1};
+    }
+    void Update() override {
+      Record();
+      if (frame == 0) Draw(), GetApp().KeepPixels({2, 1, 5, 3});
+      if (frame == 1) {
+        GetApp().SettleClear({3, 1, 5, 3});
+        Record();
+        Draw();
+        GetApp().KeepPixels({0, 0, 7, 3});
+      }
+    }
+    void OnEndOfFrame() override {
+      if (frame == 2) Record(), Draw(), GetApp().KeepPixels({-5, 2, 99, 9});
+      ++frame;
+    }
+  };
+  HeadlessBackend::Options o;
+  o.frames = 4;
+  o.width = 7;
+  o.height = 3;
+  HeadlessBackend backend(o);
+  App app(backend);
+  app.SetClearColor({9, 8, 7, 255});
+  std::vector<std::string> seen;
+  app.SetFirstScene([&](App& a) { a.Create<Keeper>("K").seen = &seen; });
+  app.Run();
+  const std::vector<std::string> want = {
+      "......./......./......./",  // the first frame
+      "......./..###../..###../",  // kept, not settled yet
+      "......./...##../...##../",  // settled: the column not about to be written is cleared
+      "#######/#######/#######/",  // the whole frame kept ...
+      "......./......./......./",  // ... and nobody settled it: cleared after the GUI pass
+      "......./......./#######/",  // a kept rectangle past the frame, clipped
+  };
+  EXPECT_EQ(seen, want);
+}
+
 TEST_F(Fixture, CommandLineAndPlatform) {
   AppOptions options;
   options.commandLine = {"quillory", "-vq-no-splash", "--headless"};

@@ -19,11 +19,9 @@ namespace {
 App* g_current = nullptr;
 constexpr double kTimeSlack = 1e-9;  // clocks are sums of deltas; forgive their rounding
 
-// Every pixel to one colour, four pixels a store where the vector unit allows.
-void FillPixels(std::vector<Rgba8>& pixels, Rgba8 colour) {
-  Rgba8* p = pixels.data();
+// n pixels to one colour, four pixels a store where the vector unit allows.
+void FillPixels(Rgba8* p, size_t n, Rgba8 colour) {
   size_t i = 0;
-  const size_t n = pixels.size();
 #if defined(__SSE2__)
   int bits;
   std::memcpy(&bits, &colour, sizeof bits);
@@ -342,6 +340,35 @@ void App::Startup() {
   FlushDestroyed();
 }
 
+void App::ClearPixels(PixelRect area, PixelRect hole) {
+  Image& f = framebuffer_;
+  area.x0 = std::max(area.x0, 0), area.y0 = std::max(area.y0, 0);
+  area.x1 = std::min(area.x1, f.width), area.y1 = std::min(area.y1, f.height);
+  if (area.Empty()) return;
+  Rgba8* base = f.pixels.data();
+  const size_t stride = static_cast<size_t>(f.width);
+  if (hole.Empty() && area.x0 == 0 && area.x1 == f.width) {
+    FillPixels(base + area.y0 * stride, (area.y1 - area.y0) * stride, clearColor_);
+    return;
+  }
+  for (int y = area.y0; y < area.y1; ++y) {
+    Rgba8* row = base + y * stride;
+    if (y < hole.y0 || y >= hole.y1 || hole.Empty()) {
+      FillPixels(row + area.x0, static_cast<size_t>(area.x1 - area.x0), clearColor_);
+      continue;
+    }
+    const int left = std::clamp(hole.x0, area.x0, area.x1), right = std::clamp(hole.x1, area.x0, area.x1);
+    FillPixels(row + area.x0, static_cast<size_t>(left - area.x0), clearColor_);
+    FillPixels(row + right, static_cast<size_t>(area.x1 - right), clearColor_);
+  }
+}
+
+void App::SettleClear(PixelRect written) {
+  const PixelRect owed = kept_;
+  kept_ = {};
+  ClearPixels(owed, written);
+}
+
 bool App::RunFrame() {
   if (!started_) Startup();
   if (shutDown_) return false;
@@ -358,8 +385,14 @@ bool App::RunFrame() {
   if (events.quit) quitRequested_ = true;
 
   const int w = std::max(1, backend_.ScreenWidth()), h = std::max(1, backend_.ScreenHeight());
-  if (framebuffer_.width != w || framebuffer_.height != h) framebuffer_ = Image(w, h, clearColor_);
-  else FillPixels(framebuffer_.pixels, clearColor_);
+  const PixelRect keep = forceFullClear_ ? PixelRect{} : keepNext_;
+  keepNext_ = kept_ = {};
+  if (framebuffer_.width != w || framebuffer_.height != h) {
+    framebuffer_ = Image(w, h, clearColor_);
+  } else {
+    ClearPixels({0, 0, w, h}, keep);
+    kept_ = keep;
+  }
 
   auto everyObject = [&](const char* what, auto&& call) {
     const size_t count = objects_.size();
@@ -406,6 +439,7 @@ bool App::RunFrame() {
   RunHooks(FramePhase::Render);
   if (guiDriver_) Guard("GUI driver", nullptr, [&] { guiDriver_(*this); });
   else DispatchGui();
+  SettleClear();
 
   for (size_t i = 0; i < count; ++i) {
     Component* c = objects_[i].get();

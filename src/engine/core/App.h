@@ -185,6 +185,16 @@ class App {
   Image& Framebuffer() { return framebuffer_; }
   const Image& Framebuffer() const { return framebuffer_; }
   void SetClearColor(Rgba8 colour) { clearColor_ = colour; }
+  // A drawer that overwrites a rectangle whole each frame may leave it out of the next frame's
+  // clear: KeepPixels(r) asks it for the next frame only. That frame then calls SettleClear(w)
+  // before anything is drawn, which clears what was kept but is not about to be written (w) and
+  // ends the arrangement; what nobody settled is cleared after the GUI pass. A size change, or
+  // ForceFullClear (for tests), clears the whole frame.
+  void KeepPixels(PixelRect r) { keepNext_ = r; }
+  void SettleClear(PixelRect written = {});
+  void ForceFullClear(bool on) { forceFullClear_ = on; }
+  // Clears the pixels of area that lie outside hole to the clear colour.
+  void ClearPixels(PixelRect area, PixelRect hole = {});
   Rgba8 ClearColor() const { return clearColor_; }
   // Writes this frame as a PNG once it is finished (after the EndOfFrame hooks). Failures are
   // logged as warnings.
@@ -232,6 +242,8 @@ class App {
   Input input_;
   Image framebuffer_;
   Rgba8 clearColor_{0, 0, 0, 255};
+  PixelRect keepNext_, kept_;
+  bool forceFullClear_ = false;
 
   std::vector<std::unique_ptr<Component>> objects_;
   std::vector<std::pair<StartupStage, std::function<void(App&)>>> startupHooks_;

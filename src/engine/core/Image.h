@@ -11,6 +11,13 @@ struct Rgba8 {
   friend bool operator==(const Rgba8&, const Rgba8&) = default;
 };
 
+// A rectangle of pixels [x0, x1) x [y0, y1).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // A CPU-side RGBA8 picture. Row 0 is the bottom row (y up), pixel (x, y) is element y * width + x.
 struct Image {
   int width = 0;
