@@ -5,6 +5,7 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/text/Font.h"
+#include "render/Workers.h"
 
 namespace {
 
@@ -41,10 +42,15 @@ void DrawScene(Gui& gui, float scale) {
   }
 }
 
-void BM_GuiFrame(benchmark::State& state) {
+// How the frame's draws reach the pixels.
+enum class Drawing { Banded, OnPool, Immediate };
+
+void RunGuiFrame(benchmark::State& state, Drawing drawing) {
   const float scale = static_cast<float>(state.range(0));
   Image frame(1920, 1080, {10, 19, 40, 255});
   Gui gui;
+  gui.SetRecording(drawing != Drawing::Immediate);
+  if (drawing == Drawing::OnPool) GuiCanvas::SetBandRunner(Kestrum2D::Workers::For);
   gui.SetTarget(&frame);
   gui.AddClient([&] { DrawScene(gui, scale); });
   gui.RunFrame({});  // warms the glyph cache
@@ -52,9 +58,21 @@ void BM_GuiFrame(benchmark::State& state) {
     gui.RunFrame({});
     benchmark::DoNotOptimize(frame.pixels.data());
   }
+  GuiCanvas::SetBandRunner(nullptr);
   state.SetLabel(scale == 1 ? "1 px per point" : "2 px per point");
 }
+
+// Recorded and drawn band by band on this thread.
+void BM_GuiFrame(benchmark::State& state) { RunGuiFrame(state, Drawing::Banded); }
 BENCHMARK(BM_GuiFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The bands on the worker pool, as in the game.
+void BM_GuiFrameOnPool(benchmark::State& state) { RunGuiFrame(state, Drawing::OnPool); }
+BENCHMARK(BM_GuiFrameOnPool)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every draw at once, for comparison.
+void BM_GuiFrameImmediate(benchmark::State& state) { RunGuiFrame(state, Drawing::Immediate); }
+BENCHMARK(BM_GuiFrameImmediate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A page of interface faces: 300 buttons of 90 x 36 points with rims and 100 captions, at 1.5
 // pixels a point (rects mostly side by side, little overdraw).

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/gui/GuiCanvas.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
 #include "models/kit/BodyModels.h"
@@ -54,8 +55,13 @@ void Lumbra::Awake() {
   ui.bold = bold;
   // The brand art joins here with the interface.
 
-  // Large worlds compare their sleeping chunks and scan for heat on the worker threads.
+  // Large worlds compare their sleeping chunks and scan for heat on the worker threads, and the
+  // interface draws its bands of rows there (in turn where it flushes inside a work item).
   SandWorld::SetBandRunner(Workers::For);
+  Engine::GuiCanvas::SetBandRunner([](int n, const std::function<void(int)>& body) {
+    if (!Workers::InsideWorkItem()) return Workers::For(n, body);
+    for (int i = 0; i < n; ++i) body(i);
+  });
   world = std::make_unique<SandWorld>();
   // The life world and the device icons join here.
   BodyModels::Install();

@@ -308,9 +308,12 @@ TEST(GuiCanvas, FastPathsMatchThePerPixelPathExactly) {
       for (int x = 0; x < 48; ++x)
         background.At(x, y) = {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6), static_cast<uint8_t>(x ^ y),
                                static_cast<uint8_t>(120 + x + y)};
-    Image images[2] = {background, background};
-    for (int k = 0; k < 2; ++k) {
+    // At once, on the per-pixel path, and recorded then drawn in bands of 1 and 3 rows.
+    Image images[4] = {background, background, background, background};
+    for (int k = 0; k < 4; ++k) {
       GuiCanvas canvas(&images[k]);
+      canvas.SetRecording(k >= 2);
+      canvas.SetBandRows(k == 2 ? 1 : 3);
       Matrix2D m = c.m;
       if (m.a < 0) m.tx = 40;  // keep the mirrored cases on the image
       if (m.d < 0) m.ty = 38;
@@ -318,8 +321,9 @@ TEST(GuiCanvas, FastPathsMatchThePerPixelPathExactly) {
       if (c.clip) canvas.SetClip(Rect(4.3f, 5.6f, 17.5f, 14.2f));
       canvas.SetReferencePath(k == 1);
       canvas.DrawRect(c.r, c.texture, Rect(0, 0, 1, 1), c.tint, c.blend, c.borders, c.radii);
+      canvas.Flush();
     }
-    EXPECT_TRUE(images[0].pixels == images[1].pixels) << "case " << i;
+    for (int k = 1; k < 4; ++k) EXPECT_TRUE(images[0].pixels == images[k].pixels) << "case " << i << " way " << k;
     EXPECT_FALSE(images[0].pixels == background.pixels) << "case " << i << " drew nothing";
   }
 }
@@ -401,6 +405,65 @@ TEST(GuiCanvas, GlyphInkRoundsEveryCoverage) {
         ASSERT_EQ(TopDown(img, x, y), want) << x << "," << y;
       }
   }
+}
+
+// What a recording holds on to: a texture changed or freed before the flush is drawn as it was
+// when drawn, a glyph's bitmap is copied, and the draws come out in order over each other.
+TEST(GuiCanvas, RecordingDrawsWhatWasDrawnAtTheTime) {
+  auto texture = [] {
+    auto t = std::make_unique<Texture2D>(4, 4);
+    t->Fill({200, 40, 90, 255});
+    t->SetPixel(1, 2, {10, 250, 30, 160});
+    return t;
+  };
+  Glyph glyph;
+  glyph.width = 5, glyph.height = 3;
+  glyph.coverage = {0, 40, 255, 90, 3, 255, 255, 128, 0, 17, 60, 0, 200, 255, 1};
+  // ways: 0 at once, 1 recorded in bands of 2 rows.
+  Image images[2] = {Image(32, 24, {20, 30, 40, 255}), Image(32, 24, {20, 30, 40, 255})};
+  for (int k = 0; k < 2; ++k) {
+    GuiCanvas canvas(&images[k]);
+    canvas.SetRecording(k == 1);
+    canvas.SetBandRows(2);
+    auto kept = texture(), freed = texture();
+    Glyph local = glyph;
+    canvas.SetTransform(Matrix2D::Scale({1.5f, 1.5f}));
+    canvas.DrawRect(Rect(1, 1, 12, 9), kept.get(), Rect(0, 0, 1, 1), {1, 1, 1, 0.9f}, true, {}, CornerRadii::All(3));
+    canvas.DrawRect(Rect(6, 4, 12, 9), freed.get(), Rect(0, 0, 1, 1), {1, 1, 1, 0.7f}, true, EdgeWidths::All(1.5f),
+                    CornerRadii::All(4));
+    canvas.DrawGlyphAt(local, 9, 7, {1, 1, 0.5f, 0.8f});
+    canvas.SetClip(Rect(2, 2, 14, 10));
+    canvas.DrawGlyphTransformed(local, Rect(3, 6, 8, 5), {0.2f, 1, 1, 1});
+    EXPECT_EQ(canvas.RecordedDraws(), k == 1 ? 4u : 0u);
+    // Changed, freed and overwritten before the recording is drawn.
+    local.coverage.assign(local.coverage.size(), 255);
+    freed.reset();
+    EXPECT_EQ(canvas.RecordedDraws(), 0u) << "freeing a drawn texture draws the recording first";
+    canvas.DrawRect(Rect(0, 8, 20, 6), kept.get(), Rect(0, 0, 1, 1), {0.5f, 1, 1, 0.6f}, true, {}, CornerRadii::All(2));
+    kept->Fill({0, 0, 255, 255});
+    canvas.DrawRect(Rect(4, 2, 9, 12), kept.get(), Rect(0, 0, 1, 1), {1, 1, 1, 0.5f}, true, {}, {});
+    canvas.SetRecording(false);  // draws what is left
+  }
+  EXPECT_TRUE(images[0].pixels == images[1].pixels);
+}
+
+// A texture another recording holds is drawn at once, after what this recording kept.
+TEST(GuiCanvas, TextureHeldByAnotherRecordingIsDrawnAtOnce) {
+  Texture2D shared(2, 2);
+  shared.Fill({255, 0, 0, 255});
+  Image other(8, 8), img(8, 8), expected(8, 8);
+  GuiCanvas holder(&other), canvas(&img), reference(&expected);
+  holder.SetRecording(true);
+  canvas.SetRecording(true);
+  holder.DrawRect(Rect(0, 0, 8, 8), &shared, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  for (GuiCanvas* c : {&canvas, &reference}) {
+    c->DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {0, 1, 0, 1}, true, {}, {});
+    c->DrawRect(Rect(2, 2, 4, 4), &shared, Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  }
+  EXPECT_EQ(canvas.RecordedDraws(), 0u);
+  EXPECT_TRUE(img.pixels == expected.pixels);
+  EXPECT_EQ(TopDown(img, 3, 3).r, 255);
+  EXPECT_EQ(holder.RecordedDraws(), 1u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ bool RenderTarget::Create() {
 void RenderTarget::Release() {
   if (Graphics::ActiveTarget() == this) Graphics::SetActiveTarget(nullptr);
   created_ = false;
+  Changing();
   image_ = Image();
 }
 

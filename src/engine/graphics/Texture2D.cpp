@@ -36,6 +36,14 @@ Texture2D::Texture2D(Image image, bool mipmaps) : image_(std::move(image)), mipm
   if (mipmaps_) BuildMips();
 }
 
+Texture2D::~Texture2D() { Changing(); }
+
+bool Texture2D::Watch(Watcher* w) const {
+  if (watch_.w != nullptr && watch_.w != w) return false;
+  watch_.w = w;
+  return true;
+}
+
 Rgba8 Texture2D::GetPixel(int x, int y) const {
   if (image_.pixels.empty()) return {};
   x = std::clamp(x, 0, image_.width - 1);
@@ -44,12 +52,14 @@ Rgba8 Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Rgba8 c) {
+  Changing();
   if (image_.Contains(x, y)) image_.At(x, y) = Stored(c);
 }
 
 void Texture2D::SetPixels(std::span<const Rgba8> pixels) {
   if (pixels.size() != image_.pixels.size())
     throw std::invalid_argument("Pixel count does not match the texture size");
+  Changing();
   std::transform(pixels.begin(), pixels.end(), image_.pixels.begin(), [this](Rgba8 c) { return Stored(c); });
 }
 
@@ -69,7 +79,10 @@ void Texture2D::SetRows(int firstRow, int rowCount, std::span<const Rgba8> pixel
   SetPixels(0, firstRow, image_.width, rowCount, pixels);
 }
 
-void Texture2D::Fill(Rgba8 c) { std::fill(image_.pixels.begin(), image_.pixels.end(), Stored(c)); }
+void Texture2D::Fill(Rgba8 c) {
+  Changing();
+  std::fill(image_.pixels.begin(), image_.pixels.end(), Stored(c));
+}
 
 Color Texture2D::SamplePoint(float u, float v) const {
   if (image_.pixels.empty()) return {};
@@ -227,6 +240,7 @@ bool Texture2D::LoadPng(const std::vector<uint8_t>& bytes) {
   } catch (const PngError&) {
     return false;
   }
+  Changing();
   image_ = std::move(decoded);
   if (format_ == TextureFormat::RGB24)
     for (Rgba8& p : image_.pixels) p.a = 255;
@@ -238,6 +252,7 @@ bool Texture2D::LoadPng(const std::vector<uint8_t>& bytes) {
 
 bool Texture2D::Reinitialize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
+  Changing();
   image_ = Image(width, height);
   if (format_ == TextureFormat::RGB24) Fill({0, 0, 0, 255});
   BuildMips();
@@ -246,6 +261,7 @@ bool Texture2D::Reinitialize(int width, int height) {
 }
 
 void Texture2D::Destroy() {
+  Changing();
   alive_ = false;
   image_ = Image();
   mips_.clear();

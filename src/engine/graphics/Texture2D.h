@@ -23,7 +23,11 @@ class Texture2D : public GraphicsObject {
  public:
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
   explicit Texture2D(Image image, bool mipmaps = false);
-  ~Texture2D() override = default;
+  ~Texture2D() override;
+  Texture2D(const Texture2D&) = default;
+  Texture2D& operator=(const Texture2D&) = default;
+  Texture2D(Texture2D&&) = default;
+  Texture2D& operator=(Texture2D&&) = default;
 
   int Width() const { return image_.width; }
   int Height() const { return image_.height; }
@@ -32,7 +36,10 @@ class Texture2D : public GraphicsObject {
   int MipCount() const { return static_cast<int>(mips_.size()) + 1; }
 
   FilterMode Filter() const { return filter_; }
-  void SetFilter(FilterMode f) { filter_ = f; }
+  void SetFilter(FilterMode f) {
+    Changing();
+    filter_ = f;
+  }
   WrapMode Wrap() const { return WrapMode::Clamp; }
   void SetWrap(WrapMode) {}
 
@@ -49,11 +56,20 @@ class Texture2D : public GraphicsObject {
   void Fill(Rgba8 c);
 
   // Direct access to the CPU buffer (zero copy). Writers call Apply() when done.
-  Image& GetImage() { return image_; }
+  Image& GetImage() {
+    Changing();
+    return image_;
+  }
   const Image& GetImage() const { return image_; }
-  std::span<Rgba8> Pixels() { return image_.pixels; }
+  std::span<Rgba8> Pixels() {
+    Changing();
+    return image_.pixels;
+  }
   std::span<const Rgba8> Pixels() const { return image_.pixels; }
-  Rgba8* Row(int y) { return image_.pixels.data() + static_cast<size_t>(y) * image_.width; }
+  Rgba8* Row(int y) {
+    Changing();
+    return image_.pixels.data() + static_cast<size_t>(y) * image_.width;
+  }
   const Rgba8* Row(int y) const { return image_.pixels.data() + static_cast<size_t>(y) * image_.width; }
 
   // Sampling by uv (0..1 over the texture, origin bottom left) with the texture's filter.
@@ -120,11 +136,45 @@ class Texture2D : public GraphicsObject {
   void Destroy() override;
   bool IsAlive() const override { return alive_; }
 
+  // Someone who still has to read the pixels later (a recorded draw). It is told once, on the
+  // texture's thread, before they change, move or go (every non-const access counts), and is
+  // then no longer watching.
+  class Watcher {
+   public:
+    virtual void BeforeTextureChange() = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+  // False when another watcher holds the texture (one at a time); true when w does now.
+  bool Watch(Watcher* w) const;
+  void Unwatch(const Watcher* w) const {
+    if (watch_.w == w) watch_.w = nullptr;
+  }
+
  protected:
   Rgba8 Stored(Rgba8 c) const {
     if (format_ == TextureFormat::RGB24) c.a = 255;
     return c;
   }
+  void Changing() { watch_.Tell(); }
+  // Not copied with the texture; an assignment tells the watcher before the pixels change.
+  struct WatchSlot {
+    Watcher* w = nullptr;
+    WatchSlot() = default;
+    WatchSlot(const WatchSlot&) noexcept {}
+    WatchSlot& operator=(const WatchSlot&) {
+      Tell();
+      return *this;
+    }
+    void Tell() {
+      if (w == nullptr) return;
+      Watcher* told = w;
+      w = nullptr;
+      told->BeforeTextureChange();
+    }
+  };
+  mutable WatchSlot watch_;
   Image image_;
 
  private:

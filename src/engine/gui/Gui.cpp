@@ -145,7 +145,7 @@ const GuiSkin& GuiSkin::Default() {
 
 // --- the GUI ---
 
-Gui::Gui() : skin(GuiSkin::Default()) {}
+Gui::Gui() : skin(GuiSkin::Default()) { canvas_.SetRecording(true); }
 
 Gui::~Gui() {
   if (g_current == this) g_current = nullptr;
@@ -235,9 +235,16 @@ void Gui::Dispatch(const GuiEvent& event) {
   dispatching_ = true;
   event_ = event;
   lastPointer_ = event.pixelPosition;
-  for (Client* c : order) {
-    if (!c->removed) RunClient(*c);
+  // What the event drew reaches the target when it ends, also when a client throws.
+  try {
+    for (Client* c : order) {
+      if (!c->removed) RunClient(*c);
+    }
+  } catch (...) {
+    canvas_.Flush();
+    throw;
   }
+  canvas_.Flush();
   inEvent_ = false;
   dispatching_ = false;
   std::erase_if(clients_, [](const Client& c) { return c.removed; });

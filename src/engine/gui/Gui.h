@@ -41,8 +41,19 @@ class Gui {
   static Gui* Current();
 
   // --- frame and clients ---
-  void SetTarget(Image* frame) { target_ = frame; }
-  Image* Target() const { return target_; }
+  void SetTarget(Image* frame) {
+    canvas_.Flush();
+    target_ = frame;
+  }
+  // Draws what this event has recorded first, so that the caller may read or write the pixels.
+  Image* Target() {
+    canvas_.Flush();
+    return target_;
+  }
+  // Draws are recorded during an event and drawn when it ends (or when Target() is asked for)
+  // in bands of rows, on GuiCanvas's band runner; off, each is drawn at once. On by default.
+  void SetRecording(bool on) { canvas_.SetRecording(on); }
+  void SetBandRows(int rows) { canvas_.SetBandRows(rows); }
   // Clients run in depth order: input events go to the lowest depth (frontmost) first, repaints
   // draw the highest depth first. A client sets `depth` in its callback; it counts from the next
   // event on. Equal depths keep the order of registration (the later one in front).

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -301,14 +303,14 @@ void BlendRun(Rgba8* pixels, int n, Rgba8 colour, uint32_t a) {
   }
 }
 
-float SampleCoverage(const Glyph& g, float fx, float fy) {
+float SampleCoverage(const uint8_t* coverage, int width, int height, float fx, float fy) {
   // fx, fy in bitmap pixels from the top left.
   const float sx = fx - 0.5f, sy = fy - 0.5f;
   const int x0 = FloorToInt(sx), y0 = FloorToInt(sy);
   const float tx = sx - x0, ty = sy - y0;
   auto at = [&](int x, int y) -> float {
-    if (x < 0 || y < 0 || x >= g.width || y >= g.height) return 0.0f;
-    return g.coverage[static_cast<size_t>(y) * g.width + x];
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+    return coverage[static_cast<size_t>(y) * width + x];
   };
   const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
   const float bot = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
@@ -363,7 +365,12 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   if (!target_) return box;
   box.x1 = target_->width;
   box.y1 = target_->height;
-  if (!hasClip_) return box;
+  auto Banded = [this](PixelBox b) {
+    b.y0 = std::max(b.y0, bandY0_);
+    b.y1 = std::min(b.y1, bandY1_);
+    return b;
+  };
+  if (!hasClip_) return Banded(box);
   const Vec2 corners[4] = {
       transform_.MultiplyPoint({clip_.x, clip_.y}), transform_.MultiplyPoint({clip_.xMax(), clip_.y}),
       transform_.MultiplyPoint({clip_.x, clip_.yMax()}), transform_.MultiplyPoint({clip_.xMax(), clip_.yMax()})};
@@ -378,11 +385,11 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   box.y0 = std::max(box.y0, lo(y0));
   box.x1 = std::min(box.x1, lo(x1));
   box.y1 = std::min(box.y1, lo(y1));
-  return box;
+  return Banded(box);
 }
 
-void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
-                         const EdgeWidths& borders, const CornerRadii& radii) {
+void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
+                            const EdgeWidths& borders, const CornerRadii& radii) {
   if (!target_ || !(r.width > 0) || !(r.height > 0)) return;
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
   if (alphaBlend && tint.a <= 0) return;
@@ -606,16 +613,16 @@ void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv
   }
 }
 
-void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color color) {
-  if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0) return;
+void GuiCanvas::DrawGlyphNow(const uint8_t* coverage, int width, int height, int pixelX, int pixelY, Color color) {
+  if (!target_ || width <= 0 || height <= 0 || color.a <= 0) return;
   const PixelBox box = ClipBox();
-  const int x0 = std::max(box.x0, pixelX), x1 = std::min(box.x1, pixelX + glyph.width);
-  const int y0 = std::max(box.y0, pixelY), y1 = std::min(box.y1, pixelY + glyph.height);
+  const int x0 = std::max(box.x0, pixelX), x1 = std::min(box.x1, pixelX + width);
+  const int y0 = std::max(box.y0, pixelY), y1 = std::min(box.y1, pixelY + height);
   if (x0 >= x1 || y0 >= y1) return;
   const int cr = To8(color.r * 255.0f), cg = To8(color.g * 255.0f), cb = To8(color.b * 255.0f);
   const int ca = To8(color.a * 255.0f);
   for (int y = y0; y < y1; ++y) {
-    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - pixelY) * glyph.width + (x0 - pixelX)];
+    const uint8_t* cov = coverage + static_cast<size_t>(y - pixelY) * width + (x0 - pixelX);
     Rgba8* row = &PixelAt(0, y);
     int x = x0;
 #if defined(__SSE2__)
@@ -656,24 +663,258 @@ void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color co
   }
 }
 
-void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Color color) {
-  if (!target_ || glyph.width <= 0 || glyph.height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0))
-    return;
+void GuiCanvas::DrawGlyphTransformedNow(const uint8_t* coverage, int width, int height, const Rect& where,
+                                        Color color) {
+  if (!target_ || width <= 0 || height <= 0 || color.a <= 0 || !(where.width > 0) || !(where.height > 0)) return;
   const PixelBox clipBox = ClipBox();
   PixelBox bounds;
   if (!TransformedBounds(where, clipBox, bounds)) return;
   const int ix0 = bounds.x0, ix1 = bounds.x1, iy0 = bounds.y0, iy1 = bounds.y1;
-  const float kx = glyph.width / where.width, ky = glyph.height / where.height;
+  const float kx = width / where.width, ky = height / where.height;
   for (int iy = iy0; iy < iy1; ++iy) {
     Rgba8* row = &PixelAt(0, iy);
     for (int ix = ix0; ix < ix1; ++ix) {
       const float px = ix + 0.5f, py = iy + 0.5f;
       if (!InsideClip(px, py)) continue;
       const Vec2 g = inverse_.MultiplyPoint({px, py});
-      const float c = SampleCoverage(glyph, (g.x - where.x) * kx, (g.y - where.y) * ky);
+      const float c = SampleCoverage(coverage, width, height, (g.x - where.x) * kx, (g.y - where.y) * ky);
       if (c > 0) Blend(row[ix], color.r, color.g, color.b, color.a * c);
     }
   }
+}
+
+// --- recording ---
+
+namespace {
+
+GuiCanvas::BandRunner& Runner() {
+  static GuiCanvas::BandRunner runner;
+  return runner;
+}
+
+bool Same(const Matrix2D& a, const Matrix2D& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+bool Same(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+class GuiCanvas::Recorder final : public Texture2D::Watcher {
+ public:
+  explicit Recorder(GuiCanvas& owner) : owner_(owner), thread_(std::this_thread::get_id()) {}
+  ~Recorder() { Unwatch(); }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  bool Replaying() const { return replaying_; }
+  size_t Count() const { return ops_.size(); }
+
+  // False when the texture is watched by someone else: the caller draws at once.
+  bool AddRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
+               const EdgeWidths& borders, const CornerRadii& radii) {
+    if (texture != nullptr) {
+      if (!texture->Watch(this)) return false;
+      watched_.push_back(texture);
+    }
+    Op op;
+    op.kind = Kind::Rect;
+    op.r = r, op.texture = texture, op.uv = uv, op.color = tint, op.alphaBlend = alphaBlend;
+    op.borders = borders, op.radii = radii;
+    if (Rows(r, op)) Push(op);
+    return true;
+  }
+
+  void AddGlyph(const Glyph& glyph, int pixelX, int pixelY, Color color) {
+    if (glyph.width <= 0 || glyph.height <= 0 || !(color.a > 0)) return;
+    const PixelBox box = owner_.ClipBox();
+    Op op;
+    op.kind = Kind::Glyph;
+    op.y0 = std::max(box.y0, pixelY);
+    op.y1 = std::min(box.y1, pixelY + glyph.height);
+    if (op.y0 >= op.y1 || box.Empty()) return;
+    op.gx = pixelX, op.gy = pixelY, op.color = color;
+    Keep(glyph, op);
+    Push(op);
+  }
+
+  void AddGlyphTransformed(const Glyph& glyph, const Rect& where, Color color) {
+    if (glyph.width <= 0 || glyph.height <= 0 || !(color.a > 0)) return;
+    Op op;
+    op.kind = Kind::GlyphTransformed;
+    op.r = where, op.color = color;
+    if (!Rows(where, op)) return;
+    Keep(glyph, op);
+    Push(op);
+  }
+
+  void Flush() {
+    if (ops_.empty() || replaying_) return;
+    replaying_ = true;
+    struct Done {
+      Recorder& r;
+      ~Done() {
+        r.ops_.clear();
+        r.states_.clear();
+        r.bytes_.clear();
+        r.Unwatch();
+        r.replaying_ = false;
+      }
+    } done{*this};
+    int height = 0;
+    for (const State& st : states_)
+      if (st.target) height = std::max(height, st.target->height);
+    const int rows = owner_.bandRows_;
+    const int bands = static_cast<int>((static_cast<int64_t>(height) + rows - 1) / rows);
+    const std::function<void(int)> band = [&](int i) { Replay(i * rows, std::min(height, (i + 1) * rows)); };
+    const BandRunner& runner = Runner();
+    if (bands > 1 && runner && std::this_thread::get_id() == thread_) {
+      runner(bands, band);
+    } else {
+      for (int i = 0; i < bands; ++i) band(i);
+    }
+  }
+
+  void BeforeTextureChange() override { Flush(); }
+
+ private:
+  enum class Kind : uint8_t { Rect, Glyph, GlyphTransformed };
+  struct State {
+    Image* target = nullptr;
+    Matrix2D transform, inverse;
+    bool axisAligned = true, hasClip = false, referencePath = false;
+    Rect clip;
+  };
+  struct Op {
+    Kind kind = Kind::Rect;
+    int state = 0;
+    int y0 = 0, y1 = 0;  // rows it may touch
+    Rect r, uv;          // the rect, or where a transformed glyph lands
+    const Texture2D* texture = nullptr;
+    Color color;
+    bool alphaBlend = true;
+    EdgeWidths borders;
+    CornerRadii radii;
+    size_t bytes = 0;  // a glyph's bitmap in bytes_
+    int gw = 0, gh = 0, gx = 0, gy = 0;
+  };
+
+  // The rows r can reach through the transform within the clip; false when none. Bounds that are
+  // not finite leave the draw itself to decide, over every row of the clip.
+  bool Rows(const Rect& r, Op& op) const {
+    const PixelBox clip = owner_.ClipBox();
+    if (!owner_.target_ || clip.Empty()) return false;
+    PixelBox box;
+    if (!owner_.TransformedBounds(r, clip, box)) box = clip;
+    op.y0 = box.y0, op.y1 = box.y1;
+    return op.y0 < op.y1;
+  }
+
+  void Keep(const Glyph& glyph, Op& op) {
+    op.bytes = bytes_.size();
+    op.gw = glyph.width, op.gh = glyph.height;
+    bytes_.insert(bytes_.end(), glyph.coverage.begin(),
+                  glyph.coverage.begin() + static_cast<ptrdiff_t>(glyph.width) * glyph.height);
+  }
+
+  void Push(Op& op) {
+    const GuiCanvas& o = owner_;
+    const bool same = !states_.empty() && [&] {
+      const State& s = states_.back();
+      return s.target == o.target_ && s.axisAligned == o.axisAligned_ && s.hasClip == o.hasClip_ &&
+             s.referencePath == o.referencePath_ && Same(s.transform, o.transform_) && Same(s.inverse, o.inverse_) &&
+             (!s.hasClip || Same(s.clip, o.clip_));
+    }();
+    if (!same) states_.push_back({o.target_, o.transform_, o.inverse_, o.axisAligned_, o.hasClip_, o.referencePath_, o.clip_});
+    op.state = static_cast<int>(states_.size()) - 1;
+    ops_.push_back(op);
+  }
+
+  // Every kept draw that reaches rows y0..y1 - 1, in order, cut to those rows.
+  void Replay(int y0, int y1) const {
+    GuiCanvas painter;
+    painter.bandY0_ = y0;
+    painter.bandY1_ = y1;
+    int applied = -1;
+    for (const Op& op : ops_) {
+      if (op.y1 <= y0 || op.y0 >= y1) continue;
+      if (op.state != applied) {
+        const State& s = states_[static_cast<size_t>(op.state)];
+        painter.target_ = s.target;
+        painter.transform_ = s.transform;
+        painter.inverse_ = s.inverse;
+        painter.axisAligned_ = s.axisAligned;
+        painter.hasClip_ = s.hasClip;
+        painter.referencePath_ = s.referencePath;
+        painter.clip_ = s.clip;
+        applied = op.state;
+      }
+      switch (op.kind) {
+        case Kind::Rect:
+          painter.DrawRectNow(op.r, op.texture, op.uv, op.color, op.alphaBlend, op.borders, op.radii);
+          break;
+        case Kind::Glyph:
+          painter.DrawGlyphNow(bytes_.data() + op.bytes, op.gw, op.gh, op.gx, op.gy, op.color);
+          break;
+        case Kind::GlyphTransformed:
+          painter.DrawGlyphTransformedNow(bytes_.data() + op.bytes, op.gw, op.gh, op.r, op.color);
+          break;
+      }
+    }
+  }
+
+  void Unwatch() {
+    for (const Texture2D* t : watched_) t->Unwatch(this);
+    watched_.clear();
+  }
+
+  GuiCanvas& owner_;
+  std::thread::id thread_;
+  bool replaying_ = false;
+  std::vector<State> states_;
+  std::vector<Op> ops_;
+  std::vector<uint8_t> bytes_;
+  std::vector<const Texture2D*> watched_;
+};
+
+GuiCanvas::GuiCanvas(Image* target) : target_(target) {}
+GuiCanvas::~GuiCanvas() = default;
+
+void GuiCanvas::SetBandRunner(BandRunner runner) { Runner() = std::move(runner); }
+
+void GuiCanvas::SetRecording(bool on) {
+  if (on && !recorder_) recorder_ = std::make_unique<Recorder>(*this);
+  if (!on && recorder_) {
+    recorder_->Flush();
+    recorder_.reset();
+  }
+}
+
+void GuiCanvas::Flush() {
+  if (recorder_) recorder_->Flush();
+}
+
+size_t GuiCanvas::RecordedDraws() const { return recorder_ ? recorder_->Count() : 0; }
+
+void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
+                         const EdgeWidths& borders, const CornerRadii& radii) {
+  if (recorder_ && !recorder_->Replaying()) {
+    if (recorder_->AddRect(r, texture, uv, tint, alphaBlend, borders, radii)) return;
+    recorder_->Flush();
+  }
+  DrawRectNow(r, texture, uv, tint, alphaBlend, borders, radii);
+}
+
+void GuiCanvas::DrawGlyphAt(const Glyph& glyph, int pixelX, int pixelY, Color color) {
+  if (recorder_ && !recorder_->Replaying()) return recorder_->AddGlyph(glyph, pixelX, pixelY, color);
+  DrawGlyphNow(glyph.coverage.data(), glyph.width, glyph.height, pixelX, pixelY, color);
+}
+
+void GuiCanvas::DrawGlyphTransformed(const Glyph& glyph, const Rect& where, Color color) {
+  if (recorder_ && !recorder_->Replaying()) return recorder_->AddGlyphTransformed(glyph, where, color);
+  DrawGlyphTransformedNow(glyph.coverage.data(), glyph.width, glyph.height, where, color);
 }
 
 }  // namespace Engine

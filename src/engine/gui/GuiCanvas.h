@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "engine/core/Image.h"
 #include "engine/core/Rect.h"
@@ -32,7 +34,10 @@ struct EdgeWidths {
 // which are then written to the image's rows from the top (the image itself is y up).
 class GuiCanvas {
  public:
-  explicit GuiCanvas(Image* target = nullptr) : target_(target) {}
+  explicit GuiCanvas(Image* target = nullptr);
+  ~GuiCanvas();
+  GuiCanvas(const GuiCanvas&) = delete;
+  GuiCanvas& operator=(const GuiCanvas&) = delete;
 
   void SetTarget(Image* target) { target_ = target; }
   Image* Target() const { return target_; }
@@ -68,7 +73,29 @@ class GuiCanvas {
   void SetReferencePath(bool on) { referencePath_ = on; }
   bool TransformedBounds(const Rect& r, const PixelBox& clip, PixelBox& out) const;
 
+  // While recording, draws are kept in order and drawn by Flush in bands of rows: each band
+  // draws, in order, every kept draw that reaches it, so every pixel gets the same blends as
+  // when drawn at once. A drawn texture is watched until then (a change to it flushes first);
+  // glyph bitmaps are copied. Off (the default) draws at once; turning it off flushes.
+  void SetRecording(bool on);
+  bool Recording() const { return recorder_ != nullptr; }
+  void Flush();
+  size_t RecordedDraws() const;
+  void SetBandRows(int rows) { bandRows_ = rows < 1 ? 1 : rows; }
+  int BandRows() const { return bandRows_; }
+  // Runs body(i) once for each i in 0..n-1, in any order and on any threads, and returns when
+  // all have run. Process-wide; none (the default) runs the bands in turn. Flush calls it only
+  // on the thread that recorded.
+  using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
+  static void SetBandRunner(BandRunner runner);
+
  private:
+  class Recorder;
+
+  void DrawRectNow(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
+                   const EdgeWidths& borders, const CornerRadii& radii);
+  void DrawGlyphNow(const uint8_t* coverage, int width, int height, int pixelX, int pixelY, Color color);
+  void DrawGlyphTransformedNow(const uint8_t* coverage, int width, int height, const Rect& where, Color color);
   bool InsideClip(float px, float py) const;
   Rgba8& PixelAt(int x, int yDown) {
     return target_->pixels[static_cast<size_t>(target_->height - 1 - yDown) * target_->width + x];
@@ -81,6 +108,10 @@ class GuiCanvas {
   bool hasClip_ = false;
   bool referencePath_ = false;
   Rect clip_;
+  // Rows a band replay may touch (y down); everything else draws into all rows.
+  int bandY0_ = 0, bandY1_ = 1 << 30;
+  int bandRows_ = 32;
+  std::unique_ptr<Recorder> recorder_;
 };
 
 }  // namespace Engine
