@@ -300,6 +300,13 @@ TEST(GuiCanvas, FastPathsMatchThePerPixelPathExactly) {
        false},
       {Rect(2.4f, 1.3f, 40.2f, 30.1f), smooth.get(), {1, 1, 1, 0.9f}, true, EdgeWidths::All(0.4f), CornerRadii::All(10),
        one, false},
+      // Tall shapes whose rows between the corners repeat, with other radii below than above and
+      // a hole off the centre.
+      {Rect(2.3f, 0.6f, 30.4f, 38.7f), nullptr, {0.7f, 0.3f, 1, 0.7f}, true, {}, {3, 9, 5, 1}, one, false},
+      {Rect(1.6f, 0.3f, 41.3f, 39.2f), nullptr, {1, 0.6f, 0.2f, 0.8f}, true, {2.5f, 1, 4.2f, 3}, {3, 9.5f, 5, 1.5f}, one,
+       false},
+      {Rect(0.8f, 0.2f, 22.1f, 19.6f), nullptr, {0.2f, 0.9f, 0.6f, 1}, false, EdgeWidths::All(1.3f), {2, 4, 1, 3}, two,
+       true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];

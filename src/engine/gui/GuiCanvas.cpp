@@ -323,6 +323,30 @@ CornerRadii Clamped(const CornerRadii& r, float w, float h) {
   return {c(r.topLeft), c(r.topRight), c(r.bottomRight), c(r.bottomLeft)};
 }
 
+// A row of a plain fill between its corners, one pixel or more from where any corner's curve
+// or the top and bottom edges reach: there each pixel's coverage depends on its column and on the
+// half (top or bottom) the row lies in, not on the row, and the spans of full and of any coverage
+// are the same. -1 when the row is not such a row, else the half (0 top, 1 bottom).
+int StraightRowHalf(const Shape& s, float y) {
+  if (!(std::fabs(s.x0) < 1e6f && std::fabs(s.y0) < 1e6f && s.w < 1e6f && s.h < 1e6f)) return -1;
+  const float reach = std::max({s.tl, s.tr, s.br, s.bl}) + 1.0f;
+  if (!(y - s.y0 >= reach && s.y0 + s.h - y >= reach)) return -1;
+  return y - (s.y0 + s.h * 0.5f) < 0 ? 0 : 1;
+}
+
+// The blend runs of one such row, to lay again on the rows that share its key.
+struct RowRuns {
+  static constexpr int kMax = 32;
+  struct Run {
+    int start, count;
+    uint32_t alpha;
+  };
+  int key = -1;
+  int count = 0;
+  bool complete = false;
+  Run runs[kMax];
+};
+
 }  // namespace
 
 void GuiCanvas::SetTransform(const Matrix2D& guiToPixels) {
@@ -481,8 +505,39 @@ void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect&
       return;
     }
     ColumnMemo outerColumns(outer), innerColumns(inner);
+    // Band replays draw rows the cache already holds: no need to ask for the next row.
+    const bool prefetch = bandY1_ - bandY0_ > 64;
+    RowRuns repeat;
+    bool recordRuns = false;
     for (int iy = iy0; iy < iy1; ++iy) {
       const float yc = iy + 0.5f;
+      if (plain) {
+        // Rows between the corners repeat the runs of the first such row in their half.
+        const int outerHalf = StraightRowHalf(outer, yc);
+        const int innerHalf = hasHole ? StraightRowHalf(inner, yc) : 0;
+        const int key = outerHalf < 0 || innerHalf < 0 ? -1 : outerHalf * 2 + innerHalf;
+        recordRuns = false;
+        if (key >= 0 && repeat.complete && repeat.key == key) {
+          Rgba8* row = &PixelAt(0, iy);
+          for (int k = 0; k < repeat.count; ++k)
+            BlendRun(row + repeat.runs[k].start, repeat.runs[k].count, runColour, repeat.runs[k].alpha);
+          continue;
+        }
+        if (key >= 0) {
+          repeat.key = key, repeat.count = 0, repeat.complete = false;
+          recordRuns = true;
+        }
+      }
+      // A plain fill's blend of n pixels from x at alpha a, kept when the row's runs repeat.
+      auto blendRun = [&](Rgba8* row, int x, int n, uint32_t a) {
+        BlendRun(row + x, n, runColour, a);
+        if (!recordRuns || n <= 0) return;
+        if (repeat.count == RowRuns::kMax) {
+          recordRuns = false, repeat.key = -1;
+          return;
+        }
+        repeat.runs[repeat.count++] = {x, n, a};
+      };
       float fyRaw = (yc - Y0) * invH;
       const float fy = flipY ? 1.0f - fyRaw : fyRaw;
       float lo, hi;
@@ -506,7 +561,10 @@ void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect&
       // Only pixels that the shape touches at all.
       float clo, chi;
       CoverSpan(outer, yc, clo, chi);
-      if (clo > chi) continue;
+      if (clo > chi) {
+        recordRuns = false, repeat.key = -1;
+        continue;
+      }
       const int rowX0 = std::max(ix0, FloorToInt(clo - 0.5f)), rowX1 = std::min(ix1, CeilToInt(chi - 0.5f) + 1);
       Rgba8* row = &PixelAt(0, iy);
       const std::optional<Texture2D::RowSampler> texRow =
@@ -517,7 +575,7 @@ void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect&
         rowColour = texRow->At(uv.x);
         if (alphaBlend && !(tint.a * rowColour->a > 0)) continue;
       }
-      if (iy + 1 < iy1) {
+      if (prefetch && iy + 1 < iy1) {
         // The frame is far larger than the cache: ask for the next row's pixels while this one blends.
         const Rgba8* next = &PixelAt(0, iy + 1);
         const int last = std::clamp(rowX1 + 1, ix0, ix1 - 1);
@@ -531,7 +589,7 @@ void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect&
       int edgeStart = 0, edgeCount = 0;
       uint32_t edgeAlpha = 0;
       auto flushEdge = [&] {
-        BlendRun(row + edgeStart, edgeCount, runColour, edgeAlpha);
+        blendRun(row, edgeStart, edgeCount, edgeAlpha);
         edgeCount = 0;
       };
       for (int ix = rowX0; ix < rowX1; ++ix) {
@@ -543,7 +601,7 @@ void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect&
         if (full && plain && !(ix >= innerA && ix < innerB)) {
           // Whole run at full coverage, up to where the hole begins to touch.
           const int end = std::min({runB, ix1, ix < innerA ? innerA : runB});
-          BlendRun(row + ix, end - ix, runColour, static_cast<uint32_t>(fa));
+          blendRun(row, ix, end - ix, static_cast<uint32_t>(fa));
           ix = end - 1;
           continue;
         }
@@ -587,6 +645,7 @@ void GuiCanvas::DrawRectNow(const Rect& r, const Texture2D* texture, const Rect&
         --ix;
       }
       if (edgeCount > 0) flushEdge();
+      if (recordRuns) repeat.complete = true;
     }
     return;
   }
