@@ -112,22 +112,22 @@ bool SandWorld::TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t,
   const auto* heat = reinterpret_cast<const std::uint16_t*>(temperature.data());
   const auto v = static_cast<std::uint16_t>(t);
   const auto len = static_cast<std::size_t>(x1 - x0);
-  if (cellsOnly) {
-    unsigned diff = 0;
+  const std::uint16_t* const code = cells.data();
+  if (len == ChunkSize) {
+    std::uint64_t diff = 0;
     for (int y = y0; y < y1; ++y) {
       const std::size_t o = x0 + static_cast<std::size_t>(y) * w_;
-      for (std::size_t k = 0; k < len; ++k) diff |= (heat[o + k] ^ v) & (cells[o + k] != 0 ? 0xFFFFu : 0u);
+      diff |= cellsOnly ? CellRows::Diff16Where(heat + o, v, code + o) : CellRows::Diff16(heat + o, v);
     }
     return diff == 0;
   }
-  if (len == ChunkSize) {
-    std::uint64_t diff = 0;
-    for (int y = y0; y < y1; ++y) diff |= CellRows::Diff16(heat + x0 + static_cast<std::size_t>(y) * w_, v);
-    return diff == 0;
+  // Narrow chunks and single columns.
+  unsigned diff = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::size_t o = x0 + static_cast<std::size_t>(y) * w_;
+    for (std::size_t k = 0; k < len; ++k) diff |= cellsOnly && code[o + k] == 0 ? 0u : heat[o + k] ^ v;
   }
-  for (int y = y0; y < y1; ++y)
-    if (!CellRows::AllHold(heat + x0 + static_cast<std::size_t>(y) * w_, len, v)) return false;
-  return true;
+  return diff == 0;
 }
 
 // Whether the temperatures a key records still hold in cells x0 .. x1 - 1, rows y0 .. y1 - 1.
