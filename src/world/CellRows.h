@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kestrum2D::CellRows {
 
@@ -23,25 +26,57 @@ inline bool AllHold(const std::uint16_t* p, std::size_t n, std::uint16_t v) {
   return diff == 0;
 }
 
-// Sixteen values (one chunk-wide row) from a against v, and against b.
+// Sixteen values (one chunk-wide row) from a against v, and against b: nonzero when they differ.
+// With SSE2 in two 16-byte registers, else a word at a time.
 constexpr int Words16 = 16 * sizeof(std::uint16_t) / sizeof(std::uint64_t);
 
 inline std::uint64_t Diff16(const std::uint16_t* a, std::uint16_t v) {
+#if defined(__SSE2__)
+  const __m128i vv = _mm_set1_epi16(static_cast<short>(v));
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8));
+  const __m128i d = _mm_or_si128(_mm_xor_si128(lo, vv), _mm_xor_si128(hi, vv));
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) ^ 0xFFFF);
+#else
   const std::uint64_t v4 = 0x0001000100010001ull * v;
   std::uint64_t w[Words16];
   std::memcpy(w, a, sizeof(w));
   std::uint64_t diff = 0;
   for (int k = 0; k < Words16; ++k) diff |= w[k] ^ v4;
   return diff;
+#endif
 }
 
 inline std::uint64_t Diff16(const std::uint16_t* a, const std::uint16_t* b) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i d = _mm_or_si128(_mm_xor_si128(load(a), load(b)), _mm_xor_si128(load(a + 8), load(b + 8)));
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) ^ 0xFFFF);
+#else
   std::uint64_t wa[Words16], wb[Words16];
   std::memcpy(wa, a, sizeof(wa));
   std::memcpy(wb, b, sizeof(wb));
   std::uint64_t diff = 0;
   for (int k = 0; k < Words16; ++k) diff |= wa[k] ^ wb[k];
   return diff;
+#endif
+}
+
+// Sixteen values from a against v where codes is not 0 (the non-empty cells of a chunk row):
+// nonzero when one of them differs.
+inline std::uint64_t Diff16Where(const std::uint16_t* a, std::uint16_t v, const std::uint16_t* codes) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i vv = _mm_set1_epi16(static_cast<short>(v));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = _mm_andnot_si128(_mm_cmpeq_epi16(load(codes), zero), _mm_xor_si128(load(a), vv));
+  const __m128i hi = _mm_andnot_si128(_mm_cmpeq_epi16(load(codes + 8), zero), _mm_xor_si128(load(a + 8), vv));
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(lo, hi), zero)) ^ 0xFFFF);
+#else
+  std::uint64_t diff = 0;
+  for (int k = 0; k < 16; ++k) diff |= codes[k] != 0 ? static_cast<std::uint64_t>(a[k] ^ v) : 0u;
+  return diff;
+#endif
 }
 
 }  // namespace Kestrum2D::CellRows

@@ -51,6 +51,8 @@ class SandWorld {
   static inline bool DisableSleep = false;
   static inline std::int32_t SleepViolations = 0;
   static inline std::vector<std::string> SleepViolationLog;
+  // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.
+  static inline bool FullHeatScan = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
 
   static constexpr int ChunkShift = 4;
@@ -364,7 +366,11 @@ class SandWorld {
   void RunBands(std::int64_t work, const std::function<void(int, int)>& body) const;
   bool CompareChunkRow(int cy);
   void CompareRow(int cx0, int cx1, int y, std::uint16_t* mask);
-  void ScanThermalRows(int y0, int y1);
+  void ScanThermalChunkRow(int cy, bool useKeys);
+  bool HeatStill(int cx, int cy) const;
+  bool HeatKeyHolds(std::uint32_t key, int x0, int x1, int y0, int y1) const;
+  bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;
+  std::uint32_t HeatKeyOf(int cx, int cy) const;
   static void WarmStableRows();
   void SettleChunks();
   void CheckArrays() const;
@@ -440,6 +446,17 @@ class SandWorld {
   std::vector<std::uint16_t> wakeMask_;
   std::vector<std::uint8_t> rowMark_;
   std::vector<std::uint8_t> sleepNear_;  // a chunk in the row of three around it sleeps
+  // Per chunk, what the last heat scan found in it while it slept: HeatUnknown, HeatMixed (quiet,
+  // temperatures differ), HeatEmpty (no cells), HeatUniform | t (quiet, every temperature t) or
+  // HeatCellsUniform | t (quiet, every non-empty cell's temperature t).
+  // Dropped when the chunk wakes or the heat pass touches it; the next scan then skips a chunk
+  // whose key and neighbours' keys still hold. heatNext_ and heatScan_ are the scan's scratch.
+  static constexpr std::uint32_t HeatUnknown = 0, HeatMixed = 1, HeatEmpty = 2, HeatUniform = 0x10000,
+                                 HeatCellsUniform = 0x30000;
+  std::vector<std::uint32_t> heatKey_;
+  std::vector<std::uint32_t> heatNext_;
+  std::vector<std::uint8_t> heatScan_;
+  bool heatKeysFresh_ = false;  // the compare has just run: cells of sleeping chunks are as recorded
   static inline BandRunner bandRunner_;
   std::int32_t changeEpoch_ = 1;
   std::int32_t allChangedEpoch_ = 1;

@@ -29,6 +29,9 @@ void SandWorld::EnsureChunks() {
   wakeMask_.assign(count, 0);
   rowMark_.assign(static_cast<std::size_t>(ch), 0);
   sleepNear_.assign(count, 0);
+  heatKey_.assign(count, HeatUnknown);
+  heatNext_.assign(count, HeatUnknown);
+  heatScan_.assign(count, 0);
   allChangedEpoch_ = changeEpoch_;
 }
 
@@ -127,13 +130,17 @@ bool SandWorld::ChunkThermalActive(int cx, int cy) const {
 
 void SandWorld::SettleChunks() {
   const int cw = chunkW_;
+  heatKeysFresh_ = false;
   // Only chunk rows with an awake chunk can mark, fall asleep or take shadows.
   for (int cy = 0; cy < chunkH_; ++cy)
     rowMark_[cy] = std::memchr(&awake_[cy * cw], 1, static_cast<std::size_t>(cw)) != nullptr ? 1 : 0;
   for (int cy = 0; cy < chunkH_; ++cy) {
     if (!rowMark_[cy]) continue;
-    for (int c = cy * cw; c < (cy + 1) * cw; ++c)
-      if (awake_[c]) MarkAround(c);
+    for (int c = cy * cw; c < (cy + 1) * cw; ++c) {
+      if (!awake_[c]) continue;
+      MarkAround(c);
+      heatKey_[c] = HeatUnknown;  // its cells may have changed
+    }
   }
   for (int cy = 0; cy < chunkH_; ++cy) {
     if (!rowMark_[cy]) continue;
@@ -417,6 +424,7 @@ void SandWorld::DetectExternalWrites() {
       }
     }
   }
+  heatKeysFresh_ = true;
 }
 
 // --- Diagnostics ---------------------------------------------------------------------------------

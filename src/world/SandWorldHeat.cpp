@@ -88,40 +88,126 @@ void SandWorld::ThermalStep() {
       }
     }
   }
+  // A chunk the pass ran or passed heat into keeps no key; the others keep what the scan found.
   const int count = ChunkCount();
-  for (int c = 0; c < count; ++c)
+  for (int c = 0; c < count; ++c) {
+    heatKey_[c] = thermActive_[c] ? HeatUnknown : heatNext_[c];
     if (thermActive_[c]) MarkAround(c);
+  }
 }
 
 void SandWorld::PrecomputeThermal() {
   std::fill(thermActive_.begin(), thermActive_.end(), 0);
   T();  // the tables the band threads read
   if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
-  RunBands(n_, [this](int r0, int r1) { ScanThermalRows(r0 << ChunkShift, std::min(h_, r1 << ChunkShift)); });
+  const bool useKeys = heatKeysFresh_ && !FullHeatScan && !DisableSleep;
+  RunBands(n_, [this, useKeys](int r0, int r1) {
+    for (int cy = r0; cy < r1; ++cy) ScanThermalChunkRow(cy, useKeys);
+  });
 }
 
-// Marks in thermActive_ the chunks of cell rows y0 .. y1 - 1 that have something for the heat pass.
-void SandWorld::ScanThermalRows(int y0, int y1) {
+// Whether the temperatures of cells x0 .. x1 - 1 in rows y0 .. y1 - 1 all equal t; with
+// cellsOnly, those of the non-empty cells among them.
+bool SandWorld::TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const {
+  const auto* heat = reinterpret_cast<const std::uint16_t*>(temperature.data());
+  const auto v = static_cast<std::uint16_t>(t);
+  const auto len = static_cast<std::size_t>(x1 - x0);
+  const std::uint16_t* const code = cells.data();
+  if (len == ChunkSize) {
+    std::uint64_t diff = 0;
+    for (int y = y0; y < y1; ++y) {
+      const std::size_t o = x0 + static_cast<std::size_t>(y) * w_;
+      diff |= cellsOnly ? CellRows::Diff16Where(heat + o, v, code + o) : CellRows::Diff16(heat + o, v);
+    }
+    return diff == 0;
+  }
+  // Narrow chunks and single columns.
+  unsigned diff = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::size_t o = x0 + static_cast<std::size_t>(y) * w_;
+    for (std::size_t k = 0; k < len; ++k) diff |= cellsOnly && code[o + k] == 0 ? 0u : heat[o + k] ^ v;
+  }
+  return diff == 0;
+}
+
+// Whether the temperatures a key records still hold in cells x0 .. x1 - 1, rows y0 .. y1 - 1.
+bool SandWorld::HeatKeyHolds(std::uint32_t key, int x0, int x1, int y0, int y1) const {
+  if (key == HeatEmpty) return true;
+  if (key < HeatUniform) return false;
+  return TemperaturesHold(x0, x1, y0, y1, static_cast<std::int16_t>(key), (key & ~0xFFFFu) == HeatCellsUniform);
+}
+
+// Whether the scan would find chunk (cx, cy) quiet again without looking at it. The scan of a
+// chunk reads its cells, the column right of it and the row above it, and of those only the
+// temperatures of non-empty cells. They are as they were when the chunks holding them slept
+// since their keys were taken (so their cells are as they were) and the keys' temperatures still
+// hold. An empty chunk is quiet whatever is around it.
+bool SandWorld::HeatStill(int cx, int cy) const {
+  const int c = cx + cy * chunkW_;
+  const std::uint32_t k = heatKey_[c];
+  if (awake_[c] || k == HeatUnknown || k == HeatMixed) return false;
+  if (k == HeatEmpty) return true;
+  const int x0 = cx << ChunkShift;
+  const int x1 = std::min(w_, x0 + ChunkSize);
+  const int y0 = cy << ChunkShift;
+  const int y1 = std::min(h_, y0 + ChunkSize);
+  if (!HeatKeyHolds(k, x0, x1, y0, y1)) return false;
+  if (x1 < w_ && (awake_[c + 1] || !HeatKeyHolds(heatKey_[c + 1], x1, x1 + 1, y0, y1))) return false;
+  return y1 >= h_ || (!awake_[c + chunkW_] && HeatKeyHolds(heatKey_[c + chunkW_], x0, x1, y1, y1 + 1));
+}
+
+// The key of a chunk the scan found quiet.
+std::uint32_t SandWorld::HeatKeyOf(int cx, int cy) const {
+  const int x0 = cx << ChunkShift;
+  const int x1 = std::min(w_, x0 + ChunkSize);
+  const int y0 = cy << ChunkShift;
+  const int y1 = std::min(h_, y0 + ChunkSize);
+  int first = -1;
+  for (int y = y0; y < y1 && first < 0; ++y)
+    for (int x = x0; x < x1 && first < 0; ++x)
+      if (cells[Id(x, y)] != 0) first = Id(x, y);
+  if (first < 0) return HeatEmpty;
+  const std::int16_t t = temperature[first];
+  if (TemperaturesHold(x0, x1, y0, y1, t, false)) return HeatUniform | static_cast<std::uint16_t>(t);
+  if (TemperaturesHold(x0, x1, y0, y1, t, true)) return HeatCellsUniform | static_cast<std::uint16_t>(t);
+  return HeatMixed;
+}
+
+// Marks in thermActive_ the chunks of chunk row cy that have something for the heat pass. With
+// useKeys, chunks whose keys still hold are left out; the others are looked at cell by cell.
+void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
+  const int cw = chunkW_;
+  const int row = cy * cw;
+  std::uint8_t* const scan = heatScan_.data() + row;
+  int scanned = 0;
+  for (int cx = 0; cx < cw; ++cx) {
+    const bool still = useKeys && HeatStill(cx, cy);
+    scan[cx] = !still;
+    heatNext_[row + cx] = still ? heatKey_[row + cx] : HeatUnknown;
+    scanned += !still;
+  }
+  if (scanned == 0) return;
+  const int y0 = cy << ChunkShift;
+  const int y1 = std::min(h_, y0 + ChunkSize);
+  const bool* const conducts = Loaded().conductive;
   for (int y = y0; y < y1; ++y) {
     // Empty cells take no part in the pass.
-    if (CellRows::AllHold(cells.data() + static_cast<std::size_t>(y) * w_, static_cast<std::size_t>(w_), 0)) continue;
-    const int row = (y >> ChunkShift) * chunkW_;
-    for (int c = 0; c < chunkW_; ++c) {
-      if (thermActive_[row + c]) continue;
+    if (scanned == cw && CellRows::AllHold(cells.data() + static_cast<std::size_t>(y) * w_, static_cast<std::size_t>(w_), 0))
+      continue;
+    const std::uint16_t* code = cells.data() + y * w_;
+    const std::int16_t* heat = temperature.data() + y * w_;
+    const bool top = y + 1 >= h_;
+    for (int c = 0; c < cw; ++c) {
+      if (!scan[c] || thermActive_[row + c]) continue;
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
-      const std::uint16_t* p = cells.data() + x0 + y * w_;
       if (x1 - x0 == ChunkSize) {
         std::uint64_t words[4];
-        std::memcpy(words, p, sizeof(words));
+        std::memcpy(words, code + x0, sizeof(words));
         if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
+        if (QuietRun(code, heat, x0, top)) continue;
       }
-      const std::uint16_t* code = cells.data() + y * w_;
-      const std::int16_t* heat = temperature.data() + y * w_;
-      const bool top = y + 1 >= h_;
-      if (x1 - x0 == ChunkSize && QuietRun(code, heat, x0, top)) continue;
       const bool calm = Calm(heat, x0, x1, top);
-      const bool* const conducts = Loaded().conductive;
       int lastCode = -1;
       int lastT = 0;
       bool lastStable = true;
@@ -142,6 +228,12 @@ void SandWorld::ScanThermalRows(int y0, int y1) {
         }
       }
     }
+  }
+  // Keys for the sleeping chunks found quiet; a mixed one stays mixed until it wakes or runs.
+  for (int cx = 0; cx < cw; ++cx) {
+    const int c = row + cx;
+    if (!scan[cx] || thermActive_[c] || awake_[c]) continue;
+    heatNext_[c] = heatKey_[c] == HeatMixed ? HeatMixed : HeatKeyOf(cx, cy);
   }
 }
 

@@ -163,5 +163,79 @@ TEST_F(BandPass, HeatAndSleepOnThreadsMatchTheSerialWorld) {
   EXPECT_GT(w().ThermalActiveChunks(), 0);
 }
 
+
+// A heat scene that falls asleep hot: blocks of stone at 300 degrees in air, a heap of sand, a
+// pool of water. Later writes behind the grid's back reach sleeping chunks the heat scan found
+// quiet before: temperatures inside them, in the row above and the column right of such a chunk,
+// in air, and new cells, one write per block so that each shows on its own. Each tick the world
+// with its quiet chunks left out of the scan matches one scanning every chunk, in turn and on
+// threads.
+TEST_F(BandPass, QuietChunksLeftOutOfTheHeatScanGiveTheFullScansWorld) {
+  struct Write {
+    int tick, x, y, temperature;
+    E code;  // Empty: the temperature only
+  };
+  constexpr int Keep = -1;  // the cell keeps its temperature
+  const Write writes[] = {
+      {60, 20, 48, 900, E::Empty},     // the row above a chunk of block A
+      {60, 96, 32, 900, E::Empty},     // the column right of a chunk of block B, its lowest row
+      {60, 270, 50, 900, E::Empty},    // inside block E
+      {71, 150, 40, Keep, E::Water},   // a new cell in block C, just before a heat tick
+      {81, 215, 40, Keep, E::Water},   // a new cell in block D, three ticks before one
+      {97, 30, 5, 1500, E::Empty},     // a grain of the heap, which turns to glass
+      {97, 35, 14, 900, E::Empty},     // air above the heap: changes nothing
+      {110, 120, 4, 150, E::Empty},    // water, which boils
+      {123, 288, 40, 20, E::Stone},    // cold stone beside block E, in a chunk of air
+      {140, 326, 118, 40, E::Stone},   // the narrow last chunk in the top corner
+  };
+  auto scene = [](SandWorld& g) {
+    g.Rect(0, 0, g.Width(), 2, E::Stone);
+    for (const int x0 : {16, 80, 144, 208, 256}) {  // blocks A to E
+      g.Rect(x0, 32, 32, 32, E::Stone);
+      for (int y = 32; y < 64; ++y)
+        for (int x = x0; x < x0 + 32; ++x) g.temperature[g.Id(x, y)] = 300;
+    }
+    g.Rect(20, 2, 40, 10, E::Sand);
+    g.Rect(110, 2, 1, 12, E::Stone);
+    g.Rect(111, 2, 30, 8, E::Water);
+    g.Rect(141, 2, 1, 12, E::Stone);
+  };
+  // 330 wide: the last column of chunks is 10 cells wide.
+  SandWorld::Configure(330, 120);
+  for (const Mode m : {Mode::Small, Mode::Threads}) {
+    SCOPED_TRACE(ModeName[static_cast<int>(m)]);
+    Use(m);
+    SandWorld full;
+    scene(full);
+    SandWorld quiet(full);
+    for (int k = 1; k <= 160; ++k) {
+      SandWorld::FullHeatScan = true;
+      full.Step();
+      SandWorld::FullHeatScan = false;
+      quiet.Step();
+      ASSERT_EQ(quiet.Hash(), full.Hash()) << "tick " << full.Tick;
+      ASSERT_EQ(quiet.ThermalActiveChunks(), full.ThermalActiveChunks()) << "tick " << full.Tick;
+      ASSERT_EQ(quiet.SleepingChunks(), full.SleepingChunks()) << "tick " << full.Tick;
+      if (k == 56) {
+        ASSERT_EQ(full.SleepingChunks(), full.ChunkCount()) << "the scene sleeps before the writes";
+        ASSERT_EQ(full.ThermalActiveChunks(), 0);
+        EXPECT_EQ(full.temperature[full.Id(30, 40)], 300) << "and the blocks are still hot";
+      }
+      for (const Write& wr : writes) {
+        if (wr.tick != k) continue;
+        for (SandWorld* g : {&full, &quiet}) {
+          const int i = g->Id(wr.x, wr.y);
+          if (wr.code != E::Empty) g->cells[i] = Code(wr.code);
+          if (wr.temperature != Keep) g->temperature[i] = static_cast<std::int16_t>(wr.temperature);
+        }
+      }
+    }
+    EXPECT_EQ(full.CellAt(30, 5), Code(E::Glass));
+    EXPECT_NE(full.CellAt(150, 40), Code(E::Water)) << "boiled";
+    EXPECT_NE(full.CellAt(215, 40), Code(E::Water)) << "boiled";
+  }
+  SandWorld::FullHeatScan = false;
+}
+
 }  // namespace
 }  // namespace Kestrum2D
