@@ -85,9 +85,10 @@ void BM_ReusedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReusedFrame)->Unit(benchmark::kMillisecond);
 
-// The rendered bodies on their way to a 1920 x 1080 frame at zoom 1: the upload of the display
-// canvas, the outline pass over it and the outlined texture drawn over the world's window.
-void BM_BodiesToScreen(benchmark::State& state) {
+// The rendered bodies on their way to a 1920 x 1080 frame: the upload of the display canvas, the
+// outline pass over it and the outlined texture drawn over the world's window, which shows the
+// cells x0..x1 by y0..y1 in the w x h pixels at (px, py).
+void BodiesToScreen(benchmark::State& state, int px, int py, int w, int h, float x0, float y0, float x1, float y1) {
   Scene s = Build();
   s.renderer->Render(*s.world, s.Set(), 0, false);
   BodyOutlineShader::Register();
@@ -100,12 +101,20 @@ void BM_BodiesToScreen(benchmark::State& state) {
     display.Apply();
     outline.Run(display.Texture, GridW, {0.01f, 0.03f, 0.09f, 1}, ++n, &display.UploadedBoxes());
     const auto texture = outline.Outlined(display.Texture, &shown);
-    DrawBodyTexture(frame, *texture, 160, 390, GridW, GridH, 0, 0, GridW, GridH, GridW, GridH, &shown);
+    DrawBodyTexture(frame, *texture, px, py, w, h, x0, y0, x1, y1, GridW, GridH, &shown);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
   SandWorld::Configure(320, 300);
 }
+
+// The whole grid at zoom 1.
+void BM_BodiesToScreen(benchmark::State& state) { BodiesToScreen(state, 160, 390, GridW, GridH, 0, 0, GridW, GridH); }
 BENCHMARK(BM_BodiesToScreen)->Unit(benchmark::kMillisecond);
+
+// A third of the grid at zoom 4, as the garden shows it: each texture row is read by four frame
+// rows, and most of the bodies' boxes are clear.
+void BM_BodiesToScreenZoomed(benchmark::State& state) { BodiesToScreen(state, 0, 240, 1920, 840, 500, 0, 980, 210); }
+BENCHMARK(BM_BodiesToScreenZoomed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
