@@ -236,6 +236,16 @@ bool PixelPainter::Inside(std::span<const Vec2> v, float x, float y) {
   return inside;
 }
 
+std::pair<int, int> PixelPainter::ColumnsOf(float minX, float maxX, int width) {
+  return {std::max(0, CeilToInt(minX - 0.5f)), std::min(width - 1, CeilToInt(maxX - 0.5f) - 1)};
+}
+
+void PixelPainter::ShadeColumns(float minX, float maxX, int c0, int c1, float* out) {
+  const float spanX = std::max(maxX - minX, 1.0f);
+  for (int c = c0; c <= c1; ++c)
+    out[c - c0] = ColumnShadeBase + 0.21f * std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
+}
+
 PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) {
   Box drawn;
   const int n = job.count;
@@ -257,13 +267,13 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
   const int lastRow = std::min({Height - 1, CeilToInt(maxY - 0.5f) - 1, job.lastRow});
   if (lastRow < firstRow) return drawn;
 
-  // Horizontal profile over the polygon's columns.
+  // Horizontal profile over the polygon's columns (the other columns keep what they had).
   EnsureSize(sc.columnShade, static_cast<size_t>(Width), ColumnShadeBase);
-  const float spanX = std::max(maxX - minX, 1.0f);
-  const int c0 = std::max(0, CeilToInt(minX - 0.5f));
-  const int c1 = std::min(Width - 1, CeilToInt(maxX - 0.5f) - 1);
-  for (int c = c0; c <= c1; ++c) {
-    sc.columnShade[static_cast<size_t>(c)] = ColumnShadeBase + 0.21f * std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
+  const auto [c0, c1] = ColumnsOf(minX, maxX, Width);
+  if (c0 <= c1) {
+    float* shade = sc.columnShade.data() + c0;
+    if (job.columnShade) std::copy(job.columnShade, job.columnShade + (c1 - c0 + 1), shade);
+    else ShadeColumns(minX, maxX, c0, c1, shade);
   }
 
   // Edge table: edge i runs from point i-1 to point i, bucketed by the row before its lowest end.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -70,7 +71,15 @@ class PixelPainter {
     int lastRow = INT_MAX;
     int32_t* coverage = nullptr;
     int32_t stamp = 0;
+    // The shades of the polygon's columns (ColumnsOf), worked out before; else the raster works
+    // them out.
+    const float* columnShade = nullptr;
   };
+
+  // The columns c0..c1 (empty when c1 < c0) of a polygon spanning minX..maxX on the canvas, and
+  // their shades into out[0 .. c1 - c0].
+  static std::pair<int, int> ColumnsOf(float minX, float maxX, int width);
+  static void ShadeColumns(float minX, float maxX, int c0, int c1, float* out);
 
   PixelPainter(int w, int h, int coordinateScale = 1);
   // A painter that can only record deferred contours: no pixels, owners, spans or texture.
@@ -227,6 +236,10 @@ class PixelPainter {
   };
   std::vector<BandScratch> bandScratch;
   std::vector<int> contourRow0, contourRow1;
+  // Per contour of a banded raster: its first shaded column and where its shades start.
+  std::vector<int> contourCol0, contourShadeAt;
+  std::vector<std::pair<float, float>> contourX;
+  std::vector<float> contourShades;
 
   // The owner boxes of the last upload, and what the texture looked like after it.
   std::vector<int32_t> uploadX0, uploadX1, uploadY0, uploadY1, unionX0, unionX1, unionY0, unionY1;

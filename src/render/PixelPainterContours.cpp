@@ -146,29 +146,53 @@ void PixelPainter::RasterBanded(const PixelPainter& src, float shadeScale, bool 
   if (contourRow0.size() < static_cast<size_t>(n)) {
     contourRow0.resize(static_cast<size_t>(2 * n));
     contourRow1.resize(static_cast<size_t>(2 * n));
+    contourCol0.resize(static_cast<size_t>(2 * n));
+    contourShadeAt.resize(static_cast<size_t>(2 * n + 1));
+    contourX.resize(static_cast<size_t>(2 * n));
   }
   int rowMin = INT_MAX, rowMax = -1;
+  int shades = 0;
   for (int j = 0; j < n; ++j) {
     const Contour& c = src.contours[static_cast<size_t>(j)];
-    float ay = static_cast<float>(Height), by = 0;
+    float ax = static_cast<float>(Width), ay = static_cast<float>(Height), bx = 0, by = 0;
     bool finite = true;
     for (int k = 0; k < c.count; ++k) {
       float y = src.contourVertices[static_cast<size_t>(c.start + k)].y * s;
       float x = src.contourVertices[static_cast<size_t>(c.start + k)].x * s;
       if (!std::isfinite(x) || !std::isfinite(y)) finite = false;
+      ax = std::min(ax, x);
       ay = std::min(ay, y);
+      bx = std::max(bx, x);
       by = std::max(by, y);
     }
     int y0 = std::max(0, CeilRow(ay - 0.5f));
     int y1 = c.count < 3 || !finite ? -1 : std::min(Height - 1, CeilRow(by - 0.5f) - 1);
     contourRow0[static_cast<size_t>(j)] = y0;
     contourRow1[static_cast<size_t>(j)] = y1;
+    contourShadeAt[static_cast<size_t>(j)] = shades;
     if (y1 >= y0) {
       rowMin = std::min(rowMin, y0);
       rowMax = std::max(rowMax, y1);
+      // Every band the contour crosses reads the same column shades: worked out once below.
+      const auto [c0, c1] = ColumnsOf(ax, bx, Width);
+      contourCol0[static_cast<size_t>(j)] = c0;
+      contourX[static_cast<size_t>(j)] = {ax, bx};
+      shades += std::max(0, c1 - c0 + 1);
     }
   }
+  contourShadeAt[static_cast<size_t>(n)] = shades;
   if (rowMax < rowMin) return;
+  if (contourShades.size() < static_cast<size_t>(shades)) contourShades.resize(static_cast<size_t>(shades));
+  const int parts = std::clamp(Workers::Count(), 1, n);
+  Workers::For(parts, [&](int part) {
+    for (int j = n * part / parts; j < n * (part + 1) / parts; ++j) {
+      const int at = contourShadeAt[static_cast<size_t>(j)], count = contourShadeAt[static_cast<size_t>(j) + 1] - at;
+      if (count <= 0) continue;
+      const int c0 = contourCol0[static_cast<size_t>(j)];
+      ShadeColumns(contourX[static_cast<size_t>(j)].first, contourX[static_cast<size_t>(j)].second, c0, c0 + count - 1,
+                   contourShades.data() + at);
+    }
+  });
   const int k = std::clamp(3 * Workers::Count(), 1, 32);
   const int rows = rowMax - rowMin + 1;
   const int per = (rows + k - 1) / k;
@@ -197,6 +221,7 @@ void PixelPainter::RasterBanded(const PixelPainter& src, float shadeScale, bool 
       job.lastRow = last;
       job.coverage = coverage.data();
       job.stamp = coverageStamp;
+      job.columnShade = contourShades.data() + contourShadeAt[static_cast<size_t>(j)];
       box = Raster(job, band.raster);
     }
   });
