@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -71,9 +72,13 @@ class PixelPainter {
     int lastRow = INT_MAX;
     int32_t* coverage = nullptr;
     int32_t stamp = 0;
-    // The shades of the polygon's columns (ColumnsOf), worked out before; else the raster works
-    // them out.
+    // Worked out before, else by the raster: the polygon's box on the canvas (min x, min y, max
+    // x, max y; all points finite) and its column shades (ColumnsOf).
+    const float* bounds = nullptr;
     const float* columnShade = nullptr;
+    // Where the drawn rows' spans widen (by row); the painter's own when null.
+    int32_t* rowStart = nullptr;
+    int32_t* rowEnd = nullptr;
   };
 
   // The columns c0..c1 (empty when c1 < c0) of a polygon spanning minX..maxX on the canvas, and
@@ -233,12 +238,14 @@ class PixelPainter {
   struct BandScratch {
     RasterScratch raster;
     std::vector<Box> boxes;
+    // The band's rows' spans, merged into the painter's after the bands ran.
+    std::vector<int32_t> rowStart, rowEnd;
   };
   std::vector<BandScratch> bandScratch;
   std::vector<int> contourRow0, contourRow1;
   // Per contour of a banded raster: its first shaded column and where its shades start.
   std::vector<int> contourCol0, contourShadeAt;
-  std::vector<std::pair<float, float>> contourX;
+  std::vector<std::array<float, 4>> contourBounds;
   std::vector<float> contourShades;
 
   // The owner boxes of the last upload, and what the texture looked like after it.
