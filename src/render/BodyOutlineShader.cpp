@@ -25,8 +25,15 @@ int NextAlpha(const Engine::Rgba8* in, int from, int end, bool want) {
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i zero = _mm_setzero_si128();
   const int none = want ? 0xF : 0;
+  auto at = [in](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)); };
+  // Long clear stretches sixteen pixels at a time.
+  if (want)
+    for (; i + 16 <= end; i += 16) {
+      const __m128i v = _mm_or_si128(_mm_or_si128(at(i), at(i + 4)), _mm_or_si128(at(i + 8), at(i + 12)));
+      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero))) != 0xF) break;
+    }
   for (; i + 4 <= end; i += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i v = at(i);
     const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero)));
     if (clear != none) break;
   }
