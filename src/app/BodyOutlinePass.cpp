@@ -59,7 +59,7 @@ bool BodyOutlinePass::Run(const std::shared_ptr<Engine::Texture2D>& source, int 
     bodyOutlineTexture = std::make_shared<Engine::RenderTarget>(source->Width(), source->Height(), source->Filter());
     bodyOutlineTexture->Create();
     bodyOutlineReady = false;
-    bodyOutlineUsed.clear();
+    bodyOutlineUsed = {};
     bodyOutlineShown.clear();
   }
   const float width = Width(source->Width(), gridWidth);
@@ -78,27 +78,24 @@ bool BodyOutlinePass::Run(const std::shared_ptr<Engine::Texture2D>& source, int 
   bodyOutlineMaterial->SetColor("_Ink", {ink.r, ink.g, ink.b, ink.a});
   if (!bodyOutlineTexture->IsCreated()) {
     bodyOutlineTexture->Create();
-    bodyOutlineUsed.clear();
+    bodyOutlineUsed = {};
     bodyOutlineShown.clear();
   }
-  // What the last render left outside the new boxes is cleared with them; boxes whose rings do
-  // not meet are redrawn apart.
+  // What the last render left outside the new box is cleared with it.
   const PixelPainter::Box all{0, 0, source->Width() - 1, source->Height() - 1};
-  const std::span<const PixelPainter::Box> now = used ? std::span<const PixelPainter::Box>(*used) : std::span(&all, 1);
-  std::vector<PixelPainter::Box>& redraw = bodyOutlineRedraw;
-  redraw.assign(now.begin(), now.end());
-  redraw.insert(redraw.end(), bodyOutlineUsed.begin(), bodyOutlineUsed.end());
-  BodyOutlineShader::Clusters(redraw, BodyOutlineShader::Ring(width), bodyOutlineSlack);
-  if (redraw.empty()) redraw.push_back({});
-  for (const PixelPainter::Box& box : redraw) {
-    bodyOutlineMaterial->SetVector(BodyOutlineShader::UsedBox, {static_cast<float>(box.x0), static_cast<float>(box.y0),
-                                                                static_cast<float>(box.x1), static_cast<float>(box.y1)});
-    Engine::Graphics::Blit(source.get(), *bodyOutlineTexture, *bodyOutlineMaterial);
-  }
-  bodyOutlineUsed.assign(now.begin(), now.end());
+  const PixelPainter::Box now = used ? PixelPainter::Bounds(*used) : all;
+  const PixelPainter::Box& last = bodyOutlineUsed;
+  const PixelPainter::Box redraw = now.Empty() ? last
+                                   : last.Empty() ? now
+                                                  : PixelPainter::Box{std::min(now.x0, last.x0), std::min(now.y0, last.y0),
+                                                                      std::max(now.x1, last.x1), std::max(now.y1, last.y1)};
+  bodyOutlineMaterial->SetVector(BodyOutlineShader::UsedBox, {static_cast<float>(redraw.x0), static_cast<float>(redraw.y0),
+                                                              static_cast<float>(redraw.x1), static_cast<float>(redraw.y1)});
+  Engine::Graphics::Blit(source.get(), *bodyOutlineTexture, *bodyOutlineMaterial);
   const int ring = static_cast<int>(std::ceil(width)) + 1;
+  bodyOutlineUsed = now;
   bodyOutlineShown.clear();
-  for (const PixelPainter::Box& b : now) {
+  for (const PixelPainter::Box& b : used ? std::span<const PixelPainter::Box>(*used) : std::span<const PixelPainter::Box>(&all, 1)) {
     if (b.Empty()) continue;
     bodyOutlineShown.push_back({std::max(0, b.x0 - ring), std::max(0, b.y0 - ring), std::min(all.x1, b.x1 + ring), std::min(all.y1, b.y1 + ring)});
   }

@@ -6,7 +6,6 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Texture2D.h"
-#include "render/BodyOutlineShader.h"
 #include "render/PixelPainter.h"
 #include "world/RgbaF.h"
 
@@ -44,12 +43,9 @@ class BodyOutlinePass {
   RgbaF bodyOutlineInk{};
   float bodyOutlineWidth = 0;
   int bodyOutlineFrame = 0;
-  // The source's used boxes at the last render, and the outline's; the boxes redrawn.
-  std::vector<PixelPainter::Box> bodyOutlineUsed;
+  // Around the source's used boxes at the last render, and the outline's.
+  PixelPainter::Box bodyOutlineUsed;
   std::vector<PixelPainter::Box> bodyOutlineShown;
-  std::vector<PixelPainter::Box> bodyOutlineRedraw;
-  // Boxes nearer than this (pixels of their joint box outside them) are redrawn together.
-  int64_t bodyOutlineSlack = BodyOutlineShader::ClusterSlack;
 };
 
 }  // namespace Kestrum2D

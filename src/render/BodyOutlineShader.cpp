@@ -70,7 +70,7 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
     if (src) Engine::Graphics::Blit(*src, dst);
     return;
   }
-  const int r = BodyOutlineShader::Ring(ctx.material.GetFloat("_Outline", 1));
+  const int r = std::clamp(static_cast<int>(std::lround(ctx.material.GetFloat("_Outline", 1))), 1, 16);
   const Engine::Color ink = ctx.material.GetColor("_Ink", {0.01f, 0.03f, 0.09f, 1});
   const Engine::Rgba8 inkBytes = ink.ToRgba8();
   // Only the used box grown by the ring is worked on; the rest is left as it is.
@@ -143,34 +143,6 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
 }
 
 }  // namespace
-
-int BodyOutlineShader::Ring(float outline) { return std::clamp(static_cast<int>(std::lround(outline)), 1, 16); }
-
-void BodyOutlineShader::Clusters(std::vector<PixelPainter::Box>& boxes, int ring, int64_t slack) {
-  using Box = PixelPainter::Box;
-  std::erase_if(boxes, [](const Box& b) { return b.Empty(); });
-  auto area = [](const Box& b) { return static_cast<int64_t>(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1); };
-  auto join = [](const Box& a, const Box& b) {
-    return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-  };
-  // Too many to sort out: one box around them all.
-  if (boxes.size() > 64) boxes.assign(1, PixelPainter::Bounds(boxes));
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
-        const Box& a = boxes[i];
-        const Box& b = boxes[j];
-        const bool overlap = a.x0 - ring <= b.x1 + ring && b.x0 - ring <= a.x1 + ring && a.y0 - ring <= b.y1 + ring &&
-                             b.y0 - ring <= a.y1 + ring;
-        const Box both = join(a, b);
-        if (!overlap && area(both) - area(a) - area(b) > slack) continue;
-        boxes[i] = both;
-        boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(j));
-        merged = true;
-      }
-  }
-}
 
 void BodyOutlineShader::Register() {
   if (!Engine::Shader::Find("BodyOutline")) Engine::Shader::Register("BodyOutline", 1, OutlineKernel);

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -15,16 +14,7 @@ namespace Kestrum2D {
 struct BodyOutlineShader {
   static constexpr int OpaqueAlpha = 180;
   static constexpr const char* UsedBox = "_Used";
-  // Two boxes closer than this many pixels of their joint box outside them are drawn as one: a
-  // draw of its own costs about as much.
-  static constexpr int64_t ClusterSlack = 32768;
   static void Register();
-  // The ring's width in pixels for "_Outline".
-  static int Ring(float outline);
-  // Merges boxes, in place, until their rings no longer overlap and no two are closer than slack:
-  // each box left can be drawn on its own and gives the pixels one box around them all would.
-  // Empty boxes go.
-  static void Clusters(std::vector<PixelPainter::Box>& boxes, int ring, int64_t slack = ClusterSlack);
 };
 
 // Draws the body texture (grid-sized, row 0 at the bottom) over the frame window that shows the

@@ -100,7 +100,6 @@ TEST_F(OutlineFixture, UsedBoxRedrawMatchesTheWholeRing) {
   const RgbaF ink{0.93f, 0.24f, 0.45f, 1};
   const Engine::Rgba8 inkBytes = Engine::Color{ink.r, ink.g, ink.b, ink.a}.ToRgba8();
   BodyOutlinePass boxed, whole;
-  boxed.bodyOutlineSlack = 0;  // every cluster apart
   auto src = std::make_shared<Engine::Texture2D>(64, 24);
   for (int frame = 0; frame < 8; ++frame) {
     src->Fill({0, 0, 0, 0});
