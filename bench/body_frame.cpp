@@ -30,18 +30,18 @@ struct Scene {
 
 // Bodies of every species spread over the ground, a tenth of them hot, wet or charred, at the
 // sandbox body scale; the body models draw them.
-Scene Build() {
+Scene Build(int count = BodyCount) {
   BodyModels::Install();
   SandWorld::Configure(GridW, GridH);
   LifeWorld::BodyScale = 2;
   Scene s;
   s.world = std::make_unique<SandWorld>();
   s.world->Rect(0, 0, GridW, 10, Element::Stone);
-  for (int i = 0; i < BodyCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     CreatureState c;
     c.id = i + 1;
     c.species = (i * 7) % 150;
-    c.x = 6.0f + static_cast<float>(i) * (GridW - 12.0f) / BodyCount;
+    c.x = 6.0f + static_cast<float>(i) * (GridW - 12.0f) / static_cast<float>(count);
     c.y = 10;
     c.direction = i % 2 ? 1.0f : -1.0f;
     c.age = 0.37f * static_cast<float>(i);
@@ -85,9 +85,10 @@ void BM_ReusedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReusedFrame)->Unit(benchmark::kMillisecond);
 
-// The rendered bodies on their way to a 1920 x 1080 frame at zoom 1: the upload of the display
-// canvas, the outline pass over it and the outlined texture drawn over the world's window.
-void BM_BodiesToScreen(benchmark::State& state) {
+// The rendered bodies on their way to a 1920 x 1080 frame: the upload of the display canvas, the
+// outline pass over it and the outlined texture drawn over the world's window, which shows the
+// cells x0..x1 by y0..y1 in the w x h pixels at (px, py).
+void BodiesToScreen(benchmark::State& state, int px, int py, int w, int h, float x0, float y0, float x1, float y1) {
   Scene s = Build();
   s.renderer->Render(*s.world, s.Set(), 0, false);
   BodyOutlineShader::Register();
@@ -100,12 +101,37 @@ void BM_BodiesToScreen(benchmark::State& state) {
     display.Apply();
     outline.Run(display.Texture, GridW, {0.01f, 0.03f, 0.09f, 1}, ++n, &display.UploadedBoxes());
     const auto texture = outline.Outlined(display.Texture, &shown);
-    DrawBodyTexture(frame, *texture, 160, 390, GridW, GridH, 0, 0, GridW, GridH, GridW, GridH, &shown);
+    DrawBodyTexture(frame, *texture, px, py, w, h, x0, y0, x1, y1, GridW, GridH, &shown);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
   SandWorld::Configure(320, 300);
 }
+
+// The whole grid at zoom 1.
+void BM_BodiesToScreen(benchmark::State& state) { BodiesToScreen(state, 160, 390, GridW, GridH, 0, 0, GridW, GridH); }
 BENCHMARK(BM_BodiesToScreen)->Unit(benchmark::kMillisecond);
+
+// A third of the grid at zoom 4, as the garden shows it: each texture row is read by four frame
+// rows, and most of the bodies' boxes are clear.
+void BM_BodiesToScreenZoomed(benchmark::State& state) { BodiesToScreen(state, 0, 240, 1920, 840, 500, 0, 980, 210); }
+BENCHMARK(BM_BodiesToScreenZoomed)->Unit(benchmark::kMillisecond);
+
+// The outline pass alone over a few bodies spread across the grid, redrawn after each upload.
+void BM_OutlineSpreadBodies(benchmark::State& state) {
+  Scene s = Build(static_cast<int>(state.range(0)));
+  s.renderer->Render(*s.world, s.Set(), 0, false);
+  BodyOutlineShader::Register();
+  BodyOutlinePass outline;
+  PixelPainter& display = *s.renderer->DetailCanvas();
+  int n = 0;
+  for (auto _ : state) {
+    display.Apply();
+    outline.Run(display.Texture, GridW, {0.01f, 0.03f, 0.09f, 1}, ++n, &display.UploadedBoxes());
+    benchmark::DoNotOptimize(outline.bodyOutlineTexture->Pixels().data());
+  }
+  SandWorld::Configure(320, 300);
+}
+BENCHMARK(BM_OutlineSpreadBodies)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

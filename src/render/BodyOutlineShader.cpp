@@ -1,8 +1,13 @@
 #include "render/BodyOutlineShader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -12,6 +17,37 @@
 namespace Kestrum2D {
 
 namespace {
+
+// First index in [from, end) whose pixel's alpha is (want) non-zero, else end.
+int NextAlpha(const Engine::Rgba8* in, int from, int end, bool want) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  const int none = want ? 0xF : 0;
+  auto at = [in](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)); };
+  // Long clear stretches sixteen pixels at a time.
+  if (want)
+    for (; i + 16 <= end; i += 16) {
+      const __m128i v = _mm_or_si128(_mm_or_si128(at(i), at(i + 4)), _mm_or_si128(at(i + 8), at(i + 12)));
+      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero))) != 0xF) break;
+    }
+  for (; i + 4 <= end; i += 4) {
+    const __m128i v = at(i);
+    const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero)));
+    if (clear != none) break;
+  }
+#endif
+  while (i < end && (in[i].a != 0) != want) ++i;
+  return i;
+}
+
+// The frame columns (from the first drawn one) that one texture row of one draw gives.
+struct Columns {
+  uint64_t call = 0;
+  int row = -1;
+  std::vector<std::pair<int, int>> runs;
+};
 
 template <class F>
 void Rows(int n, F&& f) {
@@ -117,6 +153,8 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
   if (w <= 0 || h <= 0 || !(cellX1 > cellX0) || !(cellY1 > cellY0) || gridW <= 0 || gridH <= 0 || bodies.Width() <= 0) return;
   const double sx = static_cast<double>(cellX1 - cellX0) / w, sy = static_cast<double>(cellY1 - cellY0) / h;
   const double tx = static_cast<double>(bodies.Width()) / gridW, ty = static_cast<double>(bodies.Height()) / gridH;
+  static std::atomic<uint64_t> calls{0};
+  const uint64_t call = ++calls;
   const int px0 = std::max(0, x), px1 = std::min(frame.width, x + w);
   const int py0 = std::max(0, y), py1 = std::min(frame.height, y + h);
   if (px1 <= px0 || py1 <= py0) return;
@@ -136,6 +174,17 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
   }
   const auto onGrid0 = std::find_if(colSrc.begin(), colSrc.end(), [](int s) { return s >= 0; });
   const auto onGrid1 = std::find_if(onGrid0, colSrc.end(), [](int s) { return s < 0; });
+  // firstCol[s]: the first frame column (from px0) on the grid whose texture column is s or more.
+  thread_local std::vector<int> firstBuffer;
+  std::vector<int>& firstCol = firstBuffer;
+  if (used) {
+    firstCol.resize(static_cast<size_t>(bodies.Width()) + 1);
+    auto k = onGrid0;
+    for (int s = 0; s <= bodies.Width(); ++s) {
+      while (k != onGrid1 && *k < s) ++k;
+      firstCol[static_cast<size_t>(s)] = static_cast<int>(k - colSrc.begin());
+    }
+  }
   // Per texture row, the column runs the used boxes cover.
   const int th = bodies.Height();
   runs.clear();
@@ -193,12 +242,33 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
       blend(in, out, px0, px1);
       return;
     }
-    // Only the frame columns that read a run; the texture is clear elsewhere.
-    for (int k = rowRuns[static_cast<size_t>(row)]; k < rowRuns[static_cast<size_t>(row) + 1]; ++k) {
-      const auto [a, z] = runs[static_cast<size_t>(k)];
-      const auto from = std::lower_bound(onGrid0, onGrid1, a), to = std::upper_bound(from, onGrid1, z);
-      blend(in, out, px0 + static_cast<int>(from - colSrc.begin()), px0 + static_cast<int>(to - colSrc.begin()));
+    // Only the frame columns that read a run; the texture is clear elsewhere. Rows of a band
+    // that read the same texture row share its columns.
+    thread_local Columns seen;
+    if (seen.call != call || seen.row != row) {
+      seen.call = call;
+      seen.row = row;
+      seen.runs.clear();
+      const int tw = bodies.Width();
+      for (int k = rowRuns[static_cast<size_t>(row)]; k < rowRuns[static_cast<size_t>(row) + 1]; ++k) {
+        const auto [a, z] = runs[static_cast<size_t>(k)];
+        if (z < 0 || a >= tw) continue;
+        const int from = firstCol[static_cast<size_t>(std::max(0, a))], to = firstCol[static_cast<size_t>(std::min(tw - 1, z)) + 1];
+        if (to <= from) continue;
+        const int s0 = colSrc[static_cast<size_t>(from)], s1 = colSrc[static_cast<size_t>(to - 1)] + 1;
+        if (s1 - s0 > 2 * (to - from)) {
+          seen.runs.emplace_back(from, to);
+          continue;
+        }
+        // Fewer texels than columns: only the columns of the texels that are not clear.
+        for (int t = NextAlpha(in, s0, s1, true); t < s1;) {
+          const int e = NextAlpha(in, t, s1, false);
+          seen.runs.emplace_back(firstCol[static_cast<size_t>(t)], firstCol[static_cast<size_t>(e)]);
+          t = NextAlpha(in, e, s1, true);
+        }
+      }
     }
+    for (const auto& [from, to] : seen.runs) blend(in, out, px0 + from, px0 + to);
   });
 }
 

@@ -236,6 +236,16 @@ bool PixelPainter::Inside(std::span<const Vec2> v, float x, float y) {
   return inside;
 }
 
+std::pair<int, int> PixelPainter::ColumnsOf(float minX, float maxX, int width) {
+  return {std::max(0, CeilToInt(minX - 0.5f)), std::min(width - 1, CeilToInt(maxX - 0.5f) - 1)};
+}
+
+void PixelPainter::ShadeColumns(float minX, float maxX, int c0, int c1, float* out) {
+  const float spanX = std::max(maxX - minX, 1.0f);
+  for (int c = c0; c <= c1; ++c)
+    out[c - c0] = ColumnShadeBase + 0.21f * std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
+}
+
 PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) {
   Box drawn;
   const int n = job.count;
@@ -244,26 +254,30 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
   const float s = static_cast<float>(CoordinateScale);
 
   float minX = static_cast<float>(Width), minY = static_cast<float>(Height), maxX = 0, maxY = 0;
-  for (int i = 0; i < n; ++i) {
-    float x = v[i].x * s, y = v[i].y * s;
-    // Points that are not numbers have no place on the canvas.
-    if (!std::isfinite(x) || !std::isfinite(y)) return drawn;
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
-    maxX = std::max(maxX, x);
-    maxY = std::max(maxY, y);
+  if (job.bounds) {
+    minX = job.bounds[0], minY = job.bounds[1], maxX = job.bounds[2], maxY = job.bounds[3];
+  } else {
+    for (int i = 0; i < n; ++i) {
+      float x = v[i].x * s, y = v[i].y * s;
+      // Points that are not numbers have no place on the canvas.
+      if (!std::isfinite(x) || !std::isfinite(y)) return drawn;
+      minX = std::min(minX, x);
+      minY = std::min(minY, y);
+      maxX = std::max(maxX, x);
+      maxY = std::max(maxY, y);
+    }
   }
   const int firstRow = std::max({0, CeilToInt(minY - 0.5f), job.firstRow});
   const int lastRow = std::min({Height - 1, CeilToInt(maxY - 0.5f) - 1, job.lastRow});
   if (lastRow < firstRow) return drawn;
 
-  // Horizontal profile over the polygon's columns.
+  // Horizontal profile over the polygon's columns (the other columns keep what they had).
   EnsureSize(sc.columnShade, static_cast<size_t>(Width), ColumnShadeBase);
-  const float spanX = std::max(maxX - minX, 1.0f);
-  const int c0 = std::max(0, CeilToInt(minX - 0.5f));
-  const int c1 = std::min(Width - 1, CeilToInt(maxX - 0.5f) - 1);
-  for (int c = c0; c <= c1; ++c) {
-    sc.columnShade[static_cast<size_t>(c)] = ColumnShadeBase + 0.21f * std::sin((static_cast<float>(c) - minX) / spanX * 3.1415927f);
+  const auto [c0, c1] = ColumnsOf(minX, maxX, Width);
+  if (c0 <= c1) {
+    float* shade = sc.columnShade.data() + c0;
+    if (job.columnShade) std::copy(job.columnShade, job.columnShade + (c1 - c0 + 1), shade);
+    else ShadeColumns(minX, maxX, c0, c1, shade);
   }
 
   // Edge table: edge i runs from point i-1 to point i, bucketed by the row before its lowest end.
@@ -294,6 +308,8 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
   const int32_t stamp = job.stamp;
   const ClipFn* const clip = job.clip;
   const float* const columnShade = sc.columnShade.data();
+  int32_t* const rowStart = job.rowStart ? job.rowStart : OwnedRowStart.data();
+  int32_t* const rowEnd = job.rowEnd ? job.rowEnd : OwnedRowEnd.data();
   const std::array<float, 19>& dither = DitherShades();
   int activeCount = 0;
   for (int r = firstRow; r <= lastRow; ++r) {
@@ -341,8 +357,8 @@ PixelPainter::Box PixelPainter::Raster(const RasterJob& job, RasterScratch& sc) 
       const int x1 = std::min(Width - 1, CeilToInt(sc.hits[static_cast<size_t>(h) + 1] - 0.5f) - 1);
       if (x1 < x0) continue;
       if (job.track) {
-        OwnedRowStart[static_cast<size_t>(r)] = std::min(OwnedRowStart[static_cast<size_t>(r)], x0);
-        OwnedRowEnd[static_cast<size_t>(r)] = std::max(OwnedRowEnd[static_cast<size_t>(r)], x1);
+        rowStart[r] = std::min(rowStart[r], x0);
+        rowEnd[r] = std::max(rowEnd[r], x1);
       }
       drawn.x0 = std::min(drawn.x0, x0);
       drawn.x1 = std::max(drawn.x1, x1);

@@ -1,10 +1,12 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -70,7 +72,19 @@ class PixelPainter {
     int lastRow = INT_MAX;
     int32_t* coverage = nullptr;
     int32_t stamp = 0;
+    // Worked out before, else by the raster: the polygon's box on the canvas (min x, min y, max
+    // x, max y; all points finite) and its column shades (ColumnsOf).
+    const float* bounds = nullptr;
+    const float* columnShade = nullptr;
+    // Where the drawn rows' spans widen (by row); the painter's own when null.
+    int32_t* rowStart = nullptr;
+    int32_t* rowEnd = nullptr;
   };
+
+  // The columns c0..c1 (empty when c1 < c0) of a polygon spanning minX..maxX on the canvas, and
+  // their shades into out[0 .. c1 - c0].
+  static std::pair<int, int> ColumnsOf(float minX, float maxX, int width);
+  static void ShadeColumns(float minX, float maxX, int c0, int c1, float* out);
 
   PixelPainter(int w, int h, int coordinateScale = 1);
   // A painter that can only record deferred contours: no pixels, owners, spans or texture.
@@ -224,9 +238,15 @@ class PixelPainter {
   struct BandScratch {
     RasterScratch raster;
     std::vector<Box> boxes;
+    // The band's rows' spans, merged into the painter's after the bands ran.
+    std::vector<int32_t> rowStart, rowEnd;
   };
   std::vector<BandScratch> bandScratch;
   std::vector<int> contourRow0, contourRow1;
+  // Per contour of a banded raster: its first shaded column and where its shades start.
+  std::vector<int> contourCol0, contourShadeAt;
+  std::vector<std::array<float, 4>> contourBounds;
+  std::vector<float> contourShades;
 
   // The owner boxes of the last upload, and what the texture looked like after it.
   std::vector<int32_t> uploadX0, uploadX1, uploadY0, uploadY1, unionX0, unionX1, unionY0, unionY1;

@@ -146,29 +146,53 @@ void PixelPainter::RasterBanded(const PixelPainter& src, float shadeScale, bool 
   if (contourRow0.size() < static_cast<size_t>(n)) {
     contourRow0.resize(static_cast<size_t>(2 * n));
     contourRow1.resize(static_cast<size_t>(2 * n));
+    contourCol0.resize(static_cast<size_t>(2 * n));
+    contourShadeAt.resize(static_cast<size_t>(2 * n + 1));
+    contourBounds.resize(static_cast<size_t>(2 * n));
   }
   int rowMin = INT_MAX, rowMax = -1;
+  int shades = 0;
   for (int j = 0; j < n; ++j) {
     const Contour& c = src.contours[static_cast<size_t>(j)];
-    float ay = static_cast<float>(Height), by = 0;
+    float ax = static_cast<float>(Width), ay = static_cast<float>(Height), bx = 0, by = 0;
     bool finite = true;
     for (int k = 0; k < c.count; ++k) {
       float y = src.contourVertices[static_cast<size_t>(c.start + k)].y * s;
       float x = src.contourVertices[static_cast<size_t>(c.start + k)].x * s;
       if (!std::isfinite(x) || !std::isfinite(y)) finite = false;
+      ax = std::min(ax, x);
       ay = std::min(ay, y);
+      bx = std::max(bx, x);
       by = std::max(by, y);
     }
     int y0 = std::max(0, CeilRow(ay - 0.5f));
     int y1 = c.count < 3 || !finite ? -1 : std::min(Height - 1, CeilRow(by - 0.5f) - 1);
     contourRow0[static_cast<size_t>(j)] = y0;
     contourRow1[static_cast<size_t>(j)] = y1;
+    contourShadeAt[static_cast<size_t>(j)] = shades;
     if (y1 >= y0) {
       rowMin = std::min(rowMin, y0);
       rowMax = std::max(rowMax, y1);
+      // Every band the contour crosses reads the same column shades: worked out once below.
+      const auto [c0, c1] = ColumnsOf(ax, bx, Width);
+      contourCol0[static_cast<size_t>(j)] = c0;
+      contourBounds[static_cast<size_t>(j)] = {ax, ay, bx, by};
+      shades += std::max(0, c1 - c0 + 1);
     }
   }
+  contourShadeAt[static_cast<size_t>(n)] = shades;
   if (rowMax < rowMin) return;
+  if (contourShades.size() < static_cast<size_t>(shades)) contourShades.resize(static_cast<size_t>(shades));
+  const int parts = std::clamp(Workers::Count(), 1, n);
+  Workers::For(parts, [&](int part) {
+    for (int j = n * part / parts; j < n * (part + 1) / parts; ++j) {
+      const int at = contourShadeAt[static_cast<size_t>(j)], count = contourShadeAt[static_cast<size_t>(j) + 1] - at;
+      if (count <= 0) continue;
+      const int c0 = contourCol0[static_cast<size_t>(j)];
+      ShadeColumns(contourBounds[static_cast<size_t>(j)][0], contourBounds[static_cast<size_t>(j)][2], c0, c0 + count - 1,
+                   contourShades.data() + at);
+    }
+  });
   const int k = std::clamp(3 * Workers::Count(), 1, 32);
   const int rows = rowMax - rowMin + 1;
   const int per = (rows + k - 1) / k;
@@ -182,11 +206,15 @@ void PixelPainter::RasterBanded(const PixelPainter& src, float shadeScale, bool 
     if (band.raster.active.size() < 64) band.raster.active.resize(64);
     if (band.raster.columnShade.size() < static_cast<size_t>(Width)) band.raster.columnShade.resize(static_cast<size_t>(Width), ColumnShadeBase);
     if (band.raster.bucket.size() < static_cast<size_t>(Height) + 1) band.raster.bucket.resize(static_cast<size_t>(Height) + 1, -1);
+    if (band.rowStart.size() < static_cast<size_t>(Height)) band.rowStart.resize(static_cast<size_t>(Height)), band.rowEnd.resize(static_cast<size_t>(Height));
   }
   Workers::For(bands, [&](int b) {
     BandScratch& band = bandScratch[static_cast<size_t>(b)];
     const int first = rowMin + b * per;
     const int last = std::min(rowMax, first + per - 1);
+    // Bands next to each other would share the cache lines of the painter's row spans.
+    std::fill(band.rowStart.begin() + first, band.rowStart.begin() + last + 1, Width);
+    std::fill(band.rowEnd.begin() + first, band.rowEnd.begin() + last + 1, -1);
     for (int j = n - 1; j >= 0; --j) {
       Box& box = band.boxes[static_cast<size_t>(j)];
       box = Box{};
@@ -197,9 +225,20 @@ void PixelPainter::RasterBanded(const PixelPainter& src, float shadeScale, bool 
       job.lastRow = last;
       job.coverage = coverage.data();
       job.stamp = coverageStamp;
+      job.bounds = contourBounds[static_cast<size_t>(j)].data();
+      job.columnShade = contourShades.data() + contourShadeAt[static_cast<size_t>(j)];
+      job.rowStart = band.rowStart.data();
+      job.rowEnd = band.rowEnd.data();
       box = Raster(job, band.raster);
     }
   });
+  for (int b = 0; b < bands; ++b) {
+    const BandScratch& band = bandScratch[static_cast<size_t>(b)];
+    for (int r = rowMin + b * per, last = std::min(rowMax, r + per - 1); r <= last; ++r) {
+      OwnedRowStart[static_cast<size_t>(r)] = std::min(OwnedRowStart[static_cast<size_t>(r)], band.rowStart[static_cast<size_t>(r)]);
+      OwnedRowEnd[static_cast<size_t>(r)] = std::max(OwnedRowEnd[static_cast<size_t>(r)], band.rowEnd[static_cast<size_t>(r)]);
+    }
+  }
   for (int j = n - 1; j >= 0; --j) {
     Box all;
     for (int b = 0; b < bands; ++b) {

@@ -94,7 +94,8 @@ Engine::Image ReferenceOutline(const Engine::Texture2D& src, int r, Engine::Rgba
 }
 
 // Frame after frame, a pass told where the bodies are redraws only there and still matches the
-// ring's definition everywhere, as bodies move, vanish and come back; the shown boxes hold it all.
+// ring's definition everywhere, as bodies move, vanish, come back, come near each other and part;
+// the shown boxes hold it all.
 TEST_F(OutlineFixture, UsedBoxRedrawMatchesTheWholeRing) {
   const RgbaF ink{0.93f, 0.24f, 0.45f, 1};
   const Engine::Rgba8 inkBytes = Engine::Color{ink.r, ink.g, ink.b, ink.a}.ToRgba8();
@@ -103,16 +104,21 @@ TEST_F(OutlineFixture, UsedBoxRedrawMatchesTheWholeRing) {
   for (int frame = 0; frame < 8; ++frame) {
     src->Fill({0, 0, 0, 0});
     std::vector<PixelPainter::Box> used;
-    auto body = [&](int bx, int by, int bw, int bh) {
+    auto body = [&](int bx, int by, int bw, int bh, int pad = 0) {
       for (int y = by; y < by + bh; ++y)
         for (int x = bx; x < bx + bw; ++x) {
           const int v = (5 * x + 3 * y + frame) % 4;
           src->SetPixel(x, y, {static_cast<uint8_t>(60 * v), 120, static_cast<uint8_t>(9 * x), static_cast<uint8_t>(v ? 255 : 90)});
         }
-      used.push_back({bx, by, bx + bw - 1, by + bh - 1});
+      used.push_back({bx, by, bx + bw - 1 + pad, by + bh - 1});
     };
     if (frame != 4) body(frame == 5 ? 58 : 4 + 6 * frame, 2 + frame, 6, 5);
     if (frame < 3) body(40, 0, 8, 4);
+    // A body that comes within a ring of the first, and one far from both.
+    if (frame >= 2 && frame < 7) body(30 - frame, 11, 4, 4);
+    if (frame % 3 == 1) body(60, 18, 3, 3);
+    // Rings that meet only where one box has no body.
+    if (frame >= 5) body(49, 16, 4, 4), body(40, 16, 4, 4, 2);
     src->Apply(false);
     // Three source pixels a cell: a ring of two.
     ASSERT_TRUE(boxed.Run(src, 21, ink, frame, &used));

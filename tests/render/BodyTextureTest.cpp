@@ -10,8 +10,9 @@ namespace {
 
 using Boxes = std::vector<PixelPainter::Box>;
 
-// A 60 x 30 body texture (a 20 x 10 grid at three pixels a cell), clear outside the boxes.
-Engine::Texture2D Bodies(const Boxes& boxes) {
+// A 60 x 30 body texture (a 20 x 10 grid at three pixels a cell), clear outside the boxes; a
+// sparse one also has clear stretches of 1 to 20 pixels inside them.
+Engine::Texture2D Bodies(const Boxes& boxes, bool sparse = false) {
   Engine::Texture2D t(60, 30);
   t.Fill({0, 0, 0, 0});
   for (const PixelPainter::Box& box : boxes)
@@ -19,6 +20,7 @@ Engine::Texture2D Bodies(const Boxes& boxes) {
     for (int x = box.x0; x <= box.x1; ++x) {
       const int v = (7 * x + 13 * y) % 5;
       if (v == 0) continue;
+      if (sparse && (x * x + 3 * y) % 23 > 2 + y % 3) continue;
       t.SetPixel(x, y, {static_cast<uint8_t>(40 * v), static_cast<uint8_t>(3 * x), static_cast<uint8_t>(5 * y),
                         static_cast<uint8_t>(v == 4 ? 255 : 60 * v)});
     }
@@ -32,7 +34,7 @@ Engine::Image Frame() {
 }
 
 // Drawn with its used box, the texture gives the frame drawn without one, byte for byte, in views
-// that zoom in, zoom out, pan off the grid and cut the frame.
+// that zoom in, zoom out, pan off the grid and cut the frame, dense or with clear stretches.
 TEST(DrawBodyTexture, UsedBoxGivesTheSamePixels) {
   struct View {
     int x, y, w, h;
@@ -51,13 +53,15 @@ TEST(DrawBodyTexture, UsedBoxGivesTheSamePixels) {
                          {{50, 20, 59, 29}},
                          {{31, 2, 31, 2}},
                          {{0, 0, 59, 29}}};
-  for (const Boxes& boxes : cases) {
-    const Engine::Texture2D t = Bodies(boxes);
+  for (const Boxes& boxes : cases)
+  for (bool sparse : {false, true}) {
+    const Engine::Texture2D t = Bodies(boxes, sparse);
     for (const View& v : views) {
       Engine::Image plain = Frame(), boxed = Frame();
       DrawBodyTexture(plain, t, v.x, v.y, v.w, v.h, v.cx0, v.cy0, v.cx1, v.cy1, 20, 10);
       DrawBodyTexture(boxed, t, v.x, v.y, v.w, v.h, v.cx0, v.cy0, v.cx1, v.cy1, 20, 10, &boxes);
-      EXPECT_EQ(plain.pixels, boxed.pixels) << boxes[0].x0 << "," << boxes[0].y0 << " view " << v.x << "," << v.y;
+      EXPECT_EQ(plain.pixels, boxed.pixels) << boxes[0].x0 << "," << boxes[0].y0 << (sparse ? " sparse" : "") << " view " << v.x
+                                            << "," << v.y;
     }
   }
   // No boxes draw nothing.
