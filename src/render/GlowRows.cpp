@@ -63,6 +63,30 @@ int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* c
   return x;
 }
 
+int BlurAvx2(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {
+  static constexpr short weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+  const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi8(2);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), ones = _mm256_set1_epi32(-1);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    // Channels as 16-bit sums: the weights add up to 256, so a sum never passes 255 * 256.
+    __m256i lo = zero, hi = zero;
+    for (int k = 0; k < 9; ++k) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[k] + x));
+      const __m256i wk = _mm256_set1_epi16(weights[k]);
+      lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), wk));
+      hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), wk));
+    }
+    const __m256i bytes = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+    // A pixel whose three channels are all under 3 goes dark.
+    const __m256i faint = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, two), bytes);
+    const __m256i dark = _mm256_cmpeq_epi32(_mm256_or_si256(faint, alpha), ones);
+    const __m256i kept = _mm256_andnot_si256(dark, bytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(kept, alpha));
+  }
+  return x;
+}
+
 }  // namespace
 
 #pragma GCC pop_options
@@ -78,6 +102,11 @@ int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const 
   return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, ty, strength);
 }
 
+int GlowRows::Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {
+  if (!Enabled()) return 0;
+  return BlurAvx2(taps, out, n);
+}
+
 #else
 
 bool GlowRows::Enabled() { return false; }
@@ -86,6 +115,8 @@ int GlowRows::Compose(const Engine::Rgba8*, Engine::Rgba8*, int, const int*, con
                       const Engine::Rgba8*, const Engine::Rgba8*, float, float) {
   return 0;
 }
+
+int GlowRows::Blur(const Engine::Rgba8* const*, Engine::Rgba8*, int) { return 0; }
 
 #endif
 

@@ -9,6 +9,8 @@ class GlowRows {
  public:
   // Tests turn it off to compare the wide form with the one-pixel form.
   static inline bool Wide = true;
+  // Tests turn it off to light whole rows instead of only the runs that light reaches.
+  static inline bool Runs = true;
 
   // Whether Compose does any work here: Wide and AVX2 present.
   static bool Enabled();
@@ -19,6 +21,12 @@ class GlowRows {
   // whose four light texels are all dark is copied as it is.
   static int Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
                      const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty, float strength);
+
+  // One row of the 9-tap binomial blur (weights 1 8 28 56 70 56 28 8 1, over 256): out[x] takes
+  // taps[k][x] for k = 0..8, faint light (every channel under 3) dropped, alpha 255. Does as many
+  // whole groups of eight from the start of the row as fit in n and returns how many pixels it
+  // did (0 when not Enabled).
+  static int Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n);
 };
 
 }  // namespace Kestrum2D
