@@ -51,6 +51,7 @@ class Pool {
 
   void Run(int n, const std::function<void(int)>& body) {
     uint32_t call;
+    bool anyAsleep;
     {
       std::lock_guard lock(mutex);
       call = ++generation;
@@ -61,11 +62,14 @@ class Pool {
       failed.store(false);
       error = nullptr;
       ticket.store(static_cast<uint64_t>(call) << 32);
+      anyAsleep = sleeping > 0;
     }
-    wake.notify_all();
+    // One sleeper is woken here; each woken helper wakes the next while items are left, so the
+    // caller does not pay for every wake-up before it starts on its own share.
+    if (anyAsleep) wake.notify_one();
     Work(call);
     // The last items are usually a moment from finishing: look before sleeping.
-    SpinWhile([&] { return completed.load(std::memory_order_acquire) != n; });
+    SpinWhile(std::chrono::microseconds(40), [&] { return completed.load(std::memory_order_acquire) != n; });
     std::exception_ptr first;
     {
       std::unique_lock lock(mutex);
@@ -78,10 +82,10 @@ class Pool {
   }
 
  private:
-  // Busy-waits while `waiting()` holds, for at most a few tens of microseconds.
+  // Busy-waits while `waiting()` holds, for at most `limit`.
   template <typename F>
-  static void SpinWhile(F&& waiting) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
+  static void SpinWhile(std::chrono::microseconds limit, F&& waiting) {
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (waiting()) {
       for (int i = 0; i < 16; ++i) Relax();
       if (std::chrono::steady_clock::now() >= until) return;
@@ -99,18 +103,30 @@ class Pool {
   void Loop() {
     uint32_t seen = 0;
     for (;;) {
-      // A frame makes many calls close together: a helper that just finished one waits a
-      // moment for the next before it goes to sleep.
-      SpinWhile([&] { return posted.load(std::memory_order_acquire) == seen; });
+      // A frame makes many calls close together, most within 20 us of the last: a helper that
+      // just finished one waits that long for the next before it goes to sleep.
+      SpinWhile(std::chrono::microseconds(20), [&] { return posted.load(std::memory_order_acquire) == seen; });
       uint32_t call;
+      bool wakeNext;
       {
         std::unique_lock lock(mutex);
+        ++sleeping;
         wake.wait(lock, [&] { return stop || generation != seen; });
+        --sleeping;
         if (stop) return;
         call = seen = generation;
+        wakeNext = sleeping > 0 && Unclaimed(call) > 1;
       }
+      if (wakeNext) wake.notify_one();
       Work(call);
     }
+  }
+
+  // Indices of call number `call` that no thread has taken yet.
+  int Unclaimed(uint32_t call) const {
+    const uint64_t t = ticket.load();
+    if (static_cast<uint32_t>(t >> 32) != call) return 0;
+    return total - static_cast<int>(static_cast<uint32_t>(t));
   }
 
   // Runs indices of call number `call` until none are left.
@@ -162,6 +178,8 @@ class Pool {
   std::atomic<bool> failed{false};
   std::exception_ptr error;
   uint32_t generation = 0;
+  // Helpers waiting on `wake`.
+  int sleeping = 0;
   bool stop = false;
 };
 

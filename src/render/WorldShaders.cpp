@@ -1034,12 +1034,21 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   }
   if (last < first) return;
   const int count = last - first + 1;
+  // The cell columns under each light column.
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<size_t>(gw) * 2);
+  for (int x = 0; x < gw; ++x) {
+    const int cx0 = x * W / gw;
+    columns[static_cast<size_t>(x) * 2] = cx0;
+    columns[static_cast<size_t>(x) * 2 + 1] = std::max(cx0 + 1, (x + 1) * W / gw);
+  }
+  const int* span = columns.data();
   ForRows(count, static_cast<long long>(W) * H * count / gh, [&](int row) {
     const int y = first + row;
     const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
     Rgba8* out = dst.Row(y);
     for (int x = 0; x < gw; ++x) {
-      const int cx0 = x * W / gw, cx1 = std::max(cx0 + 1, (x + 1) * W / gw);
+      const int cx0 = span[x * 2], cx1 = span[x * 2 + 1];
       Rgb sum{};
       for (int cy = cy0; cy < cy1; ++cy) {
         const Rgba8* row = cells + static_cast<size_t>(cy) * W;
@@ -1269,7 +1278,10 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       }
       const int g0 = gx;
       while (gx < g.width && !dark(gx)) ++gx;
-      const int x0 = std::max(done, reachFrom[static_cast<size_t>(g0)]), x1 = reachTo[static_cast<size_t>(gx - 1)];
+      const int x0 = std::max(done, reachFrom[static_cast<size_t>(g0)]);
+      // Whole groups of eight for the wide rows: the pixels added past the run are copied by
+      // either form.
+      const int x1 = std::min(w, x0 + ((reachTo[static_cast<size_t>(gx - 1)] - x0 + 7) & ~7));
       if (x1 <= x0) continue;
       std::memcpy(static_cast<void*>(out + done), in + done, sizeof(Rgba8) * static_cast<size_t>(x0 - done));
       shine(x0, x1);
