@@ -1,5 +1,7 @@
 #include "render/GlowRows.h"
 
+#include <cstring>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define QUILLORY_WIDE_GLOW 1
@@ -87,6 +89,31 @@ int BlurAvx2(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {
   return x;
 }
 
+int MayLightAvx2(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any) {
+  const __m256i byte = _mm256_set1_epi32(0xFF), marker = _mm256_set1_epi32(150), high = _mm256_set1_epi32(256);
+  const __m256i redGreen = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + x));
+    const __m256i red = _mm256_and_si256(v, byte), green = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i code = _mm256_add_epi32(red, _mm256_and_si256(_mm256_cmpeq_epi32(green, marker), high));
+    const __m256i lit = _mm256_or_si256(_mm256_i32gather_epi32(codeLight, code, 4),
+                                        _mm256_i32gather_epi32(heatLight, _mm256_srli_epi32(v, 24), 4));
+    const __m256i empty = _mm256_cmpeq_epi32(_mm256_and_si256(v, redGreen), zero);
+    const __m256i dark = _mm256_or_si256(_mm256_cmpeq_epi32(lit, zero), empty);
+    // Lanes to bytes: 0xFF where dark, in order within each half.
+    const __m256i packed = _mm256_packs_epi16(_mm256_packs_epi32(dark, dark), zero);
+    const uint64_t lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+    const uint64_t hi = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+    const uint64_t mark = ~(lo | hi << 32) & 0x0101010101010101ull;
+    uint64_t was;
+    std::memcpy(&was, any + x, sizeof was);
+    was |= mark;
+    std::memcpy(any + x, &was, sizeof was);
+  }
+  return x;
+}
+
 }  // namespace
 
 #pragma GCC pop_options
@@ -107,6 +134,11 @@ int GlowRows::Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n
   return BlurAvx2(taps, out, n);
 }
 
+int GlowRows::MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any) {
+  if (!Enabled()) return 0;
+  return MayLightAvx2(cells, n, codeLight, heatLight, any);
+}
+
 #else
 
 bool GlowRows::Enabled() { return false; }
@@ -117,6 +149,8 @@ int GlowRows::Compose(const Engine::Rgba8*, Engine::Rgba8*, int, const int*, con
 }
 
 int GlowRows::Blur(const Engine::Rgba8* const*, Engine::Rgba8*, int) { return 0; }
+
+int GlowRows::MayLight(const Engine::Rgba8*, int, const int*, const int*, uint8_t*) { return 0; }
 
 #endif
 

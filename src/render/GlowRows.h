@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Image.h"
 
 namespace Kestrum2D {
@@ -27,6 +29,12 @@ class GlowRows {
   // whole groups of eight from the start of the row as fit in n and returns how many pixels it
   // did (0 when not Enabled).
   static int Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n);
+
+  // Marks the cells that may give light: any[i] |= 1 where cell i is not empty (red or green
+  // set) and codeLight[code] or heatLight[alpha] is not zero; code is 256 + red when green is
+  // 150, else red. Tables of 512 and 256 entries. Does whole groups of eight from the start and
+  // returns how many cells it did (0 when not Enabled).
+  static int MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any);
 };
 
 }  // namespace Kestrum2D

@@ -980,6 +980,9 @@ struct Emission {
   std::array<float, 256> heat{};
   // The light of hot matter, hot colour times heat, 0 where it gives none.
   std::array<Rgb, 256> hotLight{};
+  // Not zero where a code (lamps too) or a temperature byte may give light.
+  std::array<int, MaterialLooks::TableSize> codeLight{};
+  std::array<int, 256> heatLight{};
 };
 
 Emission EmissionOf(const MaterialLooks::Table& looks) {
@@ -993,7 +996,10 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
     const float t = Celsius(static_cast<uint8_t>(a));
     e.heat[static_cast<size_t>(a)] = t > 500 ? 0.7f * Clamp01((t - 500) / 900.0f) : 0.0f;
     if (const float k = e.heat[static_cast<size_t>(a)]; k > 0) e.hotLight[static_cast<size_t>(a)] = Scale({255, 96, 36}, k);
+    e.heatLight[static_cast<size_t>(a)] = e.heat[static_cast<size_t>(a)] > 0;
   }
+  for (size_t code = 0; code < e.codeLight.size(); ++code)
+    e.codeLight[code] = e.selfLit[code] || code == static_cast<size_t>(Element::Lamp);
   return e;
 }
 
@@ -1043,14 +1049,28 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     columns[static_cast<size_t>(x) * 2 + 1] = std::max(cx0 + 1, (x + 1) * W / gw);
   }
   const int* span = columns.data();
+  const bool wide = GlowRows::Enabled();
   ForRows(count, static_cast<long long>(W) * H * count / gh, [&](int row) {
     const int y = first + row;
     const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
     Rgba8* out = dst.Row(y);
+    // The cell columns of these rows where something may give light; blocks without any add
+    // nothing to their sum.
+    thread_local std::vector<uint8_t> any;
+    any.assign(static_cast<size_t>(W), wide ? 0 : 1);
+    for (int cy = cy0; cy < cy1 && wide; ++cy) {
+      const Rgba8* cellRow = cells + static_cast<size_t>(cy) * W;
+      for (int cx = GlowRows::MayLight(cellRow, W, light.codeLight.data(), light.heatLight.data(), any.data()); cx < W; ++cx) {
+        const Rgba8 d = cellRow[cx];
+        any[static_cast<size_t>(cx)] |= (d.r | d.g) != 0 && (light.codeLight[static_cast<size_t>(CodeOf(d))] | light.heatLight[d.a]) != 0;
+      }
+    }
     for (int x = 0; x < gw; ++x) {
       const int cx0 = span[x * 2], cx1 = span[x * 2 + 1];
       Rgb sum{};
-      for (int cy = cy0; cy < cy1; ++cy) {
+      bool mayLight = false;
+      for (int cx = cx0; cx < cx1 && !mayLight; ++cx) mayLight = any[static_cast<size_t>(cx)] != 0;
+      for (int cy = cy0; cy < cy1 && mayLight; ++cy) {
         const Rgba8* row = cells + static_cast<size_t>(cy) * W;
         for (int cx = cx0; cx < cx1; ++cx) {
           const Rgba8 d = row[cx];

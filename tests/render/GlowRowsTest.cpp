@@ -106,6 +106,42 @@ TEST(GlowRows, LightRunsGiveTheBytesOfWholeRows) {
   }
 }
 
+// The light of the cells, a few of every kind among empty ones: skipping the blocks where no
+// cell may give light gives the bytes of visiting every cell, on sizes that do and do not
+// divide into the light.
+TEST(GlowExtract, SkippedDarkBlocksGiveTheBytesOfEveryCell) {
+  WorldShaders::Register();
+  std::mt19937 random(9);
+  auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+  for (const auto& [cw, ch, gw, gh] : {std::tuple{64, 32, 16, 8}, std::tuple{37, 29, 9, 8}, std::tuple{203, 41, 50, 10}}) {
+    std::vector<Rgba8> cells(static_cast<size_t>(cw * ch), Rgba8{0, 0, 0, 0});
+    for (Rgba8& c : cells) {
+      const uint32_t pick = random() % 10;
+      if (pick == 0) c = {byte(), byte(), byte(), byte()};
+      else if (pick == 1) c = {byte(), 150, byte(), byte()};
+      else if (pick == 2) c = {28, 0, static_cast<uint8_t>(random() % 2), byte()};
+      else if (pick == 3) c = {0, 0, 0, 255};
+    }
+    Engine::Texture2D data(cw, ch);
+    data.SetPixels(cells);
+    data.Apply(false);
+    std::vector<Rgba8> got[2];
+    for (bool wide : {true, false}) {
+      Engine::Material m(Engine::Shader::Find("WorldGlow"));
+      Engine::RenderTarget out(gw, gh);
+      out.Create();
+      const bool was = GlowRows::Wide;
+      GlowRows::Wide = wide;
+      Engine::Graphics::Blit(&data, out, m, 0);
+      GlowRows::Wide = was;
+      got[wide ? 1 : 0] = out.GetPixels();
+    }
+    EXPECT_EQ(got[1], got[0]) << cw << "x" << ch;
+    EXPECT_TRUE(std::any_of(got[1].begin(), got[1].end(), [](Rgba8 p) { return (p.r | p.g | p.b) != 0; }));
+    EXPECT_TRUE(std::any_of(got[1].begin(), got[1].end(), [](Rgba8 p) { return (p.r | p.g | p.b) == 0; }));
+  }
+}
+
 // The 9-tap binomial blur of the light, edges clamped, faint light dropped, by the wide rows and
 // by the one-pixel form, on widths that leave tails of every kind.
 TEST(GlowBlur, BlursAcrossAndUpWithClampedEdges) {
