@@ -17,8 +17,8 @@ namespace Kestrum2D {
 namespace {
 
 int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA,
-                const int* colB, const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty,
-                float strength) {
+                const int* colB, const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth,
+                float ty, float strength) {
   const int* la = reinterpret_cast<const int*>(ga);
   const int* lb = reinterpret_cast<const int*>(gb);
   const __m256i byte = _mm256_set1_epi32(0xFF), rgb = _mm256_set1_epi32(0x00FFFFFF);
@@ -27,6 +27,7 @@ int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* c
   const __m256 half = _mm256_set1_ps(0.5f), darkest = _mm256_set1_ps(0.75f);
   const __m256 wr = _mm256_set1_ps(0.3f), wg = _mm256_set1_ps(0.59f), wb = _mm256_set1_ps(0.11f);
   const __m256 vty = _mm256_set1_ps(ty), oty = _mm256_sub_ps(one, vty), vs = _mm256_set1_ps(strength);
+  const __m256i seven = _mm256_set1_epi32(7);
   auto channel = [&](__m256i c, int shift) {
     return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(c, shift), byte));
   };
@@ -34,8 +35,25 @@ int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* c
   for (; x + 8 <= n; x += 8) {
     const __m256i ia = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colA + x));
     const __m256i ib = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colB + x));
-    const __m256i q00 = _mm256_i32gather_epi32(la, ia, 4), q10 = _mm256_i32gather_epi32(la, ib, 4);
-    const __m256i q01 = _mm256_i32gather_epi32(lb, ia, 4), q11 = _mm256_i32gather_epi32(lb, ib, 4);
+    // Taps within eight texels of the first come from one load of each light row.
+    const int base = colA[x];
+    const __m256i vbase = _mm256_set1_epi32(base);
+    const __m256i ra = _mm256_sub_epi32(ia, vbase), rb = _mm256_sub_epi32(ib, vbase);
+    const __m256i reach = _mm256_max_epu32(ra, rb);
+    __m256i q00, q10, q01, q11;
+    if (base >= 0 && base + 8 <= lightWidth && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(reach, seven), reach)) == -1) {
+      const __m256i wa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(la + base));
+      const __m256i wb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lb + base));
+      q00 = _mm256_permutevar8x32_epi32(wa, ra);
+      q10 = _mm256_permutevar8x32_epi32(wa, rb);
+      q01 = _mm256_permutevar8x32_epi32(wb, ra);
+      q11 = _mm256_permutevar8x32_epi32(wb, rb);
+    } else {
+      q00 = _mm256_i32gather_epi32(la, ia, 4);
+      q10 = _mm256_i32gather_epi32(la, ib, 4);
+      q01 = _mm256_i32gather_epi32(lb, ia, 4);
+      q11 = _mm256_i32gather_epi32(lb, ib, 4);
+    }
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
     const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(q00, q10), _mm256_or_si256(q01, q11)), rgb);
     const __m256i dark = _mm256_cmpeq_epi32(any, _mm256_setzero_si256());
@@ -124,9 +142,10 @@ bool GlowRows::Enabled() {
 }
 
 int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
-                      const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty, float strength) {
+                      const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth, float ty,
+                      float strength) {
   if (!Enabled()) return 0;
-  return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, ty, strength);
+  return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, lightWidth, ty, strength);
 }
 
 int GlowRows::Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {
@@ -144,7 +163,7 @@ int GlowRows::MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, 
 bool GlowRows::Enabled() { return false; }
 
 int GlowRows::Compose(const Engine::Rgba8*, Engine::Rgba8*, int, const int*, const int*, const float*,
-                      const Engine::Rgba8*, const Engine::Rgba8*, float, float) {
+                      const Engine::Rgba8*, const Engine::Rgba8*, int, float, float) {
   return 0;
 }
 

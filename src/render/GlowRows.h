@@ -20,9 +20,11 @@ class GlowRows {
   // Lights in[x] into out[x] from the start of the row for as many whole groups of eight as
   // fit in n, and returns how many pixels it did (0 when not Enabled). Column x takes the light
   // rows ga and gb at columns colA[x] and colB[x], weighted colT[x] across and ty up; a pixel
-  // whose four light texels are all dark is copied as it is.
+  // whose four light texels are all dark is copied as it is. The light rows hold `lightWidth`
+  // texels.
   static int Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
-                     const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty, float strength);
+                     const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth, float ty,
+                     float strength);
 
   // One row of the 9-tap binomial blur (weights 1 8 28 56 70 56 28 8 1, over 256): out[x] takes
   // taps[k][x] for k = 0..8, faint light (every channel under 3) dropped, alpha 255. Does as many

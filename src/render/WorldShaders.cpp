@@ -1270,7 +1270,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     auto shine = [&](int x0, int x1) {
       const int wide = colA.empty() ? 0
                                     : GlowRows::Compose(in + x0, out + x0, x1 - x0, colA.data() + x0, colB.data() + x0,
-                                                        colT.data() + x0, ga, gb, ty.t, strength);
+                                                        colT.data() + x0, ga, gb, g.width, ty.t, strength);
       for (int x = x0 + wide; x < x1; ++x) {
         Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
         const Tap tx = cols[static_cast<size_t>(x)];

@@ -44,14 +44,16 @@ TEST(GlowRows, WideRowsGiveTheBytesOfTheOnePixelForm) {
   if (!GlowRows::Enabled()) GTEST_SKIP() << "no AVX2 here";
   std::mt19937 random(7);
   auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
-  // Widths that leave tails of every length; a glow with dark texels, dark rows and full light.
-  for (const auto& [w, h] : {std::pair{61, 23}, std::pair{64, 9}, std::pair{135, 40}, std::pair{7, 5}}) {
+  // Widths that leave tails of every length; a glow with dark texels, dark rows and full light,
+  // coarser than the picture (eight pixels reach a few texels) and finer (they reach many).
+  for (const auto& [w, h, fine] : {std::tuple{61, 23, false}, std::tuple{64, 9, false}, std::tuple{135, 40, false},
+                                   std::tuple{7, 5, false}, std::tuple{67, 12, true}}) {
     Engine::Texture2D picture(w, h);
     std::vector<Rgba8> pixels(static_cast<size_t>(w * h));
     for (Rgba8& p : pixels) p = {byte(), byte(), byte(), byte()};
     picture.SetPixels(pixels);
     picture.Apply(false);
-    Engine::Texture2D glow(std::max(8, w / 8), std::max(8, h / 8));
+    Engine::Texture2D glow(fine ? w * 3 : std::max(8, w / 8), std::max(8, h / 8));
     std::vector<Rgba8> light(static_cast<size_t>(glow.Width() * glow.Height()));
     for (size_t i = 0; i < light.size(); ++i) {
       const bool darkRow = (i / static_cast<size_t>(glow.Width())) % 3 == 1;
