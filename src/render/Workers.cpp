@@ -64,8 +64,8 @@ class Pool {
       ticket.store(static_cast<uint64_t>(call) << 32);
       anyAsleep = sleeping > 0;
     }
-    // One sleeper is woken here; each woken helper wakes the next while items are left, so the
-    // caller does not pay for every wake-up before it starts on its own share.
+    // One sleeper is woken here and wakes the others while items are left, so the caller does
+    // not pay for every wake-up before it starts on its own share.
     if (anyAsleep) wake.notify_one();
     Work(call);
     // The last items are usually a moment from finishing: look before sleeping.
@@ -117,7 +117,7 @@ class Pool {
         call = seen = generation;
         wakeNext = sleeping > 0 && Unclaimed(call) > 1;
       }
-      if (wakeNext) wake.notify_one();
+      if (wakeNext) wake.notify_all();
       Work(call);
     }
   }
