@@ -51,7 +51,6 @@ class Pool {
 
   void Run(int n, const std::function<void(int)>& body) {
     uint32_t call;
-    bool anyAsleep;
     {
       std::lock_guard lock(mutex);
       call = ++generation;
@@ -62,11 +61,8 @@ class Pool {
       failed.store(false);
       error = nullptr;
       ticket.store(static_cast<uint64_t>(call) << 32);
-      anyAsleep = sleeping > 0;
     }
-    // One sleeper is woken here and wakes the others while items are left, so the caller does
-    // not pay for every wake-up before it starts on its own share.
-    if (anyAsleep) wake.notify_one();
+    wake.notify_all();
     Work(call);
     // The last items are usually a moment from finishing: look before sleeping.
     SpinWhile(std::chrono::microseconds(40), [&] { return completed.load(std::memory_order_acquire) != n; });
@@ -107,26 +103,14 @@ class Pool {
       // just finished one waits that long for the next before it goes to sleep.
       SpinWhile(std::chrono::microseconds(20), [&] { return posted.load(std::memory_order_acquire) == seen; });
       uint32_t call;
-      bool wakeNext;
       {
         std::unique_lock lock(mutex);
-        ++sleeping;
         wake.wait(lock, [&] { return stop || generation != seen; });
-        --sleeping;
         if (stop) return;
         call = seen = generation;
-        wakeNext = sleeping > 0 && Unclaimed(call) > 1;
       }
-      if (wakeNext) wake.notify_all();
       Work(call);
     }
-  }
-
-  // Indices of call number `call` that no thread has taken yet.
-  int Unclaimed(uint32_t call) const {
-    const uint64_t t = ticket.load();
-    if (static_cast<uint32_t>(t >> 32) != call) return 0;
-    return total - static_cast<int>(static_cast<uint32_t>(t));
   }
 
   // Runs indices of call number `call` until none are left.
@@ -178,8 +162,6 @@ class Pool {
   std::atomic<bool> failed{false};
   std::exception_ptr error;
   uint32_t generation = 0;
-  // Helpers waiting on `wake`.
-  int sleeping = 0;
   bool stop = false;
 };
 
