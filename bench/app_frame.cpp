@@ -77,6 +77,9 @@ class HeadlessGame {
   }
   ~HeadlessGame() {
     app->Shutdown();
+    // The driver goes with its app: the next game's app may take the same address, and a driver
+    // still attached would count as attached to it and leave it without an interface.
+    Engine::GuiDriver::Detach();
     app.reset();
     std::filesystem::remove_all(dir);
   }

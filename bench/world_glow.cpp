@@ -1,6 +1,6 @@
 // The world's light passes on the sizes of a 2048 x 297 grid drawn into a 1920 x 1080 frame:
 // the blur of the 512 x 74 light (both ways, twice, as a frame does) and the light composed
-// over the 1364 x 594 picture of the view, mostly lit.
+// over the 1364 x 594 picture of the view, mostly lit or lit by a few sparks.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -26,7 +26,8 @@ struct GlowScene {
   Engine::RenderTarget light{512, 74}, blurA{512, 74}, blurB{512, 74}, out{1364, 594};
   std::unique_ptr<Engine::Material> material;
 
-  GlowScene() {
+  // Light over the lower two thirds in patches, or only a few sparks.
+  explicit GlowScene(bool sparks = false) {
     Kestrum2D::WorldShaders::Register();
     material = std::make_unique<Engine::Material>(Engine::Shader::Find("WorldGlow"));
     std::mt19937 random(11);
@@ -34,12 +35,12 @@ struct GlowScene {
     for (Rgba8& p : pixels) p = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), 255};
     picture.SetPixels(pixels);
     picture.Apply(false);
-    // Light over the lower two thirds, in patches.
     light.Create();
     std::vector<Rgba8> lit(static_cast<size_t>(512 * 74), Rgba8{0, 0, 0, 255});
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < 512; ++x)
-        if ((x / 16 + y / 8) % 3 != 0) lit[static_cast<size_t>(y * 512 + x)] = {200, static_cast<uint8_t>(random() % 120), 30, 255};
+        if (sparks ? (x % 97 < 3 && y % 11 < 2) : (x / 16 + y / 8) % 3 != 0)
+          lit[static_cast<size_t>(y * 512 + x)] = {200, static_cast<uint8_t>(random() % 120), 30, 255};
     light.SetPixels(lit);
     light.Apply(false);
     for (Engine::RenderTarget* t : {&blurA, &blurB, &out}) t->Create();
@@ -67,7 +68,7 @@ void GlowBlur(benchmark::State& state) {
 }
 
 void GlowCompose(benchmark::State& state) {
-  GlowScene s;
+  GlowScene s(state.range(2) != 0);
   Engine::Graphics::Blit(&s.light, s.blurB, *s.material, 1);
   Engine::Graphics::Blit(&s.blurB, s.blurA, *s.material, 2);
   s.material->SetTexture("_Glow", &s.blurA);
@@ -83,6 +84,14 @@ void GlowCompose(benchmark::State& state) {
 }
 
 BENCHMARK(GlowBlur)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GlowCompose)->ArgNames({"wide", "pool"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(GlowCompose)
+    ->ArgNames({"wide", "pool", "sparks"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

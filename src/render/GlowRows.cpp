@@ -1,5 +1,7 @@
 #include "render/GlowRows.h"
 
+#include <cstring>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define QUILLORY_WIDE_GLOW 1
@@ -15,8 +17,8 @@ namespace Kestrum2D {
 namespace {
 
 int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA,
-                const int* colB, const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty,
-                float strength) {
+                const int* colB, const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth,
+                float ty, float strength) {
   const int* la = reinterpret_cast<const int*>(ga);
   const int* lb = reinterpret_cast<const int*>(gb);
   const __m256i byte = _mm256_set1_epi32(0xFF), rgb = _mm256_set1_epi32(0x00FFFFFF);
@@ -25,6 +27,7 @@ int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* c
   const __m256 half = _mm256_set1_ps(0.5f), darkest = _mm256_set1_ps(0.75f);
   const __m256 wr = _mm256_set1_ps(0.3f), wg = _mm256_set1_ps(0.59f), wb = _mm256_set1_ps(0.11f);
   const __m256 vty = _mm256_set1_ps(ty), oty = _mm256_sub_ps(one, vty), vs = _mm256_set1_ps(strength);
+  const __m256i seven = _mm256_set1_epi32(7);
   auto channel = [&](__m256i c, int shift) {
     return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(c, shift), byte));
   };
@@ -32,8 +35,25 @@ int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* c
   for (; x + 8 <= n; x += 8) {
     const __m256i ia = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colA + x));
     const __m256i ib = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colB + x));
-    const __m256i q00 = _mm256_i32gather_epi32(la, ia, 4), q10 = _mm256_i32gather_epi32(la, ib, 4);
-    const __m256i q01 = _mm256_i32gather_epi32(lb, ia, 4), q11 = _mm256_i32gather_epi32(lb, ib, 4);
+    // Taps within eight texels of the first come from one load of each light row.
+    const int base = colA[x];
+    const __m256i vbase = _mm256_set1_epi32(base);
+    const __m256i ra = _mm256_sub_epi32(ia, vbase), rb = _mm256_sub_epi32(ib, vbase);
+    const __m256i reach = _mm256_max_epu32(ra, rb);
+    __m256i q00, q10, q01, q11;
+    if (base >= 0 && base + 8 <= lightWidth && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(reach, seven), reach)) == -1) {
+      const __m256i wa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(la + base));
+      const __m256i wb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lb + base));
+      q00 = _mm256_permutevar8x32_epi32(wa, ra);
+      q10 = _mm256_permutevar8x32_epi32(wa, rb);
+      q01 = _mm256_permutevar8x32_epi32(wb, ra);
+      q11 = _mm256_permutevar8x32_epi32(wb, rb);
+    } else {
+      q00 = _mm256_i32gather_epi32(la, ia, 4);
+      q10 = _mm256_i32gather_epi32(la, ib, 4);
+      q01 = _mm256_i32gather_epi32(lb, ia, 4);
+      q11 = _mm256_i32gather_epi32(lb, ib, 4);
+    }
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
     const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(q00, q10), _mm256_or_si256(q01, q11)), rgb);
     const __m256i dark = _mm256_cmpeq_epi32(any, _mm256_setzero_si256());
@@ -63,6 +83,55 @@ int ComposeAvx2(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* c
   return x;
 }
 
+int BlurAvx2(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {
+  static constexpr short weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+  const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi8(2);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), ones = _mm256_set1_epi32(-1);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    // Channels as 16-bit sums: the weights add up to 256, so a sum never passes 255 * 256.
+    __m256i lo = zero, hi = zero;
+    for (int k = 0; k < 9; ++k) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[k] + x));
+      const __m256i wk = _mm256_set1_epi16(weights[k]);
+      lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), wk));
+      hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), wk));
+    }
+    const __m256i bytes = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+    // A pixel whose three channels are all under 3 goes dark.
+    const __m256i faint = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, two), bytes);
+    const __m256i dark = _mm256_cmpeq_epi32(_mm256_or_si256(faint, alpha), ones);
+    const __m256i kept = _mm256_andnot_si256(dark, bytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(kept, alpha));
+  }
+  return x;
+}
+
+int MayLightAvx2(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any) {
+  const __m256i byte = _mm256_set1_epi32(0xFF), marker = _mm256_set1_epi32(150), high = _mm256_set1_epi32(256);
+  const __m256i redGreen = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + x));
+    const __m256i red = _mm256_and_si256(v, byte), green = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i code = _mm256_add_epi32(red, _mm256_and_si256(_mm256_cmpeq_epi32(green, marker), high));
+    const __m256i lit = _mm256_or_si256(_mm256_i32gather_epi32(codeLight, code, 4),
+                                        _mm256_i32gather_epi32(heatLight, _mm256_srli_epi32(v, 24), 4));
+    const __m256i empty = _mm256_cmpeq_epi32(_mm256_and_si256(v, redGreen), zero);
+    const __m256i dark = _mm256_or_si256(_mm256_cmpeq_epi32(lit, zero), empty);
+    // Lanes to bytes: 0xFF where dark, in order within each half.
+    const __m256i packed = _mm256_packs_epi16(_mm256_packs_epi32(dark, dark), zero);
+    const uint64_t lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+    const uint64_t hi = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+    const uint64_t mark = ~(lo | hi << 32) & 0x0101010101010101ull;
+    uint64_t was;
+    std::memcpy(&was, any + x, sizeof was);
+    was |= mark;
+    std::memcpy(any + x, &was, sizeof was);
+  }
+  return x;
+}
+
 }  // namespace
 
 #pragma GCC pop_options
@@ -73,9 +142,20 @@ bool GlowRows::Enabled() {
 }
 
 int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
-                      const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, float ty, float strength) {
+                      const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth, float ty,
+                      float strength) {
   if (!Enabled()) return 0;
-  return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, ty, strength);
+  return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, lightWidth, ty, strength);
+}
+
+int GlowRows::Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {
+  if (!Enabled()) return 0;
+  return BlurAvx2(taps, out, n);
+}
+
+int GlowRows::MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any) {
+  if (!Enabled()) return 0;
+  return MayLightAvx2(cells, n, codeLight, heatLight, any);
 }
 
 #else
@@ -83,9 +163,13 @@ int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const 
 bool GlowRows::Enabled() { return false; }
 
 int GlowRows::Compose(const Engine::Rgba8*, Engine::Rgba8*, int, const int*, const int*, const float*,
-                      const Engine::Rgba8*, const Engine::Rgba8*, float, float) {
+                      const Engine::Rgba8*, const Engine::Rgba8*, int, float, float) {
   return 0;
 }
+
+int GlowRows::Blur(const Engine::Rgba8* const*, Engine::Rgba8*, int) { return 0; }
+
+int GlowRows::MayLight(const Engine::Rgba8*, int, const int*, const int*, uint8_t*) { return 0; }
 
 #endif
 

@@ -65,7 +65,7 @@ class Pool {
     wake.notify_all();
     Work(call);
     // The last items are usually a moment from finishing: look before sleeping.
-    SpinWhile([&] { return completed.load(std::memory_order_acquire) != n; });
+    SpinWhile(std::chrono::microseconds(40), [&] { return completed.load(std::memory_order_acquire) != n; });
     std::exception_ptr first;
     {
       std::unique_lock lock(mutex);
@@ -78,10 +78,10 @@ class Pool {
   }
 
  private:
-  // Busy-waits while `waiting()` holds, for at most a few tens of microseconds.
+  // Busy-waits while `waiting()` holds, for at most `limit`.
   template <typename F>
-  static void SpinWhile(F&& waiting) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
+  static void SpinWhile(std::chrono::microseconds limit, F&& waiting) {
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (waiting()) {
       for (int i = 0; i < 16; ++i) Relax();
       if (std::chrono::steady_clock::now() >= until) return;
@@ -99,9 +99,9 @@ class Pool {
   void Loop() {
     uint32_t seen = 0;
     for (;;) {
-      // A frame makes many calls close together: a helper that just finished one waits a
-      // moment for the next before it goes to sleep.
-      SpinWhile([&] { return posted.load(std::memory_order_acquire) == seen; });
+      // A frame makes many calls close together, most within 20 us of the last: a helper that
+      // just finished one waits that long for the next before it goes to sleep.
+      SpinWhile(std::chrono::microseconds(20), [&] { return posted.load(std::memory_order_acquire) == seen; });
       uint32_t call;
       {
         std::unique_lock lock(mutex);

@@ -980,6 +980,9 @@ struct Emission {
   std::array<float, 256> heat{};
   // The light of hot matter, hot colour times heat, 0 where it gives none.
   std::array<Rgb, 256> hotLight{};
+  // Not zero where a code (lamps too) or a temperature byte may give light.
+  std::array<int, MaterialLooks::TableSize> codeLight{};
+  std::array<int, 256> heatLight{};
 };
 
 Emission EmissionOf(const MaterialLooks::Table& looks) {
@@ -993,7 +996,10 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
     const float t = Celsius(static_cast<uint8_t>(a));
     e.heat[static_cast<size_t>(a)] = t > 500 ? 0.7f * Clamp01((t - 500) / 900.0f) : 0.0f;
     if (const float k = e.heat[static_cast<size_t>(a)]; k > 0) e.hotLight[static_cast<size_t>(a)] = Scale({255, 96, 36}, k);
+    e.heatLight[static_cast<size_t>(a)] = e.heat[static_cast<size_t>(a)] > 0;
   }
+  for (size_t code = 0; code < e.codeLight.size(); ++code)
+    e.codeLight[code] = e.selfLit[code] || code == static_cast<size_t>(Element::Lamp);
   return e;
 }
 
@@ -1034,14 +1040,37 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   }
   if (last < first) return;
   const int count = last - first + 1;
+  // The cell columns under each light column.
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<size_t>(gw) * 2);
+  for (int x = 0; x < gw; ++x) {
+    const int cx0 = x * W / gw;
+    columns[static_cast<size_t>(x) * 2] = cx0;
+    columns[static_cast<size_t>(x) * 2 + 1] = std::max(cx0 + 1, (x + 1) * W / gw);
+  }
+  const int* span = columns.data();
+  const bool wide = GlowRows::Enabled();
   ForRows(count, static_cast<long long>(W) * H * count / gh, [&](int row) {
     const int y = first + row;
     const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
     Rgba8* out = dst.Row(y);
+    // The cell columns of these rows where something may give light; blocks without any add
+    // nothing to their sum.
+    thread_local std::vector<uint8_t> any;
+    any.assign(static_cast<size_t>(W), wide ? 0 : 1);
+    for (int cy = cy0; cy < cy1 && wide; ++cy) {
+      const Rgba8* cellRow = cells + static_cast<size_t>(cy) * W;
+      for (int cx = GlowRows::MayLight(cellRow, W, light.codeLight.data(), light.heatLight.data(), any.data()); cx < W; ++cx) {
+        const Rgba8 d = cellRow[cx];
+        any[static_cast<size_t>(cx)] |= (d.r | d.g) != 0 && (light.codeLight[static_cast<size_t>(CodeOf(d))] | light.heatLight[d.a]) != 0;
+      }
+    }
     for (int x = 0; x < gw; ++x) {
-      const int cx0 = x * W / gw, cx1 = std::max(cx0 + 1, (x + 1) * W / gw);
+      const int cx0 = span[x * 2], cx1 = span[x * 2 + 1];
       Rgb sum{};
-      for (int cy = cy0; cy < cy1; ++cy) {
+      bool mayLight = false;
+      for (int cx = cx0; cx < cx1 && !mayLight; ++cx) mayLight = any[static_cast<size_t>(cx)] != 0;
+      for (int cy = cy0; cy < cy1 && mayLight; ++cy) {
         const Rgba8* row = cells + static_cast<size_t>(cy) * W;
         for (int cx = cx0; cx < cx1; ++cx) {
           const Rgba8 d = row[cx];
@@ -1082,7 +1111,9 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
         break;
       }
   }
-  ForRows(h, static_cast<long long>(w) * h * 8, [&](int y) {
+  // The wide rows do a small light in less time than waking the pool takes.
+  const bool wide = GlowRows::Enabled();
+  ForRows(h, static_cast<long long>(w) * h * (wide ? 1 : 8), [&](int y) {
     Rgba8* out = dst.Row(y);
     bool anyLit = false;
     for (int k = across ? 0 : -4; k <= (across ? 0 : 4) && !anyLit; ++k) anyLit = lit[static_cast<size_t>(std::clamp(y + k, 0, h - 1))] != 0;
@@ -1104,7 +1135,7 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
     } else {
       for (int k = 0; k < 9; ++k) taps[k] = in + static_cast<size_t>(std::clamp(y + k - 4, 0, h - 1)) * w;
     }
-    for (int x = 0; x < w; ++x) {
+    for (int x = wide ? GlowRows::Blur(taps, out, w) : 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
       for (int k = 0; k < 9; ++k) {
         const Rgba8 p = taps[k][x];
@@ -1214,6 +1245,17 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
         break;
       }
   }
+  // The columns a run of light texels reaches: from the first whose right tap is in the run to
+  // the last whose left tap is (taps rise with the column). Outside them a pixel is copied.
+  bool rising = true;
+  for (size_t i = 1; i < cols.size() && rising; ++i) rising = cols[i - 1].a <= cols[i].a && cols[i - 1].b <= cols[i].b;
+  std::vector<int> reachFrom(static_cast<size_t>(g.width)), reachTo(static_cast<size_t>(g.width));
+  for (int gx = 0, from = 0, to = 0; gx < g.width && rising; ++gx) {
+    while (from < w && cols[static_cast<size_t>(from)].b < gx) ++from;
+    while (to < w && cols[static_cast<size_t>(to)].a <= gx) ++to;
+    reachFrom[static_cast<size_t>(gx)] = from;
+    reachTo[static_cast<size_t>(gx)] = to;
+  }
   ForRows(h, static_cast<long long>(w) * h, [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
@@ -1225,16 +1267,47 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     }
     const Rgba8* ga = g.pixels.data() + static_cast<size_t>(ty.a) * g.width;
     const Rgba8* gb = g.pixels.data() + static_cast<size_t>(ty.b) * g.width;
-    const int wide = colA.empty() ? 0 : GlowRows::Compose(in, out, w, colA.data(), colB.data(), colT.data(), ga, gb, ty.t, strength);
-    for (int x = wide; x < w; ++x) {
-      Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
-      const Tap tx = cols[static_cast<size_t>(x)];
-      const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];
-      if ((p00.r | p00.g | p00.b | p10.r | p10.g | p10.b | p01.r | p01.g | p01.b | p11.r | p11.g | p11.b) != 0) {
-        p = Lit(p, p00, p10, p01, p11, tx.t, ty.t, strength);
+    auto shine = [&](int x0, int x1) {
+      const int wide = colA.empty() ? 0
+                                    : GlowRows::Compose(in + x0, out + x0, x1 - x0, colA.data() + x0, colB.data() + x0,
+                                                        colT.data() + x0, ga, gb, g.width, ty.t, strength);
+      for (int x = x0 + wide; x < x1; ++x) {
+        Rgba8 p = in ? in[x] : src->SamplePoint((static_cast<float>(x) + 0.5f) / static_cast<float>(w), sv).ToRgba8();
+        const Tap tx = cols[static_cast<size_t>(x)];
+        const Rgba8 p00 = ga[tx.a], p10 = ga[tx.b], p01 = gb[tx.a], p11 = gb[tx.b];
+        if ((p00.r | p00.g | p00.b | p10.r | p10.g | p10.b | p01.r | p01.g | p01.b | p11.r | p11.g | p11.b) != 0) {
+          p = Lit(p, p00, p10, p01, p11, tx.t, ty.t, strength);
+        }
+        out[x] = p;
       }
-      out[x] = p;
+    };
+    if (!in || !rising || !GlowRows::Runs) {
+      shine(0, w);
+      return;
     }
+    // Light only where a run of lit texels in either light row reaches; copy between.
+    auto dark = [&](int gx) {
+      const Rgba8 a = ga[gx], b = gb[gx];
+      return (a.r | a.g | a.b | b.r | b.g | b.b) == 0;
+    };
+    int done = 0;
+    for (int gx = 0; gx < g.width;) {
+      if (dark(gx)) {
+        ++gx;
+        continue;
+      }
+      const int g0 = gx;
+      while (gx < g.width && !dark(gx)) ++gx;
+      const int x0 = std::max(done, reachFrom[static_cast<size_t>(g0)]);
+      // Whole groups of eight for the wide rows: the pixels added past the run are copied by
+      // either form.
+      const int x1 = std::min(w, x0 + ((reachTo[static_cast<size_t>(gx - 1)] - x0 + 7) & ~7));
+      if (x1 <= x0) continue;
+      std::memcpy(static_cast<void*>(out + done), in + done, sizeof(Rgba8) * static_cast<size_t>(x0 - done));
+      shine(x0, x1);
+      done = x1;
+    }
+    std::memcpy(static_cast<void*>(out + done), in + done, sizeof(Rgba8) * static_cast<size_t>(w - done));
   });
 }
 

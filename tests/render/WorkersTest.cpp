@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -79,6 +80,24 @@ TEST(Workers, PlainWritesAreVisibleAfterReturn) {
     for (int i = band * 64; i < band * 64 + 64; ++i) out[static_cast<size_t>(i)] = i * 3;
   });
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(out[static_cast<size_t>(i)], i * 3);
+}
+
+// Helpers that went to sleep between calls are all woken again when a call has work for them:
+// every item waits until all threads hold one, so a helper left asleep stalls the call.
+TEST(Workers, SleepingHelpersAllJoinACall) {
+  if (!Workers::Parallel()) GTEST_SKIP() << "one processor";
+  const int threads = Workers::Count();
+  for (int round = 0; round < 3; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<int> arrived{0}, met{0};
+    Workers::For(threads, [&](int) {
+      ++arrived;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (arrived.load() < threads && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      if (arrived.load() == threads) ++met;
+    });
+    EXPECT_EQ(met.load(), threads) << "round " << round;
+  }
 }
 
 TEST(Workers, RefusesReentry) {
