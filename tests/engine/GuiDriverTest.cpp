@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
 #include "engine/gui/GuiDriver.h"
@@ -142,6 +144,24 @@ TEST(GuiDriver, AttachesOnceToTheApp) {
   GuiDriver::Detach();
   EXPECT_EQ(GuiDriver::Main(), nullptr);
   EXPECT_EQ(counts.repaints, 2);
+}
+
+// An app made where a gone one lived gets its own driver, not the gone app's.
+TEST(GuiDriver, ANewAppAtAGoneAppsAddressIsAttachedAgain) {
+  HeadlessBackend::Options options;
+  options.frames = 2;
+  alignas(App) unsigned char place[sizeof(App)];
+  Counts counts;
+  for (int round = 0; round < 2; ++round) {
+    HeadlessBackend backend(options);
+    App* app = new (place) App(backend);
+    app->SetFirstScene([&](App& a) { a.Create<Panel>("panel", counts); });
+    GuiDriver::AttachTo(*app);
+    app->Run();
+    app->~App();
+  }
+  GuiDriver::Detach();
+  EXPECT_EQ(counts.repaints, 4);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -33,6 +34,8 @@ void FillPixels(Rgba8* p, size_t n, Rgba8 colour) {
 }  // namespace
 
 App::App(Backend& backend, AppOptions options) : backend_(backend), options_(std::move(options)) {
+  static std::atomic<std::uint64_t> made{0};
+  serial_ = ++made;
   g_current = this;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ class App {
 
   // The app being run (the most recently constructed live one), or nullptr.
   static App* Current();
+  // Tells apart apps made one after another at the same address.
+  std::uint64_t Serial() const { return serial_; }
 
   // --- Set-up (before Startup) ---
   void OnStartup(StartupStage stage, std::function<void(App&)> hook);
@@ -238,6 +241,7 @@ class App {
   void Guard(const char* callback, const Component* object, F&& f);
 
   Backend& backend_;
+  std::uint64_t serial_;
   AppOptions options_;
   Input input_;
   Image framebuffer_;

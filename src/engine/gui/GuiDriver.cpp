@@ -34,7 +34,7 @@ std::unique_ptr<GuiDriver>& Attached() {
 
 }  // namespace
 
-GuiDriver::GuiDriver(App& app) : app_(app) {
+GuiDriver::GuiDriver(App& app) : app_(app), appSerial_(app.Serial()) {
   gui_.AddClient([this] { app_.DispatchGui(); }, 0);
   gui_.getClipboard = [this] { return app_.GetBackend().GetClipboard(); };
   gui_.setClipboard = [this](const std::string& text) { app_.GetBackend().SetClipboard(text); };
@@ -47,7 +47,8 @@ GuiDriver::~GuiDriver() {
 
 GuiDriver& GuiDriver::AttachTo(App& app) {
   auto& attached = Attached();
-  if (attached && &attached->app_ == &app) return *attached;
+  // A new app can take a gone app's address: the serial tells them apart.
+  if (attached && &attached->app_ == &app && attached->appSerial_ == app.Serial()) return *attached;
   if (attached) attached->detachOnDestroy_ = false;  // its app may be gone already
   attached.reset();
   attached = std::make_unique<GuiDriver>(app);

@@ -47,6 +47,7 @@ class GuiDriver {
   static constexpr double kRepeatDelay = 0.45, kRepeatInterval = 0.05;
 
   App& app_;
+  std::uint64_t appSerial_;
   Gui gui_;
   bool detachOnDestroy_ = true;
   std::optional<Vec2> previousPointer_;
