@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
@@ -72,6 +76,40 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
   p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
   p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
   return p;
+}
+
+// A run of frame columns that show one picture column.
+struct ColumnRun {
+  int src, length;
+};
+
+std::vector<ColumnRun> ColumnRuns(const std::vector<int>& colSrc) {
+  std::vector<ColumnRun> runs;
+  for (int s : colSrc) {
+    if (!runs.empty() && runs.back().src == s) ++runs.back().length;
+    else runs.push_back({s, 1});
+  }
+  return runs;
+}
+
+// Writes each run's picture pixel over its frame pixels, four at a time; a store running past a
+// run's end is overwritten by the runs after it, and none passes the row's end.
+void FillRuns(Rgba8* out, int width, const Rgba8* in, const std::vector<ColumnRun>& runs) {
+  int k = 0;
+  for (const ColumnRun& r : runs) {
+    const Rgba8 p = in[r.src];
+    int j = 0;
+#if defined(__SSE2__)
+    uint32_t bits;
+    std::memcpy(&bits, &p, 4);
+    const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
+    for (; j < r.length && k + j + 4 <= width; j += 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + j), four);
+    }
+#endif
+    for (; j < r.length; ++j) out[k + j] = p;
+    k += r.length;
+  }
 }
 
 }  // namespace
@@ -192,21 +230,23 @@ bool MaterialCanvas::Sync(const Source& world) {
   const uint16_t* life = world.life->data();
   const int16_t* temp = world.temperature->data();
   const int32_t* stamps = world.stamps->data();
-  // Each chunk row packs its own rows; the rows that changed are gathered afterwards.
+  // Each part of a chunk row packs its own rows; the rows that changed are gathered afterwards.
   struct RowRange {
     int dataLo, dataHi, fluidLo, fluidHi;
   };
-  std::vector<RowRange> ranges(static_cast<size_t>(ch), RowRange{H, -1, H, -1});
+  const int parts = std::clamp(Workers::Count() * 4 / std::max(1, ch), 1, std::max(1, cw));
+  std::vector<RowRange> ranges(static_cast<size_t>(ch) * parts, RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
   const Tables& tables = StaticTables();
   // The packed cells live in the textures' own pixels.
   Rgba8* dataTexels = data->Row(0);
   Rgba8* fluidTexels = fluid->Row(0);
-  auto packRow = [&](int j) {
-    RowRange& r = ranges[static_cast<size_t>(j)];
+  auto packPart = [&](int item) {
+    RowRange& r = ranges[static_cast<size_t>(item)];
+    const int j = item / parts, part = item % parts;
     const int y1 = std::min(H, 16 * j + 16);
-    for (int i = 0; i < cw; ++i) {
+    for (int i = cw * part / parts; i < cw * (part + 1) / parts; ++i) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
       const int x0 = 16 * i, x1 = std::min(W, 16 * i + 16);
       const size_t len = static_cast<size_t>(x1 - x0);
@@ -235,7 +275,6 @@ bool MaterialCanvas::Sync(const Source& world) {
           }
         }
         if (dataChange) {
-          dirtyBands[static_cast<size_t>(j)] = 1;
           r.dataLo = std::min(r.dataLo, y);
           r.dataHi = std::max(r.dataHi, y);
         }
@@ -247,12 +286,14 @@ bool MaterialCanvas::Sync(const Source& world) {
     }
   };
   if (stamped >= 64 && !Workers::InsideWorkItem()) {
-    Workers::For(ch, packRow);
+    Workers::For(ch * parts, packPart);
   } else {
-    for (int j = 0; j < ch; ++j) packRow(j);
+    for (int item = 0; item < ch * parts; ++item) packPart(item);
   }
   int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
-  for (const RowRange& r : ranges) {
+  for (size_t item = 0; item < ranges.size(); ++item) {
+    const RowRange& r = ranges[item];
+    if (r.dataHi >= 0) dirtyBands[item / static_cast<size_t>(parts)] = 1;
     dataLo = std::min(dataLo, r.dataLo);
     dataHi = std::max(dataHi, r.dataHi);
     fluidLo = std::min(fluidLo, r.fluidLo);
@@ -568,6 +609,9 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   // Computed at the frame's size, a picture row is a frame row.
   bool sameColumns = true;
   for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
+  // Enlarged, each picture pixel fills a run of frame pixels.
+  const std::vector<ColumnRun> runs = sameColumns ? std::vector<ColumnRun>{} : ColumnRuns(colSrc);
+  const bool byRuns = RunFill && !sameColumns && 3 * runs.size() <= 2 * static_cast<size_t>(cw);
   const Engine::RenderTarget& src = *viewImage;
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
@@ -586,6 +630,8 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       const Rgba8* in = src.Row(s);
       if (sameColumns) {
         std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(cw));
+      } else if (byRuns) {
+        FillRuns(out, cw, in, runs);
       } else {
         for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
       }

@@ -425,7 +425,31 @@ inline void FluidAround(int cx, int code, const FluidRows& rows, bool& sharp, bo
   haze = ((bits | rows.half[k]) & HazeBits) != 0;
 }
 
-void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows) {
+// The sine terms of the water and lava motion that follow a cell's row, column or diagonal
+// alone, worked out once a run for the cells it draws.
+inline float WaterRowWave(float fy, float clock) { return std::sin(fy * 0.3f + clock); }
+inline float LavaColumnWave(float fx, float clock) { return std::sin(fx * 0.55f + clock * 1.3f); }
+inline float LavaRowWave(float fy, float clock) { return std::sin(fy * 0.7f - clock * 0.9f); }
+inline float LavaDiagonalWave(float fxy, float clock) { return std::sin(fxy * 0.31f + clock * 0.6f); }
+
+struct Waves {
+  int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
+  std::vector<float> waterRow, lavaColumn, lavaRow, lavaDiagonal;  // diagonal entry 0: x0 + y0
+
+  Waves(const View& w, int lowCell, int highCell, int lowRow, int highRow) : x0(lowCell), y0(lowRow) {
+    for (int cx = lowCell; cx <= highCell; ++cx) lavaColumn.push_back(LavaColumnWave(static_cast<float>(cx), w.clock));
+    for (int cy = lowRow; cy <= highRow; ++cy) {
+      waterRow.push_back(WaterRowWave(static_cast<float>(cy), w.clock));
+      lavaRow.push_back(LavaRowWave(static_cast<float>(cy), w.clock));
+    }
+    for (int d = lowCell + lowRow; d <= highCell + highRow; ++d) {
+      lavaDiagonal.push_back(LavaDiagonalWave(static_cast<float>(d), w.clock));
+    }
+  }
+};
+
+void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
+              const Waves* waves) {
   c.cx = cx;
   c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
@@ -446,11 +470,18 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     case LookStyle::Liquid:
       c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
       break;
-    case LookStyle::Water:
-      c.motion = std::sin(clock * 2.6f + fx * 0.45f + std::sin(fy * 0.3f + clock));
+    case LookStyle::Water: {
+      const float row = waves ? waves->waterRow[static_cast<size_t>(cy - waves->y0)] : WaterRowWave(fy, clock);
+      c.motion = std::sin(clock * 2.6f + fx * 0.45f + row);
       break;
+    }
     case LookStyle::Lava:
-      c.motion = std::sin(fx * 0.55f + clock * 1.3f) + std::sin(fy * 0.7f - clock * 0.9f) + std::sin((fx + fy) * 0.31f + clock * 0.6f);
+      if (waves) {
+        c.motion = waves->lavaColumn[static_cast<size_t>(cx - waves->x0)] + waves->lavaRow[static_cast<size_t>(cy - waves->y0)] +
+                   waves->lavaDiagonal[static_cast<size_t>(cx + cy - waves->x0 - waves->y0)];
+      } else {
+        c.motion = LavaColumnWave(fx, clock) + LavaRowWave(fy, clock) + LavaDiagonalWave(fx + fy, clock);
+      }
       break;
     case LookStyle::Glow:
       c.motion = 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(c.hash & 127u));
@@ -838,6 +869,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
     else cellRuns.back().x1 = x + 1;
   }
+  const int runCount = static_cast<int>(cellRuns.size());
+  // The wave terms pay off when the run draws many pixels a cell column and row.
+  std::unique_ptr<const Waves> waves;
+  if (WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2)) {
+    waves = std::make_unique<const Waves>(w, lowCell, highCell, lowRow, highRow);
+  }
   ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
     thread_local std::vector<Cell> cache;
     thread_local std::vector<uint32_t> cacheRun;
@@ -852,6 +889,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
     thread_local std::vector<uint8_t> keep;
     thread_local bool keepAll = false;
+    // The cell runs drawn in the row.
+    thread_local std::vector<int> drawn;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
@@ -899,6 +938,13 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         }
         keepAll = all != 0;
       }
+      drawn.resize(static_cast<size_t>(runCount));
+      int count = 0;
+      for (int i = 0; i < runCount; ++i) {
+        drawn[static_cast<size_t>(count)] = i;
+        count += reuse ? keep[static_cast<size_t>(cellRuns[static_cast<size_t>(i)].cx - lowCell)] == 0 : 1;
+      }
+      drawn.resize(static_cast<size_t>(count));
     }
     if (keepAll) return;
     if (w.fluid && !fluidReady) {
@@ -910,14 +956,13 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
-    for (const CellRun& r : cellRuns) {
+    for (const int i : drawn) {
+      const CellRun& r = cellRuns[static_cast<size_t>(i)];
       const int cx = r.cx;
-      // The cell's pixels are still in the target.
-      if (reuse && keep[static_cast<size_t>(cx - lowCell)]) continue;
       const size_t k = static_cast<size_t>(cx - firstCell);
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
-        MakeCell(w, cell, cx, cy, v, sky, &fluidRows);
+        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves.get());
         cacheRun[k] = run;
       }
       if (nowStill) {
