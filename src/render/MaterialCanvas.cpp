@@ -305,7 +305,11 @@ bool MaterialCanvas::Sync(const Source& world) {
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
-    fluid->ApplyRows(fluidLo, fluidHi);
+    if (Workers::InsideWorkItem()) {
+      fluid->ApplyRows(fluidLo, fluidHi);
+    } else {
+      fluid->ApplyRows(fluidLo, fluidHi, [](int count, const std::function<void(int)>& body) { Workers::For(count, body); });
+    }
     ++stats.fluidUploads;
   }
   return dataHi >= 0 || fluidHi >= 0;

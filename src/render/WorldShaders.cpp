@@ -684,6 +684,23 @@ bool UniformAcross(const View& w, const Cell& c) {
   }
 }
 
+// A row of pixels to copy.
+struct RowCopy {
+  Rgba8* to;
+  const Rgba8* from;
+  size_t count;
+};
+
+// Copies the rows on the pool when there are many.
+void CopyRows(const std::vector<RowCopy>& copies) {
+  long long pixels = 0;
+  for (const RowCopy& c : copies) pixels += static_cast<long long>(c.count);
+  ForRows(static_cast<int>(copies.size()), pixels, [&](int i) {
+    const RowCopy& c = copies[static_cast<size_t>(i)];
+    std::memcpy(static_cast<void*>(c.to), c.from, sizeof(Rgba8) * c.count);
+  });
+}
+
 // What a target that one owner draws into run after run held after the last run, so that still
 // cells whose data did not change keep their pixels.
 struct ViewMemo {
@@ -719,16 +736,17 @@ struct ViewMemo {
   }
 
   // Keeps the part of the fluid pictures that cells lowCell..highCell of rows lowRow..highRow read:
-  // all of it, or only the rows found changed.
+  // all of it, or only the rows found changed. The rows to copy are added to copies.
   void KeepFluid(const View& v, int lowCell, int highCell, int lowRow, int highRow, bool whole,
-                 const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved) {
+                 const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved,
+                 std::vector<RowCopy>& copies) {
     const bool split = v.fluid && v.fluidHalf != v.fluid;
     fluidW = v.fluid ? v.fluid->width : 0;
     fluidH = v.fluid ? v.fluid->height : 0;
     halfW = split ? v.fluidHalf->width : 0;
     halfH = split ? v.fluidHalf->height : 0;
-    auto keep = [whole](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
-                        const std::vector<uint8_t>& moved) {
+    auto keep = [whole, &copies](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
+                                 const std::vector<uint8_t>& moved) {
       if (!img) {
         copy.clear();
         return;
@@ -739,7 +757,7 @@ struct ViewMemo {
       for (int y = std::max(0, y0); y <= std::min(img->height - 1, y1) && x0 <= x1; ++y) {
         if (!whole && moved[static_cast<size_t>(y)] != 2) continue;
         const size_t o = static_cast<size_t>(y) * img->width + static_cast<size_t>(x0);
-        std::memcpy(static_cast<void*>(copy.data() + o), img->pixels.data() + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1));
+        copies.push_back({copy.data() + o, img->pixels.data() + o, static_cast<size_t>(x1 - x0 + 1)});
       }
     };
     keep(fluid, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
@@ -993,12 +1011,14 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   if (memo) {
     // The cells drawn and the row above them.
     memo->data.resize(cellsTotal);
+    std::vector<RowCopy> copies;
     for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
       const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
-      std::memcpy(static_cast<void*>(memo->data.data() + o), w.data + o, sizeof(Rgba8) * spanCells);
+      copies.push_back({memo->data.data() + o, w.data + o, spanCells});
     }
     std::swap(memo->still, memo->nextStill);
-    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved);
+    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
+    CopyRows(copies);
     memo->target = &dst;
     memo->targetPixels = dst.Pixels().data();
     memo->palette = palette;

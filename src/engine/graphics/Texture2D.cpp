@@ -180,7 +180,7 @@ void Texture2D::BuildMips() {
   BuildMipRows(0, image_.height - 1);
 }
 
-void Texture2D::BuildMipRows(int rowLo, int rowHi) {
+void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner) {
   if (!mipmaps_ || image_.pixels.empty()) {
     mips_.clear();
     return;
@@ -212,7 +212,7 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi) {
     const int pw = prev->width, ph = prev->height;
     // Columns whose 2 x 2 box lies wholly inside the level above.
     const int inner = std::min(next.width, pw / 2);
-    for (int y = rowLo; y <= rowHi; ++y) {
+    auto row = [&, prev](int y) {
       // 2 x 2 box; on an odd edge the last row or column is reused.
       const int y0 = std::min(2 * y, ph - 1), y1 = std::min(2 * y + 1, ph - 1);
       const Rgba8* r0 = prev->pixels.data() + static_cast<size_t>(y0) * pw;
@@ -223,6 +223,17 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi) {
         const int x0 = std::min(2 * x, pw - 1), x1 = std::min(2 * x + 1, pw - 1);
         out[x] = Box(r0[x0], r0[x1], r1[x0], r1[x1]);
       }
+    };
+    // Levels of many texels go through the runner in bands of rows.
+    const int rows = rowHi - rowLo + 1;
+    if (runner && static_cast<long long>(rows) * next.width >= 16384 && rows >= 8) {
+      const int bands = std::min(rows, 32);
+      const int lo = rowLo;
+      runner(bands, [&](int b) {
+        for (int y = lo + rows * b / bands; y < lo + rows * (b + 1) / bands; ++y) row(y);
+      });
+    } else {
+      for (int y = rowLo; y <= rowHi; ++y) row(y);
     }
     prev = &next;
   }
@@ -234,14 +245,14 @@ void Texture2D::Apply(bool updateMipmaps) {
   if (mipmaps_ && updateMipmaps) BuildMipRows(0, image_.height - 1);
 }
 
-void Texture2D::ApplyRows(int firstRow, int lastRow) {
+void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner) {
   if (!alive_) return;
   ++updateCount_;
   if (!mipmaps_ || image_.pixels.empty()) return;
   firstRow = std::clamp(firstRow, 0, image_.height - 1);
   lastRow = std::clamp(lastRow, 0, image_.height - 1);
   if (lastRow < firstRow) return;
-  BuildMipRows(firstRow, lastRow);
+  BuildMipRows(firstRow, lastRow, runner);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPng() const { return Png::Encode(image_); }
