@@ -259,7 +259,7 @@ TEST(Texture2D, ApplyRowsRefreshesTheMipRowsTheyFeed) {
   }
   // Through a runner, here one that runs the bands backwards, large levels come out the same.
   {
-    Texture2D t(600, 130, TextureFormat::RGBA32, true);
+    Texture2D t(1100, 130, TextureFormat::RGBA32, true);
     fill(t, 1, 0, 129);
     t.Apply();
     fill(t, 90, 3, 121);
@@ -269,7 +269,7 @@ TEST(Texture2D, ApplyRowsRefreshesTheMipRowsTheyFeed) {
       for (int i = count - 1; i >= 0; --i) body(i);
     });
     EXPECT_GE(calls, 1);
-    Texture2D fresh(600, 130, TextureFormat::RGBA32, true);
+    Texture2D fresh(1100, 130, TextureFormat::RGBA32, true);
     fresh.SetPixels(t.Pixels());
     fresh.Apply();
     for (int level = 1; level < t.MipCount(); ++level) {

@@ -226,7 +226,7 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner) {
     };
     // Levels of many texels go through the runner in bands of rows.
     const int rows = rowHi - rowLo + 1;
-    if (runner && static_cast<long long>(rows) * next.width >= 16384 && rows >= 8) {
+    if (runner && static_cast<long long>(rows) * next.width >= 32768 && rows >= 8) {
       const int bands = std::min(rows, 32);
       const int lo = rowLo;
       runner(bands, [&](int b) {
