@@ -701,6 +701,41 @@ void CopyRows(const std::vector<RowCopy>& copies) {
   });
 }
 
+// Which of a row's n cells keep their pixels: still cells whose data (unless Same says the row
+// is as it was), whether the cell above is empty (WithUp) and the fluid around them (WithMoved)
+// did not change. Returns whether all do.
+struct KeptRow {
+  int n;
+  const uint8_t* still;
+  const Rgba8* now;
+  const Rgba8* was;
+  size_t up;
+  const uint32_t* moved;
+  const uint32_t* movedHalf;
+  uint8_t* kept;
+
+  template <bool Same, bool WithUp, bool WithMoved>
+  bool Keep() const {
+    // Locals, so that the byte stores into kept are not taken to change what the others point at.
+    const uint8_t* __restrict s = still;
+    const Rgba8* __restrict a = now;
+    const Rgba8* __restrict b = was;
+    const uint32_t* __restrict m = moved;
+    const uint32_t* __restrict h = movedHalf;
+    uint8_t* __restrict out = kept;
+    uint8_t all = 1;
+    for (int k = 0; k < n; ++k) {
+      uint8_t ok = s[k] != 0;
+      if constexpr (!Same) ok &= Bits(a[k]) == Bits(b[k]);
+      if constexpr (!Same && WithUp) ok &= EmptyBit(Bits(a[k + up])) == EmptyBit(Bits(b[k + up]));
+      if constexpr (WithMoved) ok &= (m[k] | h[k]) == 0;
+      out[k] = ok;
+      all &= ok;
+    }
+    return all != 0;
+  }
+};
+
 // What a target that one owner draws into run after run held after the last run, so that still
 // cells whose data did not change keep their pixels.
 struct ViewMemo {
@@ -888,6 +923,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     else cellRuns.back().x1 = x + 1;
   }
   const int runCount = static_cast<int>(cellRuns.size());
+  bool runsByCell = runCount == highCell - lowCell + 1;
+  for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
   // The wave terms pay off when the run draws many pixels a cell column and row.
   std::unique_ptr<const Waves> waves;
   if (WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2)) {
@@ -936,31 +973,31 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         const size_t up = top ? 0 : static_cast<size_t>(w.W);
         uint8_t* kept = keep.data();
         const size_t bytes = sizeof(Rgba8) * static_cast<size_t>(n);
-        uint8_t all = 1;
-        if (std::memcmp(now, was, bytes) == 0 && (top || std::memcmp(now + up, was + up, bytes) == 0)) {
-          // The usual row: its cells and the row above are as they were.
-          for (int k = 0; k < n; ++k) {
-            uint8_t ok = still[k] != 0;
-            if (moved) ok &= (moved[k] | movedHalf[k]) == 0;
-            kept[k] = ok;
-            all &= ok;
-          }
-        } else {
-          for (int k = 0; k < n; ++k) {
-            uint8_t ok = (still[k] != 0) & (Bits(now[k]) == Bits(was[k]));
-            if (!top) ok &= EmptyBit(Bits(now[k + up])) == EmptyBit(Bits(was[k + up]));
-            if (moved) ok &= (moved[k] | movedHalf[k]) == 0;
-            kept[k] = ok;
-            all &= ok;
-          }
-        }
-        keepAll = all != 0;
+        // The usual row: its cells and the row above are as they were.
+        const bool same = std::memcmp(now, was, bytes) == 0 && (top || std::memcmp(now + up, was + up, bytes) == 0);
+        const KeptRow cells{n, still, now, was, up, moved, movedHalf, kept};
+        keepAll = same ? (moved ? cells.Keep<true, false, true>() : cells.Keep<true, false, false>())
+                : top  ? (moved ? cells.Keep<false, false, true>() : cells.Keep<false, false, false>())
+                       : (moved ? cells.Keep<false, true, true>() : cells.Keep<false, true, false>());
       }
       drawn.resize(static_cast<size_t>(runCount));
       int count = 0;
-      for (int i = 0; i < runCount; ++i) {
-        drawn[static_cast<size_t>(count)] = i;
-        count += reuse ? keep[static_cast<size_t>(cellRuns[static_cast<size_t>(i)].cx - lowCell)] == 0 : 1;
+      int* __restrict list = drawn.data();
+      if (!reuse) {
+        for (int i = 0; i < runCount; ++i) list[i] = i;
+        count = runCount;
+      } else if (runsByCell) {
+        // Run i is cell lowCell + i.
+        const uint8_t* __restrict kept = keep.data();
+        for (int i = 0; i < runCount; ++i) {
+          list[count] = i;
+          count += kept[i] == 0;
+        }
+      } else {
+        for (int i = 0; i < runCount; ++i) {
+          list[count] = i;
+          count += keep[static_cast<size_t>(cellRuns[static_cast<size_t>(i)].cx - lowCell)] == 0;
+        }
       }
       drawn.resize(static_cast<size_t>(count));
     }
