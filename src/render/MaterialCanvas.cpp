@@ -5,10 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
@@ -76,40 +72,6 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
   p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
   p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
   return p;
-}
-
-// A run of frame columns that show one picture column.
-struct ColumnRun {
-  int src, length;
-};
-
-std::vector<ColumnRun> ColumnRuns(const std::vector<int>& colSrc) {
-  std::vector<ColumnRun> runs;
-  for (int s : colSrc) {
-    if (!runs.empty() && runs.back().src == s) ++runs.back().length;
-    else runs.push_back({s, 1});
-  }
-  return runs;
-}
-
-// Writes each run's picture pixel over its frame pixels, four at a time; a store running past a
-// run's end is overwritten by the runs after it, and none passes the row's end.
-void FillRuns(Rgba8* out, int width, const Rgba8* in, const std::vector<ColumnRun>& runs) {
-  int k = 0;
-  for (const ColumnRun& r : runs) {
-    const Rgba8 p = in[r.src];
-    int j = 0;
-#if defined(__SSE2__)
-    uint32_t bits;
-    std::memcpy(&bits, &p, 4);
-    const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
-    for (; j < r.length && k + j + 4 <= width; j += 4) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + j), four);
-    }
-#endif
-    for (; j < r.length; ++j) out[k + j] = p;
-    k += r.length;
-  }
 }
 
 }  // namespace
@@ -613,9 +575,6 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   // Computed at the frame's size, a picture row is a frame row.
   bool sameColumns = true;
   for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
-  // Enlarged, each picture pixel fills a run of frame pixels.
-  const std::vector<ColumnRun> runs = sameColumns ? std::vector<ColumnRun>{} : ColumnRuns(colSrc);
-  const bool byRuns = RunFill && !sameColumns && 3 * runs.size() <= 2 * static_cast<size_t>(cw);
   const Engine::RenderTarget& src = *viewImage;
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
@@ -634,8 +593,6 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       const Rgba8* in = src.Row(s);
       if (sameColumns) {
         std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(cw));
-      } else if (byRuns) {
-        FillRuns(out, cw, in, runs);
       } else {
         for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
       }

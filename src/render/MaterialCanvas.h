@@ -59,9 +59,6 @@ class MaterialCanvas {
   static inline bool MobileShadeThrottle = false;
   // The GPU can copy a texture region into another; without it every data upload is whole.
   static inline bool BandCopySupported = Engine::Graphics::CopyTextureSupported;
-  // Whether RenderView fills the frame pixels that show one picture pixel together. Off, each
-  // frame pixel looks up its picture pixel on its own: the plain result the fill must equal.
-  static inline bool RunFill = true;
 
   // A canvas for the current process-wide grid size.
   MaterialCanvas();

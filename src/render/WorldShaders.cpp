@@ -501,8 +501,9 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
                               : skyRow;
 }
 
-// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture.
-Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
+// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture. Inlined
+// into its one caller, the kernel's pixel loop.
+[[gnu::always_inline]] inline Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
   const MaterialLook& look = *cell.look;
   const int code = cell.code;
   const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
@@ -715,7 +716,7 @@ struct KeptRow {
   uint8_t* kept;
 
   template <bool Same, bool WithUp, bool WithMoved>
-  bool Keep() const {
+  [[gnu::noinline]] bool Keep() const {
     // Locals, so that the byte stores into kept are not taken to change what the others point at.
     const uint8_t* __restrict s = still;
     const Rgba8* __restrict a = now;
@@ -723,11 +724,13 @@ struct KeptRow {
     const uint32_t* __restrict m = moved;
     const uint32_t* __restrict h = movedHalf;
     uint8_t* __restrict out = kept;
+    const int count = n;
+    const size_t above = up;
     uint8_t all = 1;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < count; ++k) {
       uint8_t ok = s[k] != 0;
       if constexpr (!Same) ok &= Bits(a[k]) == Bits(b[k]);
-      if constexpr (!Same && WithUp) ok &= EmptyBit(Bits(a[k + up])) == EmptyBit(Bits(b[k + up]));
+      if constexpr (!Same && WithUp) ok &= EmptyBit(Bits(a[k + above])) == EmptyBit(Bits(b[k + above]));
       if constexpr (WithMoved) ok &= (m[k] | h[k]) == 0;
       out[k] = ok;
       all &= ok;
@@ -944,8 +947,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
     thread_local std::vector<uint8_t> keep;
     thread_local bool keepAll = false;
-    // The cell runs drawn in the row.
+    // The cell runs drawn in the row: the first drawnCount entries.
     thread_local std::vector<int> drawn;
+    thread_local int drawnCount = 0;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
@@ -980,7 +984,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
                 : top  ? (moved ? cells.Keep<false, false, true>() : cells.Keep<false, false, false>())
                        : (moved ? cells.Keep<false, true, true>() : cells.Keep<false, true, false>());
       }
-      drawn.resize(static_cast<size_t>(runCount));
+      if (drawn.size() < static_cast<size_t>(runCount)) drawn.resize(static_cast<size_t>(runCount));
       int count = 0;
       int* __restrict list = drawn.data();
       if (!reuse) {
@@ -999,7 +1003,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
           count += keep[static_cast<size_t>(cellRuns[static_cast<size_t>(i)].cx - lowCell)] == 0;
         }
       }
-      drawn.resize(static_cast<size_t>(count));
+      drawnCount = count;
     }
     if (keepAll) return;
     if (w.fluid && !fluidReady) {
@@ -1011,8 +1015,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
-    for (const int i : drawn) {
-      const CellRun& r = cellRuns[static_cast<size_t>(i)];
+    for (int d = 0; d < drawnCount; ++d) {
+      const CellRun& r = cellRuns[static_cast<size_t>(drawn[static_cast<size_t>(d)])];
       const int cx = r.cx;
       const size_t k = static_cast<size_t>(cx - firstCell);
       Cell& cell = cache[k];

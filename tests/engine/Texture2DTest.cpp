@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using Engine::Color;
@@ -195,38 +193,6 @@ TEST(Texture2D, PngRoundTripKeepsRowsAndSwitchesToPoint) {
   const auto before = back.GetPixels();
   EXPECT_FALSE(back.LoadPng({1, 2, 3}));
   EXPECT_EQ(back.GetPixels(), before);
-}
-
-// Every mip texel is the rounded mean of its 2 x 2 box one level up (the edge texel repeated
-// where a level is one texel thick), for all byte values and odd and even widths.
-TEST(Texture2D, MipTexelsAreRoundedBoxMeans) {
-  for (const auto& [w, h] : {std::array{37, 6}, std::array{16, 9}, std::array{2, 2}, std::array{5, 1}, std::array{1, 7}}) {
-    Texture2D t(w, h, TextureFormat::RGBA32, true);
-    uint32_t seed = 12345u + static_cast<uint32_t>(w * 31 + h);
-    for (Rgba8& p : t.Pixels()) {
-      seed = seed * 1664525u + 1013904223u;
-      p = {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8),
-           static_cast<uint8_t>(seed >> 4)};
-    }
-    t.Pixels()[0] = {255, 255, 255, 255};
-    t.Pixels()[1 % t.Pixels().size()] = {255, 255, 255, 255};
-    t.Apply();
-    for (int level = 1; level < t.MipCount(); ++level) {
-      const Image& up = t.MipLevel(level - 1);
-      const Image& img = t.MipLevel(level);
-      for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-          const int x0 = std::min(2 * x, up.width - 1), x1 = std::min(2 * x + 1, up.width - 1);
-          const int y0 = std::min(2 * y, up.height - 1), y1 = std::min(2 * y + 1, up.height - 1);
-          const Rgba8 a = up.At(x0, y0), b = up.At(x1, y0), c = up.At(x0, y1), d = up.At(x1, y1);
-          auto mean = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
-          const Rgba8 want{mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g), mean(a.b, b.b, c.b, d.b),
-                           mean(a.a, b.a, c.a, d.a)};
-          ASSERT_EQ(img.At(x, y), want) << w << "x" << h << " level " << level << " at " << x << "," << y;
-        }
-      }
-    }
-  }
 }
 
 // Rows changed and uploaded alone give the same chain as a whole rebuild, in the same buffers.

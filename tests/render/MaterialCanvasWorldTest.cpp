@@ -214,40 +214,6 @@ TEST_F(CanvasOnGrid, RowShortcutMatchesEveryPixel) {
   }
 }
 
-// Enlarged into the frame, runs of frame pixels filled together are what looking each of them
-// up gives: odd enlargements, a frame rectangle off the frame's corner, a window past the world's
-// edge, a frame narrower than four pixels a run.
-TEST_F(CanvasOnGrid, RunFillMatchesEveryPixel) {
-  SandWorld world;
-  PaintBusy(world);
-  for (int i = 0; i < 12; ++i) world.Step();
-  struct View {
-    int fw, fh, x, y, w, h;
-    float x0, y0, x1, y1;
-  };
-  const View views[] = {
-      {700, 300, 0, 0, 700, 300, 20, 0, 130.5f, 47},     // 3.2 frame pixels a picture pixel
-      {641, 417, 13, 7, 600, 400, 31.3f, 2.2f, 83.9f, 40},  // 5.7, inside a larger frame
-      {500, 260, 0, 0, 500, 260, 100, 150, 180, 200},    // past the world's top and right
-      {18, 40, 0, 0, 18, 40, 70, 4, 72, 8},              // 4.5, the frame is two runs wide
-      {403, 200, 0, 0, 403, 200, 0, 0, 120, 60},         // 1.7
-  };
-  for (const View& v : views) {
-    SCOPED_TRACE(v.fw);
-    std::vector<Engine::Image> frames;
-    for (bool fill : {true, false}) {
-      MaterialCanvas::RunFill = fill;
-      MaterialCanvas canvas;
-      canvas.Draw(world, false, 0.7f);
-      Engine::Image frame(v.fw, v.fh, Engine::Rgba8{1, 2, 3, 4});
-      canvas.RenderView(frame, v.x, v.y, v.w, v.h, v.x0, v.y0, v.x1, v.y1);
-      frames.push_back(frame);
-    }
-    MaterialCanvas::RunFill = true;
-    EXPECT_EQ(frames[0].pixels, frames[1].pixels);
-  }
-}
-
 // Frame after frame of a busy world, with steam and smoke drifting over still matter, the kept
 // pixels are a fresh drawing's.
 TEST_F(CanvasOnGrid, KeptCellsUnderDriftingFluid) {

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/storage/Png.h"
 
 namespace Engine {
@@ -23,33 +19,6 @@ Color Texel(const Image& img, int x, int y) {
   x = std::clamp(x, 0, img.width - 1);
   y = std::clamp(y, 0, img.height - 1);
   return Color::FromRgba8(img.At(x, y));
-}
-
-// The rounded mean of four texels, channel by channel.
-inline Rgba8 Box(Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
-  auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
-  return Rgba8{avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b), avg(a.a, b.a, c.a, d.a)};
-}
-
-// out[x] is the box of texels 2x and 2x + 1 of rows r0 and r1, for x < count.
-void BoxRow(const Rgba8* r0, const Rgba8* r1, Rgba8* out, int count) {
-  int x = 0;
-#if defined(__SSE2__)
-  static_assert(sizeof(Rgba8) == 4);
-  const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-  for (; x + 2 <= count; x += 2) {
-    // Four texels of each row give two boxes.
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
-    const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-    const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-    __m128i sum = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_srli_si128(left, 8)),
-                                     _mm_add_epi16(right, _mm_srli_si128(right, 8)));
-    sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, sum));
-  }
-#endif
-  for (; x < count; ++x) out[x] = Box(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
 }
 
 }  // namespace
@@ -212,16 +181,21 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner) {
     const int pw = prev->width, ph = prev->height;
     // Columns whose 2 x 2 box lies wholly inside the level above.
     const int inner = std::min(next.width, pw / 2);
+    auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+    auto box = [&](Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
+      return Rgba8{avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
+                   avg(a.a, b.a, c.a, d.a)};
+    };
     auto row = [&, prev](int y) {
       // 2 x 2 box; on an odd edge the last row or column is reused.
       const int y0 = std::min(2 * y, ph - 1), y1 = std::min(2 * y + 1, ph - 1);
       const Rgba8* r0 = prev->pixels.data() + static_cast<size_t>(y0) * pw;
       const Rgba8* r1 = prev->pixels.data() + static_cast<size_t>(y1) * pw;
       Rgba8* out = next.pixels.data() + static_cast<size_t>(y) * next.width;
-      BoxRow(r0, r1, out, inner);
+      for (int x = 0; x < inner; ++x) out[x] = box(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
       for (int x = inner; x < next.width; ++x) {
         const int x0 = std::min(2 * x, pw - 1), x1 = std::min(2 * x + 1, pw - 1);
-        out[x] = Box(r0[x0], r0[x1], r1[x0], r1[x1]);
+        out[x] = box(r0[x0], r0[x1], r1[x0], r1[x1]);
       }
     };
     // Levels of many texels go through the runner in bands of rows.
