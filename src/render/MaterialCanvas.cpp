@@ -192,21 +192,23 @@ bool MaterialCanvas::Sync(const Source& world) {
   const uint16_t* life = world.life->data();
   const int16_t* temp = world.temperature->data();
   const int32_t* stamps = world.stamps->data();
-  // Each chunk row packs its own rows; the rows that changed are gathered afterwards.
+  // Each part of a chunk row packs its own rows; the rows that changed are gathered afterwards.
   struct RowRange {
     int dataLo, dataHi, fluidLo, fluidHi;
   };
-  std::vector<RowRange> ranges(static_cast<size_t>(ch), RowRange{H, -1, H, -1});
+  const int parts = std::clamp(Workers::Count() * 4 / std::max(1, ch), 1, std::max(1, cw));
+  std::vector<RowRange> ranges(static_cast<size_t>(ch) * parts, RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
   const Tables& tables = StaticTables();
   // The packed cells live in the textures' own pixels.
   Rgba8* dataTexels = data->Row(0);
   Rgba8* fluidTexels = fluid->Row(0);
-  auto packRow = [&](int j) {
-    RowRange& r = ranges[static_cast<size_t>(j)];
+  auto packPart = [&](int item) {
+    RowRange& r = ranges[static_cast<size_t>(item)];
+    const int j = item / parts, part = item % parts;
     const int y1 = std::min(H, 16 * j + 16);
-    for (int i = 0; i < cw; ++i) {
+    for (int i = cw * part / parts; i < cw * (part + 1) / parts; ++i) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
       const int x0 = 16 * i, x1 = std::min(W, 16 * i + 16);
       const size_t len = static_cast<size_t>(x1 - x0);
@@ -235,7 +237,6 @@ bool MaterialCanvas::Sync(const Source& world) {
           }
         }
         if (dataChange) {
-          dirtyBands[static_cast<size_t>(j)] = 1;
           r.dataLo = std::min(r.dataLo, y);
           r.dataHi = std::max(r.dataHi, y);
         }
@@ -247,12 +248,14 @@ bool MaterialCanvas::Sync(const Source& world) {
     }
   };
   if (stamped >= 64 && !Workers::InsideWorkItem()) {
-    Workers::For(ch, packRow);
+    Workers::For(ch * parts, packPart);
   } else {
-    for (int j = 0; j < ch; ++j) packRow(j);
+    for (int item = 0; item < ch * parts; ++item) packPart(item);
   }
   int dataLo = H, dataHi = -1, fluidLo = H, fluidHi = -1;
-  for (const RowRange& r : ranges) {
+  for (size_t item = 0; item < ranges.size(); ++item) {
+    const RowRange& r = ranges[item];
+    if (r.dataHi >= 0) dirtyBands[item / static_cast<size_t>(parts)] = 1;
     dataLo = std::min(dataLo, r.dataLo);
     dataHi = std::max(dataHi, r.dataHi);
     fluidLo = std::min(fluidLo, r.fluidLo);
@@ -264,7 +267,11 @@ bool MaterialCanvas::Sync(const Source& world) {
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
-    fluid->ApplyRows(fluidLo, fluidHi);
+    if (Workers::InsideWorkItem()) {
+      fluid->ApplyRows(fluidLo, fluidHi);
+    } else {
+      fluid->ApplyRows(fluidLo, fluidHi, [](int count, const std::function<void(int)>& body) { Workers::For(count, body); });
+    }
     ++stats.fluidUploads;
   }
   return dataHi >= 0 || fluidHi >= 0;

@@ -425,7 +425,31 @@ inline void FluidAround(int cx, int code, const FluidRows& rows, bool& sharp, bo
   haze = ((bits | rows.half[k]) & HazeBits) != 0;
 }
 
-void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows) {
+// The sine terms of the water and lava motion that follow a cell's row, column or diagonal
+// alone, worked out once a run for the cells it draws.
+inline float WaterRowWave(float fy, float clock) { return std::sin(fy * 0.3f + clock); }
+inline float LavaColumnWave(float fx, float clock) { return std::sin(fx * 0.55f + clock * 1.3f); }
+inline float LavaRowWave(float fy, float clock) { return std::sin(fy * 0.7f - clock * 0.9f); }
+inline float LavaDiagonalWave(float fxy, float clock) { return std::sin(fxy * 0.31f + clock * 0.6f); }
+
+struct Waves {
+  int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
+  std::vector<float> waterRow, lavaColumn, lavaRow, lavaDiagonal;  // diagonal entry 0: x0 + y0
+
+  Waves(const View& w, int lowCell, int highCell, int lowRow, int highRow) : x0(lowCell), y0(lowRow) {
+    for (int cx = lowCell; cx <= highCell; ++cx) lavaColumn.push_back(LavaColumnWave(static_cast<float>(cx), w.clock));
+    for (int cy = lowRow; cy <= highRow; ++cy) {
+      waterRow.push_back(WaterRowWave(static_cast<float>(cy), w.clock));
+      lavaRow.push_back(LavaRowWave(static_cast<float>(cy), w.clock));
+    }
+    for (int d = lowCell + lowRow; d <= highCell + highRow; ++d) {
+      lavaDiagonal.push_back(LavaDiagonalWave(static_cast<float>(d), w.clock));
+    }
+  }
+};
+
+void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
+              const Waves* waves) {
   c.cx = cx;
   c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
@@ -446,11 +470,18 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     case LookStyle::Liquid:
       c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
       break;
-    case LookStyle::Water:
-      c.motion = std::sin(clock * 2.6f + fx * 0.45f + std::sin(fy * 0.3f + clock));
+    case LookStyle::Water: {
+      const float row = waves ? waves->waterRow[static_cast<size_t>(cy - waves->y0)] : WaterRowWave(fy, clock);
+      c.motion = std::sin(clock * 2.6f + fx * 0.45f + row);
       break;
+    }
     case LookStyle::Lava:
-      c.motion = std::sin(fx * 0.55f + clock * 1.3f) + std::sin(fy * 0.7f - clock * 0.9f) + std::sin((fx + fy) * 0.31f + clock * 0.6f);
+      if (waves) {
+        c.motion = waves->lavaColumn[static_cast<size_t>(cx - waves->x0)] + waves->lavaRow[static_cast<size_t>(cy - waves->y0)] +
+                   waves->lavaDiagonal[static_cast<size_t>(cx + cy - waves->x0 - waves->y0)];
+      } else {
+        c.motion = LavaColumnWave(fx, clock) + LavaRowWave(fy, clock) + LavaDiagonalWave(fx + fy, clock);
+      }
       break;
     case LookStyle::Glow:
       c.motion = 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(c.hash & 127u));
@@ -470,8 +501,9 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
                               : skyRow;
 }
 
-// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture.
-Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
+// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture. Inlined
+// into its one caller, the kernel's pixel loop.
+[[gnu::always_inline]] inline Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
   const MaterialLook& look = *cell.look;
   const int code = cell.code;
   const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
@@ -653,6 +685,60 @@ bool UniformAcross(const View& w, const Cell& c) {
   }
 }
 
+// A row of pixels to copy.
+struct RowCopy {
+  Rgba8* to;
+  const Rgba8* from;
+  size_t count;
+};
+
+// Copies the rows on the pool when there are many.
+void CopyRows(const std::vector<RowCopy>& copies) {
+  long long pixels = 0;
+  for (const RowCopy& c : copies) pixels += static_cast<long long>(c.count);
+  ForRows(static_cast<int>(copies.size()), pixels, [&](int i) {
+    const RowCopy& c = copies[static_cast<size_t>(i)];
+    std::memcpy(static_cast<void*>(c.to), c.from, sizeof(Rgba8) * c.count);
+  });
+}
+
+// Which of a row's n cells keep their pixels: still cells whose data (unless Same says the row
+// is as it was), whether the cell above is empty (WithUp) and the fluid around them (WithMoved)
+// did not change. Returns whether all do.
+struct KeptRow {
+  int n;
+  const uint8_t* still;
+  const Rgba8* now;
+  const Rgba8* was;
+  size_t up;
+  const uint32_t* moved;
+  const uint32_t* movedHalf;
+  uint8_t* kept;
+
+  template <bool Same, bool WithUp, bool WithMoved>
+  [[gnu::noinline]] bool Keep() const {
+    // Locals, so that the byte stores into kept are not taken to change what the others point at.
+    const uint8_t* __restrict s = still;
+    const Rgba8* __restrict a = now;
+    const Rgba8* __restrict b = was;
+    const uint32_t* __restrict m = moved;
+    const uint32_t* __restrict h = movedHalf;
+    uint8_t* __restrict out = kept;
+    const int count = n;
+    const size_t above = up;
+    uint8_t all = 1;
+    for (int k = 0; k < count; ++k) {
+      uint8_t ok = s[k] != 0;
+      if constexpr (!Same) ok &= Bits(a[k]) == Bits(b[k]);
+      if constexpr (!Same && WithUp) ok &= EmptyBit(Bits(a[k + above])) == EmptyBit(Bits(b[k + above]));
+      if constexpr (WithMoved) ok &= (m[k] | h[k]) == 0;
+      out[k] = ok;
+      all &= ok;
+    }
+    return all != 0;
+  }
+};
+
 // What a target that one owner draws into run after run held after the last run, so that still
 // cells whose data did not change keep their pixels.
 struct ViewMemo {
@@ -688,16 +774,17 @@ struct ViewMemo {
   }
 
   // Keeps the part of the fluid pictures that cells lowCell..highCell of rows lowRow..highRow read:
-  // all of it, or only the rows found changed.
+  // all of it, or only the rows found changed. The rows to copy are added to copies.
   void KeepFluid(const View& v, int lowCell, int highCell, int lowRow, int highRow, bool whole,
-                 const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved) {
+                 const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved,
+                 std::vector<RowCopy>& copies) {
     const bool split = v.fluid && v.fluidHalf != v.fluid;
     fluidW = v.fluid ? v.fluid->width : 0;
     fluidH = v.fluid ? v.fluid->height : 0;
     halfW = split ? v.fluidHalf->width : 0;
     halfH = split ? v.fluidHalf->height : 0;
-    auto keep = [whole](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
-                        const std::vector<uint8_t>& moved) {
+    auto keep = [whole, &copies](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
+                                 const std::vector<uint8_t>& moved) {
       if (!img) {
         copy.clear();
         return;
@@ -708,7 +795,7 @@ struct ViewMemo {
       for (int y = std::max(0, y0); y <= std::min(img->height - 1, y1) && x0 <= x1; ++y) {
         if (!whole && moved[static_cast<size_t>(y)] != 2) continue;
         const size_t o = static_cast<size_t>(y) * img->width + static_cast<size_t>(x0);
-        std::memcpy(static_cast<void*>(copy.data() + o), img->pixels.data() + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1));
+        copies.push_back({copy.data() + o, img->pixels.data() + o, static_cast<size_t>(x1 - x0 + 1)});
       }
     };
     keep(fluid, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
@@ -838,6 +925,14 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
     else cellRuns.back().x1 = x + 1;
   }
+  const int runCount = static_cast<int>(cellRuns.size());
+  bool runsByCell = runCount == highCell - lowCell + 1;
+  for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
+  // The wave terms pay off when the run draws many pixels a cell column and row.
+  std::unique_ptr<const Waves> waves;
+  if (WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2)) {
+    waves = std::make_unique<const Waves>(w, lowCell, highCell, lowRow, highRow);
+  }
   ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
     thread_local std::vector<Cell> cache;
     thread_local std::vector<uint32_t> cacheRun;
@@ -852,6 +947,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     // Which cells of the row keep their pixels (indexed from lowCell), and whether all do.
     thread_local std::vector<uint8_t> keep;
     thread_local bool keepAll = false;
+    // The cell runs drawn in the row: the first drawnCount entries.
+    thread_local std::vector<int> drawn;
+    thread_local int drawnCount = 0;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
@@ -879,26 +977,33 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         const size_t up = top ? 0 : static_cast<size_t>(w.W);
         uint8_t* kept = keep.data();
         const size_t bytes = sizeof(Rgba8) * static_cast<size_t>(n);
-        uint8_t all = 1;
-        if (std::memcmp(now, was, bytes) == 0 && (top || std::memcmp(now + up, was + up, bytes) == 0)) {
-          // The usual row: its cells and the row above are as they were.
-          for (int k = 0; k < n; ++k) {
-            uint8_t ok = still[k] != 0;
-            if (moved) ok &= (moved[k] | movedHalf[k]) == 0;
-            kept[k] = ok;
-            all &= ok;
-          }
-        } else {
-          for (int k = 0; k < n; ++k) {
-            uint8_t ok = (still[k] != 0) & (Bits(now[k]) == Bits(was[k]));
-            if (!top) ok &= EmptyBit(Bits(now[k + up])) == EmptyBit(Bits(was[k + up]));
-            if (moved) ok &= (moved[k] | movedHalf[k]) == 0;
-            kept[k] = ok;
-            all &= ok;
-          }
-        }
-        keepAll = all != 0;
+        // The usual row: its cells and the row above are as they were.
+        const bool same = std::memcmp(now, was, bytes) == 0 && (top || std::memcmp(now + up, was + up, bytes) == 0);
+        const KeptRow cells{n, still, now, was, up, moved, movedHalf, kept};
+        keepAll = same ? (moved ? cells.Keep<true, false, true>() : cells.Keep<true, false, false>())
+                : top  ? (moved ? cells.Keep<false, false, true>() : cells.Keep<false, false, false>())
+                       : (moved ? cells.Keep<false, true, true>() : cells.Keep<false, true, false>());
       }
+      if (drawn.size() < static_cast<size_t>(runCount)) drawn.resize(static_cast<size_t>(runCount));
+      int count = 0;
+      int* __restrict list = drawn.data();
+      if (!reuse) {
+        for (int i = 0; i < runCount; ++i) list[i] = i;
+        count = runCount;
+      } else if (runsByCell) {
+        // Run i is cell lowCell + i.
+        const uint8_t* __restrict kept = keep.data();
+        for (int i = 0; i < runCount; ++i) {
+          list[count] = i;
+          count += kept[i] == 0;
+        }
+      } else {
+        for (int i = 0; i < runCount; ++i) {
+          list[count] = i;
+          count += keep[static_cast<size_t>(cellRuns[static_cast<size_t>(i)].cx - lowCell)] == 0;
+        }
+      }
+      drawnCount = count;
     }
     if (keepAll) return;
     if (w.fluid && !fluidReady) {
@@ -910,14 +1015,13 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
-    for (const CellRun& r : cellRuns) {
+    for (int d = 0; d < drawnCount; ++d) {
+      const CellRun& r = cellRuns[static_cast<size_t>(drawn[static_cast<size_t>(d)])];
       const int cx = r.cx;
-      // The cell's pixels are still in the target.
-      if (reuse && keep[static_cast<size_t>(cx - lowCell)]) continue;
       const size_t k = static_cast<size_t>(cx - firstCell);
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
-        MakeCell(w, cell, cx, cy, v, sky, &fluidRows);
+        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves.get());
         cacheRun[k] = run;
       }
       if (nowStill) {
@@ -948,12 +1052,14 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   if (memo) {
     // The cells drawn and the row above them.
     memo->data.resize(cellsTotal);
+    std::vector<RowCopy> copies;
     for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
       const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
-      std::memcpy(static_cast<void*>(memo->data.data() + o), w.data + o, sizeof(Rgba8) * spanCells);
+      copies.push_back({memo->data.data() + o, w.data + o, spanCells});
     }
     std::swap(memo->still, memo->nextStill);
-    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved);
+    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
+    CopyRows(copies);
     memo->target = &dst;
     memo->targetPixels = dst.Pixels().data();
     memo->palette = palette;

@@ -23,8 +23,9 @@ class WorldShaders {
   static void ResetReuse(int id);
   static void CloseReuse(int id);
 
-  // Whether "MaterialView" colours a cell's pixels in a picture row once when they cannot differ.
-  // Off, every pixel is worked out on its own: the plain result the shortcut must equal.
+  // Whether "MaterialView" colours a cell's pixels in a picture row once when they cannot differ,
+  // and works out the wave terms of a cell row or column once a run. Off, every pixel is worked
+  // out on its own: the plain result the shortcuts must equal.
   static inline bool RowShortcut = true;
 };
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using Engine::Color;
@@ -220,6 +221,25 @@ TEST(Texture2D, ApplyRowsRefreshesTheMipRowsTheyFeed) {
     }
     if (level1) {
       EXPECT_EQ(level1->pixels.data(), t.MipLevel(1).pixels.data());
+    }
+  }
+  // Through a runner, here one that runs the bands backwards, large levels come out the same.
+  {
+    Texture2D t(1100, 130, TextureFormat::RGBA32, true);
+    fill(t, 1, 0, 129);
+    t.Apply();
+    fill(t, 90, 3, 121);
+    int calls = 0;
+    t.ApplyRows(3, 121, [&calls](int count, const std::function<void(int)>& body) {
+      ++calls;
+      for (int i = count - 1; i >= 0; --i) body(i);
+    });
+    EXPECT_GE(calls, 1);
+    Texture2D fresh(1100, 130, TextureFormat::RGBA32, true);
+    fresh.SetPixels(t.Pixels());
+    fresh.Apply();
+    for (int level = 1; level < t.MipCount(); ++level) {
+      EXPECT_EQ(t.MipLevel(level).pixels, fresh.MipLevel(level).pixels) << "level " << level;
     }
   }
   // An empty range uploads without touching the chain.

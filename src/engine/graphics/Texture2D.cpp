@@ -162,7 +162,7 @@ void Texture2D::BuildMips() {
   BuildMipRows(0, image_.height - 1);
 }
 
-void Texture2D::BuildMipRows(int rowLo, int rowHi) {
+void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner) {
   if (!mipmaps_ || image_.pixels.empty()) {
     mips_.clear();
     return;
@@ -199,7 +199,7 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi) {
       return Rgba8{avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
                    avg(a.a, b.a, c.a, d.a)};
     };
-    for (int y = rowLo; y <= rowHi; ++y) {
+    auto row = [&, prev](int y) {
       // 2 x 2 box; on an odd edge the last row or column is reused.
       const int y0 = std::min(2 * y, ph - 1), y1 = std::min(2 * y + 1, ph - 1);
       const Rgba8* r0 = prev->pixels.data() + static_cast<size_t>(y0) * pw;
@@ -210,6 +210,17 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi) {
         const int x0 = std::min(2 * x, pw - 1), x1 = std::min(2 * x + 1, pw - 1);
         out[x] = box(r0[x0], r0[x1], r1[x0], r1[x1]);
       }
+    };
+    // Levels of many texels go through the runner in bands of rows.
+    const int rows = rowHi - rowLo + 1;
+    if (runner && static_cast<long long>(rows) * next.width >= 32768 && rows >= 8) {
+      const int bands = std::min(rows, 32);
+      const int lo = rowLo;
+      runner(bands, [&](int b) {
+        for (int y = lo + rows * b / bands; y < lo + rows * (b + 1) / bands; ++y) row(y);
+      });
+    } else {
+      for (int y = rowLo; y <= rowHi; ++y) row(y);
     }
     prev = &next;
   }
@@ -221,14 +232,14 @@ void Texture2D::Apply(bool updateMipmaps) {
   if (mipmaps_ && updateMipmaps) BuildMipRows(0, image_.height - 1);
 }
 
-void Texture2D::ApplyRows(int firstRow, int lastRow) {
+void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner) {
   if (!alive_) return;
   ++updateCount_;
   if (!mipmaps_ || image_.pixels.empty()) return;
   firstRow = std::clamp(firstRow, 0, image_.height - 1);
   lastRow = std::clamp(lastRow, 0, image_.height - 1);
   if (lastRow < firstRow) return;
-  BuildMipRows(firstRow, lastRow);
+  BuildMipRows(firstRow, lastRow, runner);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPng() const { return Png::Encode(image_); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -120,7 +121,10 @@ class Texture2D : public GraphicsObject {
   // The upload: counts it and, when the texture has mipmaps and updateMipmaps, rebuilds them.
   void Apply(bool updateMipmaps = true);
   // The upload of rows firstRow..lastRow only: counts it and refreshes the mip rows they feed.
-  void ApplyRows(int firstRow, int lastRow);
+  // With a runner, which calls body(0) .. body(count - 1) in any order and returns when all are
+  // done, the rows of the larger levels are refreshed through it.
+  using RowRunner = std::function<void(int count, const std::function<void(int)>& body)>;
+  void ApplyRows(int firstRow, int lastRow, const RowRunner& runner = nullptr);
   int UpdateCount() const { return updateCount_; }
 
   // The pixels as a PNG file (RGB24 textures come out opaque); throws PngError when empty.
@@ -181,7 +185,7 @@ class Texture2D : public GraphicsObject {
   static Color BilinearOn(const Image& img, float u, float v);
   void BuildMips();
   // Refreshes the mip rows fed by rows rowLo..rowHi, keeping the level buffers.
-  void BuildMipRows(int rowLo, int rowHi);
+  void BuildMipRows(int rowLo, int rowHi, const RowRunner& runner = nullptr);
 
   TextureFormat format_ = TextureFormat::RGBA32;
   FilterMode filter_ = FilterMode::Bilinear;
