@@ -53,6 +53,9 @@ class SandWorld {
   static inline std::int32_t SleepViolations = 0;
   static inline std::vector<std::string> SleepViolationLog;
   static constexpr std::size_t SleepViolationLogLimit = 40;
+  // With PassOverResting off, resting liquids and powders go through their full rules as well
+  // (the results are the same, only slower).
+  static inline bool PassOverResting = true;
 
   static constexpr int ChunkShift = 4;
   static constexpr int ChunkSize = 16;

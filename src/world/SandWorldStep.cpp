@@ -151,7 +151,7 @@ template <Element Known>
 [[gnu::always_inline]] inline bool SandWorld::AtRest(int x, int y, int i, int code) const {
   constexpr bool liquid = Known == E::Water || Known == E::SaltWater || Known == E::Oil;
   if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
-      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2))
+      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !PassOverResting)
     return false;
   const std::uint8_t* const row = RestRow(code);
   if (row == nullptr) return false;
