@@ -53,9 +53,9 @@ class SandWorld {
   static inline std::int32_t SleepViolations = 0;
   static inline std::vector<std::string> SleepViolationLog;
   static constexpr std::size_t SleepViolationLogLimit = 40;
-  // With PassOverResting off, resting liquids and powders go through their full rules as well
-  // (the results are the same, only slower).
-  static inline bool PassOverResting = true;
+  // With ShortSteps off, liquids and powders that only fall or rest go through their full rules
+  // as well (the results are the same, only slower).
+  static inline bool ShortSteps = true;
 
   static constexpr int ChunkShift = 4;
   static constexpr int ChunkSize = 16;
@@ -430,7 +430,7 @@ class SandWorld {
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
-  bool AtRest(int x, int y, int i, int code) const;
+  bool ShortStep(int x, int y, int i, int code);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

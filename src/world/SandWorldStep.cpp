@@ -144,31 +144,37 @@ void SandWorld::FillRestRow(int a) {
   restRowFilled_[a].store(true, std::memory_order_release);
 }
 
-// A plain liquid or powder cell that cannot fall, slide or (liquids) run sideways, with no charge
-// to spend and only neighbours it can do nothing with: its step would change nothing. The draws
-// it skips come from its own seed, which the next cell replaces.
+// The step of a plain liquid or powder cell whose neighbours it can do nothing with, and that
+// has no charge to spend, when it comes to little: it falls into the empty cell below, or it
+// cannot fall, slide or (liquids) run sideways and rests. True when that step was taken. The
+// draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::AtRest(int x, int y, int i, int code) const {
+[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code) {
   constexpr bool liquid = Known == E::Water || Known == E::SaltWater || Known == E::Oil;
   if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
-      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !PassOverResting)
+      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !ShortSteps)
     return false;
   const std::uint8_t* const row = RestRow(code);
   if (row == nullptr) return false;
   const auto pair = [row](int n) -> unsigned {
     return static_cast<unsigned>(n) < static_cast<unsigned>(StableCodes) ? row[n] : 0u;
   };
+  const auto quietOrEmpty = [&pair](int n) { return n == 0 || (pair(n) & RestQuiet) != 0; };
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
+  const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
+  const bool charged = Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0;
+  if (d == 0) {
+    if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
+    SwapCells(i, y, i - wd, x, y - 1);
+    return true;
+  }
   constexpr unsigned below = RestQuiet | RestBlocksFall;
-  if ((pair(c[-wd]) & below) != below) return false;
+  if ((pair(d) & below) != below) return false;
   if ((pair(c[-wd - 1]) & pair(c[-wd + 1]) & RestBlocksFall) == 0) return false;
-  const int l = c[-1], r = c[1], u = c[wd];
   // A liquid runs into an empty cell beside it; beside a powder an empty cell does nothing.
-  const bool sides = liquid ? (pair(l) & pair(r) & RestQuiet) != 0
-                            : (l == 0 || (pair(l) & RestQuiet)) && (r == 0 || (pair(r) & RestQuiet));
-  if (!sides || (u != 0 && (pair(u) & RestQuiet) == 0)) return false;
-  return !(Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0);
+  const bool sides = liquid ? (pair(l) & pair(r) & RestQuiet) != 0 : quietOrEmpty(l) && quietOrEmpty(r);
+  return sides && quietOrEmpty(u) && !charged;
 }
 
 // The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
@@ -555,25 +561,25 @@ void SandWorld::StepCell(int x, int y) {
 // A cell of kind k (not Empty) that has not moved on this tick.
 [[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
-  // test on the kind folds away and each kind's branches are predicted on their own. Resting
-  // liquids and powders are passed over before the call.
+  // test on the kind folds away and each kind's branches are predicted on their own. Plain
+  // liquids and powders that only fall or rest take a short step before the call.
   switch (k) {
     case E::Stone: return StepKind<E::Stone>(x, y, i, code);
     case E::Wood: return StepKind<E::Wood>(x, y, i, code);
     case E::Sand:
-      if (AtRest<E::Sand>(x, y, i, code)) return;
+      if (ShortStep<E::Sand>(x, y, i, code)) return;
       return StepKind<E::Sand>(x, y, i, code);
     case E::WetSand:
-      if (AtRest<E::WetSand>(x, y, i, code)) return;
+      if (ShortStep<E::WetSand>(x, y, i, code)) return;
       return StepKind<E::WetSand>(x, y, i, code);
     case E::Water:
-      if (AtRest<E::Water>(x, y, i, code)) return;
+      if (ShortStep<E::Water>(x, y, i, code)) return;
       return StepKind<E::Water>(x, y, i, code);
     case E::SaltWater:
-      if (AtRest<E::SaltWater>(x, y, i, code)) return;
+      if (ShortStep<E::SaltWater>(x, y, i, code)) return;
       return StepKind<E::SaltWater>(x, y, i, code);
     case E::Oil:
-      if (AtRest<E::Oil>(x, y, i, code)) return;
+      if (ShortStep<E::Oil>(x, y, i, code)) return;
       return StepKind<E::Oil>(x, y, i, code);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
     case E::Lava: return StepKind<E::Lava>(x, y, i, code);

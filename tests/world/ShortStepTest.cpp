@@ -9,10 +9,11 @@ namespace Kestrum2D {
 namespace {
 
 using E = Element;
-using RestingCells = WorldTest;
+using ShortSteps = WorldTest;
 
 // Layers of liquids and powders on each other, and beside what they react with or sink into:
-// salt water, oil, sand, wet sand over water, lava and fire beside pools, charged copper in water.
+// salt water, oil, sand, wet sand over water, lava and fire beside pools, charged copper in water,
+// and a body plank that sand and water above it may not fall into.
 void LayerScene(SandWorld& w) {
   const int W = w.Width();
   w.Rect(0, 0, W, 2, E::Stone);
@@ -31,6 +32,9 @@ void LayerScene(SandWorld& w) {
   w.Rect(135, 3, 8, 8, E::Smoke);
   w.Rect(0, y, W, 6, E::Water);
   w.Rect(10, y + 6, 30, 4, E::Sand);
+  for (int x = 60; x < 90; ++x) w.bodyMask[w.Id(x, y + 8)] = 1;
+  w.Rect(60, y + 9, 30, 2, E::Sand);
+  w.Rect(60, y + 11, 30, 2, E::Water);
 }
 
 // Every material code scattered over a stone floor, half the cells filled.
@@ -48,8 +52,9 @@ void ZooScene(SandWorld& w) {
       if (next() % 2 == 0) w.Set(x, y, 1 + static_cast<int>(next() % (MaterialCodes::Count - 1)));
 }
 
-// Passing over resting cells changes no cell array on any tick, with sleeping on or off.
-TEST_F(RestingCells, PassingOverThemChangesNothing) {
+// The short steps of falling and resting cells change nothing the full rules would not, on any
+// tick, with sleeping on or off.
+TEST_F(ShortSteps, MatchTheFullRules) {
   for (void (*scene)(SandWorld&) : {&LayerScene, &ZooScene}) {
     for (const bool sleepOff : {false, true}) {
       SandWorld::DisableSleep = sleepOff;
@@ -57,9 +62,9 @@ TEST_F(RestingCells, PassingOverThemChangesNothing) {
       scene(fast);
       SandWorld full(fast);
       for (int t = 0; t < 300; ++t) {
-        SandWorld::PassOverResting = true;
+        SandWorld::ShortSteps = true;
         fast.Step();
-        SandWorld::PassOverResting = false;
+        SandWorld::ShortSteps = false;
         full.Step();
         ASSERT_EQ(fast.cells, full.cells) << "tick " << t;
         ASSERT_EQ(fast.temperature, full.temperature) << "tick " << t;
@@ -69,7 +74,7 @@ TEST_F(RestingCells, PassingOverThemChangesNothing) {
         ASSERT_EQ(fast.SleepingChunks(), full.SleepingChunks()) << "tick " << t;
         ASSERT_EQ(fast.seed, full.seed) << "tick " << t;
       }
-      SandWorld::PassOverResting = true;
+      SandWorld::ShortSteps = true;
     }
   }
 }
