@@ -432,6 +432,8 @@ class SandWorld {
   template <Element Known>
   bool ShortStep(int x, int y, int i, int code);
   template <Element Known>
+  void StepPlain(int x, int y, int i, int code);
+  template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);
   void Liquids(const TablePointers& tp, int x, int y, int i, Element e, int f);

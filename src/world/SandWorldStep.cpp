@@ -558,6 +558,12 @@ void SandWorld::StepCell(int x, int y) {
   StepKindOf(x, y, i, code, k);
 }
 
+// A liquid or powder cell: the short step when it serves, else the rules.
+template <Element Known>
+[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code) {
+  if (!ShortStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
+}
+
 // A cell of kind k (not Empty) that has not moved on this tick.
 [[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
@@ -566,21 +572,11 @@ void SandWorld::StepCell(int x, int y) {
   switch (k) {
     case E::Stone: return StepKind<E::Stone>(x, y, i, code);
     case E::Wood: return StepKind<E::Wood>(x, y, i, code);
-    case E::Sand:
-      if (ShortStep<E::Sand>(x, y, i, code)) return;
-      return StepKind<E::Sand>(x, y, i, code);
-    case E::WetSand:
-      if (ShortStep<E::WetSand>(x, y, i, code)) return;
-      return StepKind<E::WetSand>(x, y, i, code);
-    case E::Water:
-      if (ShortStep<E::Water>(x, y, i, code)) return;
-      return StepKind<E::Water>(x, y, i, code);
-    case E::SaltWater:
-      if (ShortStep<E::SaltWater>(x, y, i, code)) return;
-      return StepKind<E::SaltWater>(x, y, i, code);
-    case E::Oil:
-      if (ShortStep<E::Oil>(x, y, i, code)) return;
-      return StepKind<E::Oil>(x, y, i, code);
+    case E::Sand: return StepPlain<E::Sand>(x, y, i, code);
+    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code);
+    case E::Water: return StepPlain<E::Water>(x, y, i, code);
+    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code);
+    case E::Oil: return StepPlain<E::Oil>(x, y, i, code);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
     case E::Lava: return StepKind<E::Lava>(x, y, i, code);
     case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
