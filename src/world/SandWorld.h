@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,9 @@ class SandWorld {
   // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.
   static inline bool FullHeatScan = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
+  // With ShortSteps off, liquids and powders that only fall or rest go through their full rules
+  // as well (the results are the same, only slower).
+  static inline bool ShortSteps = true;
 
   static constexpr int ChunkShift = 4;
   static constexpr int ChunkSize = 16;
@@ -248,6 +252,9 @@ class SandWorld {
   bool Move(int i, int x, int y);
   bool MoveCell(int x, int y, int nx, int ny);
   bool CanEnter(Element a, int ca, int x, int y, bool down) const;
+  // Whether a cell of code ca may move into one of code cb (false: never; true: it does, or may
+  // on a draw).
+  static bool MayEnter(Element a, int ca, int cb, bool down);
   bool Sinks(int a, int b);
   bool Near(int x, int y, int target, int radius) const;
   bool Near(int x, int y, Element target, int radius) const { return Near(x, y, Code(target), radius); }
@@ -343,6 +350,20 @@ class SandWorld {
   static bool StableAtSlow(int code, int t);
   // The contact tables' inert answers, kept next to the grid: 0 not asked yet, 1 inert, 2 not.
   static inline std::uint8_t inertPairs_[StableCodes * StableCodes] = {};
+  // For a moving code a and a neighbour code b: RestQuiet when their contact and a's own rules on
+  // b can change nothing (never for an empty b), RestBlocksFall when a never moves down into b.
+  // Filled a whole row of a at a time, on the first question about a.
+  static constexpr std::uint8_t RestQuiet = 1, RestBlocksFall = 2;
+  static inline std::uint8_t restPairs_[StableCodes * StableCodes] = {};
+  static inline std::atomic<bool> restRowFilled_[StableCodes] = {};
+  // The row of a, or null when a is no material code.
+  static const std::uint8_t* RestRow(int a) {
+    const auto ua = static_cast<unsigned>(static_cast<std::uint16_t>(a));
+    if (ua >= static_cast<unsigned>(StableCodes)) return nullptr;
+    if (!restRowFilled_[ua].load(std::memory_order_acquire)) FillRestRow(static_cast<int>(ua));
+    return restPairs_ + ua * StableCodes;
+  }
+  static void FillRestRow(int a);
 
   // Tick order hooks of the layers.
   void AgeVisualBlasts();
@@ -414,6 +435,10 @@ class SandWorld {
   void StepKindOf(int x, int y, int i, int code, Element k);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
+  template <Element Known>
+  bool ShortStep(int x, int y, int i, int code);
+  template <Element Known>
+  void StepPlain(int x, int y, int i, int code);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

@@ -108,8 +108,10 @@ bool SandWorld::Sinks(int a, int b) {
 }
 
 bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
-  if (!Inside(x, y)) return false;
-  const int cb = cells[Id(x, y)];
+  return Inside(x, y) && MayEnter(a, ca, cells[Id(x, y)], down);
+}
+
+bool SandWorld::MayEnter(E a, int ca, int cb, bool down) {
   const E b = Kind(cb);
   const bool p = Powder(a) || Liquid(a);
   if (b == E::Empty || b == E::Gas) return true;
@@ -125,6 +127,54 @@ bool SandWorld::CanEnter(E a, int ca, int x, int y, bool down) const {
     return false;
   }
   return b == E::Steam || b == E::Smoke || (AddedGas(b) && b != E::Bubble && b != E::Plasma);
+}
+
+void SandWorld::FillRestRow(int a) {
+  const E ka = Kind(a);
+  std::uint8_t* const row = restPairs_ + a * StableCodes;
+  for (int b = 0; b < StableCodes; ++b) {
+    // The kinds whose own rules look at their four neighbours: water meets fire and lava, sand
+    // meets water.
+    bool quiet = b != 0 && ContactInert(a, b);
+    if (WaterLike(ka)) quiet = quiet && !FireLike(Kind(b));
+    if (ka == E::Sand) quiet = quiet && b != Code(E::Water) && b != Code(E::SaltWater);
+    const bool blocks = b != 0 && !MayEnter(ka, a, b, true);
+    row[b] = static_cast<std::uint8_t>((quiet ? RestQuiet : 0) | (blocks ? RestBlocksFall : 0));
+  }
+  restRowFilled_[a].store(true, std::memory_order_release);
+}
+
+// The step of a plain liquid or powder cell whose neighbours it can do nothing with, and that
+// has no charge to spend, when it comes to little: it falls into the empty cell below, or it
+// cannot fall, slide or (liquids) run sideways and rests. True when that step was taken. The
+// draws it skips come from the cell's own seed, which the next cell replaces.
+template <Element Known>
+[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code) {
+  constexpr bool liquid = Known == E::Water || Known == E::SaltWater || Known == E::Oil;
+  if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
+      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !ShortSteps)
+    return false;
+  const std::uint8_t* const row = RestRow(code);
+  if (row == nullptr) return false;
+  const auto pair = [row](int n) -> unsigned {
+    return static_cast<unsigned>(n) < static_cast<unsigned>(StableCodes) ? row[n] : 0u;
+  };
+  const auto quietOrEmpty = [&pair](int n) { return n == 0 || (pair(n) & RestQuiet) != 0; };
+  const std::uint16_t* const c = cells.data() + i;
+  const int wd = w_;
+  const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
+  const bool charged = Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0;
+  if (d == 0) {
+    if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
+    SwapCells(i, y, i - wd, x, y - 1);
+    return true;
+  }
+  constexpr unsigned below = RestQuiet | RestBlocksFall;
+  if ((pair(d) & below) != below) return false;
+  if ((pair(c[-wd - 1]) & pair(c[-wd + 1]) & RestBlocksFall) == 0) return false;
+  // A liquid runs into an empty cell beside it; beside a powder an empty cell does nothing.
+  const bool sides = liquid ? (pair(l) & pair(r) & RestQuiet) != 0 : quietOrEmpty(l) && quietOrEmpty(r);
+  return sides && quietOrEmpty(u) && !charged;
 }
 
 // The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
@@ -508,18 +558,25 @@ void SandWorld::StepCell(int x, int y) {
   StepKindOf(x, y, i, code, k);
 }
 
+// A liquid or powder cell: the short step when it serves, else the rules.
+template <Element Known>
+[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code) {
+  if (!ShortStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
+}
+
 // A cell of kind k (not Empty) that has not moved on this tick.
 [[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
-  // test on the kind folds away and each kind's branches are predicted on their own.
+  // test on the kind folds away and each kind's branches are predicted on their own. Plain
+  // liquids and powders that only fall or rest take a short step before the call.
   switch (k) {
     case E::Stone: return StepKind<E::Stone>(x, y, i, code);
     case E::Wood: return StepKind<E::Wood>(x, y, i, code);
-    case E::Sand: return StepKind<E::Sand>(x, y, i, code);
-    case E::WetSand: return StepKind<E::WetSand>(x, y, i, code);
-    case E::Water: return StepKind<E::Water>(x, y, i, code);
-    case E::SaltWater: return StepKind<E::SaltWater>(x, y, i, code);
-    case E::Oil: return StepKind<E::Oil>(x, y, i, code);
+    case E::Sand: return StepPlain<E::Sand>(x, y, i, code);
+    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code);
+    case E::Water: return StepPlain<E::Water>(x, y, i, code);
+    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code);
+    case E::Oil: return StepPlain<E::Oil>(x, y, i, code);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
     case E::Lava: return StepKind<E::Lava>(x, y, i, code);
     case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);

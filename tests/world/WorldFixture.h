@@ -24,6 +24,7 @@ class WorldTest : public ::testing::Test {
   static void Reset() {
     SandWorld::VerifySleep = false;
     SandWorld::DisableSleep = false;
+    SandWorld::ShortSteps = true;
     SandWorld::SleepViolations = 0;
     SandWorld::SleepViolationLog.clear();
   }

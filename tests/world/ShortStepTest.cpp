@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "WorldFixture.h"
+#include "world/MaterialCodes.h"
+
+namespace Kestrum2D {
+namespace {
+
+using E = Element;
+using ShortSteps = WorldTest;
+
+// Layers of liquids and powders on each other, and beside what they react with or sink into:
+// salt water, oil, sand, wet sand over water, lava and fire beside pools, charged copper in water,
+// and a body plank that sand and water above it may not fall into.
+void LayerScene(SandWorld& w) {
+  const int W = w.Width();
+  w.Rect(0, 0, W, 2, E::Stone);
+  const E layers[] = {E::Sand, E::Water, E::WetSand, E::Oil, E::SaltWater, E::Water, E::Sand, E::Oil, E::Water};
+  int y = 2;
+  for (const E e : layers) {
+    w.Rect(0, y, W, 4, e);
+    y += 4;
+  }
+  w.Rect(20, 2, 6, 30, E::Lava);
+  w.Rect(50, 10, 4, 4, E::Fire);
+  w.Rect(80, 4, 1, 20, E::Copper);
+  w.life[w.Id(80, 10)] = 30;
+  w.Rect(100, 2, 10, 30, E::Salt);
+  w.Rect(120, 6, 8, 8, E::Steam);
+  w.Rect(135, 3, 8, 8, E::Smoke);
+  w.Rect(0, y, W, 6, E::Water);
+  w.Rect(10, y + 6, 30, 4, E::Sand);
+  for (int x = 60; x < 90; ++x) w.bodyMask[w.Id(x, y + 8)] = 1;
+  w.Rect(60, y + 9, 30, 2, E::Sand);
+  w.Rect(60, y + 11, 30, 2, E::Water);
+}
+
+// Every material code scattered over a stone floor, half the cells filled.
+void ZooScene(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  std::uint32_t r = 12345u;
+  const auto next = [&r] {
+    r ^= r << 13;
+    r ^= r >> 17;
+    r ^= r << 5;
+    return r;
+  };
+  for (int y = 2; y < w.Height(); ++y)
+    for (int x = 0; x < w.Width(); ++x)
+      if (next() % 2 == 0) w.Set(x, y, 1 + static_cast<int>(next() % (MaterialCodes::Count - 1)));
+}
+
+// The short steps of falling and resting cells change nothing the full rules would not, on any
+// tick, with sleeping on or off.
+TEST_F(ShortSteps, MatchTheFullRules) {
+  for (void (*scene)(SandWorld&) : {&LayerScene, &ZooScene}) {
+    for (const bool sleepOff : {false, true}) {
+      SandWorld::DisableSleep = sleepOff;
+      SandWorld fast;
+      scene(fast);
+      SandWorld full(fast);
+      for (int t = 0; t < 300; ++t) {
+        SandWorld::ShortSteps = true;
+        fast.Step();
+        SandWorld::ShortSteps = false;
+        full.Step();
+        ASSERT_EQ(fast.cells, full.cells) << "tick " << t;
+        ASSERT_EQ(fast.temperature, full.temperature) << "tick " << t;
+        ASSERT_EQ(fast.life, full.life) << "tick " << t;
+        ASSERT_EQ(fast.corrosion, full.corrosion) << "tick " << t;
+        ASSERT_EQ(fast.moved, full.moved) << "tick " << t;
+        ASSERT_EQ(fast.SleepingChunks(), full.SleepingChunks()) << "tick " << t;
+        ASSERT_EQ(fast.seed, full.seed) << "tick " << t;
+      }
+      SandWorld::ShortSteps = true;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
