@@ -1,5 +1,6 @@
 #pragma once
 // Bodies and a box model for the body renderer tests.
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -11,9 +12,9 @@
 namespace Kestrum2D {
 
 // A box model of 40 x 100 model units in one colour, and a 70 x 100 block for a device (pale
-// yellow for the lit lamp, grey for the rest); counts its draws.
+// yellow for the lit lamp, grey for the rest); counts its draws (made on the worker threads too).
 struct BoxModel {
-  static inline int draws = 0;
+  static inline std::atomic<int> draws = 0;
   static inline RgbaF color{0.6f, 0.5f, 0.4f, 1};
   static void Draw(NativeBodies& r, PixelPainter& p, const ModelCall& call) {
     ++draws;
