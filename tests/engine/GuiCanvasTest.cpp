@@ -454,6 +454,24 @@ TEST(GuiCanvas, RecordingDrawsWhatWasDrawnAtTheTime) {
   EXPECT_TRUE(images[0].pixels == images[1].pixels);
 }
 
+// A textured draw that lands outside the image keeps nothing, so its texture may go at any time.
+TEST(GuiCanvas, ADrawOutsideTheImageLeavesItsTextureFree) {
+  Image img(8, 8);
+  GuiCanvas canvas(&img), other(&img);
+  canvas.SetRecording(true);
+  other.SetRecording(true);
+  auto gone = std::make_unique<Texture2D>(2, 2);
+  canvas.DrawRect(Rect(40, 40, 4, 4), gone.get(), Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  EXPECT_EQ(canvas.RecordedDraws(), 0u);
+  other.DrawRect(Rect(0, 0, 4, 4), gone.get(), Rect(0, 0, 1, 1), {1, 1, 1, 1}, true, {}, {});
+  EXPECT_EQ(other.RecordedDraws(), 1u) << "the texture is free for another recording";
+  other.Flush();
+  gone.reset();
+  canvas.DrawRect(Rect(0, 0, 8, 8), nullptr, Rect(0, 0, 1, 1), {0, 1, 0, 1}, true, {}, {});
+  canvas.Flush();  // lets go of what it watched: nothing that is gone
+  EXPECT_EQ(TopDown(img, 3, 3).g, 255);
+}
+
 // A texture another recording holds is drawn at once, after what this recording kept.
 TEST(GuiCanvas, TextureHeldByAnotherRecordingIsDrawnAtOnce) {
   Texture2D shared(2, 2);

@@ -774,15 +774,17 @@ class GuiCanvas::Recorder final : public Texture2D::Watcher {
   // False when the texture is watched by someone else: the caller draws at once.
   bool AddRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                const EdgeWidths& borders, const CornerRadii& radii) {
+    Op op;
+    if (!Rows(r, op)) return true;  // nothing to draw, nothing to watch
+    // Only kept draws watch their texture: a flush with nothing kept has nothing to let go of.
     if (texture != nullptr) {
       if (!texture->Watch(this)) return false;
       watched_.push_back(texture);
     }
-    Op op;
     op.kind = Kind::Rect;
     op.r = r, op.texture = texture, op.uv = uv, op.color = tint, op.alphaBlend = alphaBlend;
     op.borders = borders, op.radii = radii;
-    if (Rows(r, op)) Push(op);
+    Push(op);
     return true;
   }
 
