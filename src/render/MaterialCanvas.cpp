@@ -1,13 +1,19 @@
 #include "render/MaterialCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "render/StretchRows.h"
 #include "render/WorldShaders.h"
 #include "render/Workers.h"
 #include "world/AddedMaterials.h"
@@ -48,10 +54,26 @@ const Tables& StaticTables() {
 
 constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
 
-// Whether len 16-bit values are equal; a whole chunk's row is compared inline.
-inline bool SameRun(const void* a, const void* b, size_t len) {
-  if (len == 16) return std::memcmp(a, b, 32) == 0;
-  return std::memcmp(a, b, len * 2) == 0;
+// Bit k set where cell k of a run of len <= 16 differs from its packed copy in code, life or
+// temperature.
+inline uint32_t ChangedCells(const uint16_t* cells, const uint16_t* life, const int16_t* temp, const uint16_t* wasCells,
+                             const uint16_t* wasLife, const int16_t* wasTemp, size_t len) {
+#if defined(__SSE2__)
+  if (len == 16) {
+    auto load = [](const void* p, int half) { return _mm_loadu_si128(static_cast<const __m128i*>(p) + half); };
+    auto same = [&](int half) {
+      return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(load(cells, half), load(wasCells, half)),
+                                         _mm_cmpeq_epi16(load(life, half), load(wasLife, half))),
+                           _mm_cmpeq_epi16(load(temp, half), load(wasTemp, half)));
+    };
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(same(0), same(1)))) & 0xFFFFu;
+  }
+#endif
+  uint32_t changed = 0;
+  for (size_t k = 0; k < len; ++k) {
+    if (cells[k] != wasCells[k] || life[k] != wasLife[k] || temp[k] != wasTemp[k]) changed |= 1u << k;
+  }
+  return changed;
 }
 
 inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint16_t life) {
@@ -204,6 +226,9 @@ bool MaterialCanvas::Sync(const Source& world) {
   // The packed cells live in the textures' own pixels.
   Rgba8* dataTexels = data->Row(0);
   Rgba8* fluidTexels = fluid->Row(0);
+  uint16_t* wasCells = packedCells.data();
+  uint16_t* wasLife = packedLife.data();
+  int16_t* wasTemp = packedTemperature.data();
   auto packPart = [&](int item) {
     RowRange& r = ranges[static_cast<size_t>(item)];
     const int j = item / parts, part = item % parts;
@@ -214,17 +239,15 @@ bool MaterialCanvas::Sync(const Source& world) {
       const size_t len = static_cast<size_t>(x1 - x0);
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
-        if (SameRun(cells + o, packedCells.data() + o, len) && SameRun(life + o, packedLife.data() + o, len) &&
-            SameRun(temp + o, packedTemperature.data() + o, len)) {
-          continue;
-        }
+        // A cell packed from the same values packs the same.
+        uint32_t changed = ChangedCells(cells + o, life + o, temp + o, wasCells + o, wasLife + o, wasTemp + o, len);
+        if (changed == 0) continue;
         bool dataChange = false, fluidChange = false;
-        for (size_t k = o; k < o + len; ++k) {
-          // A cell packed from the same values packs the same.
-          if (cells[k] == packedCells[k] && life[k] == packedLife[k] && temp[k] == packedTemperature[k]) continue;
-          packedCells[k] = cells[k];
-          packedLife[k] = life[k];
-          packedTemperature[k] = temp[k];
+        for (; changed != 0; changed &= changed - 1) {
+          const size_t k = o + static_cast<size_t>(std::countr_zero(changed));
+          wasCells[k] = cells[k];
+          wasLife[k] = life[k];
+          wasTemp[k] = temp[k];
           const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
           if (!(d == dataTexels[k])) {
             dataTexels[k] = d;
@@ -576,6 +599,7 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   bool sameColumns = true;
   for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
   const Engine::RenderTarget& src = *viewImage;
+  if (!sameColumns) StretchRows::Make(stretch, colSrc, rw);
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
     const int r0 = py0 + chh * b / bandsCount, r1 = py0 + chh * (b + 1) / bandsCount;
@@ -594,7 +618,7 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       if (sameColumns) {
         std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(cw));
       } else {
-        for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+        StretchRows::Row(stretch, in, out);
       }
       lastRow = s;
       lastOut = out;
