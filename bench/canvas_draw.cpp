@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -111,16 +112,26 @@ void DrawMixed(benchmark::State& state) {
   const float halfX = static_cast<float>(FrameW) * MixedH / FrameH / 2.0f, halfY = MixedH / 2.0f;
   const float cx = MixedW / 2.0f;
   canvas.Draw(*world, false, 1.0f / 60);
+  // The sync and glow apart from the picture and its stretch into the frame.
+  using Clock = std::chrono::steady_clock;
+  Clock::duration drawing{}, viewing{};
   for (auto _ : state) {
     if (stepping) {
       state.PauseTiming();
       world->Step();
       state.ResumeTiming();
     }
+    const auto start = Clock::now();
     canvas.Draw(*world, false, 1.0f / 60);
+    const auto drawn = Clock::now();
     canvas.RenderView(frame, 0, 0, FrameW, FrameH, cx - halfX, 0, cx + halfX, 2 * halfY);
+    viewing += Clock::now() - drawn;
+    drawing += drawn - start;
     benchmark::DoNotOptimize(frame.pixels.data());
   }
+  const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["draw_ms"] = std::chrono::duration<double, std::milli>(drawing).count() / frames;
+  state.counters["view_ms"] = std::chrono::duration<double, std::milli>(viewing).count() / frames;
   Kestrum2D::Workers::Enabled = true;
   SandWorld::Configure(320, 300);
 }

@@ -218,7 +218,7 @@ bool MaterialCanvas::Sync(const Source& world) {
   struct RowRange {
     int dataLo, dataHi, fluidLo, fluidHi;
   };
-  const int parts = std::clamp(Workers::Count() * 4 / std::max(1, ch), 1, std::max(1, cw));
+  const int parts = std::clamp((Workers::Count() * 16 + ch - 1) / std::max(1, ch), 1, std::max(1, cw));
   std::vector<RowRange> ranges(static_cast<size_t>(ch) * parts, RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
@@ -230,7 +230,8 @@ bool MaterialCanvas::Sync(const Source& world) {
   uint16_t* wasLife = packedLife.data();
   int16_t* wasTemp = packedTemperature.data();
   auto packPart = [&](int item) {
-    RowRange& r = ranges[static_cast<size_t>(item)];
+    // Gathered here and stored once: neighbouring parts' ranges share a cache line.
+    RowRange r = ranges[static_cast<size_t>(item)];
     const int j = item / parts, part = item % parts;
     const int y1 = std::min(H, 16 * j + 16);
     for (int i = cw * part / parts; i < cw * (part + 1) / parts; ++i) {
@@ -269,6 +270,7 @@ bool MaterialCanvas::Sync(const Source& world) {
         }
       }
     }
+    ranges[static_cast<size_t>(item)] = r;
   };
   if (stamped >= 64 && !Workers::InsideWorkItem()) {
     Workers::For(ch * parts, packPart);

@@ -194,7 +194,8 @@ inline __m128 Bilinear(Rgba8 p00, Rgba8 p10, Rgba8 p01, Rgba8 p11, float w00, fl
 struct Soft4 {
   float r = 0, g = 0, b = 0, a = 0;
 };
-inline Soft4 SoftAll(const Engine::Image& img, float x, float y) {
+// wide: all four channels at once (the same float steps).
+inline Soft4 SoftAll(const Engine::Image& img, float x, float y, bool wide) {
   x -= 0.5f;
   y -= 0.5f;
   const int x0 = FloorInt(x), y0 = FloorInt(y);
@@ -206,13 +207,16 @@ inline Soft4 SoftAll(const Engine::Image& img, float x, float y) {
   const Rgba8 p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
   const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
 #if defined(__SSE2__)
-  alignas(16) float v[4];
-  _mm_store_ps(v, Bilinear(p00, p10, p01, p11, w00, w10, w01, w11));
-  return {v[0], v[1], v[2], v[3]};
+  if (wide) {
+    alignas(16) float v[4];
+    _mm_store_ps(v, Bilinear(p00, p10, p01, p11, w00, w10, w01, w11));
+    return {v[0], v[1], v[2], v[3]};
+  }
 #else
+  (void)wide;
+#endif
   return {p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
           p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
-#endif
 }
 
 // The gradient of the backdrop at height v (0 bottom, 1 top).
@@ -557,8 +561,9 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
                               : skyRow;
 }
 
-// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture. Inlined
-// into its one caller, the kernel's pixel loop.
+// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture; flicker holds
+// the flame flicker of the row, null for the plain form (which also reads the fluid a channel at
+// a time). Inlined into its one caller, the kernel's pixel loop.
 [[gnu::always_inline]] inline Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v,
                                              FlickerRow* flicker) {
   const MaterialLook& look = *cell.look;
@@ -685,7 +690,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
     const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
     if (cell.fluidSharp) {
-      const Soft4 sharp = SoftAll(*w.fluid, fx, fy);
+      const Soft4 sharp = SoftAll(*w.fluid, fx, fy, flicker != nullptr);
       const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
       if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
@@ -693,7 +698,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     if (!cell.fluidHaze) return c;
     // Smoke and steam puff out through the half-size blur of the fluid picture.
     const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
-    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh);
+    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh, flicker != nullptr);
     const float smoke = half.b * (2.2f / 255.0f);
     const float steam = half.a * (2.2f / 255.0f);
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
