@@ -27,10 +27,14 @@ namespace {
 
 using Engine::Rgba8;
 
+constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
+
 struct Tables {
   std::array<uint8_t, MaterialCodes::Count> shade{};
   std::array<uint8_t, 65536> temperature{};
   std::array<bool, 256> fluid{};
+  // The channels a fluid class fills: fire red, water green, smoke blue, steam alpha.
+  std::array<uint32_t, 256> fluidChannels{};
 };
 
 const Tables& StaticTables() {
@@ -46,13 +50,15 @@ const Tables& StaticTables() {
       v = std::clamp(v, 0.0f, 255.0f);
       s.temperature[static_cast<size_t>(bits)] = static_cast<uint8_t>(std::floor(v));
     }
-    for (int kind : {2, 5, 9, 21, 174}) s.fluid[static_cast<size_t>(kind)] = true;
+    for (int kind : {ClassWater, ClassFire, ClassSteam, ClassSmoke, ClassSaltWater}) s.fluid[kind] = true;
+    s.fluidChannels[ClassFire] = 0xFFu;
+    s.fluidChannels[ClassWater] = s.fluidChannels[ClassSaltWater] = 0xFF00u;
+    s.fluidChannels[ClassSmoke] = 0xFF0000u;
+    s.fluidChannels[ClassSteam] = 0xFF000000u;
     return s;
   }();
   return t;
 }
-
-constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
 
 // Bit k set where cell k of a run of len <= 16 differs from its packed copy in code, life or
 // temperature.
@@ -85,15 +91,16 @@ inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint1
   return p;
 }
 
+// Fire's red, water's green, smoke's blue and steam's alpha from life; the other channels and
+// every channel of other matter 0.
 inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
   const uint8_t s = code < MaterialCodes::Count ? t.shade[code] : static_cast<uint8_t>((151 - (code >> 8)) & 0xFF);
-  if (!t.fluid[s]) return {};
-  Rgba8 p;
-  p.r = s == ClassFire ? static_cast<uint8_t>(std::min<int>(life, 175) + 80) : 0;
-  p.g = s == ClassWater || s == ClassSaltWater ? 255 : 0;
-  p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
-  p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
-  return p;
+  const int l = life;
+  const uint32_t fire = static_cast<uint32_t>(std::min(l, 175) + 80), smoke = static_cast<uint32_t>(std::min(2 * l, 195) + 60),
+                 steam = static_cast<uint32_t>(std::min(3 * l, 205) + 50);
+  const uint32_t bits = (fire | 0xFF00u | smoke << 16 | steam << 24) & t.fluidChannels[s];
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+          static_cast<uint8_t>(bits >> 24)};
 }
 
 }  // namespace
@@ -250,15 +257,11 @@ bool MaterialCanvas::Sync(const Source& world) {
           wasLife[k] = life[k];
           wasTemp[k] = temp[k];
           const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
-          if (!(d == dataTexels[k])) {
-            dataTexels[k] = d;
-            dataChange = true;
-          }
+          dataChange |= !(d == dataTexels[k]);
+          dataTexels[k] = d;
           const Rgba8 f = PackFluid(tables, cells[k], life[k]);
-          if (!(f == fluidTexels[k])) {
-            fluidTexels[k] = f;
-            fluidChange = true;
-          }
+          fluidChange |= !(f == fluidTexels[k]);
+          fluidTexels[k] = f;
         }
         if (dataChange) {
           r.dataLo = std::min(r.dataLo, y);
