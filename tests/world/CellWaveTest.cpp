@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "world/CellWave.h"
+
+namespace Kestrum2D {
+
+// Everything a tick may change, the chunk arrays included, compared between two worlds.
+class CellWaveProbe {
+ public:
+  // The first field in which the worlds differ, or empty when they agree.
+  static std::string Differs(const SandWorld& a, const SandWorld& b) {
+#define WAVE_SAME(field) \
+  if (!(a.field == b.field)) return #field;
+#define WAVE_SAME_BYTES(field) \
+  if (!SameBytes(a.field, b.field)) return #field;
+    WAVE_SAME(cells) WAVE_SAME(life) WAVE_SAME(temperature) WAVE_SAME(corrosion) WAVE_SAME(moved)
+    WAVE_SAME(bodyMask) WAVE_SAME(bodyOwners) WAVE_SAME(visited) WAVE_SAME(queue) WAVE_SAME(visit)
+    WAVE_SAME(Tick) WAVE_SAME(Cooled) WAVE_SAME(Burned) WAVE_SAME(Explosions) WAVE_SAME(Grown) WAVE_SAME(Corroded)
+    WAVE_SAME(ReactionTick) WAVE_SAME(ReactionType) WAVE_SAME(ReactionX) WAVE_SAME(ReactionY) WAVE_SAME(seed)
+    WAVE_SAME(Discovered) WAVE_SAME(discoveredPair_)
+    WAVE_SAME_BYTES(Blasts) WAVE_SAME_BYTES(VisualBlasts) WAVE_SAME_BYTES(Debris)
+    if (!SamePending(a.PendingBlasts, b.PendingBlasts)) return "PendingBlasts";
+    WAVE_SAME(blastWaiting_) WAVE_SAME(blastWork_) WAVE_SAME(debrisAlive_)
+    WAVE_SAME(Fireworks.Particles) WAVE_SAME(Fireworks.Launched) WAVE_SAME(Fireworks.Burst)
+    WAVE_SAME(Circuits.Devices) WAVE_SAME(Circuits.PoweredLamps) WAVE_SAME_BYTES(Circuits.Charges)
+    WAVE_SAME(awake_) WAVE_SAME(touched_) WAVE_SAME(thermActive_) WAVE_SAME(changeStamp_) WAVE_SAME(compare_)
+    WAVE_SAME(copyShadow_) WAVE_SAME(blocker_) WAVE_SAME(shadowCells_) WAVE_SAME(shadowLife_) WAVE_SAME(shadowRun_)
+    WAVE_SAME(wakeMask_) WAVE_SAME(rowMark_) WAVE_SAME(sleepNear_) WAVE_SAME(heatKey_) WAVE_SAME(heatNext_)
+    WAVE_SAME(heatScan_) WAVE_SAME(heatKeysFresh_) WAVE_SAME(changeEpoch_) WAVE_SAME(allChangedEpoch_)
+    WAVE_SAME(cellSeedBase_)
+#undef WAVE_SAME
+#undef WAVE_SAME_BYTES
+    return {};
+  }
+
+ private:
+  // Field by field: the records have padding.
+  static bool SamePending(const std::vector<PendingBlast>& a, const std::vector<PendingBlast>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PendingBlast& p, const PendingBlast& q) {
+      return p.x == q.x && p.y == q.y && p.radius == q.radius && p.powerful == q.powerful;
+    });
+  }
+  // Records without padding.
+  template <class T>
+  static bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+  }
+};
+
+namespace {
+
+using E = Element;
+
+// A pool of threads - 1 helpers and the caller that run body(i) for every i, each taking the next
+// free index, all at once.
+class Pool {
+ public:
+  explicit Pool(int threads) {
+    for (int k = 1; k < threads; ++k) helpers_.emplace_back([this] { Serve(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+  }
+  void For(int n, const std::function<void(int)>& body) {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      body_ = &body;
+      n_ = n;
+      next_ = 0;
+      busy_ = static_cast<int>(helpers_.size());
+      ++round_;
+    }
+    wake_.notify_all();
+    Work(body, n);
+    std::unique_lock<std::mutex> hold(mutex_);
+    done_.wait(hold, [this] { return busy_ == 0; });
+  }
+  SandWorld::BandRunner Runner() {
+    return [this](int n, const std::function<void(int)>& body) { For(n, body); };
+  }
+
+ private:
+  void Work(const std::function<void(int)>& body, int n) {
+    for (int i = next_++; i < n; i = next_++) body(i);
+  }
+  void Serve() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      std::unique_lock<std::mutex> hold(mutex_);
+      wake_.wait(hold, [&] { return quit_ || round_ != seen; });
+      if (quit_) return;
+      seen = round_;
+      const std::function<void(int)>* body = body_;
+      const int n = n_;
+      hold.unlock();
+      Work(*body, n);
+      hold.lock();
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* body_ = nullptr;
+  int n_ = 0;
+  int busy_ = 0;
+  std::uint64_t round_ = 0;
+  bool quit_ = false;
+  std::atomic<int> next_{0};
+};
+
+// One thread, the items last to first: the first item to run takes the first row and all the others.
+void Reversed(int n, const std::function<void(int)>& body) {
+  for (int i = n - 1; i >= 0; --i) body(i);
+}
+
+// Bands of the mixed sandbox over a stone floor, edge to edge.
+void MixedBands(SandWorld& w) {
+  static constexpr E bands[] = {E::Sand, E::Water, E::Oil, E::Lava,  E::Wood,  E::Fire,
+                                E::Soil, E::Acid,  E::Ice, E::Steam, E::Smoke, E::Copper};
+  const int n = static_cast<int>(std::size(bands));
+  w.Rect(0, 0, w.Width(), 4, E::Stone);
+  for (int i = 0; i < n; ++i) {
+    const int x0 = i * w.Width() / n, x1 = (i + 1) * w.Width() / n;
+    w.Rect(x0, 4, x1 - x0, w.Height() * 2 / 3, bands[i]);
+  }
+}
+
+// A basin with a burning wooden floor under a dense rain of sand, water, oil, smoke, steam and fire.
+void Rain(SandWorld& w) {
+  const int W = w.Width(), H = w.Height();
+  w.Rect(0, 0, W, 2, E::Stone);
+  w.Rect(0, 2, W, 3, E::Wood);
+  w.Rect(0, 5, W, 1, E::Fire);
+  const E rain[] = {E::Sand, E::Water, E::Oil, E::Smoke, E::Steam, E::Fire, E::Water, E::Sand, E::Empty, E::Empty};
+  std::uint32_t r = 2463534242u;
+  for (int y = H / 4; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      r ^= r << 13;
+      r ^= r >> 17;
+      r ^= r << 5;
+      const E e = rain[r % std::size(rain)];
+      if (e != E::Empty) w.Set(x, y, e, 3000);
+    }
+  }
+}
+
+void FireWoodOil(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(10, 2, 60, 30, E::Wood);
+  w.Rect(80, 2, 60, 20, E::Oil);
+  w.Rect(10, 32, 130, 3, E::Fire);
+  w.Rect(75, 25, 10, 10, E::Fire);
+}
+
+void LavaIntoWater(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(0, 2, w.Width(), 30, E::Water);
+  w.Rect(40, 60, 60, 20, E::Lava);
+  w.Rect(110, 40, 20, 40, E::Sand);
+}
+
+void AcidIntoSoilAndCopper(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(0, 2, w.Width() / 2, 20, E::Soil);
+  w.Rect(w.Width() / 2, 2, w.Width() / 2, 20, E::Copper);
+  w.Rect(20, 40, w.Width() - 40, 25, E::Acid);
+  w.Rect(0, 70, 40, 10, E::Water);
+}
+
+// Seeds on wet soil, plants and algae in water, a little short of the growth cap.
+void Garden(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(0, 2, w.Width(), 4, E::Soil);
+  w.Rect(0, 6, 60, 8, E::Water);
+  for (int x = 70; x < 150; x += 3) w.Set(x, 6, E::Seed);
+  w.Rect(20, 8, 10, 3, E::Algae);
+  w.Rect(100, 6, 3, 3, E::Plant);
+  w.Rect(70, 20, 60, 6, E::Water);
+  w.Grown = 1760;
+}
+
+// Gunpowder, explosives and fireworks lit by fire beside a pool: blasts and rockets.
+void Blasts(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(10, 2, 30, 6, E::Gunpowder);
+  w.Rect(60, 2, 8, 8, E::Explosive);
+  w.Rect(100, 2, 6, 6, E::Firework);
+  w.Rect(10, 8, 100, 2, E::Fire);
+  w.Rect(120, 2, 30, 10, E::Water);
+  w.Rect(20, 40, 100, 20, E::Sand);
+}
+
+struct Scene {
+  const char* name;
+  void (*paint)(SandWorld&);
+  int width;
+  bool sleepOff;
+  bool onPool;  // most ticks are expected to run on the threads
+};
+
+const Scene kScenes[] = {
+    {"mixed bands", MixedBands, 160, false, true},
+    {"mixed bands, sleep off", MixedBands, 160, true, true},
+    {"rain", Rain, 160, false, true},
+    {"fire, wood and oil", FireWoodOil, 160, false, true},
+    {"lava into water", LavaIntoWater, 160, false, true},
+    {"acid into soil and copper", AcidIntoSoilAndCopper, 160, false, true},
+    {"narrow last chunk", MixedBands, 170, false, true},
+    {"garden near the growth cap", Garden, 160, false, false},
+    {"blasts and fireworks", Blasts, 160, false, false},
+};
+
+class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scene> {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    parallelMin_ = SandWorld::ParallelMinCells;
+  }
+  void TearDown() override {
+    SandWorld::SetBandRunner({});
+    SandWorld::ParallelMinCells = parallelMin_;
+    WorldTest::TearDown();
+  }
+  std::int64_t parallelMin_ = 0;
+};
+
+// The pass on two, three and eight threads, and on one thread with the items in reverse, leaves
+// after every tick exactly the world the serial pass leaves.
+TEST_P(CellWavePass, EveryTickMatchesTheSerialPass) {
+  const Scene& scene = GetParam();
+  SandWorld::Configure(scene.width, 120);
+  SandWorld::DisableSleep = scene.sleepOff;
+  SandWorld serial;
+  scene.paint(serial);
+  struct Run {
+    const char* name;
+    SandWorld::BandRunner runner;
+    SandWorld world;
+    std::int64_t onPool = 0;
+  };
+  Pool two(2), three(3), eight(8);
+  std::vector<Run> runs;
+  runs.push_back({"2 threads", two.Runner(), serial});
+  runs.push_back({"3 threads", three.Runner(), serial});
+  runs.push_back({"8 threads", eight.Runner(), serial});
+  runs.push_back({"reversed", Reversed, serial});
+  constexpr int Ticks = 320;
+  for (int tick = 0; tick < Ticks; ++tick) {
+    SandWorld::SetBandRunner({});
+    SandWorld::ParallelMinCells = parallelMin_;
+    serial.Step();
+    SandWorld::ParallelMinCells = 0;
+    for (Run& run : runs) {
+      SandWorld::SetBandRunner(run.runner);
+      const std::int64_t before = SandWorld::WavePasses;
+      run.world.Step();
+      run.onPool += SandWorld::WavePasses - before;
+      const std::string field = CellWaveProbe::Differs(serial, run.world);
+      ASSERT_EQ(field, "") << scene.name << ", " << run.name << ", tick " << serial.Tick;
+    }
+  }
+  for (const Run& run : runs) {
+    if (scene.onPool) {
+      EXPECT_GT(run.onPool, Ticks / 2) << scene.name << ", " << run.name;
+    } else {
+      EXPECT_LT(run.onPool, Ticks / 2) << scene.name << ", " << run.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != 0; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// The kinds the pass on the pool admits make only one another: a cell of each, with each kind
+// in its eight neighbours, at a cold and a hot temperature, spent and fresh, on every tick of the
+// step's periods and several seeds, leaves only those kinds in reach and sets off, launches and
+// grows nothing.
+TEST_F(WorldTest, TheKindsOnThePoolMakeOnlyOneAnother) {
+  std::vector<bool> admitted(65536, false);
+  for (const E k : CellWave::Kinds()) admitted[Code(k)] = true;
+  const int cx = 80, cy = 60, reach = CellWave::Reach;
+  for (const E a : CellWave::Kinds()) {
+    for (const E b : CellWave::Kinds()) {
+      for (const int t : {20, 1300}) {
+        for (const int life : {0, 100}) {
+          for (int tick = 0; tick < 18; ++tick) {
+            for (const std::uint32_t base : {1u, 77u, 4093u}) {
+              w().Clear();
+              for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                  w().Set(cx + dx, cy + dy, dx == 0 && dy == 0 ? a : b, life);
+                  w().temperature[w().Id(cx + dx, cy + dy)] = static_cast<std::int16_t>(t);
+                }
+              w().Tick = tick;
+              w().SetCellSeedBase(base);
+              w().StepCell(cx, cy);
+              for (int y = cy - 2; y <= cy + 2; ++y)
+                for (int x = cx - reach; x <= cx + reach; ++x)
+                  ASSERT_TRUE(admitted[At(x, y)]) << Code(a) << " beside " << Code(b) << " made " << At(x, y);
+              ASSERT_EQ(w().Explosions, 0);
+              ASSERT_EQ(w().Grown, 0);
+              ASSERT_TRUE(w().PendingBlasts.empty() && w().Blasts.empty() && w().Fireworks.Particles.empty());
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
