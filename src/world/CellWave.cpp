@@ -23,7 +23,7 @@ using enum Element;
 // what those make stay among them, reach no further than CellWave::Reach, and never set off a
 // blast, launch a firework or grow a plant (growth reads the shared count of what has grown).
 constexpr Element kWaveKinds[] = {
-    Empty, Sand, Water, Stone, Wood, Fire, Lava, Oil, Copper, Steam, Soil, Acid, Ice, Smoke, Ash, Ember,
+    Empty, Sand, Water, Stone, Wood, Fire, Lava, Oil, Copper, Steam, Gas, Soil, Acid, Ice, Smoke, Ash, Ember,
     WetSand, Mud, Clay, Brick, Obsidian,
 };
 
@@ -47,9 +47,11 @@ void Pause() {
 
 std::span<const Element> CellWave::Kinds() { return kWaveKinds; }
 
-void CellWave::Wait(const std::atomic<int>& below, int need) {
-  for (int spin = 0; below.load(std::memory_order_acquire) < need; ++spin) {
-    if (spin < 256) {
+int CellWave::Wait(const std::atomic<int>& below, int need) {
+  for (int spin = 0;; ++spin) {
+    const int at = below.load(std::memory_order_acquire);
+    if (at >= need) return at;
+    if (spin < 4096) {
       Pause();
     } else {
       std::this_thread::yield();
@@ -57,7 +59,7 @@ void CellWave::Wait(const std::atomic<int>& below, int need) {
   }
 }
 
-bool CellWave::RowAsleep(int y, std::uint8_t* awake) {
+bool CellWave::RowAsleep(int y, std::uint8_t* awake, int& seen) {
   const auto anyAwake = [&] {
     for (int c = 0; c < chunks_; ++c)
       if (Awake(awake + c)) return true;
@@ -65,12 +67,15 @@ bool CellWave::RowAsleep(int y, std::uint8_t* awake) {
   };
   // Chunks only wake during a pass, so one awake now is awake when the row's turn comes.
   if (anyAwake()) return false;
-  Before(y, width_);
+  Before(y, width_, seen);
   return !anyAwake();
 }
 
 bool SandWorld::WaveFits() {
   if (!bandRunner_ || n_ < ParallelMinCells || VerifySleep || lane_ != nullptr || h_ < 2) return false;
+  // A world mostly asleep steps faster in one sweep than in rows handed from thread to thread.
+  const auto awake = static_cast<std::int64_t>(std::count(awake_.begin(), awake_.end(), 1));
+  if (awake * ChunkSize * ChunkSize * 4 < ParallelMinCells) return false;
   const std::array<bool, 65536>& ok = WaveCodes();
   // Every cell, asleep or not: a chunk woken during the pass steps its cells in the same pass.
   constexpr int parts = CellWave::Lanes;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "world/Blast.h"
@@ -455,13 +456,18 @@ class SandWorld {
     MarkChunk(awake, touched, therm, stamp, c, changeEpoch_);
   }
   // The marks of a woken chunk. The threads of a cell pass on the pool may wake one chunk
-  // together; they all store the same values.
+  // together; they all store the same values, and only marks not set yet, so that the cache lines
+  // of a chunk row stay shared between them.
   static void MarkChunk(std::uint8_t* awake, std::uint8_t* touched, std::uint8_t* therm, std::int32_t* stamp, int c,
                         std::int32_t epoch) {
-    std::atomic_ref<std::uint8_t>(awake[c]).store(1, std::memory_order_relaxed);
-    std::atomic_ref<std::uint8_t>(touched[c]).store(1, std::memory_order_relaxed);
-    std::atomic_ref<std::uint8_t>(therm[c]).store(1, std::memory_order_relaxed);
-    std::atomic_ref<std::int32_t>(stamp[c]).store(epoch, std::memory_order_relaxed);
+    const auto mark = [](auto& slot, auto value) {
+      std::atomic_ref<std::remove_reference_t<decltype(slot)>> ref(slot);
+      if (ref.load(std::memory_order_relaxed) != value) ref.store(value, std::memory_order_relaxed);
+    };
+    mark(awake[c], std::uint8_t{1});
+    mark(touched[c], std::uint8_t{1});
+    mark(therm[c], std::uint8_t{1});
+    mark(stamp[c], epoch);
   }
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   void SwapCells(int i, int iy, int t, int x, int y);

@@ -286,7 +286,8 @@ void SandWorld::PassRow(int y, CellWave* wave) {
   const int row = (y >> ChunkShift) * chunkW_;
   // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
   // next to, and none of this row's cells is stepped).
-  if (!VerifySleep && (wave != nullptr ? wave->RowAsleep(y, &awake_[row])
+  int below = 0;  // how far the row below was seen to be
+  if (!VerifySleep && (wave != nullptr ? wave->RowAsleep(y, &awake_[row], below)
                                        : std::memchr(&awake_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr)) {
     if (wave != nullptr) wave->Done(y, w_);
     return;
@@ -297,7 +298,7 @@ void SandWorld::PassRow(int y, CellWave* wave) {
     const int x1 = std::min(w_, x0 + ChunkSize);
     // Where the chunk ends along the row's sweep.
     const int end = even ? x1 : w_ - x0;
-    if (wave != nullptr) wave->Before(y, end);
+    if (wave != nullptr) wave->Before(y, end, below);
     if (wave != nullptr ? wave->Awake(&awake_[row + c]) : awake_[row + c] != 0) {
       // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
       const int o = y * w_;

@@ -6,8 +6,8 @@ namespace Kestrum2D {
 
 // What one thread of a cell pass on the worker pool keeps to itself until the pass is over: its
 // generator, its share of the counters, its last reaction mark and the pairs it found, each with
-// the row it was made on.
-struct WaveLane {
+// the row it was made on. A cache line of its own: the generator changes on every draw.
+struct alignas(64) WaveLane {
   struct Find {
     std::int32_t row, a, b, result;
     bool authored;

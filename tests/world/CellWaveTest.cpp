@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../bench/GridScenes.h"
 #include "WorldFixture.h"
 #include "world/CellWave.h"
 
@@ -132,36 +133,10 @@ void Reversed(int n, const std::function<void(int)>& body) {
   for (int i = n - 1; i >= 0; --i) body(i);
 }
 
-// Bands of the mixed sandbox over a stone floor, edge to edge.
-void MixedBands(SandWorld& w) {
-  static constexpr E bands[] = {E::Sand, E::Water, E::Oil, E::Lava,  E::Wood,  E::Fire,
-                                E::Soil, E::Acid,  E::Ice, E::Steam, E::Smoke, E::Copper};
-  const int n = static_cast<int>(std::size(bands));
-  w.Rect(0, 0, w.Width(), 4, E::Stone);
-  for (int i = 0; i < n; ++i) {
-    const int x0 = i * w.Width() / n, x1 = (i + 1) * w.Width() / n;
-    w.Rect(x0, 4, x1 - x0, w.Height() * 2 / 3, bands[i]);
-  }
-}
+void MixedBands(SandWorld& w) { GridScenes::MixedBands(w); }
 
-// A basin with a burning wooden floor under a dense rain of sand, water, oil, smoke, steam and fire.
-void Rain(SandWorld& w) {
-  const int W = w.Width(), H = w.Height();
-  w.Rect(0, 0, W, 2, E::Stone);
-  w.Rect(0, 2, W, 3, E::Wood);
-  w.Rect(0, 5, W, 1, E::Fire);
-  const E rain[] = {E::Sand, E::Water, E::Oil, E::Smoke, E::Steam, E::Fire, E::Water, E::Sand, E::Empty, E::Empty};
-  std::uint32_t r = 2463534242u;
-  for (int y = H / 4; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      r ^= r << 13;
-      r ^= r >> 17;
-      r ^= r << 5;
-      const E e = rain[r % std::size(rain)];
-      if (e != E::Empty) w.Set(x, y, e, 3000);
-    }
-  }
-}
+// The benchmark's busy rain, with flames that burn out.
+void Rain(SandWorld& w) { GridScenes::BusyRain(w, 3000); }
 
 void FireWoodOil(SandWorld& w) {
   w.Rect(0, 0, w.Width(), 2, E::Stone);
