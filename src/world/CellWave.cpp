@@ -51,7 +51,7 @@ int CellWave::Wait(const std::atomic<int>& below, int need) {
   for (int spin = 0;; ++spin) {
     const int at = below.load(std::memory_order_acquire);
     if (at >= need) return at;
-    if (spin < 4096) {
+    if (spin < 300) {
       Pause();
     } else {
       std::this_thread::yield();
