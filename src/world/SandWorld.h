@@ -460,6 +460,13 @@ class SandWorld {
   // of a chunk row stay shared between them.
   static void MarkChunk(std::uint8_t* awake, std::uint8_t* touched, std::uint8_t* therm, std::int32_t* stamp, int c,
                         std::int32_t epoch) {
+    if (lane_ == nullptr) [[likely]] {
+      awake[c] = 1;
+      touched[c] = 1;
+      therm[c] = 1;
+      stamp[c] = epoch;
+      return;
+    }
     const auto mark = [](auto& slot, auto value) {
       std::atomic_ref<std::remove_reference_t<decltype(slot)>> ref(slot);
       if (ref.load(std::memory_order_relaxed) != value) ref.store(value, std::memory_order_relaxed);
