@@ -126,7 +126,13 @@ void SandWorld::WavePass() {
     } enter(&lane);
     for (int y = next.fetch_add(1, std::memory_order_relaxed); y < h_; y = next.fetch_add(1, std::memory_order_relaxed)) {
       lane.row = y;
-      PassRow(y, &wave);
+      try {
+        PassRow(y, &wave);
+      } catch (...) {
+        // The rows above must not wait for this one for ever; the runner passes the error on.
+        wave.Done(y, w_);
+        throw;
+      }
     }
   });
 

@@ -257,7 +257,8 @@ class SandWorld {
   using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
   static void SetBandRunner(BandRunner runner) { bandRunner_ = std::move(runner); }
   static inline std::int64_t ParallelMinCells = 1 << 18;
-  // Ticks whose cell pass ran on the band runner's threads (there the kinds it meets allow it).
+  // The cell pass of such a world runs its rows on the runner too, when the kinds in the grid
+  // allow it (CellWave.cpp), with the serial pass's results. WavePasses counts those ticks.
   static inline std::int64_t WavePasses = 0;
   // Worlds from this many cells on outgrow the caches: their sleeping rows are checked chunk by
   // chunk, uniform chunks against their value, which spares reading those chunks' shadows.
@@ -455,9 +456,9 @@ class SandWorld {
     std::int32_t* const stamp = changeStamp_.data();
     MarkChunk(awake, touched, therm, stamp, c, changeEpoch_);
   }
-  // The marks of a woken chunk. The threads of a cell pass on the pool may wake one chunk
-  // together; they all store the same values, and only marks not set yet, so that the cache lines
-  // of a chunk row stay shared between them.
+  // The marks of a woken chunk. In the cell pass on the pool several threads may wake one chunk
+  // together: they all store the same values, each only a mark not set yet, so that the cache
+  // lines of a chunk row stay shared between them.
   static void MarkChunk(std::uint8_t* awake, std::uint8_t* touched, std::uint8_t* therm, std::int32_t* stamp, int c,
                         std::int32_t epoch) {
     if (lane_ == nullptr) [[likely]] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -133,75 +134,51 @@ void Reversed(int n, const std::function<void(int)>& body) {
   for (int i = n - 1; i >= 0; --i) body(i);
 }
 
-void MixedBands(SandWorld& w) { GridScenes::MixedBands(w); }
-
-// The benchmark's busy rain, with flames that burn out.
-void Rain(SandWorld& w) { GridScenes::BusyRain(w, 3000); }
-
-void FireWoodOil(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(10, 2, 60, 30, E::Wood);
-  w.Rect(80, 2, 60, 20, E::Oil);
-  w.Rect(10, 32, 130, 3, E::Fire);
-  w.Rect(75, 25, 10, 10, E::Fire);
-}
-
-void LavaIntoWater(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(0, 2, w.Width(), 30, E::Water);
-  w.Rect(40, 60, 60, 20, E::Lava);
-  w.Rect(110, 40, 20, 40, E::Sand);
-}
-
-void AcidIntoSoilAndCopper(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(0, 2, w.Width() / 2, 20, E::Soil);
-  w.Rect(w.Width() / 2, 2, w.Width() / 2, 20, E::Copper);
-  w.Rect(20, 40, w.Width() - 40, 25, E::Acid);
-  w.Rect(0, 70, 40, 10, E::Water);
-}
-
-// Seeds on wet soil, plants and algae in water, a little short of the growth cap.
-void Garden(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(0, 2, w.Width(), 4, E::Soil);
-  w.Rect(0, 6, 60, 8, E::Water);
-  for (int x = 70; x < 150; x += 3) w.Set(x, 6, E::Seed);
-  w.Rect(20, 8, 10, 3, E::Algae);
-  w.Rect(100, 6, 3, 3, E::Plant);
-  w.Rect(70, 20, 60, 6, E::Water);
-  w.Grown = 1760;
-}
-
-// Gunpowder, explosives and fireworks lit by fire beside a pool: blasts and rockets.
-void Blasts(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(10, 2, 30, 6, E::Gunpowder);
-  w.Rect(60, 2, 8, 8, E::Explosive);
-  w.Rect(100, 2, 6, 6, E::Firework);
-  w.Rect(10, 8, 100, 2, E::Fire);
-  w.Rect(120, 2, 30, 10, E::Water);
-  w.Rect(20, 40, 100, 20, E::Sand);
-}
+// A box of one kind: x, y, width, height.
+struct Box {
+  int x, y, w, h;
+  E kind;
+};
 
 struct Scene {
   const char* name;
-  void (*paint)(SandWorld&);
-  int width;
-  bool sleepOff;
-  bool onPool;  // most ticks are expected to run on the threads
+  void (*paint)(SandWorld&);  // a benchmark scene, or null
+  std::vector<Box> boxes;     // painted in order over a stone floor two cells high
+  int width = 160;
+  bool sleepOff = false;
+  bool onPool = true;  // most ticks are expected to run on the threads
+  int grown = 0;
 };
 
+void Paint(const Scene& scene, SandWorld& w) {
+  if (scene.paint != nullptr) scene.paint(w);
+  if (!scene.boxes.empty()) w.Rect(0, 0, w.Width(), 2, E::Stone);
+  for (const Box& b : scene.boxes) w.Rect(b.x, b.y, b.w, b.h, b.kind);
+  w.Grown = scene.grown;
+}
+
+void Rain(SandWorld& w) { GridScenes::BusyRain(w, 3000); }
+
 const Scene kScenes[] = {
-    {"mixed bands", MixedBands, 160, false, true},
-    {"mixed bands, sleep off", MixedBands, 160, true, true},
-    {"rain", Rain, 160, false, true},
-    {"fire, wood and oil", FireWoodOil, 160, false, true},
-    {"lava into water", LavaIntoWater, 160, false, true},
-    {"acid into soil and copper", AcidIntoSoilAndCopper, 160, false, true},
-    {"narrow last chunk", MixedBands, 170, false, true},
-    {"garden near the growth cap", Garden, 160, false, false},
-    {"blasts and fireworks", Blasts, 160, false, false},
+    {"mixed bands", GridScenes::MixedBands, {}},
+    {"mixed bands, sleep off", GridScenes::MixedBands, {}, 160, true},
+    {"narrow last chunk", GridScenes::MixedBands, {}, 170},
+    {"rain with flames that burn out", Rain, {}},
+    {"fire, wood and oil", nullptr, {{10, 2, 60, 30, E::Wood}, {80, 2, 60, 20, E::Oil}, {10, 32, 130, 3, E::Fire},
+                                     {75, 25, 10, 10, E::Fire}}},
+    {"lava into water", nullptr, {{0, 2, 160, 30, E::Water}, {40, 60, 60, 20, E::Lava}, {110, 40, 20, 40, E::Sand}}},
+    {"acid into soil and copper", nullptr, {{0, 2, 80, 20, E::Soil}, {80, 2, 80, 20, E::Copper},
+                                            {20, 40, 120, 25, E::Acid}, {0, 70, 40, 10, E::Water}}},
+    // Seeds on soil beside water, algae and plants, a little short of the growth cap: growth
+    // reads the shared count, so these ticks stay serial.
+    {"garden near the growth cap", nullptr, {{0, 2, 160, 4, E::Soil}, {0, 6, 60, 8, E::Water}, {70, 6, 80, 1, E::Seed},
+                                             {20, 8, 10, 3, E::Algae}, {100, 7, 3, 3, E::Plant}, {70, 20, 60, 6, E::Water}},
+     160, false, false, 1760},
+    // Gunpowder, explosives and fireworks lit beside a pool: blasts and rockets, serial.
+    {"blasts and fireworks", nullptr, {{10, 2, 30, 6, E::Gunpowder}, {60, 2, 8, 8, E::Explosive},
+                                       {100, 2, 6, 6, E::Firework}, {10, 8, 100, 2, E::Fire},
+                                       {120, 2, 30, 10, E::Water}, {20, 40, 100, 20, E::Sand}},
+     160, false, false},
 };
 
 class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scene> {
@@ -225,7 +202,7 @@ TEST_P(CellWavePass, EveryTickMatchesTheSerialPass) {
   SandWorld::Configure(scene.width, 120);
   SandWorld::DisableSleep = scene.sleepOff;
   SandWorld serial;
-  scene.paint(serial);
+  Paint(scene, serial);
   struct Run {
     const char* name;
     SandWorld::BandRunner runner;
@@ -270,10 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::ValuesIn(kScenes),
                            return name;
                          });
 
-// The kinds the pass on the pool admits make only one another: a cell of each, with each kind
-// in its eight neighbours, at a cold and a hot temperature, spent and fresh, on every tick of the
-// step's periods and several seeds, leaves only those kinds in reach and sets off, launches and
-// grows nothing.
+// The kinds the pass on the pool admits make only one another, within reach: a cell of each,
+// with each kind in its eight neighbours, at a cold and a hot temperature, spent and fresh, on
+// every tick of their rules' periods and several seeds, leaves only those kinds within Reach along
+// its row and one row up or down, nothing beyond, and sets off, launches and grows nothing.
 TEST_F(WorldTest, TheKindsOnThePoolMakeOnlyOneAnother) {
   std::vector<bool> admitted(65536, false);
   for (const E k : CellWave::Kinds()) admitted[Code(k)] = true;
@@ -282,9 +259,13 @@ TEST_F(WorldTest, TheKindsOnThePoolMakeOnlyOneAnother) {
     for (const E b : CellWave::Kinds()) {
       for (const int t : {20, 1300}) {
         for (const int life : {0, 100}) {
-          for (int tick = 0; tick < 18; ++tick) {
+          for (int tick = 0; tick < 6; ++tick) {  // the periods of these kinds' rules: 2 and 3
             for (const std::uint32_t base : {1u, 77u, 4093u}) {
-              w().Clear();
+              for (int y = cy - 4; y <= cy + 4; ++y)
+                for (int x = cx - 2 * reach; x <= cx + 2 * reach; ++x) {
+                  w().Set(x, y, E::Empty);
+                  w().moved[w().Id(x, y)] = -1;
+                }
               for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                   w().Set(cx + dx, cy + dy, dx == 0 && dy == 0 ? a : b, life);
@@ -293,9 +274,12 @@ TEST_F(WorldTest, TheKindsOnThePoolMakeOnlyOneAnother) {
               w().Tick = tick;
               w().SetCellSeedBase(base);
               w().StepCell(cx, cy);
-              for (int y = cy - 2; y <= cy + 2; ++y)
-                for (int x = cx - reach; x <= cx + reach; ++x)
-                  ASSERT_TRUE(admitted[At(x, y)]) << Code(a) << " beside " << Code(b) << " made " << At(x, y);
+              for (int y = cy - 4; y <= cy + 4; ++y)
+                for (int x = cx - 2 * reach; x <= cx + 2 * reach; ++x) {
+                  const bool near = std::abs(x - cx) <= reach && std::abs(y - cy) <= 1;
+                  ASSERT_TRUE(near ? admitted[At(x, y)] : At(x, y) == 0)
+                      << Code(a) << " beside " << Code(b) << " made " << At(x, y) << " at " << x - cx << ", " << y - cy;
+                }
               ASSERT_EQ(w().Explosions, 0);
               ASSERT_EQ(w().Grown, 0);
               ASSERT_TRUE(w().PendingBlasts.empty() && w().Blasts.empty() && w().Fireworks.Particles.empty());
