@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../../bench/GridScenes.h"
@@ -181,7 +182,10 @@ const Scene kScenes[] = {
      160, false, false},
 };
 
-class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scene> {
+// A scene and the runner of the pass: 2, 3 or 8 threads, or 0 for the items in reverse on one thread.
+using SceneRun = std::tuple<Scene, int>;
+
+class CellWavePass : public WorldTest, public ::testing::WithParamInterface<SceneRun> {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
@@ -198,53 +202,41 @@ class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scen
 // The pass on two, three and eight threads, and on one thread with the items in reverse, leaves
 // after every tick exactly the world the serial pass leaves.
 TEST_P(CellWavePass, EveryTickMatchesTheSerialPass) {
-  const Scene& scene = GetParam();
+  const auto& [scene, threads] = GetParam();
   SandWorld::Configure(scene.width, 120);
   SandWorld::DisableSleep = scene.sleepOff;
   SandWorld serial;
   Paint(scene, serial);
-  struct Run {
-    const char* name;
-    SandWorld::BandRunner runner;
-    SandWorld world;
-    std::int64_t onPool = 0;
-  };
-  Pool two(2), three(3), eight(8);
-  std::vector<Run> runs;
-  runs.push_back({"2 threads", two.Runner(), serial});
-  runs.push_back({"3 threads", three.Runner(), serial});
-  runs.push_back({"8 threads", eight.Runner(), serial});
-  runs.push_back({"reversed", Reversed, serial});
+  SandWorld world = serial;
+  Pool pool(std::max(threads, 1));
+  const SandWorld::BandRunner runner = threads == 0 ? SandWorld::BandRunner(Reversed) : pool.Runner();
+  std::int64_t onPool = 0;
   constexpr int Ticks = 320;
   for (int tick = 0; tick < Ticks; ++tick) {
     SandWorld::SetBandRunner({});
     SandWorld::ParallelMinCells = parallelMin_;
     serial.Step();
+    SandWorld::SetBandRunner(runner);
     SandWorld::ParallelMinCells = 0;
-    for (Run& run : runs) {
-      SandWorld::SetBandRunner(run.runner);
-      const std::int64_t before = SandWorld::WavePasses;
-      run.world.Step();
-      run.onPool += SandWorld::WavePasses - before;
-      const std::string field = CellWaveProbe::Differs(serial, run.world);
-      ASSERT_EQ(field, "") << scene.name << ", " << run.name << ", tick " << serial.Tick;
-    }
+    const std::int64_t before = SandWorld::WavePasses;
+    world.Step();
+    onPool += SandWorld::WavePasses - before;
+    ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
   }
-  for (const Run& run : runs) {
-    if (scene.onPool) {
-      EXPECT_GT(run.onPool, Ticks / 2) << scene.name << ", " << run.name;
-    } else {
-      EXPECT_LT(run.onPool, Ticks / 2) << scene.name << ", " << run.name;
-    }
+  if (scene.onPool) {
+    EXPECT_GT(onPool, Ticks / 2);
+  } else {
+    EXPECT_LT(onPool, Ticks / 2);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<Scene>& info) {
+INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::Combine(::testing::ValuesIn(kScenes), ::testing::Values(2, 3, 8, 0)),
+                         [](const ::testing::TestParamInfo<SceneRun>& info) {
                            std::string name;
-                           for (const char* c = info.param.name; *c != 0; ++c)
+                           for (const char* c = std::get<0>(info.param).name; *c != 0; ++c)
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
+                           const int threads = std::get<1>(info.param);
+                           return name + (threads == 0 ? std::string("_reversed") : "_" + std::to_string(threads) + "threads");
                          });
 
 // The kinds the pass on the pool admits make only one another, within reach: a cell of each,
