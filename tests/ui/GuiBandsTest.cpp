@@ -40,11 +40,12 @@ class GuiBandsTest : public UiKitTest {
   }
   ~GuiBandsTest() override { GuiCanvas::SetBandRunner(nullptr); }
 
-  std::vector<Engine::Rgba8> Draw(bool recording, int bandRows = 32) {
+  std::vector<Engine::Rgba8> Draw(bool recording, int bandRows = 32) { return DrawAt(sheet.Pointer(), recording, bandRows); }
+  std::vector<Engine::Rgba8> DrawAt(Engine::Vec2 pointer, bool recording, int bandRows = 32) {
     Clear();
     gui.SetRecording(recording);
     gui.SetBandRows(bandRows);
-    Repaint(sheet.Pointer());
+    Repaint(pointer);
     return frame.pixels;
   }
 
@@ -73,6 +74,24 @@ TEST_F(GuiBandsTest, BandedReplayMatchesImmediateDrawing) {
       EXPECT_EQ(FirstDifferentRow(Draw(true, rows), immediate, frame.width), -1)
           << rows << " rows a band on " << threads << " threads";
     }
+  }
+}
+
+// Frame after frame with the pointer resting and moving: tiles copied from the last frame give
+// what drawing the whole frame gives.
+TEST_F(GuiBandsTest, CopiedTilesMatchDrawingAsThePointerMoves) {
+  const Engine::Vec2 away{30, 30};
+  const std::vector<Engine::Rgba8> over = DrawAt(sheet.Pointer(), false), elsewhere = DrawAt(away, false);
+  ASSERT_NE(FirstDifferentRow(over, elsewhere, frame.width), -1) << "the pointer changes the sheet";
+  for (int threads : {0, 3}) {
+    GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : ThreadRunner(threads));
+    int copied = 0;
+    for (bool at : {true, true, true, false, false, false, true, true}) {
+      EXPECT_EQ(FirstDifferentRow(DrawAt(at ? sheet.Pointer() : away, true), at ? over : elsewhere, frame.width), -1)
+          << "on " << threads << " threads";
+      copied += gui.Canvas().ReusedTiles();
+    }
+    EXPECT_GT(copied, 0);
   }
 }
 
