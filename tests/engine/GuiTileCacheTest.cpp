@@ -23,10 +23,11 @@ struct Scene {
   float scale = 1;
 };
 
-// Background and frame pixels (a gradient, so that what lies under a draw shows through).
+// Background and frame pixels: one colour over the top half, a gradient below (what lies under
+// a draw shows through).
 Image Background(int w, int h) {
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
+  Image img(w, h, {12, 34, 56, 255});
+  for (int y = 0; y < h / 2; ++y)
     for (int x = 0; x < w; ++x)
       img.At(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x ^ y), 255};
   return img;
@@ -102,10 +103,14 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
   struct Case {
     const char* what;
     std::function<void(Frames&)> change;
+    bool everyFrame = false;
   };
+  int live = 0;
   const Case cases[] = {
       {"nothing", [](Frames&) {}},
-      {"a pixel under the sheet", [](Frames& f) { f.background.At(200, 120) = {9, 9, 9, 9}; }},
+      {"the pixels under a tile, every frame",
+       [&live](Frames& f) { f.background.At(20, 130) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true},
+      {"a pixel of the one colour under the sheet", [](Frames& f) { f.background.At(200, 120) = {12, 34, 56, 254}; }},
       {"a pixel under the turned card", [](Frames& f) { f.background.At(50, 45) = {255, 0, 0, 255}; }},
       {"a texel of the same texture", [](Frames& f) { f.texture.SetPixel(2, 2, {0, 0, 0, 255}); }},
       {"the texture's filter", [](Frames& f) { f.texture.SetFilter(FilterMode::Point); }},
@@ -132,11 +137,15 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
       for (int i = 0; i < 3; ++i) ASSERT_EQ(f.Frame(), f.Expected()) << "frame " << i;
       ASSERT_GT(f.canvas.ReusedTiles(), 0);
       ASSERT_EQ(f.canvas.DrawnTiles(), 0);
+      // A tile found over changed pixels waits a frame before it is kept again.
       c.change(f);
-      for (int i = 0; i < 3; ++i) ASSERT_EQ(f.Frame(), f.Expected()) << "frame " << i << " after the change";
-      // Still for three frames: copied again.
+      for (int i = 0; i < 40; ++i) {
+        if (c.everyFrame) c.change(f);
+        ASSERT_EQ(f.Frame(), f.Expected()) << "frame " << i << " after the change";
+        if (!c.everyFrame && i == 3) break;
+      }
       EXPECT_GT(f.canvas.ReusedTiles(), 0);
-      EXPECT_EQ(f.canvas.DrawnTiles(), 0);
+      EXPECT_EQ(f.canvas.DrawnTiles(), c.everyFrame ? 1 : 0);
     }
   }
   GuiCanvas::SetBandRunner(nullptr);

@@ -62,32 +62,48 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
   // are likely to change again (a fade, a scroll). Kept once its draws hold for a flush.
   for (Tile& t : b.tiles) {
     const bool same = t.same && t.current.size() == t.ops.size();
-    t.plan = t.current.empty() ? kNothing : !same ? kDraw : t.valid ? kReuse : kKeep;
-    if (t.plan == kNothing || t.plan == kDraw) t.valid = false;
+    if (t.current.empty()) {
+      t.plan = kNothing;
+    } else if (!same) {
+      t.plan = kDraw;
+    } else if (t.valid) {
+      t.plan = kReuse;
+    } else if (t.wait > 0) {
+      --t.wait;
+      t.plan = kDraw;
+    } else {
+      t.plan = kKeep;
+    }
+    if (t.plan == kNothing) t.valid = false;
     t.ops.swap(t.current);
   }
   auto columns = [&](int first, int end) { return std::pair{first * kColumns, std::min(width_, end * kColumns)}; };
   // A tile is reused only over the same pixels; a run is compared whole first.
   Runs(b, 0, tilesPerBand_, [](uint8_t p) { return p == kReuse; }, [&](int first, int end) {
-    const auto [x0, x1] = columns(first, end);
-    if (SameColumns(band, x0, x1, b.before)) return;
+    if (SameBefore(b, band, first, end)) return;
     for (int i = first; i < end; ++i) {
-      const auto [t0, t1] = columns(i, i + 1);
-      if (!SameColumns(band, t0, t1, b.before)) b.tiles[static_cast<size_t>(i)].plan = kKeep;
+      if (SameBefore(b, band, i, i + 1)) continue;
+      // Kept for nothing: what lies under it changes (a live picture). Keeping waits 1, 3, 7, 15,
+      // then 31 flushes.
+      Tile& t = b.tiles[static_cast<size_t>(i)];
+      t.misses = static_cast<uint8_t>(std::min(t.misses + 1, 5));
+      t.wait = static_cast<uint8_t>((1 << t.misses) - 1);
+      t.plan = kDraw;
     }
   });
   Runs(b, 0, tilesPerBand_, [](uint8_t p) { return p == kReuse; }, [&](int first, int end) {
     const auto [x0, x1] = columns(first, end);
     CopyColumns(band, x0, x1, b.after, false);
+    for (int i = first; i < end; ++i) b.tiles[static_cast<size_t>(i)].misses = 0;
     b.reused += end - first;
   });
   // Neighbouring tiles that must be drawn are drawn together.
   auto kept = [](uint8_t p) { return p == kKeep; };
   Runs(b, 0, tilesPerBand_, [](uint8_t p) { return p == kKeep || p == kDraw; }, [&](int first, int end) {
-    Runs(b, first, end, kept, [&](int a, int e) {
-      const auto [x0, x1] = columns(a, e);
-      CopyColumns(band, x0, x1, b.before, true);
-    });
+    for (int i = first; i < end; ++i) b.tiles[static_cast<size_t>(i)].valid = false;
+    for (int i = first; i < end; ++i) {
+      if (b.tiles[static_cast<size_t>(i)].plan == kKeep) KeepBefore(b, band, i);
+    }
     const auto [x0, x1] = columns(first, end);
     draw(x0, x1);
     Runs(b, first, end, kept, [&](int a, int e) {
@@ -121,13 +137,44 @@ void GuiTileCache::CopyColumns(int band, int x0, int x1, std::vector<Rgba8>& buf
   }
 }
 
-bool GuiTileCache::SameColumns(int band, int x0, int x1, const std::vector<Rgba8>& buffer) const {
+const Rgba8* GuiTileCache::Row(int y) const {
+  return target_->pixels.data() + static_cast<size_t>(height_ - 1 - y) * width_;
+}
+
+const Rgba8* GuiTileCache::Filled(BandTiles& b, Rgba8 colour) const {
+  if (b.fill.size() != static_cast<size_t>(width_) || !(b.fill[0] == colour)) b.fill.assign(static_cast<size_t>(width_), colour);
+  return b.fill.data();
+}
+
+void GuiTileCache::KeepBefore(BandTiles& b, int band, int tile) {
+  Tile& t = b.tiles[static_cast<size_t>(tile)];
   const int y0 = band * rows_, y1 = std::min(height_, y0 + rows_);
+  const int x0 = tile * kColumns, x1 = std::min(width_, x0 + kColumns);
   const size_t n = sizeof(Rgba8) * static_cast<size_t>(x1 - x0);
+  // A tile over one colour (a cleared frame) keeps only the colour.
+  t.colour = Row(y0)[x0];
+  const Rgba8* fill = Filled(b, t.colour) + x0;
+  t.plain = true;
+  for (int y = y0; y < y1 && t.plain; ++y) t.plain = std::memcmp(Row(y) + x0, fill, n) == 0;
+  if (!t.plain) CopyColumns(band, x0, x1, b.before, true);
+}
+
+bool GuiTileCache::SameBefore(BandTiles& b, int band, int first, int end) const {
+  const int y0 = band * rows_, y1 = std::min(height_, y0 + rows_);
   for (int y = y0; y < y1; ++y) {
-    const Rgba8* kept = buffer.data() + static_cast<size_t>(y - y0) * width_ + x0;
-    const Rgba8* row = target_->pixels.data() + static_cast<size_t>(height_ - 1 - y) * width_ + x0;
-    if (std::memcmp(kept, row, n) != 0) return false;
+    const Rgba8* row = Row(y);
+    // Neighbours kept the same way are compared in one go.
+    for (int i = first; i < end;) {
+      const Tile& t = b.tiles[static_cast<size_t>(i)];
+      int e = i + 1;
+      while (e < end && b.tiles[static_cast<size_t>(e)].plain == t.plain &&
+             (!t.plain || b.tiles[static_cast<size_t>(e)].colour == t.colour))
+        ++e;
+      const int x0 = i * kColumns, x1 = std::min(width_, e * kColumns);
+      const Rgba8* kept = t.plain ? Filled(b, t.colour) : b.before.data() + static_cast<size_t>(y - y0) * width_;
+      if (std::memcmp(row + x0, kept + x0, sizeof(Rgba8) * static_cast<size_t>(x1 - x0)) != 0) return false;
+      i = e;
+    }
   }
   return true;
 }

@@ -48,6 +48,10 @@ class GuiTileCache {
     bool valid = false;  // before and after hold its pixels of the last flush
     bool same = false;   // its draws are those of the last flush
     uint8_t plan = kNothing;
+    uint8_t misses = 0;  // keeps in a row that the pixels underneath made useless
+    uint8_t wait = 0;    // flushes before keeping again
+    bool plain = false;  // what lay under it was all `colour` (else it is in before)
+    Rgba8 colour;
     std::vector<int> ops, current;  // draws that reached it last flush and this flush
   };
   struct BandTiles {
@@ -55,6 +59,7 @@ class GuiTileCache {
     std::vector<Tile> tiles;
     // The band's pixels before and after the last flush drew its tiles, row by row.
     std::vector<Rgba8> before, after;
+    std::vector<Rgba8> fill;  // a row of one colour to compare with
     int reused = 0, drawn = 0;
   };
 
@@ -63,7 +68,12 @@ class GuiTileCache {
   static void Runs(const BandTiles& b, int first, int end, Pick&& pick, Fn&& fn);
   // Columns x0..x1 - 1 of the band's rows from the image into buffer (out) or back.
   void CopyColumns(int band, int x0, int x1, std::vector<Rgba8>& buffer, bool out);
-  bool SameColumns(int band, int x0, int x1, const std::vector<Rgba8>& buffer) const;
+  // Keeps what lies under the tile before it is drawn.
+  void KeepBefore(BandTiles& b, int band, int tile);
+  // Whether what lies under tiles first..end - 1 is what they kept.
+  bool SameBefore(BandTiles& b, int band, int first, int end) const;
+  const Rgba8* Row(int y) const;  // image row y (y down)
+  const Rgba8* Filled(BandTiles& b, Rgba8 colour) const;
 
   Image* target_ = nullptr;
   int width_ = 0, height_ = 0, rows_ = 0, tilesPerBand_ = 0;
