@@ -53,11 +53,6 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
       t.current.push_back(d.index);
     }
   }
-  const size_t size = static_cast<size_t>(width_) * (std::min(height_, (band + 1) * rows_) - band * rows_);
-  if (b.before.size() != size) {
-    b.before.resize(size);
-    b.after.resize(size);
-  }
   // A tile whose draws changed since the last flush is drawn without keeping its pixels: they
   // are likely to change again (a fade, a scroll). Kept once its draws hold for a flush.
   for (Tile& t : b.tiles) {
@@ -101,6 +96,14 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
   auto kept = [](uint8_t p) { return p == kKeep; };
   Runs(b, 0, tilesPerBand_, [](uint8_t p) { return p == kKeep || p == kDraw; }, [&](int first, int end) {
     for (int i = first; i < end; ++i) b.tiles[static_cast<size_t>(i)].valid = false;
+    // The band's buffers only once a tile of it is kept.
+    const size_t size = static_cast<size_t>(width_) * (std::min(height_, (band + 1) * rows_) - band * rows_);
+    bool keeps = false;
+    for (int i = first; i < end; ++i) keeps |= b.tiles[static_cast<size_t>(i)].plan == kKeep;
+    if (keeps && b.after.size() != size) {
+      b.before.resize(size);
+      b.after.resize(size);
+    }
     for (int i = first; i < end; ++i) {
       if (b.tiles[static_cast<size_t>(i)].plan == kKeep) KeepBefore(b, band, i);
     }
@@ -113,6 +116,11 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
     });
     b.drawn += end - first;
   });
+  // A band that keeps nothing lets its buffers go.
+  if (std::none_of(b.tiles.begin(), b.tiles.end(), [](const Tile& t) { return t.valid; }) && !b.after.empty()) {
+    b.before = {};
+    b.after = {};
+  }
   b.flush = flush_;
 }
 
