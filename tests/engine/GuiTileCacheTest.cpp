@@ -4,9 +4,9 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/BandThreads.h"
 #include "engine/gui/GuiCanvas.h"
 #include "engine/text/Font.h"
 
@@ -87,17 +87,6 @@ class Frames {
   Scene scene;
 };
 
-// Bands on `threads` threads, each taking every threads-th band from the last one down.
-GuiCanvas::BandRunner ThreadRunner(int threads) {
-  return [threads](int n, const std::function<void(int)>& body) {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-      pool.emplace_back([&, t] {
-        for (int i = n - 1 - t; i >= 0; i -= threads) body(i);
-      });
-    for (std::thread& th : pool) th.join();
-  };
-}
 
 TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
   struct Case {
@@ -129,7 +118,7 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
        }},
   };
   for (int threads : {0, 3}) {
-    GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : ThreadRunner(threads));
+    GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : BandThreads(threads));
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
       Frames f;
