@@ -87,7 +87,6 @@ class Frames {
   Scene scene;
 };
 
-
 TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
   struct Case {
     const char* what;
