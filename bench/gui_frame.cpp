@@ -1,4 +1,6 @@
-// One GUI frame of 300 rounded rects and 100 labels at 1920 x 1080.
+// One GUI frame of 300 rounded rects and 100 labels at 1920 x 1080. Each frame lies a point to
+// the side of the last, so that all of it is drawn (a frame like the last is copied), except in
+// BM_GuiFrameUnchanged.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,8 +13,11 @@ namespace {
 
 using namespace Engine;
 
-void DrawScene(Gui& gui, float scale) {
-  gui.matrix = Matrix2D::Scale({scale, scale});
+// A point to the right of the last frame, or back.
+float Nudge(float& at) { return at = 1 - at; }
+
+void DrawScene(Gui& gui, float scale, float nudge) {
+  gui.matrix = Matrix2D::Scale({scale, scale}) * Matrix2D::Translate({nudge, 0});
   const float w = 1920 / scale, h = 1080 / scale;
   Texture2D* white = Gui::WhiteTexture();
   uint32_t seed = 12345;
@@ -43,18 +48,22 @@ void DrawScene(Gui& gui, float scale) {
 }
 
 // How the frame's draws reach the pixels.
-enum class Drawing { Banded, OnPool, Immediate };
+enum class Drawing { Banded, OnPool, Immediate, Unchanged };
 
 void RunGuiFrame(benchmark::State& state, Drawing drawing) {
   const float scale = static_cast<float>(state.range(0));
-  Image frame(1920, 1080, {10, 19, 40, 255});
+  const Image background(1920, 1080, {10, 19, 40, 255});
+  Image frame = background;
   Gui gui;
   gui.SetRecording(drawing != Drawing::Immediate);
-  if (drawing == Drawing::OnPool) GuiCanvas::SetBandRunner(Kestrum2D::Workers::For);
+  if (drawing == Drawing::OnPool || drawing == Drawing::Unchanged) GuiCanvas::SetBandRunner(Kestrum2D::Workers::For);
   gui.SetTarget(&frame);
-  gui.AddClient([&] { DrawScene(gui, scale); });
+  float nudge = 0;
+  gui.AddClient([&] { DrawScene(gui, scale, drawing == Drawing::Unchanged ? 0 : Nudge(nudge)); });
   gui.RunFrame({});  // warms the glyph cache
   for (auto _ : state) {
+    // The same frame over the same pixels, as the game's interface over its cleared frame.
+    if (drawing == Drawing::Unchanged) frame.pixels = background.pixels;
     gui.RunFrame({});
     benchmark::DoNotOptimize(frame.pixels.data());
   }
@@ -74,6 +83,10 @@ BENCHMARK(BM_GuiFrameOnPool)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Use
 void BM_GuiFrameImmediate(benchmark::State& state) { RunGuiFrame(state, Drawing::Immediate); }
 BENCHMARK(BM_GuiFrameImmediate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The frame of the last frame again on the pool: its tiles are copied, the restore included.
+void BM_GuiFrameUnchanged(benchmark::State& state) { RunGuiFrame(state, Drawing::Unchanged); }
+BENCHMARK(BM_GuiFrameUnchanged)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A page of interface faces: 300 buttons of 90 x 36 points with rims and 100 captions, at 1.5
 // pixels a point (rects mostly side by side, little overdraw).
 void BM_GuiFacesPage(benchmark::State& state) {
@@ -85,8 +98,9 @@ void BM_GuiFacesPage(benchmark::State& state) {
   caption.fontSize = 13;
   caption.alignment = TextAnchor::MiddleCenter;
   caption.normal.textColor = {0.02f, 0.14f, 0.23f, 1};
+  float nudge = 0;
   gui.AddClient([&] {
-    gui.matrix = Matrix2D::Scale({1.5f, 1.5f});
+    gui.matrix = Matrix2D::Scale({1.5f, 1.5f}) * Matrix2D::Translate({Nudge(nudge), 0});
     Texture2D* white = Gui::WhiteTexture();
     for (int i = 0; i < 150; ++i) {
       const Rect r(8 + (i % 12) * 105.0f, 8 + (i / 12) * 54.0f, 90, 36);
@@ -112,7 +126,9 @@ void BM_GuiLabels(benchmark::State& state) {
   GuiStyle style = gui.skin.label;
   style.wordWrap = true;
   style.fontSize = 14;
+  float nudge = 0;
   gui.AddClient([&] {
+    gui.matrix = Matrix2D::Translate({Nudge(nudge), 0});
     for (int i = 0; i < 100; ++i)
       gui.Label(Rect(20 + (i % 5) * 380, 20 + (i / 5) * 50, 360, 48),
                 "Water beside lava turns to steam and the lava to obsidian " + std::to_string(i), style);

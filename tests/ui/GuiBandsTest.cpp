@@ -2,9 +2,9 @@
 // matches drawing every call at once, byte for byte.
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
+#include "engine/BandThreads.h"
 #include "engine/gui/GuiCanvas.h"
 #include "ui/UiFixture.h"
 #include "ui/UiKitSheet.h"
@@ -14,18 +14,6 @@ namespace {
 
 using Engine::GuiCanvas;
 using Engine::Rect;
-
-// Bands on `threads` threads, each taking every threads-th band from the last one down.
-GuiCanvas::BandRunner ThreadRunner(int threads) {
-  return [threads](int n, const std::function<void(int)>& body) {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-      pool.emplace_back([&, t] {
-        for (int i = n - 1 - t; i >= 0; i -= threads) body(i);
-      });
-    for (std::thread& th : pool) th.join();
-  };
-}
 
 class GuiBandsTest : public UiKitTest {
  protected:
@@ -40,11 +28,12 @@ class GuiBandsTest : public UiKitTest {
   }
   ~GuiBandsTest() override { GuiCanvas::SetBandRunner(nullptr); }
 
-  std::vector<Engine::Rgba8> Draw(bool recording, int bandRows = 32) {
+  std::vector<Engine::Rgba8> Draw(bool recording, int bandRows = 32) { return DrawAt(sheet.Pointer(), recording, bandRows); }
+  std::vector<Engine::Rgba8> DrawAt(Engine::Vec2 pointer, bool recording, int bandRows = 32) {
     Clear();
     gui.SetRecording(recording);
     gui.SetBandRows(bandRows);
-    Repaint(sheet.Pointer());
+    Repaint(pointer);
     return frame.pixels;
   }
 
@@ -68,11 +57,29 @@ TEST_F(GuiBandsTest, BandedReplayMatchesImmediateDrawing) {
   // Band heights of 1 row, one that cuts every rounded corner and caption at odd rows, the
   // default, and one band for the whole frame.
   for (int threads : {0, 3, 8}) {
-    GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : ThreadRunner(threads));
+    GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : Engine::BandThreads(threads));
     for (int rows : {1, 7, 32, 5000}) {
       EXPECT_EQ(FirstDifferentRow(Draw(true, rows), immediate, frame.width), -1)
           << rows << " rows a band on " << threads << " threads";
     }
+  }
+}
+
+// Frame after frame with the pointer resting and moving: tiles copied from the last frame give
+// what drawing the whole frame gives.
+TEST_F(GuiBandsTest, CopiedTilesMatchDrawingAsThePointerMoves) {
+  const Engine::Vec2 away{30, 30};
+  const std::vector<Engine::Rgba8> over = DrawAt(sheet.Pointer(), false), elsewhere = DrawAt(away, false);
+  ASSERT_NE(FirstDifferentRow(over, elsewhere, frame.width), -1) << "the pointer changes the sheet";
+  for (int threads : {0, 3}) {
+    GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : Engine::BandThreads(threads));
+    int copied = 0;
+    for (bool at : {true, true, true, false, false, false, true, true}) {
+      EXPECT_EQ(FirstDifferentRow(DrawAt(at ? sheet.Pointer() : away, true), at ? over : elsewhere, frame.width), -1)
+          << "on " << threads << " threads";
+      copied += gui.Canvas().ReusedTiles();
+    }
+    EXPECT_GT(copied, 0);
   }
 }
 

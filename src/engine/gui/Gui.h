@@ -54,6 +54,7 @@ class Gui {
   // in bands of rows, on GuiCanvas's band runner; off, each is drawn at once. On by default.
   void SetRecording(bool on) { canvas_.SetRecording(on); }
   void SetBandRows(int rows) { canvas_.SetBandRows(rows); }
+  const GuiCanvas& Canvas() const { return canvas_; }
   // Clients run in depth order: input events go to the lowest depth (frontmost) first, repaints
   // draw the highest depth first. A client sets `depth` in its callback; it counts from the next
   // event on. Equal depths keep the order of registration (the later one in front).

@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/gui/GuiCanvasRecorder.h"
 #include "engine/text/Font.h"
 
 namespace Engine {
@@ -390,6 +391,8 @@ GuiCanvas::PixelBox GuiCanvas::ClipBox() const {
   box.x1 = target_->width;
   box.y1 = target_->height;
   auto Banded = [this](PixelBox b) {
+    b.x0 = std::max(b.x0, bandX0_);
+    b.x1 = std::min(b.x1, bandX1_);
     b.y0 = std::max(b.y0, bandY0_);
     b.y1 = std::min(b.y1, bandY1_);
     return b;
@@ -744,201 +747,10 @@ void GuiCanvas::DrawGlyphTransformedNow(const uint8_t* coverage, int width, int 
 
 // --- recording ---
 
-namespace {
-
-GuiCanvas::BandRunner& Runner() {
-  static GuiCanvas::BandRunner runner;
+GuiCanvas::BandRunner& GuiCanvas::Runner() {
+  static BandRunner runner;
   return runner;
 }
-
-bool Same(const Matrix2D& a, const Matrix2D& b) {
-  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
-
-bool Same(const Rect& a, const Rect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-}  // namespace
-
-class GuiCanvas::Recorder final : public Texture2D::Watcher {
- public:
-  explicit Recorder(GuiCanvas& owner) : owner_(owner), thread_(std::this_thread::get_id()) {}
-  ~Recorder() { Unwatch(); }
-  Recorder(const Recorder&) = delete;
-  Recorder& operator=(const Recorder&) = delete;
-
-  bool Replaying() const { return replaying_; }
-  size_t Count() const { return ops_.size(); }
-
-  // False when the texture is watched by someone else: the caller draws at once.
-  bool AddRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
-               const EdgeWidths& borders, const CornerRadii& radii) {
-    Op op;
-    if (!Rows(r, op)) return true;  // nothing to draw, nothing to watch
-    // Only kept draws watch their texture: a flush with nothing kept has nothing to let go of.
-    if (texture != nullptr) {
-      if (!texture->Watch(this)) return false;
-      watched_.push_back(texture);
-    }
-    op.kind = Kind::Rect;
-    op.r = r, op.texture = texture, op.uv = uv, op.color = tint, op.alphaBlend = alphaBlend;
-    op.borders = borders, op.radii = radii;
-    Push(op);
-    return true;
-  }
-
-  void AddGlyph(const Glyph& glyph, int pixelX, int pixelY, Color color) {
-    if (glyph.width <= 0 || glyph.height <= 0 || !(color.a > 0)) return;
-    const PixelBox box = owner_.ClipBox();
-    Op op;
-    op.kind = Kind::Glyph;
-    op.y0 = std::max(box.y0, pixelY);
-    op.y1 = std::min(box.y1, pixelY + glyph.height);
-    if (op.y0 >= op.y1 || box.Empty()) return;
-    op.gx = pixelX, op.gy = pixelY, op.color = color;
-    Keep(glyph, op);
-    Push(op);
-  }
-
-  void AddGlyphTransformed(const Glyph& glyph, const Rect& where, Color color) {
-    if (glyph.width <= 0 || glyph.height <= 0 || !(color.a > 0)) return;
-    Op op;
-    op.kind = Kind::GlyphTransformed;
-    op.r = where, op.color = color;
-    if (!Rows(where, op)) return;
-    Keep(glyph, op);
-    Push(op);
-  }
-
-  void Flush() {
-    if (ops_.empty() || replaying_) return;
-    replaying_ = true;
-    struct Done {
-      Recorder& r;
-      ~Done() {
-        r.ops_.clear();
-        r.states_.clear();
-        r.bytes_.clear();
-        r.Unwatch();
-        r.replaying_ = false;
-      }
-    } done{*this};
-    int height = 0;
-    for (const State& st : states_)
-      if (st.target) height = std::max(height, st.target->height);
-    const int rows = owner_.bandRows_;
-    const int bands = static_cast<int>((static_cast<int64_t>(height) + rows - 1) / rows);
-    const std::function<void(int)> band = [&](int i) { Replay(i * rows, std::min(height, (i + 1) * rows)); };
-    const BandRunner& runner = Runner();
-    if (bands > 1 && runner && std::this_thread::get_id() == thread_) {
-      runner(bands, band);
-    } else {
-      for (int i = 0; i < bands; ++i) band(i);
-    }
-  }
-
-  void BeforeTextureChange() override { Flush(); }
-
- private:
-  enum class Kind : uint8_t { Rect, Glyph, GlyphTransformed };
-  struct State {
-    Image* target = nullptr;
-    Matrix2D transform, inverse;
-    bool axisAligned = true, hasClip = false, referencePath = false;
-    Rect clip;
-  };
-  struct Op {
-    Kind kind = Kind::Rect;
-    int state = 0;
-    int y0 = 0, y1 = 0;  // rows it may touch
-    Rect r, uv;          // the rect, or where a transformed glyph lands
-    const Texture2D* texture = nullptr;
-    Color color;
-    bool alphaBlend = true;
-    EdgeWidths borders;
-    CornerRadii radii;
-    size_t bytes = 0;  // a glyph's bitmap in bytes_
-    int gw = 0, gh = 0, gx = 0, gy = 0;
-  };
-
-  // The rows r can reach through the transform within the clip; false when none. Bounds that are
-  // not finite leave the draw itself to decide, over every row of the clip.
-  bool Rows(const Rect& r, Op& op) const {
-    const PixelBox clip = owner_.ClipBox();
-    if (!owner_.target_ || clip.Empty()) return false;
-    PixelBox box;
-    if (!owner_.TransformedBounds(r, clip, box)) box = clip;
-    op.y0 = box.y0, op.y1 = box.y1;
-    return op.y0 < op.y1;
-  }
-
-  void Keep(const Glyph& glyph, Op& op) {
-    op.bytes = bytes_.size();
-    op.gw = glyph.width, op.gh = glyph.height;
-    bytes_.insert(bytes_.end(), glyph.coverage.begin(),
-                  glyph.coverage.begin() + static_cast<ptrdiff_t>(glyph.width) * glyph.height);
-  }
-
-  void Push(Op& op) {
-    const GuiCanvas& o = owner_;
-    const bool same = !states_.empty() && [&] {
-      const State& s = states_.back();
-      return s.target == o.target_ && s.axisAligned == o.axisAligned_ && s.hasClip == o.hasClip_ &&
-             s.referencePath == o.referencePath_ && Same(s.transform, o.transform_) && Same(s.inverse, o.inverse_) &&
-             (!s.hasClip || Same(s.clip, o.clip_));
-    }();
-    if (!same) states_.push_back({o.target_, o.transform_, o.inverse_, o.axisAligned_, o.hasClip_, o.referencePath_, o.clip_});
-    op.state = static_cast<int>(states_.size()) - 1;
-    ops_.push_back(op);
-  }
-
-  // Every kept draw that reaches rows y0..y1 - 1, in order, cut to those rows.
-  void Replay(int y0, int y1) const {
-    GuiCanvas painter;
-    painter.bandY0_ = y0;
-    painter.bandY1_ = y1;
-    int applied = -1;
-    for (const Op& op : ops_) {
-      if (op.y1 <= y0 || op.y0 >= y1) continue;
-      if (op.state != applied) {
-        const State& s = states_[static_cast<size_t>(op.state)];
-        painter.target_ = s.target;
-        painter.transform_ = s.transform;
-        painter.inverse_ = s.inverse;
-        painter.axisAligned_ = s.axisAligned;
-        painter.hasClip_ = s.hasClip;
-        painter.referencePath_ = s.referencePath;
-        painter.clip_ = s.clip;
-        applied = op.state;
-      }
-      switch (op.kind) {
-        case Kind::Rect:
-          painter.DrawRectNow(op.r, op.texture, op.uv, op.color, op.alphaBlend, op.borders, op.radii);
-          break;
-        case Kind::Glyph:
-          painter.DrawGlyphNow(bytes_.data() + op.bytes, op.gw, op.gh, op.gx, op.gy, op.color);
-          break;
-        case Kind::GlyphTransformed:
-          painter.DrawGlyphTransformedNow(bytes_.data() + op.bytes, op.gw, op.gh, op.r, op.color);
-          break;
-      }
-    }
-  }
-
-  void Unwatch() {
-    for (const Texture2D* t : watched_) t->Unwatch(this);
-    watched_.clear();
-  }
-
-  GuiCanvas& owner_;
-  std::thread::id thread_;
-  bool replaying_ = false;
-  std::vector<State> states_;
-  std::vector<Op> ops_;
-  std::vector<uint8_t> bytes_;
-  std::vector<const Texture2D*> watched_;
-};
 
 GuiCanvas::GuiCanvas(Image* target) : target_(target) {}
 GuiCanvas::~GuiCanvas() = default;
@@ -958,6 +770,8 @@ void GuiCanvas::Flush() {
 }
 
 size_t GuiCanvas::RecordedDraws() const { return recorder_ ? recorder_->Count() : 0; }
+int GuiCanvas::ReusedTiles() const { return recorder_ ? recorder_->Tiles().Reused() : 0; }
+int GuiCanvas::DrawnTiles() const { return recorder_ ? recorder_->Tiles().Drawn() : 0; }
 
 void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                          const EdgeWidths& borders, const CornerRadii& radii) {

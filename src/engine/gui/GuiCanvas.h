@@ -88,9 +88,15 @@ class GuiCanvas {
   // on the thread that recorded.
   using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
   static void SetBandRunner(BandRunner runner);
+  // A flush copies in the last flush's pixels of each tile (a band's rows by a run of columns)
+  // whose draws and pixels underneath are the same as then, instead of drawing it. Tiles the
+  // last flush copied, and tiles it drew.
+  int ReusedTiles() const;
+  int DrawnTiles() const;
 
  private:
   class Recorder;
+  static BandRunner& Runner();
 
   void DrawRectNow(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                    const EdgeWidths& borders, const CornerRadii& radii);
@@ -108,8 +114,9 @@ class GuiCanvas {
   bool hasClip_ = false;
   bool referencePath_ = false;
   Rect clip_;
-  // Rows a band replay may touch (y down); everything else draws into all rows.
+  // Rows (y down) and columns a band replay may touch; everything else draws everywhere.
   int bandY0_ = 0, bandY1_ = 1 << 30;
+  int bandX0_ = 0, bandX1_ = 1 << 30;
   int bandRows_ = 32;
   std::unique_ptr<Recorder> recorder_;
 };

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Image.h"
+
+namespace Engine {
+
+// What a recorded GUI flush drew, kept tile by tile (a band of rows by a run of columns): a tile
+// whose draws are the same as at the last flush and whose pixels underneath are the same gets
+// last flush's result copied in instead of being drawn again. Drawing is a function of the draws
+// and the pixels under them, so the copy is what drawing would give, byte for byte.
+class GuiTileCache {
+ public:
+  static constexpr int kColumns = 128;
+
+  // One draw that reaches a band: its index in this flush, the pixel columns it may touch and the
+  // index of the identical draw of the last flush, or -1.
+  struct Draw {
+    int index = 0;
+    int x0 = 0, x1 = 0;
+    int same = -1;
+  };
+  // Draws every draw of the band that reaches columns x0..x1 - 1, cut to them.
+  using DrawColumns = std::function<void(int x0, int x1)>;
+
+  // Starts a flush into target (rows y down) in bands of bandRows. Another size or band height
+  // forgets every tile.
+  void Begin(Image& target, int bandRows);
+  // The next flush draws every tile (this one did not go through the tiles, or failed).
+  void Forget() { ++flush_; }
+  // Band `band` (rows band * bandRows ..): draws (in order) are every draw reaching it. Bands run
+  // on any thread, each its own band, between Begin and End.
+  void Band(int band, std::span<const Draw> draws, const DrawColumns& draw);
+  void End();
+
+  // Tiles of the last flush copied from the one before, and tiles drawn.
+  int Reused() const { return reused_; }
+  int Drawn() const { return drawn_; }
+
+ private:
+  // What a flush does with a tile: nothing reaches it, copy its pixels in, draw it and keep its
+  // pixels, or only draw it.
+  enum Plan : uint8_t { kNothing, kReuse, kKeep, kDraw };
+  struct Tile {
+    bool valid = false;  // before and after hold its pixels of the last flush
+    bool same = false;   // its draws are those of the last flush
+    uint8_t plan = kNothing;
+    uint8_t misses = 0;  // keeps in a row that the pixels underneath made useless
+    uint8_t wait = 0;    // flushes before keeping again
+    bool plain = false;  // what lay under it was all `colour` (else it is in before)
+    Rgba8 colour;
+    std::vector<int> ops, current;  // draws that reached it last flush and this flush
+  };
+  struct BandTiles {
+    uint64_t flush = 0;  // the flush that last went through this band
+    std::vector<Tile> tiles;
+    // The band's pixels before and after the last flush drew its tiles, row by row.
+    std::vector<Rgba8> before, after;
+    std::vector<Rgba8> fill;  // a row of one colour to compare with
+    int reused = 0, drawn = 0;
+  };
+
+  // fn(a, e) for each run a..e - 1 of neighbouring tiles within first..end - 1 whose plan passes.
+  template <class Pick, class Fn>
+  static void Runs(const BandTiles& b, int first, int end, Pick&& pick, Fn&& fn);
+  // Columns x0..x1 - 1 of the band's rows from the image into buffer (out) or back.
+  void CopyColumns(int band, int x0, int x1, std::vector<Rgba8>& buffer, bool out);
+  // Keeps what lies under the tile before it is drawn.
+  void KeepBefore(BandTiles& b, int band, int tile);
+  // Whether what lies under tiles first..end - 1 is what they kept.
+  bool SameBefore(BandTiles& b, int band, int first, int end) const;
+  const Rgba8* Row(int y) const;  // image row y (y down)
+  const Rgba8* Filled(BandTiles& b, Rgba8 colour) const;
+
+  Image* target_ = nullptr;
+  int width_ = 0, height_ = 0, rows_ = 0, tilesPerBand_ = 0;
+  uint64_t flush_ = 1;
+  std::vector<BandTiles> bands_;
+  int reused_ = 0, drawn_ = 0;
+};
+
+}  // namespace Engine
