@@ -393,7 +393,10 @@ class SandWorld {
   bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;
   std::uint32_t HeatKeyOf(int cx, int cy) const;
   static void WarmStableRows();
+  static void WarmContactPairs();
   void SettleChunks();
+  void SettleChunkRow(int cy);
+  void TakeShadowChunkRow(int cy);
   void CheckArrays() const;
   void VerifySleepingCell(int x, int y);
   void VerifyQuietThermalCell(int x, int y);
