@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "MixedScene.h"
 #include "app/Lumbra.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
@@ -31,18 +32,7 @@ using Kestrum2D::SandWorld;
 
 enum class Scene { ChainReactions, Garden, MixedSandbox };
 
-// Every kind of matter in bands over the whole grid: powders, liquids, gases, fire, metals.
-void PaintMixed(SandWorld& w) {
-  static constexpr Element bands[] = {Element::Sand, Element::Water, Element::Oil,  Element::Lava,
-                                      Element::Wood, Element::Fire,  Element::Soil, Element::Acid,
-                                      Element::Ice,  Element::Steam, Element::Smoke, Element::Copper};
-  const int n = static_cast<int>(std::size(bands));
-  w.Rect(0, 0, w.Width(), 4, Element::Stone);
-  for (int i = 0; i < n; ++i) {
-    const int x0 = i * w.Width() / n, x1 = (i + 1) * w.Width() / n;
-    w.Rect(x0, 4, x1 - x0, w.Height() * 2 / 3, bands[i]);
-  }
-}
+using BenchScenes::PaintMixed;
 
 // The game on the headless backend at 1920 x 1080, past its first frames, in one of the scenes,
 // running.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "MixedScene.h"
 #include "render/Workers.h"
 #include "world/SandWorld.h"
 
@@ -132,5 +133,13 @@ BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics(
 BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+
+}  // namespace
+
+namespace {
+
+// The app's mixed sandbox on its grid, from the first tick.
+void MixedBands2048x297(benchmark::State& s) { RunTicks(s, 2048, 297, BenchScenes::PaintMixed, true); }
+BENCHMARK(MixedBands2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 
 }  // namespace

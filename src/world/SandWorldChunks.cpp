@@ -144,24 +144,20 @@ void SandWorld::WarmContactPairs() {
   warm.store(true, std::memory_order_release);
 }
 
-// Chunk row cy on its own: whether a chunk of it is awake (rowMark_), each chunk's awake state
-// before the settle (copyShadow_), which of them fall asleep. Writes only the row's own chunks.
+// The chunks of chunk row cy, which has an awake chunk: each one's awake state before the settle
+// (copyShadow_), and which of them fall asleep. Writes only the row's own chunks.
 void SandWorld::SettleChunkRow(int cy) {
   const int cw = chunkW_;
   const int first = cy * cw;
   std::uint8_t* const awake = awake_.data() + first;
   std::uint8_t* const touched = touched_.data() + first;
-  const bool any = std::memchr(awake, 1, static_cast<std::size_t>(cw)) != nullptr;
-  rowMark_[cy] = any ? 1 : 0;
-  if (any) {
-    std::uint8_t* const copy = copyShadow_.data() + first;
-    std::uint32_t* const keys = heatKey_.data() + first;
-    for (int cx = 0; cx < cw; ++cx) {
-      copy[cx] = awake[cx];
-      if (!awake[cx]) continue;
-      keys[cx] = HeatUnknown;  // its cells may have changed
-      if (!touched[cx] && !DisableSleep && ChunkInert(first + cx)) awake[cx] = 0;
-    }
+  std::uint8_t* const copy = copyShadow_.data() + first;
+  std::uint32_t* const keys = heatKey_.data() + first;
+  for (int cx = 0; cx < cw; ++cx) {
+    copy[cx] = awake[cx];
+    if (!awake[cx]) continue;
+    keys[cx] = HeatUnknown;  // its cells may have changed
+    if (!touched[cx] && !DisableSleep && ChunkInert(first + cx)) awake[cx] = 0;
   }
   std::memset(touched, 0, static_cast<std::size_t>(cw));
 }
@@ -191,9 +187,22 @@ void SandWorld::TakeShadowChunkRow(int cy) {
 void SandWorld::SettleChunks() {
   const int cw = chunkW_;
   heatKeysFresh_ = false;
-  if (bandRunner_ && n_ >= ParallelMinCells && !DisableSleep) WarmContactPairs();
-  RunBands(n_, [this](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) SettleChunkRow(cy);
+  // Only chunk rows with an awake chunk can mark, fall asleep or take shadows.
+  std::int64_t checks = 0;
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    const std::uint8_t* a = awake_.data() + cy * cw;
+    rowMark_[cy] = std::memchr(a, 1, static_cast<std::size_t>(cw)) != nullptr ? 1 : 0;
+    if (!rowMark_[cy]) continue;
+    const std::uint8_t* t = touched_.data() + cy * cw;
+    for (int cx = 0; cx < cw; ++cx) checks += a[cx] & (t[cx] ^ 1);
+  }
+  if (DisableSleep) checks = 0;
+  const std::int64_t inertWork = checks * ChunkSize * ChunkSize * InertCheckCost;
+  if (bandRunner_ && inertWork >= ParallelMinCells) WarmContactPairs();
+  RunBands(inertWork, [this](int r0, int r1) {
+    for (int cy = r0; cy < r1; ++cy) {
+      if (rowMark_[cy]) SettleChunkRow(cy);
+    }
   });
   // Every chunk that was awake marks the 3 x 3 block around it; the blocks cross the bands.
   for (int cy = 0; cy < chunkH_; ++cy) {
@@ -209,14 +218,18 @@ void SandWorld::SettleChunks() {
     for (int cx = 1; cx + 1 < cw; ++cx) near[cx] = static_cast<std::uint8_t>(!a[cx - 1] | !a[cx] | !a[cx + 1]);
     if (cw > 1) near[cw - 1] = static_cast<std::uint8_t>(!a[cw - 2] | !a[cw - 1]);
   }
+  std::int64_t shadows = 0;
   for (int cy = 0; cy < chunkH_; ++cy) {
     const std::uint8_t* near = sleepNear_.data() + cy * cw;
     const std::uint8_t* below = cy > 0 ? near - cw : near;
     const std::uint8_t* above = cy + 1 < chunkH_ ? near + cw : near;
     std::uint8_t* cmp = compare_.data() + cy * cw;
     for (int cx = 0; cx < cw; ++cx) cmp[cx] = near[cx] | below[cx] | above[cx];
+    if (!rowMark_[cy]) continue;
+    const std::uint8_t* copy = copyShadow_.data() + cy * cw;
+    for (int cx = 0; cx < cw; ++cx) shadows += cmp[cx] & copy[cx];
   }
-  RunBands(n_, [this](int r0, int r1) {
+  RunBands(shadows * ChunkSize * ChunkSize * ShadowCost, [this](int r0, int r1) {
     for (int cy = r0; cy < r1; ++cy) TakeShadowChunkRow(cy);
   });
 }

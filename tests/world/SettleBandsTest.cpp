@@ -76,12 +76,22 @@ class SettleBands : public WorldTest {
     WorldTest::SetUp();
     SandWorld::Configure(640, 600);
     world = std::make_unique<SandWorld>();
-    ASSERT_GE(static_cast<std::int64_t>(640) * 600, SandWorld::ParallelMinCells) << "the bands must be used";
+    parallelMin = SandWorld::ParallelMinCells;
   }
   void TearDown() override {
-    SandWorld::SetBandRunner({});
+    Serial();
     WorldTest::TearDown();
   }
+  // Every band pass on `threads` threads, however little work it has.
+  void Banded(int threads) {
+    SandWorld::SetBandRunner(OnThreads(threads));
+    SandWorld::ParallelMinCells = 0;
+  }
+  void Serial() {
+    SandWorld::SetBandRunner({});
+    SandWorld::ParallelMinCells = parallelMin;
+  }
+  std::int64_t parallelMin = 0;
 };
 
 // Writes behind the grid's back between ticks, each into chunks that sleep by then in the settling
@@ -118,7 +128,7 @@ TEST_F(SettleBands, BandsOnThreadsHoldTheSerialSleepState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SandWorld::DisableSleep = c.sleepOff;
-    SandWorld::SetBandRunner({});
+    Serial();
     auto serial = std::make_unique<SandWorld>();
     c.scene(*serial);
     std::vector<std::unique_ptr<SandWorld>> banded;
@@ -140,10 +150,10 @@ TEST_F(SettleBands, BandsOnThreadsHoldTheSerialSleepState) {
         }
       }
       const int before = serial->SleepingChunks();
-      SandWorld::SetBandRunner({});
+      Serial();
       serial->Step();
       for (int k = 0; k < 3; ++k) {
-        SandWorld::SetBandRunner(OnThreads(threads[k]));
+        Banded(threads[k]);
         banded[k]->Step();
         ASSERT_EQ(SandWorldProbe::FirstDifference(*serial, *banded[k]), "")
             << threads[k] << " threads, tick " << serial->Tick;
@@ -170,7 +180,7 @@ TEST_F(SettleBands, BandsOnThreadsHoldTheSerialSleepState) {
 // 3 x 3 block around it on the next tick (here on a chunk's left edge: two of them), and what was
 // written then moves.
 TEST_F(SettleBands, DirectWriteIntoASleepingChunkIsCaughtOnThreads) {
-  SandWorld::SetBandRunner(OnThreads(3));
+  Banded(3);
   Settling(w());
   Steps(160);
   const int x = 480, y = 40;  // air left of the last heap
