@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "MixedScene.h"
+#include "GridScenes.h"
 #include "app/Lumbra.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
@@ -31,8 +31,6 @@ using Kestrum2D::Lumbra;
 using Kestrum2D::SandWorld;
 
 enum class Scene { ChainReactions, Garden, MixedSandbox };
-
-using BenchScenes::PaintMixed;
 
 // The game on the headless backend at 1920 x 1080, past its first frames, in one of the scenes,
 // running.
@@ -58,7 +56,7 @@ class HeadlessGame {
       case Scene::Garden: lumbra->StartScene(0); break;
       case Scene::MixedSandbox:
         lumbra->StartBlankSandbox();
-        PaintMixed(*lumbra->world);
+        Kestrum2D::GridScenes::MixedBands(*lumbra->world);
         break;
     }
     lumbra->menu = false;

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -85,6 +86,61 @@ BENCHMARK(DrawFrame)
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
     ->ArgNames({"zoom", "stepping", "pool"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Every kind of matter in bands over a 2048 x 297 grid, nearly every cell changing each frame,
+// shown the way the world view fits it into the frame: all rows, the frame's shape across.
+void DrawMixed(benchmark::State& state) {
+  constexpr int MixedW = 2048, MixedH = 297;
+  const bool stepping = state.range(0) != 0;
+  Kestrum2D::Workers::Enabled = state.range(1) != 0;
+  SandWorld::Configure(MixedW, MixedH);
+  auto world = std::make_unique<SandWorld>();
+  static constexpr Element bands[] = {Element::Sand, Element::Water, Element::Oil,  Element::Lava,
+                                      Element::Wood, Element::Fire,  Element::Soil, Element::Acid,
+                                      Element::Ice,  Element::Steam, Element::Smoke, Element::Copper};
+  const int n = static_cast<int>(std::size(bands));
+  world->Rect(0, 0, MixedW, 4, Element::Stone);
+  for (int i = 0; i < n; ++i) {
+    const int x0 = i * MixedW / n, x1 = (i + 1) * MixedW / n;
+    world->Rect(x0, 4, x1 - x0, MixedH * 2 / 3, bands[i]);
+  }
+  for (int i = 0; i < 30; ++i) world->Step();
+  MaterialCanvas canvas;
+  Engine::Image frame(FrameW, FrameH);
+  const float halfX = static_cast<float>(FrameW) * MixedH / FrameH / 2.0f, halfY = MixedH / 2.0f;
+  const float cx = MixedW / 2.0f;
+  canvas.Draw(*world, false, 1.0f / 60);
+  // The sync and glow apart from the picture and its stretch into the frame.
+  using Clock = std::chrono::steady_clock;
+  Clock::duration drawing{}, viewing{};
+  for (auto _ : state) {
+    if (stepping) {
+      state.PauseTiming();
+      world->Step();
+      state.ResumeTiming();
+    }
+    const auto start = Clock::now();
+    canvas.Draw(*world, false, 1.0f / 60);
+    const auto drawn = Clock::now();
+    canvas.RenderView(frame, 0, 0, FrameW, FrameH, cx - halfX, 0, cx + halfX, 2 * halfY);
+    viewing += Clock::now() - drawn;
+    drawing += drawn - start;
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["draw_ms"] = std::chrono::duration<double, std::milli>(drawing).count() / frames;
+  state.counters["view_ms"] = std::chrono::duration<double, std::milli>(viewing).count() / frames;
+  Kestrum2D::Workers::Enabled = true;
+  SandWorld::Configure(320, 300);
+}
+
+BENCHMARK(DrawMixed)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"stepping", "pool"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "MixedScene.h"
+#include "GridScenes.h"
 #include "render/Workers.h"
 #include "world/SandWorld.h"
 
@@ -13,27 +13,8 @@ namespace {
 using Kestrum2D::Element;
 using Kestrum2D::SandWorld;
 
-// A stone basin with a wooden floor on fire, and its upper three quarters a dense rain of sand,
-// water, oil, smoke, steam, gas and long-lived flames: nearly every cell moves on every tick.
-void BusyScene(SandWorld& w) {
-  const int W = w.Width(), H = w.Height();
-  w.Rect(0, 0, W, 2, Element::Stone);
-  w.Rect(0, 2, W, 3, Element::Wood);
-  w.Rect(0, 5, W, 1, Element::Fire);
-  const Element rain[] = {Element::Sand, Element::Water, Element::Oil,   Element::Smoke, Element::Steam,
-                          Element::Gas,  Element::Fire,  Element::Water, Element::Sand,  Element::Empty,
-                          Element::Empty, Element::Empty};
-  std::uint32_t r = 2463534242u;
-  for (int y = H / 4; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      r ^= r << 13;
-      r ^= r >> 17;
-      r ^= r << 5;
-      const Element e = rain[r % std::size(rain)];
-      if (e != Element::Empty) w.Set(x, y, e, 30000);
-    }
-  }
-}
+// The busy rain with long-lived flames.
+void BusyScene(SandWorld& w) { Kestrum2D::GridScenes::BusyRain(w, 30000); }
 
 // A full sandbox: sand heaps, a pool of water beside a lava pit, burning wood with smoke and
 // steam above, oil, gases and snow. Most of it soon rests; with sleeping off every chunk is
@@ -87,6 +68,7 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   }
   auto world = std::make_unique<SandWorld>(*pristine);
   int ticks = 0;
+  const std::int64_t wavesBefore = SandWorld::WavePasses;
   double awakeSum = 0;
   long samples = 0;
   for (auto _ : state) {
@@ -103,6 +85,8 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   }
   state.counters["cells"] = static_cast<double>(width) * height;
   state.counters["awake%"] = 100.0 * awakeSum / (static_cast<double>(world->ChunkCount()) * samples);
+  // Ticks whose cell pass ran on the worker threads.
+  state.counters["pool%"] = 100.0 * static_cast<double>(SandWorld::WavePasses - wavesBefore) / static_cast<double>(samples);
   SandWorld::DisableSleep = false;
   SandWorld::Configure(320, 300);
 }
@@ -114,6 +98,8 @@ void BusyAwake1600x300(benchmark::State& s) { RunTicks(s, 1600, 300, BusyScene, 
 void BusyAwake2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, BusyScene, true); }
 void MostlyAsleep2048x2048(benchmark::State& s) { RunTicks(s, 2048, 2048, SleepyScene, false); }
 void MostlyAsleep320x300(benchmark::State& s) { RunTicks(s, 320, 300, SleepyScene, false); }
+void Mixed2048x297(benchmark::State& s) { RunTicks(s, 2048, 297, Kestrum2D::GridScenes::MixedBands, true); }
+void MixedSerial2048x297(benchmark::State& s) { RunTicks(s, 2048, 297, Kestrum2D::GridScenes::MixedBands, true, false, true); }
 void MostlyAsleepSerial2048x2048(benchmark::State& s) {
   RunTicks(s, 2048, 2048, SleepyScene, false, false, true);
 }
@@ -132,14 +118,8 @@ BENCHMARK(BusyAwake1600x300)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->
 BENCHMARK(BusyAwake2048x2048)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(Mixed2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(MixedSerial2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
-
-}  // namespace
-
-namespace {
-
-// The app's mixed sandbox on its grid, from the first tick.
-void MixedBands2048x297(benchmark::State& s) { RunTicks(s, 2048, 297, BenchScenes::PaintMixed, true); }
-BENCHMARK(MixedBands2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 
 }  // namespace

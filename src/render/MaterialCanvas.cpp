@@ -1,13 +1,19 @@
 #include "render/MaterialCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "render/StretchRows.h"
 #include "render/WorldShaders.h"
 #include "render/Workers.h"
 #include "world/AddedMaterials.h"
@@ -21,10 +27,14 @@ namespace {
 
 using Engine::Rgba8;
 
+constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
+
 struct Tables {
   std::array<uint8_t, MaterialCodes::Count> shade{};
   std::array<uint8_t, 65536> temperature{};
   std::array<bool, 256> fluid{};
+  // The channels a fluid class fills: fire red, water green, smoke blue, steam alpha.
+  std::array<uint32_t, 256> fluidChannels{};
 };
 
 const Tables& StaticTables() {
@@ -40,18 +50,36 @@ const Tables& StaticTables() {
       v = std::clamp(v, 0.0f, 255.0f);
       s.temperature[static_cast<size_t>(bits)] = static_cast<uint8_t>(std::floor(v));
     }
-    for (int kind : {2, 5, 9, 21, 174}) s.fluid[static_cast<size_t>(kind)] = true;
+    for (int kind : {ClassWater, ClassFire, ClassSteam, ClassSmoke, ClassSaltWater}) s.fluid[kind] = true;
+    s.fluidChannels[ClassFire] = 0xFFu;
+    s.fluidChannels[ClassWater] = s.fluidChannels[ClassSaltWater] = 0xFF00u;
+    s.fluidChannels[ClassSmoke] = 0xFF0000u;
+    s.fluidChannels[ClassSteam] = 0xFF000000u;
     return s;
   }();
   return t;
 }
 
-constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21, ClassSaltWater = 174;
-
-// Whether len 16-bit values are equal; a whole chunk's row is compared inline.
-inline bool SameRun(const void* a, const void* b, size_t len) {
-  if (len == 16) return std::memcmp(a, b, 32) == 0;
-  return std::memcmp(a, b, len * 2) == 0;
+// Bit k set where cell k of a run of len <= 16 differs from its packed copy in code, life or
+// temperature.
+inline uint32_t ChangedCells(const uint16_t* cells, const uint16_t* life, const int16_t* temp, const uint16_t* wasCells,
+                             const uint16_t* wasLife, const int16_t* wasTemp, size_t len) {
+#if defined(__SSE2__)
+  if (len == 16) {
+    auto load = [](const void* p, int half) { return _mm_loadu_si128(static_cast<const __m128i*>(p) + half); };
+    auto same = [&](int half) {
+      return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(load(cells, half), load(wasCells, half)),
+                                         _mm_cmpeq_epi16(load(life, half), load(wasLife, half))),
+                           _mm_cmpeq_epi16(load(temp, half), load(wasTemp, half)));
+    };
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(same(0), same(1)))) & 0xFFFFu;
+  }
+#endif
+  uint32_t changed = 0;
+  for (size_t k = 0; k < len; ++k) {
+    if (cells[k] != wasCells[k] || life[k] != wasLife[k] || temp[k] != wasTemp[k]) changed |= 1u << k;
+  }
+  return changed;
 }
 
 inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint16_t life) {
@@ -63,15 +91,16 @@ inline Rgba8 PackData(const Tables& t, uint16_t code, int16_t temperature, uint1
   return p;
 }
 
+// Fire's red, water's green, smoke's blue and steam's alpha from life; the other channels and
+// every channel of other matter 0.
 inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
   const uint8_t s = code < MaterialCodes::Count ? t.shade[code] : static_cast<uint8_t>((151 - (code >> 8)) & 0xFF);
-  if (!t.fluid[s]) return {};
-  Rgba8 p;
-  p.r = s == ClassFire ? static_cast<uint8_t>(std::min<int>(life, 175) + 80) : 0;
-  p.g = s == ClassWater || s == ClassSaltWater ? 255 : 0;
-  p.b = s == ClassSmoke ? static_cast<uint8_t>(std::min<int>(2 * life, 195) + 60) : 0;
-  p.a = s == ClassSteam ? static_cast<uint8_t>(std::min<int>(3 * life, 205) + 50) : 0;
-  return p;
+  const int l = life;
+  const uint32_t fire = static_cast<uint32_t>(std::min(l, 175) + 80), smoke = static_cast<uint32_t>(std::min(2 * l, 195) + 60),
+                 steam = static_cast<uint32_t>(std::min(3 * l, 205) + 50);
+  const uint32_t bits = (fire | 0xFF00u | smoke << 16 | steam << 24) & t.fluidChannels[s];
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+          static_cast<uint8_t>(bits >> 24)};
 }
 
 }  // namespace
@@ -196,7 +225,7 @@ bool MaterialCanvas::Sync(const Source& world) {
   struct RowRange {
     int dataLo, dataHi, fluidLo, fluidHi;
   };
-  const int parts = std::clamp(Workers::Count() * 4 / std::max(1, ch), 1, std::max(1, cw));
+  const int parts = std::clamp((Workers::Count() * 16 + ch - 1) / std::max(1, ch), 1, std::max(1, cw));
   std::vector<RowRange> ranges(static_cast<size_t>(ch) * parts, RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
@@ -204,8 +233,12 @@ bool MaterialCanvas::Sync(const Source& world) {
   // The packed cells live in the textures' own pixels.
   Rgba8* dataTexels = data->Row(0);
   Rgba8* fluidTexels = fluid->Row(0);
+  uint16_t* wasCells = packedCells.data();
+  uint16_t* wasLife = packedLife.data();
+  int16_t* wasTemp = packedTemperature.data();
   auto packPart = [&](int item) {
-    RowRange& r = ranges[static_cast<size_t>(item)];
+    // Gathered here and stored once: neighbouring parts' ranges share a cache line.
+    RowRange r = ranges[static_cast<size_t>(item)];
     const int j = item / parts, part = item % parts;
     const int y1 = std::min(H, 16 * j + 16);
     for (int i = cw * part / parts; i < cw * (part + 1) / parts; ++i) {
@@ -214,27 +247,21 @@ bool MaterialCanvas::Sync(const Source& world) {
       const size_t len = static_cast<size_t>(x1 - x0);
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
-        if (SameRun(cells + o, packedCells.data() + o, len) && SameRun(life + o, packedLife.data() + o, len) &&
-            SameRun(temp + o, packedTemperature.data() + o, len)) {
-          continue;
-        }
+        // A cell packed from the same values packs the same.
+        uint32_t changed = ChangedCells(cells + o, life + o, temp + o, wasCells + o, wasLife + o, wasTemp + o, len);
+        if (changed == 0) continue;
         bool dataChange = false, fluidChange = false;
-        for (size_t k = o; k < o + len; ++k) {
-          // A cell packed from the same values packs the same.
-          if (cells[k] == packedCells[k] && life[k] == packedLife[k] && temp[k] == packedTemperature[k]) continue;
-          packedCells[k] = cells[k];
-          packedLife[k] = life[k];
-          packedTemperature[k] = temp[k];
+        for (; changed != 0; changed &= changed - 1) {
+          const size_t k = o + static_cast<size_t>(std::countr_zero(changed));
+          wasCells[k] = cells[k];
+          wasLife[k] = life[k];
+          wasTemp[k] = temp[k];
           const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
-          if (!(d == dataTexels[k])) {
-            dataTexels[k] = d;
-            dataChange = true;
-          }
+          dataChange |= !(d == dataTexels[k]);
+          dataTexels[k] = d;
           const Rgba8 f = PackFluid(tables, cells[k], life[k]);
-          if (!(f == fluidTexels[k])) {
-            fluidTexels[k] = f;
-            fluidChange = true;
-          }
+          fluidChange |= !(f == fluidTexels[k]);
+          fluidTexels[k] = f;
         }
         if (dataChange) {
           r.dataLo = std::min(r.dataLo, y);
@@ -246,6 +273,7 @@ bool MaterialCanvas::Sync(const Source& world) {
         }
       }
     }
+    ranges[static_cast<size_t>(item)] = r;
   };
   if (stamped >= 64 && !Workers::InsideWorkItem()) {
     Workers::For(ch * parts, packPart);
@@ -576,6 +604,7 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   bool sameColumns = true;
   for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
   const Engine::RenderTarget& src = *viewImage;
+  if (!sameColumns) StretchRows::Make(stretch, colSrc, rw);
   const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
   auto copyBand = [&](int b) {
     const int r0 = py0 + chh * b / bandsCount, r1 = py0 + chh * (b + 1) / bandsCount;
@@ -594,7 +623,7 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       if (sameColumns) {
         std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(cw));
       } else {
-        for (int k = 0; k < cw; ++k) out[k] = in[colSrc[static_cast<size_t>(k)]];
+        StretchRows::Row(stretch, in, out);
       }
       lastRow = s;
       lastOut = out;

@@ -11,6 +11,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Texture2D.h"
+#include "render/StretchRows.h"
 
 namespace Kestrum2D {
 
@@ -159,6 +160,8 @@ class MaterialCanvas {
   // What viewImage holds: the redraw it was computed for and its window (uv).
   int viewRedraw = -1;
   std::array<float, 4> viewWindow{};
+  // The columns of the view's stretch into the frame.
+  StretchRows::Plan stretch;
   // Reuse ids of the view kernel for image, raw, viewImage and viewRaw (0 before first use).
   int imageReuse = 0, rawReuse = 0, viewImageReuse = 0, viewRawReuse = 0;
   const Engine::Shader* glowShader = nullptr;

@@ -165,14 +165,40 @@ View ReadView(const Engine::ShaderContext& ctx) {
   return v;
 }
 
+// floor(v) as an int, for |v| below 2^31.
+inline int FloorInt(float v) {
+  const int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
+#if defined(__SSE2__)
+// A texel's four channels as floats.
+inline __m128 Lanes(Rgba8 c) {
+  uint32_t bits;
+  std::memcpy(&bits, &c, sizeof bits);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+// p00 * w00 + p10 * w10 + p01 * w01 + p11 * w11 per channel, summed in that order: the very
+// float steps of the one-channel form.
+inline __m128 Bilinear(Rgba8 p00, Rgba8 p10, Rgba8 p01, Rgba8 p11, float w00, float w10, float w01, float w11) {
+  return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(Lanes(p00), _mm_set1_ps(w00)), _mm_mul_ps(Lanes(p10), _mm_set1_ps(w10))),
+                               _mm_mul_ps(Lanes(p01), _mm_set1_ps(w01))),
+                    _mm_mul_ps(Lanes(p11), _mm_set1_ps(w11)));
+}
+#endif
+
 // Bilinear read of all four channels of an image at texel coordinates (x, y).
 struct Soft4 {
   float r = 0, g = 0, b = 0, a = 0;
 };
-inline Soft4 SoftAll(const Engine::Image& img, float x, float y) {
+// wide: all four channels at once (the same float steps).
+inline Soft4 SoftAll(const Engine::Image& img, float x, float y, bool wide) {
   x -= 0.5f;
   y -= 0.5f;
-  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const int x0 = FloorInt(x), y0 = FloorInt(y);
   const float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
   const int xa = std::clamp(x0, 0, img.width - 1), xb = std::clamp(x0 + 1, 0, img.width - 1);
   const int ya = std::clamp(y0, 0, img.height - 1), yb = std::clamp(y0 + 1, 0, img.height - 1);
@@ -180,6 +206,15 @@ inline Soft4 SoftAll(const Engine::Image& img, float x, float y) {
   const Rgba8* rowB = img.pixels.data() + static_cast<size_t>(yb) * img.width;
   const Rgba8 p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
   const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+#if defined(__SSE2__)
+  if (wide) {
+    alignas(16) float v[4];
+    _mm_store_ps(v, Bilinear(p00, p10, p01, p11, w00, w10, w01, w11));
+    return {v[0], v[1], v[2], v[3]};
+  }
+#else
+  (void)wide;
+#endif
   return {p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
           p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
 }
@@ -425,16 +460,40 @@ inline void FluidAround(int cx, int code, const FluidRows& rows, bool& sharp, bo
   haze = ((bits | rows.half[k]) & HazeBits) != 0;
 }
 
+// The flicker of a flame pixel: a cell's hash (0..63) and the picture row alone.
+inline float Flicker(float clock, uint32_t hash, int iy) {
+  return 0.5f + 0.5f * std::sin(clock * 17.0f + static_cast<float>(hash) + static_cast<float>(iy) * 0.9f);
+}
+
+// The flicker values of one picture row, worked out on first use.
+struct FlickerRow {
+  uint32_t run = 0;
+  int iy = -1;
+  uint64_t have = 0;
+  std::array<float, 64> value{};
+
+  float At(float clock, uint32_t hash) {
+    if (!((have >> hash) & 1u)) {
+      value[hash] = Flicker(clock, hash, iy);
+      have |= uint64_t{1} << hash;
+    }
+    return value[hash];
+  }
+};
+
 // The sine terms of the water and lava motion that follow a cell's row, column or diagonal
 // alone, worked out once a run for the cells it draws.
 inline float WaterRowWave(float fy, float clock) { return std::sin(fy * 0.3f + clock); }
 inline float LavaColumnWave(float fx, float clock) { return std::sin(fx * 0.55f + clock * 1.3f); }
 inline float LavaRowWave(float fy, float clock) { return std::sin(fy * 0.7f - clock * 0.9f); }
 inline float LavaDiagonalWave(float fxy, float clock) { return std::sin(fxy * 0.31f + clock * 0.6f); }
+// The pulse of a glowing cell follows its hash (0..127) alone.
+inline float GlowPulse(uint32_t hash, float clock) { return 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(hash)); }
 
 struct Waves {
   int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
   std::vector<float> waterRow, lavaColumn, lavaRow, lavaDiagonal;  // diagonal entry 0: x0 + y0
+  std::array<float, 128> glow{};
 
   Waves(const View& w, int lowCell, int highCell, int lowRow, int highRow) : x0(lowCell), y0(lowRow) {
     for (int cx = lowCell; cx <= highCell; ++cx) lavaColumn.push_back(LavaColumnWave(static_cast<float>(cx), w.clock));
@@ -445,6 +504,7 @@ struct Waves {
     for (int d = lowCell + lowRow; d <= highCell + highRow; ++d) {
       lavaDiagonal.push_back(LavaDiagonalWave(static_cast<float>(d), w.clock));
     }
+    for (uint32_t h = 0; h < glow.size(); ++h) glow[h] = GlowPulse(h, w.clock);
   }
 };
 
@@ -484,7 +544,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       }
       break;
     case LookStyle::Glow:
-      c.motion = 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(c.hash & 127u));
+      c.motion = waves ? waves->glow[c.hash & 127u] : GlowPulse(c.hash & 127u, clock);
       break;
     case LookStyle::Metal:
       c.motion = c.life > 0 ? 0.45f + 0.35f * std::sin(clock * 30.0f + fx + fy) : 0;
@@ -501,9 +561,11 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
                               : skyRow;
 }
 
-// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture. Inlined
-// into its one caller, the kernel's pixel loop.
-[[gnu::always_inline]] inline Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v) {
+// The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture; flicker holds
+// the flame flicker of the row, null for the plain form (which also reads the fluid a channel at
+// a time). Inlined into its one caller, the kernel's pixel loop.
+[[gnu::always_inline]] inline Rgb PixelColor(const View& w, const Cell& cell, int sx, int sy, int ix, int iy, float v,
+                                             FlickerRow* flicker) {
   const MaterialLook& look = *cell.look;
   const int code = cell.code;
   const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
@@ -561,7 +623,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     }
     case LookStyle::Fire: {
       float heat = Clamp01(static_cast<float>(cell.life) / 60.0f);
-      float flick = 0.5f + 0.5f * std::sin(w.clock * 17.0f + static_cast<float>(cell.hash & 63u) + static_cast<float>(iy) * 0.9f);
+      const float flick = flicker ? flicker->At(w.clock, cell.hash & 63u) : Flicker(w.clock, cell.hash & 63u, iy);
       float k = Clamp01(0.12f + 0.45f * heat + 0.35f * flick);
       Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
       Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
@@ -628,7 +690,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
     const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
     if (cell.fluidSharp) {
-      const Soft4 sharp = SoftAll(*w.fluid, fx, fy);
+      const Soft4 sharp = SoftAll(*w.fluid, fx, fy, flicker != nullptr);
       const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
       if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
@@ -636,7 +698,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     if (!cell.fluidHaze) return c;
     // Smoke and steam puff out through the half-size blur of the fluid picture.
     const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
-    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh);
+    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh, flicker != nullptr);
     const float smoke = half.b * (2.2f / 255.0f);
     const float steam = half.a * (2.2f / 255.0f);
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
@@ -950,6 +1012,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     // The cell runs drawn in the row: the first drawnCount entries.
     thread_local std::vector<int> drawn;
     thread_local int drawnCount = 0;
+    thread_local FlickerRow flicker;
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
@@ -1012,6 +1075,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     }
     const float v = rowV[static_cast<size_t>(y)];
     const Rgb sky = skyRows[static_cast<size_t>(y)];
+    if (flicker.run != run || flicker.iy != iy) {
+      flicker.run = run;
+      flicker.iy = iy;
+      flicker.have = 0;
+    }
+    FlickerRow* flickerRow = WorldShaders::RowShortcut ? &flicker : nullptr;
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
@@ -1043,7 +1112,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       Rgba8 last{};
       for (int x = r.x0; x < r.x1; ++x) {
         const int ix = colIx[static_cast<size_t>(x)];
-        if (ix != lastIx && (lastIx < 0 || !uniform)) last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v));
+        if (ix != lastIx && (lastIx < 0 || !uniform)) last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
         lastIx = ix;
         out[x] = last;
       }
@@ -1269,18 +1338,9 @@ inline Rgba8 Lit(Rgba8 p, Rgba8 p00, Rgba8 p10, Rgba8 p01, Rgba8 p11, float tx, 
   const float k = strength * (1.0f - 0.75f * luma) / 255.0f;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  auto lanes = [zero](Rgba8 c) {
-    uint32_t bits;
-    std::memcpy(&bits, &c, sizeof bits);
-    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-  };
-  const __m128 light = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lanes(p00), _mm_set1_ps(w00)),
-                                                       _mm_mul_ps(lanes(p10), _mm_set1_ps(w10))),
-                                            _mm_mul_ps(lanes(p01), _mm_set1_ps(w01))),
-                                 _mm_mul_ps(lanes(p11), _mm_set1_ps(w11)));
+  const __m128 light = Bilinear(p00, p10, p01, p11, w00, w10, w01, w11);
   const __m128 l = _mm_min_ps(_mm_max_ps(_mm_mul_ps(light, _mm_set1_ps(k)), _mm_setzero_ps()), _mm_set1_ps(1.0f));
-  const __m128 base = lanes(p);
+  const __m128 base = Lanes(p);
   const __m128 v = _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(255.0f), base), l)), _mm_set1_ps(0.5f));
   const __m128i words = _mm_cvttps_epi32(v);
   const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(words, words), zero);

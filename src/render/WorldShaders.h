@@ -24,8 +24,9 @@ class WorldShaders {
   static void CloseReuse(int id);
 
   // Whether "MaterialView" colours a cell's pixels in a picture row once when they cannot differ,
-  // and works out the wave terms of a cell row or column once a run. Off, every pixel is worked
-  // out on its own: the plain result the shortcuts must equal.
+  // works out the wave terms of a cell row or column, the glow pulses and a picture row's flame
+  // flicker once, and reads the fluid's four channels at once. Off, every pixel is worked out on
+  // its own: the plain result the shortcuts must equal.
   static inline bool RowShortcut = true;
 };
 

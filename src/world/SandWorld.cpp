@@ -5,6 +5,7 @@
 
 #include "progress/keys/DiscoveryRules.h"
 #include "world/AddedMaterials.h"
+#include "world/CountUp.h"
 #include "world/ContactRules.h"
 #include "world/MaterialClasses.h"
 #include "world/MaterialCodes.h"
@@ -125,7 +126,25 @@ void SandWorld::Clear() {
   WakeAll();
 }
 
+void SandWorld::Tally(std::int32_t SandWorld::*counter) {
+  if (lane_ == nullptr) {
+    CountUp(this->*counter);
+    return;
+  }
+  for (int k = 0; k < WaveLane::Counters; ++k)
+    if (TalliedCounters[k] == counter) ++lane_->counts[k];
+}
+
 void SandWorld::MarkReaction(int type, int x, int y) {
+  if (lane_ != nullptr) {
+    WaveLane& l = *lane_;
+    l.marked = true;
+    l.markRow = l.row;
+    l.markType = type;
+    l.markX = x;
+    l.markY = y;
+    return;
+  }
   ReactionTick = Tick;
   ReactionType = type;
   ReactionX = x;
@@ -146,6 +165,11 @@ void SandWorld::Discover(int a, int b, int result, bool authored) {
   if (a < 0 || b < 0 || a >= count || b >= count) return;
   if (!DiscoveryRules::Collectable(result)) return;
   if (!DiscoveryRules::InBook(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), authored)) return;
+  // On the pool the pairs not known yet wait in the thread's lane, to be noted in row order.
+  if (lane_ != nullptr) {
+    if (!PairDiscovered(a, b)) lane_->finds.push_back({lane_->row, a, b, result, authored});
+    return;
+  }
   if (discoveredPair_.empty()) discoveredPair_.assign(static_cast<std::size_t>(count) * count, 0);
   const int lo = std::min(a, b);
   const int hi = std::max(a, b);

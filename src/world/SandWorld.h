@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "world/Blast.h"
@@ -14,6 +15,7 @@
 #include "world/SandContactTables.h"
 #include "world/SandTables.h"
 #include "world/Snapshot.h"
+#include "world/WaveLane.h"
 
 namespace Kestrum2D {
 
@@ -175,21 +177,34 @@ class SandWorld {
     const auto ua = static_cast<unsigned>(static_cast<std::uint16_t>(a));
     const auto ub = static_cast<unsigned>(static_cast<std::uint16_t>(b));
     if (ua >= static_cast<unsigned>(StableCodes) || ub >= static_cast<unsigned>(StableCodes)) return false;
-    std::uint8_t& known = inertPairs_[ua * StableCodes + ub];
-    if (known == 0) known = SandContactTables::Inert(a, b) ? 1 : 2;
-    return known == 1;
+    // Filled on first use, also from the threads of a cell pass: the same byte either way.
+    std::atomic_ref<std::uint8_t> known(inertPairs_[ua * StableCodes + ub]);
+    std::uint8_t v = known.load(std::memory_order_relaxed);
+    if (v == 0) {
+      v = SandContactTables::Inert(a, b) ? 1 : 2;
+      known.store(v, std::memory_order_relaxed);
+    }
+    return v == 1;
   }
 
   // --- Generator, reaction mark, bodies, discoveries -------------------------------------------
   // xorshift32 (13, 17, 5): the one source of randomness of the grid.
   std::uint32_t Random() {
-    std::uint32_t s = seed;
+    std::uint32_t& slot = SeedSlot();
+    std::uint32_t s = slot;
     s ^= s << 13;
     s ^= s >> 17;
     s ^= s << 5;
-    seed = s;
+    slot = s;
     return s;
   }
+  // The generator's state: seed, or a thread's own one while the cell pass runs on the pool.
+  std::uint32_t& SeedSlot() { return lane_ != nullptr ? lane_->seed : seed; }
+  // One more on a counter (Cooled, Burned, Grown, Corroded or Explosions), stopping at its maximum.
+  void Tally(std::int32_t SandWorld::*counter);
+  // The counters Tally keeps, in the order of WaveLane::Counter.
+  static constexpr std::int32_t SandWorld::*TalliedCounters[WaveLane::Counters] = {
+      &SandWorld::Cooled, &SandWorld::Burned, &SandWorld::Grown, &SandWorld::Corroded, &SandWorld::Explosions};
   void MarkReaction(int type, int x, int y);
   bool TouchesBody(int x, int y, int owner) const;
   void Discover(int a, int b, int result, bool authored);
@@ -242,6 +257,9 @@ class SandWorld {
   using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
   static void SetBandRunner(BandRunner runner) { bandRunner_ = std::move(runner); }
   static inline std::int64_t ParallelMinCells = 1 << 18;
+  // The cell pass of such a world runs its rows on the runner too, when the kinds in the grid
+  // allow it (CellWave.cpp), with the serial pass's results. WavePasses counts those ticks.
+  static inline std::int64_t WavePasses = 0;
   // Worlds from this many cells on outgrow the caches: their sleeping rows are checked chunk by
   // chunk, uniform chunks against their value, which spares reading those chunks' shadows.
   static inline std::int64_t ChunkByChunkMinCells = 1 << 20;
@@ -406,6 +424,18 @@ class SandWorld {
   std::int64_t CounterSum() const;
   void RecordViolation(const char* what, int x, int y, int code);
   void CellPass();
+  // One row of the cell pass; with a wave, in step with the rows the other threads step.
+  void PassRow(int y, class CellWave* wave);
+
+  // --- The cell pass on the worker pool (CellWave.cpp) -------------------------------------------
+  friend class CellWave;
+  friend class CellWaveProbe;
+  // The thread's lane while it steps rows of a pass on the pool, else null.
+  static inline thread_local WaveLane* lane_ = nullptr;
+  // Whether this tick's cell pass may run on the pool: a large world, a band runner, and only
+  // kinds whose steps reach no further than the wave allows.
+  bool WaveFits();
+  void WavePass();
   static bool ThermalRuleOn(SandWorld* w, int x, int y, int i, Element e, int code, int t, bool apply);
   static std::string KindName(Element kind);
   void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);
@@ -430,11 +460,28 @@ class SandWorld {
     std::uint8_t* const touched = touched_.data();
     std::uint8_t* const therm = thermActive_.data();
     std::int32_t* const stamp = changeStamp_.data();
-    const std::int32_t epoch = changeEpoch_;
-    awake[c] = 1;
-    touched[c] = 1;
-    therm[c] = 1;
-    stamp[c] = epoch;
+    MarkChunk(awake, touched, therm, stamp, c, changeEpoch_);
+  }
+  // The marks of a woken chunk. In the cell pass on the pool several threads may wake one chunk
+  // together: they all store the same values, each only a mark not set yet, so that the cache
+  // lines of a chunk row stay shared between them.
+  static void MarkChunk(std::uint8_t* awake, std::uint8_t* touched, std::uint8_t* therm, std::int32_t* stamp, int c,
+                        std::int32_t epoch) {
+    if (lane_ == nullptr) [[likely]] {
+      awake[c] = 1;
+      touched[c] = 1;
+      therm[c] = 1;
+      stamp[c] = epoch;
+      return;
+    }
+    const auto mark = [](auto& slot, auto value) {
+      std::atomic_ref<std::remove_reference_t<decltype(slot)>> ref(slot);
+      if (ref.load(std::memory_order_relaxed) != value) ref.store(value, std::memory_order_relaxed);
+    };
+    mark(awake[c], std::uint8_t{1});
+    mark(touched[c], std::uint8_t{1});
+    mark(therm[c], std::uint8_t{1});
+    mark(stamp[c], epoch);
   }
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   void SwapCells(int i, int iy, int t, int x, int y);

@@ -46,13 +46,7 @@ void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
   const std::int32_t epoch = changeEpoch_;
   const int cw = chunkW_;
   for (int cy = cy0; cy <= cy1; ++cy) {
-    for (int cx = cx0; cx <= cx1; ++cx) {
-      const int c = cx + cy * cw;
-      awake[c] = 1;
-      touched[c] = 1;
-      therm[c] = 1;
-      stamp[c] = epoch;
-    }
+    for (int cx = cx0; cx <= cx1; ++cx) MarkChunk(awake, touched, therm, stamp, cx + cy * cw, epoch);
   }
 }
 
@@ -72,12 +66,7 @@ void SandWorld::WakeSlow(int x, int y) {
   const int c = cx0 + cy0 * chunkW_;
   const int right = cx1 - cx0;
   const int up = (cy1 - cy0) * chunkW_;
-  for (const int k : {c, c + right, c + up, c + up + right}) {
-    awake[k] = 1;
-    touched[k] = 1;
-    therm[k] = 1;
-    stamp[k] = epoch;
-  }
+  for (const int k : {c, c + right, c + up, c + up + right}) MarkChunk(awake, touched, therm, stamp, k, epoch);
 }
 
 void SandWorld::WakeRegion(int x0, int y0, int x1, int y1) {
@@ -137,8 +126,9 @@ void SandWorld::WarmContactPairs() {
   if (warm.load(std::memory_order_acquire)) return;
   for (int a = 0; a < StableCodes; ++a) {
     for (int b = 0; b < StableCodes; ++b) {
-      std::uint8_t& known = inertPairs_[a * StableCodes + b];
-      if (known == 0) known = ContactRules::ContactRuleInert(a, b) ? 1 : 2;
+      std::atomic_ref<std::uint8_t> known(inertPairs_[a * StableCodes + b]);
+      if (known.load(std::memory_order_relaxed) == 0)
+        known.store(ContactRules::ContactRuleInert(a, b) ? 1 : 2, std::memory_order_relaxed);
     }
   }
   warm.store(true, std::memory_order_release);

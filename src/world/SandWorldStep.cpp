@@ -2,6 +2,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "world/CellWave.h"
 #include "world/MatterDensity.h"
 #include "world/CountUp.h"
 #include "world/SandWorld.h"
@@ -276,41 +277,53 @@ void SandWorld::Step() {
 }
 
 void SandWorld::CellPass() {
+  if (WaveFits()) return WavePass();
+  for (int y = 0; y < h_; ++y) PassRow(y, nullptr);
+}
+
+void SandWorld::PassRow(int y, CellWave* wave) {
   const bool even = (Tick & 1) == 0;
-  for (int y = 0; y < h_; ++y) {
-    const int row = (y >> ChunkShift) * chunkW_;
-    // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
-    // next to, and none of this row's cells is stepped).
-    if (!VerifySleep && std::memchr(&awake_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr) continue;
-    for (int j = 0; j < chunkW_; ++j) {
-      const int c = even ? j : chunkW_ - 1 - j;
-      const int x0 = c << ChunkShift;
-      const int x1 = std::min(w_, x0 + ChunkSize);
-      if (awake_[row + c]) {
-        // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
-        const int o = y * w_;
-        const std::uint16_t* line = cells.data() + o;
-        const std::int32_t* stamps = moved.data() + o;
-        const std::int32_t tick = Tick;
-        const auto step = [&](int x) {
-          const int code = line[x];
-          if (code == 0 || stamps[x] == tick) return;
-          const E k = Loaded().kind[code];
-          if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
-        };
-        if (even) {
-          for (int x = x0; x < x1; ++x) step(x);
-        } else {
-          for (int x = x1 - 1; x >= x0; --x) step(x);
-        }
-      } else if (VerifySleep) {
-        if (even) {
-          for (int x = x0; x < x1; ++x) VerifySleepingCell(x, y);
-        } else {
-          for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
-        }
+  const int row = (y >> ChunkShift) * chunkW_;
+  // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
+  // next to, and none of this row's cells is stepped).
+  int below = 0;  // how far the row below was seen to be
+  if (!VerifySleep && (wave != nullptr ? wave->RowAsleep(y, &awake_[row], below)
+                                       : std::memchr(&awake_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr)) {
+    if (wave != nullptr) wave->Done(y, w_);
+    return;
+  }
+  for (int j = 0; j < chunkW_; ++j) {
+    const int c = even ? j : chunkW_ - 1 - j;
+    const int x0 = c << ChunkShift;
+    const int x1 = std::min(w_, x0 + ChunkSize);
+    // Where the chunk ends along the row's sweep.
+    const int end = even ? x1 : w_ - x0;
+    if (wave != nullptr) wave->Before(y, end, below);
+    if (wave != nullptr ? wave->Awake(&awake_[row + c]) : awake_[row + c] != 0) {
+      // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
+      const int o = y * w_;
+      const std::uint16_t* line = cells.data() + o;
+      const std::int32_t* stamps = moved.data() + o;
+      const std::int32_t tick = Tick;
+      const auto step = [&](int x) {
+        const int code = line[x];
+        if (code == 0 || stamps[x] == tick) return;
+        const E k = Loaded().kind[code];
+        if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+      };
+      if (even) {
+        for (int x = x0; x < x1; ++x) step(x);
+      } else {
+        for (int x = x1 - 1; x >= x0; --x) step(x);
+      }
+    } else if (VerifySleep) {
+      if (even) {
+        for (int x = x0; x < x1; ++x) VerifySleepingCell(x, y);
+      } else {
+        for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
       }
     }
+    if (wave != nullptr) wave->Done(y, end);
   }
 }
 
@@ -367,7 +380,7 @@ void SandWorld::CellPass() {
         const bool fed = Near(x, y, E::Fertilizer, 3) || Near(x, y, E::Compost, 3);
         if (fed || Near(x, y, E::Water, 4) || Near(x, y, E::SaltWater, 4) || Near(x, y, E::Mud, 4)) {
           Set(x, y, E::Plant, fed ? 100 : 55);
-          CountUp(Grown);
+          Tally(&SandWorld::Grown);
           return;
         }
       }
@@ -380,10 +393,10 @@ void SandWorld::CellPass() {
     Set(m, y + 1, E::Plant, budget - 2);
     if (budget >= 9 && Random() % 3u == 0 && Inside(x - f, y + 1) && cells[Id(x - f, y + 1)] == 0) {
       Set(x - f, y + 1, E::Plant, budget / 3);
-      CountUp(Grown);
+      Tally(&SandWorld::Grown);
     }
     life[i] = 0;
-    CountUp(Grown);
+    Tally(&SandWorld::Grown);
     return;
   } else if (k == E::Salt) {
     if (Near(x, y, E::Water, 1)) {
@@ -398,7 +411,7 @@ void SandWorld::CellPass() {
       if (Inside(m, ty) && cells[Id(m, ty)] == 0) {
         Set(m, ty, E::Algae, std::max(budget, 11) - 3);
         life[i] = static_cast<std::uint16_t>(std::max(budget, 4) - 2);
-        CountUp(Grown);
+        Tally(&SandWorld::Grown);
       }
     }
   }
@@ -459,7 +472,7 @@ void SandWorld::CellPass() {
           moved[i] = Tick;
           moved[n] = Tick;
           MarkReaction(1, x, y);
-          if (lava) CountUp(Cooled);
+          if (lava) Tally(&SandWorld::Cooled);
           return;
         }
         if (FireLike(e) && Flammable(nk) && Random() % 5u == 0)
@@ -602,7 +615,7 @@ void SandWorld::StepKind(int x, int y, int i, int code) {
   // (otherwise its own step samples the pair). An empty neighbour is not tested apart: the few
   // codes not inert with it meet a contact that does nothing.
   if (reacts) {
-    seed = CellSeed(i);
+    SeedSlot() = CellSeed(i);
     if (x + 1 < w_) {
       const int n = cells[i + 1];
       if (!ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
@@ -660,7 +673,7 @@ template <Element Known>
   if ((k == E::Paper || k == E::Fabric || k == E::Rubber) && life[i] != 0 && Tick % 3 == 0) --life[i];
 
   if (Fl(k) & SandTables::FixedBit) return;
-  if (!reacts) seed = CellSeed(i);
+  if (!reacts) SeedSlot() = CellSeed(i);
   StepRules(tp, x, y, i, k);
 }
 

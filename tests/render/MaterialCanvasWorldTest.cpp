@@ -44,31 +44,36 @@ TEST_F(CanvasOnGrid, SetStampsAreSeenAndBandsUploaded) {
 }
 
 TEST_F(CanvasOnGrid, LiveWorldStaysEqualToAFullPack) {
-  SandWorld world;
-  MaterialCanvas canvas;
-  world.Rect(0, 0, 160, 4, Element::Stone);
-  world.Rect(20, 100, 30, 20, Element::Sand);
-  world.Rect(80, 120, 30, 20, Element::Water);
-  world.Rect(120, 4, 20, 6, Element::Lava);
-  world.Rect(60, 4, 4, 30, Element::Wood);
-  world.Set(61, 34, Element::Fire);
-  canvas.Sync(world);
-  for (int tick = 0; tick < 90; ++tick) {
-    world.Step();
-    // Code outside the grid may write the arrays directly; the grid stamps it on its next tick.
-    if (tick == 30) world.cells[static_cast<size_t>(world.Id(5, 150))] = static_cast<uint16_t>(Element::Stone);
+  // Also a grid whose last chunk column is narrower than a chunk.
+  for (int width : {160, 170}) {
+    SCOPED_TRACE(width);
+    SandWorld::Configure(width, 192);
+    SandWorld world;
+    MaterialCanvas canvas;
+    world.Rect(0, 0, 160, 4, Element::Stone);
+    world.Rect(20, 100, 30, 20, Element::Sand);
+    world.Rect(80, 120, 30, 20, Element::Water);
+    world.Rect(120, 4, 20, 6, Element::Lava);
+    world.Rect(60, 4, 4, 30, Element::Wood);
+    world.Set(61, 34, Element::Fire);
     canvas.Sync(world);
+    for (int tick = 0; tick < 90; ++tick) {
+      world.Step();
+      // Code outside the grid may write the arrays directly; the grid stamps it on its next tick.
+      if (tick == 30) world.cells[static_cast<size_t>(world.Id(5, 150))] = static_cast<uint16_t>(Element::Stone);
+      canvas.Sync(world);
+    }
+    world.Step();
+    canvas.Sync(world);
+    EXPECT_EQ(canvas.Stats().fullPacks, 1);
+    EXPECT_EQ(canvas.Pixels(), Repacked(world));
+    EXPECT_EQ(canvas.DataTexture()->GetImage().pixels, Repacked(world));
+    EXPECT_EQ(canvas.DataTexture()->GetPixel(5, 150).r, static_cast<int>(Element::Stone));
+    MaterialCanvas fresh;
+    fresh.Sync(world);
+    EXPECT_EQ(canvas.FluidPixels(), fresh.FluidPixels());
+    EXPECT_EQ(canvas.FluidTexture()->GetImage().pixels, fresh.FluidPixels());
   }
-  world.Step();
-  canvas.Sync(world);
-  EXPECT_EQ(canvas.Stats().fullPacks, 1);
-  EXPECT_EQ(canvas.Pixels(), Repacked(world));
-  EXPECT_EQ(canvas.DataTexture()->GetImage().pixels, Repacked(world));
-  EXPECT_EQ(canvas.DataTexture()->GetPixel(5, 150).r, static_cast<int>(Element::Stone));
-  MaterialCanvas fresh;
-  fresh.Sync(world);
-  EXPECT_EQ(canvas.FluidPixels(), fresh.FluidPixels());
-  EXPECT_EQ(canvas.FluidTexture()->GetImage().pixels, fresh.FluidPixels());
 }
 
 TEST_F(CanvasOnGrid, ReplacedOrResizedWorldsPackWhole) {
@@ -193,24 +198,34 @@ TEST_F(CanvasOnGrid, RowShortcutMatchesEveryPixel) {
   SandWorld world;
   PaintBusy(world);
   for (int i = 0; i < 12; ++i) world.Step();
-  for (int sky : {0, 1, 2, 3, 7}) {
-    SCOPED_TRACE(sky);
-    std::vector<Engine::Image> frames;
+  struct Case {
+    int sky;
+    bool heat;
+  };
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false}, Case{7, false}, Case{0, true}}) {
+    SCOPED_TRACE(testing::Message() << "sky " << c.sky << (c.heat ? ", heat view" : ""));
+    std::vector<Engine::Image> frames, overviews;
     std::vector<std::vector<Engine::Rgba8>> pictures;
     for (bool shortcut : {true, false}) {
       WorldShaders::RowShortcut = shortcut;
       MaterialCanvas canvas;
-      canvas.SkyTheme = sky;
+      canvas.SkyTheme = c.sky;
+      canvas.Heat = c.heat;
       canvas.Glow = false;
       canvas.Draw(world, false, 1.3f);
       pictures.push_back(canvas.ImageTexture().GetImage().pixels);
       Engine::Image frame(400, 300);
       canvas.RenderView(frame, 0, 0, 400, 300, 20, 0, 100, 60);
       frames.push_back(frame);
+      // Zoomed out: fewer frame pixels than picture pixels.
+      Engine::Image overview(130, 150);
+      canvas.RenderView(overview, 0, 0, 130, 150, 0, 0, 160, 192);
+      overviews.push_back(overview);
     }
     WorldShaders::RowShortcut = true;
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_EQ(frames[0].pixels, frames[1].pixels);
+    EXPECT_EQ(overviews[0].pixels, overviews[1].pixels);
   }
 }
 

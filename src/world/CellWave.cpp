@@ -1,0 +1,156 @@
+#include "world/CellWave.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "world/SandContactTables.h"
+#include "world/SandWorld.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace Kestrum2D {
+
+namespace {
+
+using enum Element;
+
+// The kinds a pass on the pool may meet. Their own rules, their contacts with one another and
+// what those make stay among them, reach no further than CellWave::Reach, and never set off a
+// blast, launch a firework or grow a plant (growth reads the shared count of what has grown).
+constexpr Element kWaveKinds[] = {
+    Empty, Sand, Water, Stone, Wood, Fire, Lava, Oil, Copper, Steam, Gas, Soil, Acid, Ice, Smoke, Ash, Ember,
+    WetSand, Mud, Clay, Brick, Obsidian,
+};
+
+// Per code: whether it is one of those kinds' own codes.
+const std::array<bool, 65536>& WaveCodes() {
+  static const std::array<bool, 65536> table = [] {
+    std::array<bool, 65536> t{};
+    for (const Element k : kWaveKinds) t[Code(k)] = true;
+    return t;
+  }();
+  return table;
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
+}  // namespace
+
+std::span<const Element> CellWave::Kinds() { return kWaveKinds; }
+
+int CellWave::Wait(const std::atomic<int>& below, int need) {
+  for (int spin = 0;; ++spin) {
+    const int at = below.load(std::memory_order_acquire);
+    if (at >= need) return at;
+    if (spin < 300) {
+      Pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+bool CellWave::RowAsleep(int y, std::uint8_t* awake, int& seen) {
+  const auto anyAwake = [&] {
+    for (int c = 0; c < chunks_; ++c)
+      if (Awake(awake + c)) return true;
+    return false;
+  };
+  // Chunks only wake during a pass, so one awake now is awake when the row's turn comes.
+  if (anyAwake()) return false;
+  Before(y, width_, seen);
+  return !anyAwake();
+}
+
+bool SandWorld::WaveFits() {
+  if (!bandRunner_ || n_ < ParallelMinCells || VerifySleep || lane_ != nullptr || h_ < 2) return false;
+  // A world mostly asleep steps faster in one sweep than in rows handed from thread to thread.
+  const auto awake = static_cast<std::int64_t>(std::count(awake_.begin(), awake_.end(), 1));
+  if (awake * ChunkSize * ChunkSize * 4 < ParallelMinCells) return false;
+  const std::array<bool, 65536>& ok = WaveCodes();
+  // Every cell, asleep or not: a chunk woken during the pass steps its cells in the same pass.
+  constexpr int parts = CellWave::Lanes;
+  std::array<std::uint8_t, parts> foreign{};
+  const std::uint16_t* const code = cells.data();
+  const std::int64_t n = n_;
+  bandRunner_(parts, [&](int k) {
+    const std::int64_t i0 = n * k / parts, i1 = n * (k + 1) / parts;
+    std::uint16_t last = 0;
+    for (std::int64_t i = i0; i < i1; ++i) {
+      const std::uint16_t c = code[i];
+      if (c == last) continue;
+      if (!ok[c]) {
+        foreign[static_cast<std::size_t>(k)] = 1;
+        return;
+      }
+      last = c;
+    }
+  });
+  for (const std::uint8_t f : foreign)
+    if (f) return false;
+  // The tables filled on first use, filled before the threads read them.
+  static const bool warm = [] {
+    for (const Element a : kWaveKinds) {
+      RestRow(Code(a));
+      for (const Element b : kWaveKinds) {
+        ContactInert(Code(a), Code(b));
+        SandContactTables::Authored(Code(a), Code(b));
+        SandContactTables::Between(Code(a), Code(b));
+      }
+    }
+    return true;
+  }();
+  return warm;
+}
+
+void SandWorld::WavePass() {
+  ++WavePasses;
+  CellWave wave(h_, w_);
+  wave.SetChunks(chunkW_);
+  std::vector<WaveLane> lanes(CellWave::Lanes);
+  std::atomic<int> next{0};
+  bandRunner_(CellWave::Lanes, [&](int k) {
+    WaveLane& lane = lanes[static_cast<std::size_t>(k)];
+    struct Enter {
+      explicit Enter(WaveLane* l) { lane_ = l; }
+      ~Enter() { lane_ = nullptr; }
+    } enter(&lane);
+    for (int y = next.fetch_add(1, std::memory_order_relaxed); y < h_; y = next.fetch_add(1, std::memory_order_relaxed)) {
+      lane.row = y;
+      try {
+        PassRow(y, &wave);
+      } catch (...) {
+        // The rows above must not wait for this one for ever; the runner passes the error on.
+        wave.Done(y, w_);
+        throw;
+      }
+    }
+  });
+
+  // What the lanes kept, as the serial pass would have left it.
+  for (int k = 0; k < WaveLane::Counters; ++k) {
+    std::int64_t sum = this->*TalliedCounters[k];
+    for (const WaveLane& l : lanes) sum += l.counts[k];
+    this->*TalliedCounters[k] = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+  }
+  const WaveLane* marked = nullptr;
+  for (const WaveLane& l : lanes)
+    if (l.marked && (marked == nullptr || l.markRow > marked->markRow)) marked = &l;
+  if (marked != nullptr) MarkReaction(marked->markType, marked->markX, marked->markY);
+  std::vector<WaveLane::Find> finds;
+  for (const WaveLane& l : lanes) finds.insert(finds.end(), l.finds.begin(), l.finds.end());
+  // A row is one lane's, in its order: sorting by row alone keeps each row's order.
+  std::stable_sort(finds.begin(), finds.end(), [](const WaveLane::Find& a, const WaveLane::Find& b) { return a.row < b.row; });
+  for (const WaveLane::Find& f : finds) Discover(f.a, f.b, f.result, f.authored);
+}
+
+}  // namespace Kestrum2D
