@@ -249,10 +249,10 @@ class SandWorld {
   static bool SameRun(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
                       std::size_t o, std::size_t len);
 
-  // Large worlds split the sleeping-chunk compare and the heat scan into bands of chunk rows. The
-  // runner calls body(i) once for each i in 0..n-1, in any order and on any threads, and returns
-  // when all have run; each band writes only its own rows' data, so the results never depend on
-  // the runner. None set (the default) runs the bands in turn, as does work below
+  // Large worlds split the sleeping-chunk compare, the settle and the heat scan into bands of chunk
+  // rows. The runner calls body(i) once for each i in 0..n-1, in any order and on any threads, and
+  // returns when all have run; each band writes only its own rows' data, so the results never
+  // depend on the runner. None set (the default) runs the bands in turn, as does work below
   // ParallelMinCells cells.
   using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
   static void SetBandRunner(BandRunner runner) { bandRunner_ = std::move(runner); }
@@ -411,7 +411,13 @@ class SandWorld {
   bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;
   std::uint32_t HeatKeyOf(int cx, int cy) const;
   static void WarmStableRows();
+  static void WarmContactPairs();
+  // The settle's band work in compared cells: a cell's inertness check (its neighbours, the contact
+  // tables) and its copy into the shadows cost about as much as comparing this many cells.
+  static constexpr std::int64_t InertCheckCost = 8, ShadowCost = 4;
   void SettleChunks();
+  void SettleChunkRow(int cy);
+  void TakeShadowChunkRow(int cy);
   void CheckArrays() const;
   void VerifySleepingCell(int x, int y);
   void VerifyQuietThermalCell(int x, int y);

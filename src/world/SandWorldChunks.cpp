@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "world/CellRows.h"
+#include "world/ContactRules.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {
@@ -117,28 +119,87 @@ bool SandWorld::ChunkThermalActive(int cx, int cy) const {
   return thermActive_.at(static_cast<std::size_t>(cx + cy * chunkW_)) != 0;
 }
 
+// Every code pair's contact answer, so that band threads only read the cache. Taken from the rules
+// themselves: the contact tables keep their own memo as the questions asked so far left it.
+void SandWorld::WarmContactPairs() {
+  static std::atomic<bool> warm{false};
+  if (warm.load(std::memory_order_acquire)) return;
+  for (int a = 0; a < StableCodes; ++a) {
+    for (int b = 0; b < StableCodes; ++b) {
+      std::atomic_ref<std::uint8_t> known(inertPairs_[a * StableCodes + b]);
+      if (known.load(std::memory_order_relaxed) == 0)
+        known.store(ContactRules::ContactRuleInert(a, b) ? 1 : 2, std::memory_order_relaxed);
+    }
+  }
+  warm.store(true, std::memory_order_release);
+}
+
+// The chunks of chunk row cy, which has an awake chunk: each one's awake state before the settle
+// (copyShadow_), and which of them fall asleep. Writes only the row's own chunks.
+void SandWorld::SettleChunkRow(int cy) {
+  const int cw = chunkW_;
+  const int first = cy * cw;
+  std::uint8_t* const awake = awake_.data() + first;
+  std::uint8_t* const touched = touched_.data() + first;
+  std::uint8_t* const copy = copyShadow_.data() + first;
+  std::uint32_t* const keys = heatKey_.data() + first;
+  for (int cx = 0; cx < cw; ++cx) {
+    copy[cx] = awake[cx];
+    if (!awake[cx]) continue;
+    keys[cx] = HeatUnknown;  // its cells may have changed
+    if (!touched[cx] && !DisableSleep && ChunkInert(first + cx)) awake[cx] = 0;
+  }
+  std::memset(touched, 0, static_cast<std::size_t>(cw));
+}
+
+// The shadows of chunk row cy's chunks that were awake and now have a sleeping chunk around.
+void SandWorld::TakeShadowChunkRow(int cy) {
+  if (!rowMark_[cy]) return;
+  rowMark_[cy] = 0;
+  const int cw = chunkW_;
+  const int y0 = cy << ChunkShift;
+  const int y1 = std::min(h_, y0 + ChunkSize);
+  const std::uint8_t* cmp = compare_.data() + cy * cw;
+  const std::uint8_t* copy = copyShadow_.data() + cy * cw;
+  int cx = 0;
+  while (cx < cw) {
+    if (!(cmp[cx] && copy[cx])) {
+      ++cx;
+      continue;
+    }
+    int end = cx;
+    while (end < cw && cmp[end] && copy[end]) ++end;
+    for (int y = y0; y < y1; ++y) TakeShadowRow(cx, end, y);
+    cx = end;
+  }
+}
+
 void SandWorld::SettleChunks() {
   const int cw = chunkW_;
   heatKeysFresh_ = false;
   // Only chunk rows with an awake chunk can mark, fall asleep or take shadows.
-  for (int cy = 0; cy < chunkH_; ++cy)
-    rowMark_[cy] = std::memchr(&awake_[cy * cw], 1, static_cast<std::size_t>(cw)) != nullptr ? 1 : 0;
+  std::int64_t checks = 0;
+  for (int cy = 0; cy < chunkH_; ++cy) {
+    const std::uint8_t* a = awake_.data() + cy * cw;
+    rowMark_[cy] = std::memchr(a, 1, static_cast<std::size_t>(cw)) != nullptr ? 1 : 0;
+    if (!rowMark_[cy]) continue;
+    const std::uint8_t* t = touched_.data() + cy * cw;
+    for (int cx = 0; cx < cw; ++cx) checks += a[cx] & (t[cx] ^ 1);
+  }
+  if (DisableSleep) checks = 0;
+  const std::int64_t inertWork = checks * ChunkSize * ChunkSize * InertCheckCost;
+  if (bandRunner_ && inertWork >= ParallelMinCells) WarmContactPairs();
+  RunBands(inertWork, [this](int r0, int r1) {
+    for (int cy = r0; cy < r1; ++cy) {
+      if (rowMark_[cy]) SettleChunkRow(cy);
+    }
+  });
+  // Every chunk that was awake marks the 3 x 3 block around it; the blocks cross the bands.
   for (int cy = 0; cy < chunkH_; ++cy) {
     if (!rowMark_[cy]) continue;
-    for (int c = cy * cw; c < (cy + 1) * cw; ++c) {
-      if (!awake_[c]) continue;
-      MarkAround(c);
-      heatKey_[c] = HeatUnknown;  // its cells may have changed
-    }
+    for (int c = cy * cw; c < (cy + 1) * cw; ++c)
+      if (copyShadow_[c]) MarkAround(c);
   }
-  for (int cy = 0; cy < chunkH_; ++cy) {
-    if (!rowMark_[cy]) continue;
-    for (int c = cy * cw; c < (cy + 1) * cw; ++c) {
-      copyShadow_[c] = awake_[c];
-      if (awake_[c] && !touched_[c] && !DisableSleep && ChunkInert(c)) awake_[c] = 0;
-    }
-  }
-  std::fill(touched_.begin(), touched_.end(), 0);
   // compare_: a sleeping chunk in the 3 x 3 block around, as the row of three and then the column.
   for (int cy = 0; cy < chunkH_; ++cy) {
     const std::uint8_t* a = awake_.data() + cy * cw;
@@ -147,32 +208,20 @@ void SandWorld::SettleChunks() {
     for (int cx = 1; cx + 1 < cw; ++cx) near[cx] = static_cast<std::uint8_t>(!a[cx - 1] | !a[cx] | !a[cx + 1]);
     if (cw > 1) near[cw - 1] = static_cast<std::uint8_t>(!a[cw - 2] | !a[cw - 1]);
   }
+  std::int64_t shadows = 0;
   for (int cy = 0; cy < chunkH_; ++cy) {
     const std::uint8_t* near = sleepNear_.data() + cy * cw;
     const std::uint8_t* below = cy > 0 ? near - cw : near;
     const std::uint8_t* above = cy + 1 < chunkH_ ? near + cw : near;
     std::uint8_t* cmp = compare_.data() + cy * cw;
     for (int cx = 0; cx < cw; ++cx) cmp[cx] = near[cx] | below[cx] | above[cx];
-  }
-  for (int cy = 0; cy < chunkH_; ++cy) {
     if (!rowMark_[cy]) continue;
-    rowMark_[cy] = 0;
-    const int y0 = cy << ChunkShift;
-    const int y1 = std::min(h_, y0 + ChunkSize);
-    const std::uint8_t* cmp = compare_.data() + cy * cw;
     const std::uint8_t* copy = copyShadow_.data() + cy * cw;
-    int cx = 0;
-    while (cx < cw) {
-      if (!(cmp[cx] && copy[cx])) {
-        ++cx;
-        continue;
-      }
-      int end = cx;
-      while (end < cw && cmp[end] && copy[end]) ++end;
-      for (int y = y0; y < y1; ++y) TakeShadowRow(cx, end, y);
-      cx = end;
-    }
+    for (int cx = 0; cx < cw; ++cx) shadows += cmp[cx] & copy[cx];
   }
+  RunBands(shadows * ChunkSize * ChunkSize * ShadowCost, [this](int r0, int r1) {
+    for (int cy = r0; cy < r1; ++cy) TakeShadowChunkRow(cy);
+  });
 }
 
 bool SandWorld::ChunkInert(int c) {
@@ -283,8 +332,12 @@ void SandWorld::TakeShadowRow(int cx0, int cx1, int y) {
   for (int c = cx0; c < cx1; ++c) {
     const int s0 = c << ChunkShift;
     const int s1 = std::min(w_, s0 + ChunkSize);
-    unsigned diff = 0;
-    for (int x = s0 + 1; x < s1; ++x) diff |= static_cast<unsigned>(code[x] ^ code[s0]) | (lives[x] ^ lives[s0]);
+    std::uint64_t diff = 0;
+    if (s1 - s0 == ChunkSize) {
+      diff = CellRows::Diff16(code + s0, code[s0]) | CellRows::Diff16(lives + s0, lives[s0]);
+    } else {
+      for (int x = s0 + 1; x < s1; ++x) diff |= static_cast<unsigned>(code[x] ^ code[s0]) | (lives[x] ^ lives[s0]);
+    }
     run[c] = diff == 0 ? code[s0] | static_cast<std::uint32_t>(lives[s0]) << 16 : NotUniform;
   }
 }

@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "SandWorldProbe.h"
 #include "WorldFixture.h"
 
 namespace Kestrum2D {
-
-// Writes into the cell arrays and their shadow copies together, as a broken writer would.
-class SandWorldProbe {
- public:
-  static void WriteUnseen(SandWorld& w, int x, int y, int code) {
-    w.cells[w.Id(x, y)] = static_cast<std::uint16_t>(code);
-    w.shadowCells_[w.Id(x, y)] = static_cast<std::uint16_t>(code);
-  }
-};
-
 namespace {
 
 using E = Element;
