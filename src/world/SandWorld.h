@@ -260,6 +260,10 @@ class SandWorld {
   // The cell pass of such a world runs its rows on the runner too, when the kinds in the grid
   // allow it (CellWave.cpp), with the serial pass's results. WavePasses counts those ticks.
   static inline std::int64_t WavePasses = 0;
+  // A pass on the pool slower than WaveStallMs (its threads lost their cores to other programs)
+  // sends the next WaveRestTicks ticks to the one-thread pass; the results are the same either way.
+  static inline double WaveStallMs = 12.0;
+  static inline std::int32_t WaveRestTicks = 240;
   // Worlds from this many cells on outgrow the caches: their sleeping rows are checked chunk by
   // chunk, uniform chunks against their value, which spares reading those chunks' shadows.
   static inline std::int64_t ChunkByChunkMinCells = 1 << 20;
@@ -436,6 +440,7 @@ class SandWorld {
   // kinds whose steps reach no further than the wave allows.
   bool WaveFits();
   void WavePass();
+  std::int32_t waveRest_ = 0;  // ticks left on the one-thread pass after a stalled pass on the pool
   static bool ThermalRuleOn(SandWorld* w, int x, int y, int i, Element e, int code, int t, bool apply);
   static std::string KindName(Element kind);
   void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);

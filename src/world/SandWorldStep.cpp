@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -277,7 +278,15 @@ void SandWorld::Step() {
 }
 
 void SandWorld::CellPass() {
-  if (WaveFits()) return WavePass();
+  if (waveRest_ > 0) {
+    --waveRest_;
+  } else if (WaveFits()) {
+    const auto start = std::chrono::steady_clock::now();
+    WavePass();
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > WaveStallMs)
+      waveRest_ = WaveRestTicks;
+    return;
+  }
   for (int y = 0; y < h_; ++y) PassRow(y, nullptr);
 }
 

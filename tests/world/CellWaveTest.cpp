@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -190,13 +191,19 @@ class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scen
   void SetUp() override {
     WorldTest::SetUp();
     parallelMin_ = SandWorld::ParallelMinCells;
+    // A slow machine must not send ticks to the one-thread pass here.
+    SandWorld::WaveStallMs = std::numeric_limits<double>::infinity();
   }
   void TearDown() override {
     SandWorld::SetBandRunner({});
     SandWorld::ParallelMinCells = parallelMin_;
+    SandWorld::WaveStallMs = stall_;
+    SandWorld::WaveRestTicks = rest_;
     WorldTest::TearDown();
   }
   std::int64_t parallelMin_ = 0;
+  const double stall_ = SandWorld::WaveStallMs;
+  const std::int32_t rest_ = SandWorld::WaveRestTicks;
 };
 
 // The pass on two, three and eight threads, and on one thread with the items in reverse, leaves
@@ -238,6 +245,31 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::Combine(::testing::Val
                            const int threads = std::get<1>(info.param);
                            return name + (threads == 0 ? std::string("_reversed") : "_" + std::to_string(threads) + "threads");
                          });
+
+// A pass on the pool that stalls sends the next ticks to the one-thread pass, then the pool is
+// tried again; every tick still matches the serial pass.
+TEST_F(CellWavePass, AStalledPassRestsOnOneThread) {
+  SandWorld::Configure(160, 120);
+  SandWorld serial;
+  GridScenes::MixedBands(serial);
+  SandWorld world = serial;
+  Pool pool(3);
+  SandWorld::WaveStallMs = -1;  // every pass counts as stalled
+  SandWorld::WaveRestTicks = 5;
+  std::int64_t onPool = 0;
+  for (int tick = 0; tick < 36; ++tick) {
+    SandWorld::SetBandRunner({});
+    SandWorld::ParallelMinCells = parallelMin_;
+    serial.Step();
+    SandWorld::SetBandRunner(pool.Runner());
+    SandWorld::ParallelMinCells = 0;
+    const std::int64_t before = SandWorld::WavePasses;
+    world.Step();
+    onPool += SandWorld::WavePasses - before;
+    ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
+  }
+  EXPECT_EQ(onPool, 6);  // ticks 1, 7, 13, 19, 25 and 31
+}
 
 // The kinds the pass on the pool admits make only one another, within reach: a cell of each,
 // with each kind in its eight neighbours, at a cold and a hot temperature, spent and fresh, on
