@@ -47,21 +47,14 @@ void Pause() {
 
 std::span<const Element> CellWave::Kinds() { return kWaveKinds; }
 
-int CellWave::Wait(Row& below, int need) {
+int CellWave::Wait(const std::atomic<int>& below, int need) {
   for (int spin = 0;; ++spin) {
-    const int at = below.done.load(std::memory_order_acquire);
+    const int at = below.load(std::memory_order_acquire);
     if (at >= need) return at;
     if (spin < 300) {
       Pause();
-    } else if (spin < 332) {
-      std::this_thread::yield();
     } else {
-      // The thread on the row below lost its core: sleep, so that it gets one back sooner
-      // than among threads that keep yielding to each other.
-      below.sleepers.fetch_add(1, std::memory_order_seq_cst);
-      const int now = below.done.load(std::memory_order_seq_cst);
-      if (now < need) below.done.wait(now, std::memory_order_acquire);
-      below.sleepers.fetch_sub(1, std::memory_order_relaxed);
+      std::this_thread::yield();
     }
   }
 }

@@ -37,16 +37,12 @@ class CellWave {
   void Before(int y, int end, int& seen) {
     const int need = std::min(width_, end + Lead);
     if (y == 0 || seen >= need) return;
-    Row& below = rows_[y - 1];
-    seen = below.done.load(std::memory_order_acquire);
+    const std::atomic<int>& below = rows_[y - 1].done;
+    seen = below.load(std::memory_order_acquire);
     if (seen < need) seen = Wait(below, need);
   }
-  // Row y has stepped its sweep up to end; wakes the row above if it went to sleep on it.
-  void Done(int y, int end) {
-    Row& row = rows_[y];
-    row.done.store(end, std::memory_order_seq_cst);
-    if (row.sleepers.load(std::memory_order_seq_cst) != 0) row.done.notify_all();
-  }
+  // Row y has stepped its sweep up to end.
+  void Done(int y, int end) { rows_[y].done.store(end, std::memory_order_release); }
   // Whether every chunk of row y's chunk row sleeps once the rows below can wake none of them.
   bool RowAsleep(int y, std::uint8_t* awake, int& seen);
   static bool Awake(std::uint8_t* awake) {
@@ -58,10 +54,9 @@ class CellWave {
  private:
   struct alignas(64) Row {
     std::atomic<int> done{0};
-    std::atomic<int> sleepers{0};  // threads asleep on done
   };
   // How far the row below got once it is at need.
-  static int Wait(Row& below, int need);
+  static int Wait(const std::atomic<int>& below, int need);
 
   std::unique_ptr<Row[]> rows_;
   int width_;
