@@ -46,7 +46,7 @@ bool RustFrom(SandWorld& w, ContactCell p, int from, ContactResult& r) {
 bool GrowPlant(SandWorld& w, ContactCell seed, ContactCell feed, int life, ContactResult& r) {
   w.Change(seed.i, Code(Plant), life);
   w.Change(feed.i, Code(Soil), 0);
-  w.Tally(&SandWorld::Grown);
+  w.Tally(WaveLane::Grown);
   r = Grows;
   return true;
 }
@@ -122,7 +122,7 @@ bool AuthoredEffects::InkSalts(SandWorld& w, ContactCell p, ContactCell o, Conta
 bool AuthoredEffects::SlushFreezes(SandWorld& w, ContactCell p, ContactCell o, ContactResult& r) {
   w.Change(p.i, Code(Gas), 90);
   w.Change(o.i, Code(Ice), 0);
-  w.Tally(&SandWorld::Cooled);
+  w.Tally(WaveLane::Cooled);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const int x = o.x + dx, y = o.y + dy;
@@ -130,7 +130,7 @@ bool AuthoredEffects::SlushFreezes(SandWorld& w, ContactCell p, ContactCell o, C
       const int code = w.cells[static_cast<std::size_t>(w.Id(x, y))];
       if (code != Code(Water) && code != Code(SaltWater)) continue;
       w.Set(x, y, Ice, 0);
-      w.Tally(&SandWorld::Cooled);
+      w.Tally(WaveLane::Cooled);
     }
   Mark(w, 1, o);
   r = Freezes;
@@ -142,7 +142,7 @@ bool AuthoredEffects::SulfurSets(SandWorld& w, ContactCell p, ContactCell o, Con
   w.Change(p.i, Code(Sulfur), 0);
   SetTemperature(w, p, std::min(t, 100));
   if (t > 150) w.Change(o.i, Code(Steam), 70);
-  w.Tally(&SandWorld::Cooled);
+  w.Tally(WaveLane::Cooled);
   Mark(w, 1, p);
   r = t <= 150 ? Freezes : Boils;
   return true;
@@ -173,7 +173,7 @@ bool AuthoredEffects::DriesOut(SandWorld& w, ContactCell p, ContactCell, Contact
 bool AuthoredEffects::TarCatches(SandWorld& w, ContactCell p, ContactCell, ContactResult& r) {
   if (!OneIn(w, 10)) return false;
   w.Change(p.i, Code(Fire), 190);
-  w.Tally(&SandWorld::Burned);
+  w.Tally(WaveLane::Burned);
   Mark(w, 3, p);
   r = Burns;
   return true;
@@ -253,7 +253,7 @@ bool AuthoredEffects::LyeTakesSulfur(SandWorld& w, ContactCell p, ContactCell o,
 bool AuthoredEffects::SulfurDioxideWilts(SandWorld& w, ContactCell p, ContactCell o, ContactResult& r) {
   if (AddCorrosion(w, o) > 5) {
     w.Change(o.i, Code(Ash), 0);
-    w.Tally(&SandWorld::Corroded);
+    w.Tally(WaveLane::Corroded);
     Mark(w, 2, o);
   }
   if (OneIn(w, 3)) w.Change(p.i, Code(Empty), 0);
@@ -288,7 +288,7 @@ bool AuthoredEffects::AcidResisted(SandWorld&, ContactCell, ContactCell, Contact
 bool AuthoredEffects::AcidEatsSlime(SandWorld& w, ContactCell p, ContactCell o, ContactResult& r) {
   w.Change(o.i, Code(Water), 0);
   w.Change(p.i, Code(Smoke), 80);
-  w.Tally(&SandWorld::Corroded);
+  w.Tally(WaveLane::Corroded);
   Mark(w, 2, o);
   r = Dissolves;
   return true;
@@ -337,7 +337,7 @@ bool AuthoredEffects::SeedComposted(SandWorld& w, ContactCell p, ContactCell o, 
 bool AuthoredEffects::AlgaeFed(SandWorld& w, ContactCell p, ContactCell o, ContactResult& r) {
   Life(w, p) = static_cast<std::uint16_t>(std::min(140, Life(w, p) + 35));
   w.Change(o.i, Code(Soil), 0);
-  w.Tally(&SandWorld::Grown);
+  w.Tally(WaveLane::Grown);
   r = Grows;
   return true;
 }
@@ -345,7 +345,7 @@ bool AuthoredEffects::AlgaeFed(SandWorld& w, ContactCell p, ContactCell o, Conta
 bool AuthoredEffects::PollenFeeds(SandWorld& w, ContactCell p, ContactCell o, ContactResult& r) {
   Life(w, o) = static_cast<std::uint16_t>(std::min(140, Life(w, o) + 18));
   w.Change(p.i, Code(Empty), 0);
-  w.Tally(&SandWorld::Grown);
+  w.Tally(WaveLane::Grown);
   r = Grows;
   return true;
 }
@@ -356,7 +356,7 @@ bool AuthoredEffects::VinegarEatsLimestone(SandWorld& w, ContactCell, ContactCel
     w.Set(o.x, o.y + 1, Bubble, 35);
   if (count >= 20) {
     w.Change(o.i, Code(Sand), 0);
-    w.Tally(&SandWorld::Corroded);
+    w.Tally(WaveLane::Corroded);
     Mark(w, 2, o);
   }
   r = Fizzes;

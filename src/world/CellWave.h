@@ -48,7 +48,6 @@ class CellWave {
   static bool Awake(std::uint8_t* awake) {
     return std::atomic_ref<std::uint8_t>(*awake).load(std::memory_order_relaxed) != 0;
   }
-  int Width() const { return width_; }
   void SetChunks(int count) { chunks_ = count; }
 
  private:

@@ -64,7 +64,7 @@ void Freeze(const Contact& c) {
     if (t > 0) continue;
     c.w.Change(side.i, Code(Ice), 0);
     c.Mark(1, side);
-    c.w.Tally(&SandWorld::Cooled);
+    c.w.Tally(WaveLane::Cooled);
   }
 }
 
@@ -150,7 +150,7 @@ bool ContactEffects::Featured(SandWorld& w, ContactCell sample, Element partnerK
       if (row.turn.temperature != AuthoredTurn::KeepTemperature)
         w.temperature[static_cast<std::size_t>(sample.i)] = static_cast<std::int16_t>(row.turn.temperature);
     }
-    if (row.burned) w.Tally(&SandWorld::Burned);
+    if (row.burned) w.Tally(WaveLane::Burned);
     w.MarkReaction(row.markType, sample.x, sample.y);
     result = row.result;
     return true;

@@ -126,13 +126,12 @@ void SandWorld::Clear() {
   WakeAll();
 }
 
-void SandWorld::Tally(std::int32_t SandWorld::*counter) {
+void SandWorld::Tally(WaveLane::Counter counter) {
   if (lane_ == nullptr) {
-    CountUp(this->*counter);
+    CountUp(this->*TalliedCounters[counter]);
     return;
   }
-  for (int k = 0; k < WaveLane::Counters; ++k)
-    if (TalliedCounters[k] == counter) ++lane_->counts[k];
+  ++lane_->counts[counter];
 }
 
 void SandWorld::MarkReaction(int type, int x, int y) {

@@ -201,7 +201,7 @@ class SandWorld {
   // The generator's state: seed, or a thread's own one while the cell pass runs on the pool.
   std::uint32_t& SeedSlot() { return lane_ != nullptr ? lane_->seed : seed; }
   // One more on a counter (Cooled, Burned, Grown, Corroded or Explosions), stopping at its maximum.
-  void Tally(std::int32_t SandWorld::*counter);
+  void Tally(WaveLane::Counter counter);
   // The counters Tally keeps, in the order of WaveLane::Counter.
   static constexpr std::int32_t SandWorld::*TalliedCounters[WaveLane::Counters] = {
       &SandWorld::Cooled, &SandWorld::Burned, &SandWorld::Grown, &SandWorld::Corroded, &SandWorld::Explosions};

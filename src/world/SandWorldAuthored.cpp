@@ -40,9 +40,9 @@ bool Apply(SandWorld& w, const AuthoredRow& row, ContactCell p, ContactCell o, C
   if (row.blastRadius >= 0) w.Explode(p.x, p.y, row.blastRadius, row.blastPowerful);
   Turn(w, p, row.partner);
   Turn(w, o, row.other);
-  if (row.cooled) w.Tally(&SandWorld::Cooled);
+  if (row.cooled) w.Tally(WaveLane::Cooled);
   if (row.burnMark) {
-    w.Tally(&SandWorld::Burned);
+    w.Tally(WaveLane::Burned);
     w.MarkReaction(3, p.x, p.y);
   }
   if (row.markType != 0) {

@@ -91,7 +91,7 @@ void SandWorld::Corrode(int acid, int target, int x, int y) {
   if (count < resistance) return;
   Set(x, y, Smoke, 40);
   MarkReaction(2, x, y);
-  Tally(&SandWorld::Corroded);
+  Tally(WaveLane::Corroded);
   std::uint16_t& strength = life[static_cast<std::size_t>(acid)];
   if (strength != 0 && --strength != 0) return;
   Change(acid, Code(Water), 0);
@@ -116,7 +116,7 @@ void SandWorld::IgniteThermiteGel(int i) {
   temperature[static_cast<std::size_t>(i)] = 1600;
   if (y + 1 < h_ && cells[static_cast<std::size_t>(i + w_)] == 0) Set(x, y + 1, Fire, 140);
   MarkReaction(3, x, y);
-  Tally(&SandWorld::Burned);
+  Tally(WaveLane::Burned);
 }
 
 }  // namespace Kestrum2D

@@ -389,7 +389,7 @@ void SandWorld::PassRow(int y, CellWave* wave) {
         const bool fed = Near(x, y, E::Fertilizer, 3) || Near(x, y, E::Compost, 3);
         if (fed || Near(x, y, E::Water, 4) || Near(x, y, E::SaltWater, 4) || Near(x, y, E::Mud, 4)) {
           Set(x, y, E::Plant, fed ? 100 : 55);
-          Tally(&SandWorld::Grown);
+          Tally(WaveLane::Grown);
           return;
         }
       }
@@ -402,10 +402,10 @@ void SandWorld::PassRow(int y, CellWave* wave) {
     Set(m, y + 1, E::Plant, budget - 2);
     if (budget >= 9 && Random() % 3u == 0 && Inside(x - f, y + 1) && cells[Id(x - f, y + 1)] == 0) {
       Set(x - f, y + 1, E::Plant, budget / 3);
-      Tally(&SandWorld::Grown);
+      Tally(WaveLane::Grown);
     }
     life[i] = 0;
-    Tally(&SandWorld::Grown);
+    Tally(WaveLane::Grown);
     return;
   } else if (k == E::Salt) {
     if (Near(x, y, E::Water, 1)) {
@@ -420,7 +420,7 @@ void SandWorld::PassRow(int y, CellWave* wave) {
       if (Inside(m, ty) && cells[Id(m, ty)] == 0) {
         Set(m, ty, E::Algae, std::max(budget, 11) - 3);
         life[i] = static_cast<std::uint16_t>(std::max(budget, 4) - 2);
-        Tally(&SandWorld::Grown);
+        Tally(WaveLane::Grown);
       }
     }
   }
@@ -481,7 +481,7 @@ void SandWorld::PassRow(int y, CellWave* wave) {
           moved[i] = Tick;
           moved[n] = Tick;
           MarkReaction(1, x, y);
-          if (lava) Tally(&SandWorld::Cooled);
+          if (lava) Tally(WaveLane::Cooled);
           return;
         }
         if (FireLike(e) && Flammable(nk) && Random() % 5u == 0)
