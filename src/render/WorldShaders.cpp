@@ -128,6 +128,10 @@ struct View {
   int theme = 0, room = 0;
   SkyTheme backdrop;
   Rgb skyBottom, skyMiddle, skyTop;
+  float halfScale = 1;  // the half-size fluid level's size over the world's
+  // How cells read the fluid around them once for their four pixels: 0 not (each pixel reads
+  // it), 1 with the half-size level the full picture, 2 with it at half the size.
+  int cellFluid = 0;
 };
 
 View ReadView(const Engine::ShaderContext& ctx) {
@@ -140,6 +144,7 @@ View ReadView(const Engine::ShaderContext& ctx) {
   if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
     v.fluid = &fluid->GetImage();
     v.fluidHalf = fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.halfScale = static_cast<float>(v.fluidHalf->width) / static_cast<float>(v.W);
   }
   const Engine::Texture2D* palette = m.GetTexture("_Palette");
   v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
@@ -217,6 +222,54 @@ inline Soft4 SoftAll(const Engine::Image& img, float x, float y, bool wide) {
 #endif
   return {p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
           p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
+}
+
+// A texel's four channels in 16-bit lanes, so that sums of texels with small whole weights add
+// up channel by channel.
+inline uint64_t Spread(Rgba8 p) {
+  return uint64_t{p.r} | uint64_t{p.g} << 16 | uint64_t{p.b} << 32 | uint64_t{p.a} << 48;
+}
+
+// The channels of such a sum with weights in units of unit (a power of two).
+inline Soft4 Gather(uint64_t s, float unit) {
+  auto lane = [&](int k) { return static_cast<float>(static_cast<uint32_t>(s >> (16 * k)) & 0xFFFFu) * unit; };
+  return {lane(0), lane(1), lane(2), lane(3)};
+}
+
+// The bilinear reads of SoftAll at the four pixels of cell (cx, cy) (entry sy * 2 + sx), each a
+// sum of texels: in sixteenths from the full-size fluid picture (weights 1 and 3 of 4 each way),
+// in sixty-fourths from its half-size level (weights in eighths). The products and sums are
+// whole multiples of the unit well below 2^24, so the floats of SoftAll are these exactly.
+void CellSoft(const Engine::Image& img, int cx, int cy, uint64_t out[4]) {
+  const int x0 = std::max(0, cx - 1), x1 = std::min(img.width - 1, cx), x2 = std::min(img.width - 1, cx + 1);
+  uint64_t left[3], right[3];
+  for (int k = 0; k < 3; ++k) {
+    const int y = std::clamp(cy - 1 + k, 0, img.height - 1);
+    const Rgba8* row = img.pixels.data() + static_cast<size_t>(y) * img.width;
+    const uint64_t mid = 3 * Spread(row[x1]);
+    left[k] = Spread(row[x0]) + mid;
+    right[k] = mid + Spread(row[x2]);
+  }
+  out[0] = left[0] + 3 * left[1];
+  out[1] = right[0] + 3 * right[1];
+  out[2] = 3 * left[1] + left[2];
+  out[3] = 3 * right[1] + right[2];
+}
+
+void CellSoftHalf(const Engine::Image& level, int cx, int cy, uint64_t out[4]) {
+  // Cell 2m + p reads texels m - 1 + p and m + p; the weights of the two, per p and sub-pixel.
+  static constexpr uint64_t weights[2][2][2] = {{{3, 5}, {1, 7}}, {{7, 1}, {5, 3}}};
+  const int px = cx & 1, py = cy & 1;
+  const int xa = std::clamp((cx >> 1) - 1 + px, 0, level.width - 1), xb = std::clamp((cx >> 1) + px, 0, level.width - 1);
+  const int ya = std::clamp((cy >> 1) - 1 + py, 0, level.height - 1), yb = std::clamp((cy >> 1) + py, 0, level.height - 1);
+  const Rgba8* rowA = level.pixels.data() + static_cast<size_t>(ya) * level.width;
+  const Rgba8* rowB = level.pixels.data() + static_cast<size_t>(yb) * level.width;
+  const uint64_t p00 = Spread(rowA[xa]), p10 = Spread(rowA[xb]), p01 = Spread(rowB[xa]), p11 = Spread(rowB[xb]);
+  for (int sy = 0; sy < 2; ++sy) {
+    const uint64_t wy0 = weights[py][sy][0], wy1 = weights[py][sy][1];
+    const uint64_t c0 = p00 * wy0 + p01 * wy1, c1 = p10 * wy0 + p11 * wy1;
+    for (int sx = 0; sx < 2; ++sx) out[sy * 2 + sx] = c0 * weights[px][sx][0] + c1 * weights[px][sx][1];
+  }
 }
 
 // The gradient of the backdrop at height v (0 bottom, 1 top).
@@ -310,6 +363,13 @@ struct Cell {
   bool fluidHaze = false;   // smoke or steam around: the soft layers
   float motion = 0;        // per-cell animation value of the style
   Rgb sky;                 // backdrop at the cell (without per-pixel details)
+  // Hot matter's glow or cold matter's frost, mixed in at tintK when tinted.
+  bool tinted = false;
+  Rgb tint;
+  float tintK = 0;
+  // With the view's cellFluid, the soft fluid reads of the cell's four pixels (see CellSoft):
+  // of the sharp layer when fluidSharp, of the haze when fluidHaze.
+  uint64_t sharpSums[4] = {}, hazeSums[4] = {};
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -524,6 +584,26 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   if (w.fluid) {
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
+    if (w.cellFluid != 0) {
+      if (c.fluidSharp || (c.fluidHaze && w.cellFluid == 1)) CellSoft(*w.fluid, cx, cy, c.sharpSums);
+      if (c.fluidHaze) {
+        if (w.cellFluid == 2) CellSoftHalf(*w.fluidHalf, cx, cy, c.hazeSums);
+        else std::copy(std::begin(c.sharpSums), std::end(c.sharpSums), c.hazeSums);
+      }
+    }
+  }
+  c.tinted = false;
+  if (c.code != 0 && c.look->glow == 0) {
+    if (c.t > 420) {
+      const float k = Clamp01((c.t - 420) / 900.0f);
+      c.tinted = true;
+      c.tint = Mix(Rgb{255, 74, 30}, Rgb{255, 236, 180}, k * k);
+      c.tintK = 0.25f + 0.6f * k;
+    } else if (c.t < -25 && c.look->style != LookStyle::Gas) {
+      c.tinted = true;
+      c.tint = {214, 240, 255};
+      c.tintK = 0.3f;
+    }
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
   switch (c.look->style) {
@@ -675,7 +755,9 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   }
 
   // Hot matter glows red to white; very cold matter frosts over.
-  if (code != 0 && look.glow == 0) {
+  if (flicker) {
+    if (cell.tinted) c = Mix(c, cell.tint, cell.tintK);
+  } else if (code != 0 && look.glow == 0) {
     const float t = cell.t;
     if (t > 420) {
       float k = Clamp01((t - 420) / 900.0f);
@@ -690,15 +772,17 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
     const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
     if (cell.fluidSharp) {
-      const Soft4 sharp = SoftAll(*w.fluid, fx, fy, flicker != nullptr);
+      const Soft4 sharp = w.cellFluid ? Gather(cell.sharpSums[sy * 2 + sx], 1.0f / 16) : SoftAll(*w.fluid, fx, fy, flicker != nullptr);
       const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
       if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
     }
     if (!cell.fluidHaze) return c;
     // Smoke and steam puff out through the half-size blur of the fluid picture.
-    const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
-    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh, flicker != nullptr);
+    const float sh = w.halfScale;
+    const Soft4 half = w.cellFluid == 2 ? Gather(cell.hazeSums[sy * 2 + sx], 1.0f / 64)
+                       : w.cellFluid == 1 ? Gather(cell.hazeSums[sy * 2 + sx], 1.0f / 16)
+                                          : SoftAll(*w.fluidHalf, fx * sh, fy * sh, flicker != nullptr);
     const float smoke = half.b * (2.2f / 255.0f);
     const float steam = half.a * (2.2f / 255.0f);
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
@@ -900,7 +984,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     if (ViewMemo* memo = FindMemo(ctx.material)) memo->valid = false;
     return;
   }
-  const View w = ReadView(ctx);
+  View view = ReadView(ctx);
+  // Cells read the fluid for their four pixels at once where the reads come out exact.
+  if (WorldShaders::RowShortcut && view.fluid && !view.heat && view.W < (1 << 20) && view.H < (1 << 20)) {
+    view.cellFluid = view.fluidHalf == view.fluid ? 1 : view.halfScale == 0.5f ? 2 : 0;
+  }
+  const View& w = view;
   const Window win = WindowOf(ctx.material);
   const int iw = 2 * w.W, ih = 2 * w.H;
   std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
