@@ -44,7 +44,24 @@ inline Rgb FromBytes(const uint8_t* c) { return {float(c[0]), float(c[1]), float
 inline Rgb FromLook(const MaterialLook& l) { return {float(l.r), float(l.g), float(l.b)}; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline uint8_t Byte(float v) { return static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v)) + 0.5f); }
-inline Rgba8 ToPixel(Rgb c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
+inline Rgba8 PlainPixel(Rgb c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
+inline Rgba8 ToPixel(Rgb c) {
+#if defined(__SSE2__)
+  // Byte in four lanes: max(v, 0) and min(v, 255) pick as std::max(0, v) and std::min(255, v)
+  // do (0 for NaN), and the conversion truncates as the cast does; alpha 255 stays 255.
+  __m128 v = _mm_setr_ps(c.r, c.g, c.b, 255.0f);
+  v = _mm_add_ps(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+  const __m128i i = _mm_cvttps_epi32(v);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+  const uint32_t bits = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+  Rgba8 p;
+  static_assert(sizeof(Rgba8) == 4);
+  std::memcpy(static_cast<void*>(&p), &bits, 4);
+  return p;
+#else
+  return PlainPixel(c);
+#endif
+}
 
 inline uint32_t Hash(uint32_t x, uint32_t y) {
   uint32_t h = x * 374761393u + y * 668265263u;
@@ -53,6 +70,15 @@ inline uint32_t Hash(uint32_t x, uint32_t y) {
 }
 // -1..1 from a hash.
 inline float Signed(uint32_t h) { return static_cast<float>(h & 1023u) / 511.5f - 1.0f; }
+// Signed of each of the 1024 values it tells apart.
+const float* SignedTable() {
+  static const std::array<float, 1024> table = [] {
+    std::array<float, 1024> t{};
+    for (uint32_t h = 0; h < t.size(); ++h) t[h] = Signed(h);
+    return t;
+  }();
+  return table.data();
+}
 
 // Smooth value noise on a lattice of the given cell size.
 float ValueNoise(float x, float y) {
@@ -132,6 +158,7 @@ struct View {
   // How cells read the fluid around them once for their four pixels: 0 not (each pixel reads
   // it), 1 with the half-size level the full picture, 2 with it at half the size.
   int cellFluid = 0;
+  const float* signedOf = SignedTable();
 };
 
 View ReadView(const Engine::ShaderContext& ctx) {
@@ -370,6 +397,7 @@ struct Cell {
   // With the view's cellFluid, the soft fluid reads of the cell's four pixels (see CellSoft):
   // of the sharp layer when fluidSharp, of the haze when fluidHaze.
   uint64_t sharpSums[4] = {}, hazeSums[4] = {};
+  float part = 0;  // the style's own term of the cell (see CellPart)
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -568,6 +596,25 @@ struct Waves {
   }
 };
 
+// The part of a style's shading that follows from the cell alone, the very floats PixelColor
+// works out for each pixel: the cell's noise term, the flame's heat term, the haze's opacity
+// before the pixel's noise, the melt's motion term.
+float CellPart(const Cell& c) {
+  switch (c.look->style) {
+    case LookStyle::Solid: return 0.93f + 0.07f * Signed(c.hash);
+    case LookStyle::Powder: return 0.05f * Signed(c.hash);
+    case LookStyle::Plant: return 0.86f + 0.12f * Signed(c.hash);
+    case LookStyle::Metal: return 0.94f + 0.04f * Signed(c.hash);
+    case LookStyle::Device: return 0.95f + 0.05f * Signed(c.hash);
+    case LookStyle::Fire: return 0.12f + 0.45f * Clamp01(static_cast<float>(c.life) / 60.0f);
+    case LookStyle::Gas:
+      return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f
+                                                                      : 0.3f + 0.35f * Clamp01(static_cast<float>(c.life) / 60.0f);
+    case LookStyle::Lava: return 0.42f + c.motion * 0.2f;
+    default: return 0;
+  }
+}
+
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
               const Waves* waves) {
   c.cx = cx;
@@ -585,7 +632,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
     if (w.cellFluid != 0) {
-      if (c.fluidSharp || (c.fluidHaze && w.cellFluid == 1)) CellSoft(*w.fluid, cx, cy, c.sharpSums);
+      const bool lit = c.fluidSharp && c.code != static_cast<int>(Element::Fire);
+      if (lit || (c.fluidHaze && w.cellFluid == 1)) CellSoft(*w.fluid, cx, cy, c.sharpSums);
       if (c.fluidHaze) {
         if (w.cellFluid == 2) CellSoftHalf(*w.fluidHalf, cx, cy, c.hazeSums);
         else std::copy(std::begin(c.sharpSums), std::end(c.sharpSums), c.hazeSums);
@@ -633,6 +681,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c.motion = 0;
       break;
   }
+  c.part = CellPart(c);
   const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
                           c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
                           c.look->style == LookStyle::Water;
@@ -661,6 +710,9 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   }
 
   auto behind = [&] { return SkyDetail(w, cell.sky, ix, iy, v); };
+  // The shortcut takes the cell's own terms from the cell and the pixel's noise from a table.
+  const bool fast = flicker != nullptr;
+  auto pixelNoise = [&] { return fast ? w.signedOf[pixHash & 1023u] : Signed(pixHash); };
   Rgb c;
   const Rgb base = FromLook(look);
   switch (look.style) {
@@ -668,7 +720,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c = behind();
       break;
     case LookStyle::Solid: {
-      float k = 0.93f + 0.07f * Signed(cell.hash);
+      float k = fast ? cell.part : 0.93f + 0.07f * Signed(cell.hash);
       if (sy == 1 && sx == 0) k *= 1.05f;
       if (sy == 0 && sx == 1) k *= 0.95f;
       if (code == static_cast<int>(Element::Stone) && (pixHash & 7u) == 0) k *= 0.86f;
@@ -680,7 +732,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
     }
     case LookStyle::Powder: {
-      float k = 0.86f + 0.1f * Signed(pixHash) + 0.05f * Signed(cell.hash);
+      float k = 0.86f + 0.1f * pixelNoise() + (fast ? cell.part : 0.05f * Signed(cell.hash));
       if ((pixHash & 15u) == 0) k *= 1.12f;
       c = Scale(base, k);
       break;
@@ -695,23 +747,25 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
       break;
     case LookStyle::Gas: {
-      float a = 0.3f + 0.35f * Clamp01(static_cast<float>(cell.life) / 60.0f);
-      if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
-      a *= 0.92f + 0.08f * Signed(pixHash);
+      float a = cell.part;
+      if (!fast) {
+        a = 0.3f + 0.35f * Clamp01(static_cast<float>(cell.life) / 60.0f);
+        if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
+      }
+      a *= 0.92f + 0.08f * pixelNoise();
       c = Mix(behind(), base, a);
       break;
     }
     case LookStyle::Fire: {
-      float heat = Clamp01(static_cast<float>(cell.life) / 60.0f);
       const float flick = flicker ? flicker->At(w.clock, cell.hash & 63u) : Flicker(w.clock, cell.hash & 63u, iy);
-      float k = Clamp01(0.12f + 0.45f * heat + 0.35f * flick);
+      float k = Clamp01((fast ? cell.part : 0.12f + 0.45f * Clamp01(static_cast<float>(cell.life) / 60.0f)) + 0.35f * flick);
       Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
       Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
       c = Mix(behind(), flame, 0.92f);
       break;
     }
     case LookStyle::Lava: {
-      float k = Clamp01(0.42f + cell.motion * 0.2f + 0.06f * Signed(pixHash));
+      float k = Clamp01((fast ? cell.part : 0.42f + cell.motion * 0.2f) + 0.06f * pixelNoise());
       Rgb crust{base.r * 0.78f, base.g * 0.5f, base.b * 0.5f}, bright{255, 196, 70};
       c = k < 0.5f ? Mix(crust, base, k * 2) : Mix(base, bright, (k - 0.5f) * 2);
       if (sy == 1 && cell.openAbove) c = Mix(c, {255, 236, 150}, 0.3f);
@@ -723,7 +777,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
     }
     case LookStyle::Plant: {
-      float k = 0.86f + 0.12f * Signed(cell.hash) + 0.05f * Signed(pixHash);
+      float k = (fast ? cell.part : 0.86f + 0.12f * Signed(cell.hash)) + 0.05f * pixelNoise();
       c = Scale(base, k);
       if (cell.openAbove) c = Mix(c, {170, 240, 120}, 0.35f);
       if (w.garden) c = Mix(c, {96, 222, 96}, 0.15f);
@@ -731,7 +785,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     }
     case LookStyle::Metal: {
       int diag = (cell.cx + cell.cy + sx + sy) % 7;
-      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : 0.94f + 0.04f * Signed(cell.hash);
+      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : fast ? cell.part : 0.94f + 0.04f * Signed(cell.hash);
       c = Scale(base, k);
       // A charged conductor flickers with current.
       if (cell.life > 0 && code == static_cast<int>(Element::Copper)) {
@@ -749,7 +803,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       Rgb accent = code == static_cast<int>(Element::Battery) ? Rgb{255, 206, 70}
                    : code == static_cast<int>(Element::Firework) ? Rgb{255, 240, 120}
                                                                   : Rgb{255, 232, 210};
-      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, 0.95f + 0.05f * Signed(cell.hash));
+      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, fast ? cell.part : 0.95f + 0.05f * Signed(cell.hash));
       break;
     }
   }
@@ -771,10 +825,11 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   if (cell.fluidNear) {
     const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
     const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
-    if (cell.fluidSharp) {
+    // Flames take no light from the fire around them.
+    if (cell.fluidSharp && code != static_cast<int>(Element::Fire)) {
       const Soft4 sharp = w.cellFluid ? Gather(cell.sharpSums[sy * 2 + sx], 1.0f / 16) : SoftAll(*w.fluid, fx, fy, flicker != nullptr);
       const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
-      if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
+      if (fire > 0) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
     }
     if (!cell.fluidHaze) return c;
@@ -1201,7 +1256,10 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       Rgba8 last{};
       for (int x = r.x0; x < r.x1; ++x) {
         const int ix = colIx[static_cast<size_t>(x)];
-        if (ix != lastIx && (lastIx < 0 || !uniform)) last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
+        if (ix != lastIx && (lastIx < 0 || !uniform)) {
+          const Rgb c = PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow);
+          last = flickerRow ? ToPixel(c) : PlainPixel(c);
+        }
         lastIx = ix;
         out[x] = last;
       }
