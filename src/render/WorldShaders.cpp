@@ -398,6 +398,10 @@ struct Cell {
   // of the sharp layer when fluidSharp, of the haze when fluidHaze.
   uint64_t sharpSums[4] = {}, hazeSums[4] = {};
   float part = 0;  // the style's own term of the cell (see CellPart)
+  Rgb base;        // the look's colour
+  // A flame's colour in picture row flameRow, which all its pixels in the row share.
+  mutable int flameRow = -1;
+  mutable Rgb flame;
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -682,6 +686,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
   }
   c.part = CellPart(c);
+  c.base = FromLook(*c.look);
+  c.flameRow = -1;
   const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
                           c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
                           c.look->style == LookStyle::Water;
@@ -714,7 +720,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   const bool fast = flicker != nullptr;
   auto pixelNoise = [&] { return fast ? w.signedOf[pixHash & 1023u] : Signed(pixHash); };
   Rgb c;
-  const Rgb base = FromLook(look);
+  const Rgb base = fast ? cell.base : FromLook(look);
   switch (look.style) {
     case LookStyle::Sky:
       c = behind();
@@ -757,11 +763,20 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
     }
     case LookStyle::Fire: {
-      const float flick = flicker ? flicker->At(w.clock, cell.hash & 63u) : Flicker(w.clock, cell.hash & 63u, iy);
-      float k = Clamp01((fast ? cell.part : 0.12f + 0.45f * Clamp01(static_cast<float>(cell.life) / 60.0f)) + 0.35f * flick);
-      Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
-      Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
-      c = Mix(behind(), flame, 0.92f);
+      auto flameOf = [&](float part, float flick) {
+        const float k = Clamp01(part + 0.35f * flick);
+        const Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
+        return k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
+      };
+      if (!fast) {
+        c = Mix(behind(), flameOf(0.12f + 0.45f * Clamp01(static_cast<float>(cell.life) / 60.0f), Flicker(w.clock, cell.hash & 63u, iy)), 0.92f);
+        break;
+      }
+      if (cell.flameRow != iy) {
+        cell.flame = flameOf(cell.part, flicker->At(w.clock, cell.hash & 63u));
+        cell.flameRow = iy;
+      }
+      c = Mix(behind(), cell.flame, 0.92f);
       break;
     }
     case LookStyle::Lava: {
