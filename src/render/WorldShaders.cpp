@@ -838,11 +838,12 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
 
   // Soft fluid layer: warm light near fire, water edges, smoke and steam haze.
   if (cell.fluidNear) {
-    const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
-    const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
+    // Where the pixel reads the fluid, in cells (read a pixel at a time).
+    auto fx = [&] { return static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f; };
+    auto fy = [&] { return static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f; };
     // Flames take no light from the fire around them.
     if (cell.fluidSharp && code != static_cast<int>(Element::Fire)) {
-      const Soft4 sharp = w.cellFluid ? Gather(cell.sharpSums[sy * 2 + sx], 1.0f / 16) : SoftAll(*w.fluid, fx, fy, flicker != nullptr);
+      const Soft4 sharp = w.cellFluid ? Gather(cell.sharpSums[sy * 2 + sx], 1.0f / 16) : SoftAll(*w.fluid, fx(), fy(), flicker != nullptr);
       const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
       if (fire > 0) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
@@ -852,7 +853,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     const float sh = w.halfScale;
     const Soft4 half = w.cellFluid == 2 ? Gather(cell.hazeSums[sy * 2 + sx], 1.0f / 64)
                        : w.cellFluid == 1 ? Gather(cell.hazeSums[sy * 2 + sx], 1.0f / 16)
-                                          : SoftAll(*w.fluidHalf, fx * sh, fy * sh, flicker != nullptr);
+                                          : SoftAll(*w.fluidHalf, fx() * sh, fy() * sh, flicker != nullptr);
     const float smoke = half.b * (2.2f / 255.0f);
     const float steam = half.a * (2.2f / 255.0f);
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
