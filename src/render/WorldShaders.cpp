@@ -257,11 +257,9 @@ inline uint64_t Spread(Rgba8 p) {
   return uint64_t{p.r} | uint64_t{p.g} << 16 | uint64_t{p.b} << 32 | uint64_t{p.a} << 48;
 }
 
-// The channels of such a sum with weights in units of unit (a power of two).
-inline Soft4 Gather(uint64_t s, float unit) {
-  auto lane = [&](int k) { return static_cast<float>(static_cast<uint32_t>(s >> (16 * k)) & 0xFFFFu) * unit; };
-  return {lane(0), lane(1), lane(2), lane(3)};
-}
+// Lane k (0 or 1) of two channels of such a sum, kept as a | b << 16, with weights in units of
+// unit (a power of two).
+inline float Lane(uint32_t s, int k, float unit) { return static_cast<float>((s >> (16 * k)) & 0xFFFFu) * unit; }
 
 // The bilinear reads of SoftAll at the four pixels of cell (cx, cy) (entry sy * 2 + sx), each a
 // sum of texels: in sixteenths from the full-size fluid picture (weights 1 and 3 of 4 each way),
@@ -395,8 +393,8 @@ struct Cell {
   Rgb tint;
   float tintK = 0;
   // With the view's cellFluid, the soft fluid reads of the cell's four pixels (see CellSoft):
-  // of the sharp layer when fluidSharp, of the haze when fluidHaze.
-  uint64_t sharpSums[4] = {}, hazeSums[4] = {};
+  // fire | water << 16 when fluidSharp (but for flames), smoke | steam << 16 when fluidHaze.
+  uint32_t sharpSums[4] = {}, hazeSums[4] = {};
   float part = 0;  // the style's own term of the cell (see CellPart)
   Rgb base;        // the look's colour
   // A flame's colour in picture row flameRow, which all its pixels in the row share.
@@ -637,10 +635,16 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     c.fluidNear = c.fluidSharp || c.fluidHaze;
     if (w.cellFluid != 0) {
       const bool lit = c.fluidSharp && c.code != static_cast<int>(Element::Fire);
-      if (lit || (c.fluidHaze && w.cellFluid == 1)) CellSoft(*w.fluid, cx, cy, c.sharpSums);
-      if (c.fluidHaze) {
-        if (w.cellFluid == 2) CellSoftHalf(*w.fluidHalf, cx, cy, c.hazeSums);
-        else std::copy(std::begin(c.sharpSums), std::end(c.sharpSums), c.hazeSums);
+      const bool hazeHere = c.fluidHaze && w.cellFluid == 1;
+      uint64_t sums[4];
+      if (lit || hazeHere) {
+        CellSoft(*w.fluid, cx, cy, sums);
+        for (int k = 0; k < 4; ++k) c.sharpSums[k] = static_cast<uint32_t>(sums[k]);
+        if (hazeHere) for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
+      }
+      if (c.fluidHaze && w.cellFluid == 2) {
+        CellSoftHalf(*w.fluidHalf, cx, cy, sums);
+        for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
       }
     }
   }
@@ -843,19 +847,33 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     auto fy = [&] { return static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f; };
     // Flames take no light from the fire around them.
     if (cell.fluidSharp && code != static_cast<int>(Element::Fire)) {
-      const Soft4 sharp = w.cellFluid ? Gather(cell.sharpSums[sy * 2 + sx], 1.0f / 16) : SoftAll(*w.fluid, fx(), fy(), flicker != nullptr);
-      const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
+      float fire, water;
+      if (w.cellFluid) {
+        const uint32_t sums = cell.sharpSums[sy * 2 + sx];
+        fire = Lane(sums, 0, 1.0f / 16) / 255.0f;
+        water = Lane(sums, 1, 1.0f / 16) / 255.0f;
+      } else {
+        const Soft4 sharp = SoftAll(*w.fluid, fx(), fy(), flicker != nullptr);
+        fire = sharp.r / 255.0f;
+        water = sharp.g / 255.0f;
+      }
       if (fire > 0) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
     }
     if (!cell.fluidHaze) return c;
     // Smoke and steam puff out through the half-size blur of the fluid picture.
-    const float sh = w.halfScale;
-    const Soft4 half = w.cellFluid == 2 ? Gather(cell.hazeSums[sy * 2 + sx], 1.0f / 64)
-                       : w.cellFluid == 1 ? Gather(cell.hazeSums[sy * 2 + sx], 1.0f / 16)
-                                          : SoftAll(*w.fluidHalf, fx() * sh, fy() * sh, flicker != nullptr);
-    const float smoke = half.b * (2.2f / 255.0f);
-    const float steam = half.a * (2.2f / 255.0f);
+    float smoke, steam;
+    if (w.cellFluid) {
+      const uint32_t sums = cell.hazeSums[sy * 2 + sx];
+      const float unit = w.cellFluid == 2 ? 1.0f / 64 : 1.0f / 16;
+      smoke = Lane(sums, 0, unit) * (2.2f / 255.0f);
+      steam = Lane(sums, 1, unit) * (2.2f / 255.0f);
+    } else {
+      const float sh = w.halfScale;
+      const Soft4 half = SoftAll(*w.fluidHalf, fx() * sh, fy() * sh, flicker != nullptr);
+      smoke = half.b * (2.2f / 255.0f);
+      steam = half.a * (2.2f / 255.0f);
+    }
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
     if (steam > 0) c = Mix(c, {244, 248, 253}, Clamp01(0.7f * steam));
   }
