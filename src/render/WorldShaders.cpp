@@ -155,9 +155,9 @@ struct View {
   SkyTheme backdrop;
   Rgb skyBottom, skyMiddle, skyTop;
   float halfScale = 1;  // the half-size fluid level's size over the world's
-  // How cells read the fluid around them once for their four pixels: 0 not (each pixel reads
-  // it), 1 with the half-size level the full picture, 2 with it at half the size.
-  int cellFluid = 0;
+  // Whether cells read the fluid around them once for their four pixels (else each pixel reads
+  // it): the half-size level is half the size.
+  bool cellFluid = false;
   const float* signedOf = SignedTable();
 };
 
@@ -633,16 +633,13 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   if (w.fluid) {
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
-    if (w.cellFluid != 0) {
-      const bool lit = c.fluidSharp && c.code != static_cast<int>(Element::Fire);
-      const bool hazeHere = c.fluidHaze && w.cellFluid == 1;
+    if (w.cellFluid) {
       uint64_t sums[4];
-      if (lit || hazeHere) {
+      if (c.fluidSharp && c.code != static_cast<int>(Element::Fire)) {
         CellSoft(*w.fluid, cx, cy, sums);
         for (int k = 0; k < 4; ++k) c.sharpSums[k] = static_cast<uint32_t>(sums[k]);
-        if (hazeHere) for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
       }
-      if (c.fluidHaze && w.cellFluid == 2) {
+      if (c.fluidHaze) {
         CellSoftHalf(*w.fluidHalf, cx, cy, sums);
         for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
       }
@@ -865,9 +862,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     float smoke, steam;
     if (w.cellFluid) {
       const uint32_t sums = cell.hazeSums[sy * 2 + sx];
-      const float unit = w.cellFluid == 2 ? 1.0f / 64 : 1.0f / 16;
-      smoke = Lane(sums, 0, unit) * (2.2f / 255.0f);
-      steam = Lane(sums, 1, unit) * (2.2f / 255.0f);
+      smoke = Lane(sums, 0, 1.0f / 64) * (2.2f / 255.0f);
+      steam = Lane(sums, 1, 1.0f / 64) * (2.2f / 255.0f);
     } else {
       const float sh = w.halfScale;
       const Soft4 half = SoftAll(*w.fluidHalf, fx() * sh, fy() * sh, flicker != nullptr);
@@ -1075,9 +1071,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   }
   View view = ReadView(ctx);
   // Cells read the fluid for their four pixels at once where the reads come out exact.
-  if (WorldShaders::RowShortcut && view.fluid && !view.heat && view.W < (1 << 20) && view.H < (1 << 20)) {
-    view.cellFluid = view.fluidHalf == view.fluid ? 1 : view.halfScale == 0.5f ? 2 : 0;
-  }
+  view.cellFluid = WorldShaders::RowShortcut && view.fluid && view.fluidHalf != view.fluid && view.halfScale == 0.5f &&
+                   !view.heat && view.W < (1 << 20) && view.H < (1 << 20);
   const View& w = view;
   const Window win = WindowOf(ctx.material);
   const int iw = 2 * w.W, ih = 2 * w.H;
