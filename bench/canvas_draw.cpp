@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "GridScenes.h"
 #include "engine/core/Image.h"
 #include "render/MaterialCanvas.h"
 #include "render/Workers.h"
@@ -89,24 +90,23 @@ BENCHMARK(DrawFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Every kind of matter in bands over a 2048 x 297 grid, nearly every cell changing each frame,
-// shown the way the world view fits it into the frame: all rows, the frame's shape across.
+// Every kind of matter in bands over a 2048 x 297 grid, stepped a while.
+std::unique_ptr<SandWorld> BuildMixed() {
+  constexpr int MixedW = 2048, MixedH = 297;
+  SandWorld::Configure(MixedW, MixedH);
+  auto world = std::make_unique<SandWorld>();
+  Kestrum2D::GridScenes::MixedBands(*world);
+  for (int i = 0; i < 30; ++i) world->Step();
+  return world;
+}
+
+// The mixed bands with nearly every cell changing each frame, shown the way the world view fits
+// them into the frame: all rows, the frame's shape across.
 void DrawMixed(benchmark::State& state) {
   constexpr int MixedW = 2048, MixedH = 297;
   const bool stepping = state.range(0) != 0;
   Kestrum2D::Workers::Enabled = state.range(1) != 0;
-  SandWorld::Configure(MixedW, MixedH);
-  auto world = std::make_unique<SandWorld>();
-  static constexpr Element bands[] = {Element::Sand, Element::Water, Element::Oil,  Element::Lava,
-                                      Element::Wood, Element::Fire,  Element::Soil, Element::Acid,
-                                      Element::Ice,  Element::Steam, Element::Smoke, Element::Copper};
-  const int n = static_cast<int>(std::size(bands));
-  world->Rect(0, 0, MixedW, 4, Element::Stone);
-  for (int i = 0; i < n; ++i) {
-    const int x0 = i * MixedW / n, x1 = (i + 1) * MixedW / n;
-    world->Rect(x0, 4, x1 - x0, MixedH * 2 / 3, bands[i]);
-  }
-  for (int i = 0; i < 30; ++i) world->Step();
+  auto world = BuildMixed();
   MaterialCanvas canvas;
   Engine::Image frame(FrameW, FrameH);
   const float halfX = static_cast<float>(FrameW) * MixedH / FrameH / 2.0f, halfY = MixedH / 2.0f;
@@ -143,5 +143,31 @@ BENCHMARK(DrawMixed)
     ->ArgNames({"stepping", "pool"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The world picture alone (no glow) of the mixed bands at the game's zoom 1: the middle 680 cells
+// of every row into a 1920 x 830 field, two picture pixels a cell, the grid stepping between
+// frames (outside the timing). pool 0: the whole work on the calling thread.
+void ViewMixedZoom1(benchmark::State& state) {
+  constexpr int MixedW = 2048, MixedH = 297, FieldW = 1920, FieldH = 830;
+  Kestrum2D::Workers::Enabled = state.range(0) != 0;
+  auto world = BuildMixed();
+  MaterialCanvas canvas;
+  canvas.Glow = false;
+  Engine::Image frame(FieldW, FieldH);
+  const float x0 = MixedW / 2.0f - 340, x1 = MixedW / 2.0f + 340;
+  canvas.Draw(*world, false, 1.0f / 60);
+  for (auto _ : state) {
+    state.PauseTiming();
+    world->Step();
+    canvas.Draw(*world, false, 1.0f / 60);
+    state.ResumeTiming();
+    canvas.RenderView(frame, 0, 0, FieldW, FieldH, x0, 0, x1, MixedH);
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  Kestrum2D::Workers::Enabled = true;
+  SandWorld::Configure(320, 300);
+}
+
+BENCHMARK(ViewMixedZoom1)->Arg(0)->Arg(1)->ArgName("pool")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -44,7 +44,24 @@ inline Rgb FromBytes(const uint8_t* c) { return {float(c[0]), float(c[1]), float
 inline Rgb FromLook(const MaterialLook& l) { return {float(l.r), float(l.g), float(l.b)}; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline uint8_t Byte(float v) { return static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v)) + 0.5f); }
-inline Rgba8 ToPixel(Rgb c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
+inline Rgba8 PlainPixel(Rgb c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
+inline Rgba8 ToPixel(Rgb c) {
+#if defined(__SSE2__)
+  // Byte in four lanes: max(v, 0) and min(v, 255) pick as std::max(0, v) and std::min(255, v)
+  // do (0 for NaN), and the conversion truncates as the cast does; alpha 255 stays 255.
+  __m128 v = _mm_setr_ps(c.r, c.g, c.b, 255.0f);
+  v = _mm_add_ps(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+  const __m128i i = _mm_cvttps_epi32(v);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+  const uint32_t bits = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+  Rgba8 p;
+  static_assert(sizeof(Rgba8) == 4);
+  std::memcpy(static_cast<void*>(&p), &bits, 4);
+  return p;
+#else
+  return PlainPixel(c);
+#endif
+}
 
 inline uint32_t Hash(uint32_t x, uint32_t y) {
   uint32_t h = x * 374761393u + y * 668265263u;
@@ -53,6 +70,15 @@ inline uint32_t Hash(uint32_t x, uint32_t y) {
 }
 // -1..1 from a hash.
 inline float Signed(uint32_t h) { return static_cast<float>(h & 1023u) / 511.5f - 1.0f; }
+// Signed of each of the 1024 values it tells apart.
+const float* SignedTable() {
+  static const std::array<float, 1024> table = [] {
+    std::array<float, 1024> t{};
+    for (uint32_t h = 0; h < t.size(); ++h) t[h] = Signed(h);
+    return t;
+  }();
+  return table.data();
+}
 
 // Smooth value noise on a lattice of the given cell size.
 float ValueNoise(float x, float y) {
@@ -128,6 +154,11 @@ struct View {
   int theme = 0, room = 0;
   SkyTheme backdrop;
   Rgb skyBottom, skyMiddle, skyTop;
+  float halfScale = 1;  // the half-size fluid level's size over the world's
+  // Whether cells read the fluid around them once for their four pixels (else each pixel reads
+  // it): the half-size level is half the size.
+  bool cellFluid = false;
+  const float* signedOf = SignedTable();
 };
 
 View ReadView(const Engine::ShaderContext& ctx) {
@@ -140,6 +171,7 @@ View ReadView(const Engine::ShaderContext& ctx) {
   if (const auto* fluid = m.GetTexture("_Fluid"); fluid && fluid->Width() == v.W && fluid->Height() == v.H) {
     v.fluid = &fluid->GetImage();
     v.fluidHalf = fluid->MipCount() > 1 ? &fluid->MipLevel(1) : v.fluid;
+    v.halfScale = static_cast<float>(v.fluidHalf->width) / static_cast<float>(v.W);
   }
   const Engine::Texture2D* palette = m.GetTexture("_Palette");
   v.looks = MaterialLooks::Build(palette ? palette->Pixels().data() : nullptr, palette ? palette->Width() : 0);
@@ -217,6 +249,52 @@ inline Soft4 SoftAll(const Engine::Image& img, float x, float y, bool wide) {
 #endif
   return {p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
           p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
+}
+
+// A texel's four channels in 16-bit lanes, so that sums of texels with small whole weights add
+// up channel by channel.
+inline uint64_t Spread(Rgba8 p) {
+  return uint64_t{p.r} | uint64_t{p.g} << 16 | uint64_t{p.b} << 32 | uint64_t{p.a} << 48;
+}
+
+// Lane k (0 or 1) of two channels of such a sum, kept as a | b << 16, with weights in units of
+// unit (a power of two).
+inline float Lane(uint32_t s, int k, float unit) { return static_cast<float>((s >> (16 * k)) & 0xFFFFu) * unit; }
+
+// The bilinear reads of SoftAll at the four pixels of cell (cx, cy) (entry sy * 2 + sx), each a
+// sum of texels: in sixteenths from the full-size fluid picture (weights 1 and 3 of 4 each way),
+// in sixty-fourths from its half-size level (weights in eighths). The products and sums are
+// whole multiples of the unit well below 2^24, so the floats of SoftAll are these exactly.
+void CellSoft(const Engine::Image& img, int cx, int cy, uint64_t out[4]) {
+  const int x0 = std::max(0, cx - 1), x1 = std::min(img.width - 1, cx), x2 = std::min(img.width - 1, cx + 1);
+  uint64_t left[3], right[3];
+  for (int k = 0; k < 3; ++k) {
+    const int y = std::clamp(cy - 1 + k, 0, img.height - 1);
+    const Rgba8* row = img.pixels.data() + static_cast<size_t>(y) * img.width;
+    const uint64_t mid = 3 * Spread(row[x1]);
+    left[k] = Spread(row[x0]) + mid;
+    right[k] = mid + Spread(row[x2]);
+  }
+  out[0] = left[0] + 3 * left[1];
+  out[1] = right[0] + 3 * right[1];
+  out[2] = 3 * left[1] + left[2];
+  out[3] = 3 * right[1] + right[2];
+}
+
+void CellSoftHalf(const Engine::Image& level, int cx, int cy, uint64_t out[4]) {
+  // Cell 2m + p reads texels m - 1 + p and m + p; the weights of the two, per p and sub-pixel.
+  static constexpr uint64_t weights[2][2][2] = {{{3, 5}, {1, 7}}, {{7, 1}, {5, 3}}};
+  const int px = cx & 1, py = cy & 1;
+  const int xa = std::clamp((cx >> 1) - 1 + px, 0, level.width - 1), xb = std::clamp((cx >> 1) + px, 0, level.width - 1);
+  const int ya = std::clamp((cy >> 1) - 1 + py, 0, level.height - 1), yb = std::clamp((cy >> 1) + py, 0, level.height - 1);
+  const Rgba8* rowA = level.pixels.data() + static_cast<size_t>(ya) * level.width;
+  const Rgba8* rowB = level.pixels.data() + static_cast<size_t>(yb) * level.width;
+  const uint64_t p00 = Spread(rowA[xa]), p10 = Spread(rowA[xb]), p01 = Spread(rowB[xa]), p11 = Spread(rowB[xb]);
+  for (int sy = 0; sy < 2; ++sy) {
+    const uint64_t wy0 = weights[py][sy][0], wy1 = weights[py][sy][1];
+    const uint64_t c0 = p00 * wy0 + p01 * wy1, c1 = p10 * wy0 + p11 * wy1;
+    for (int sx = 0; sx < 2; ++sx) out[sy * 2 + sx] = c0 * weights[px][sx][0] + c1 * weights[px][sx][1];
+  }
 }
 
 // The gradient of the backdrop at height v (0 bottom, 1 top).
@@ -310,6 +388,18 @@ struct Cell {
   bool fluidHaze = false;   // smoke or steam around: the soft layers
   float motion = 0;        // per-cell animation value of the style
   Rgb sky;                 // backdrop at the cell (without per-pixel details)
+  // Hot matter's glow or cold matter's frost, mixed in at tintK when tinted.
+  bool tinted = false;
+  Rgb tint;
+  float tintK = 0;
+  // With the view's cellFluid, the soft fluid reads of the cell's four pixels (see CellSoft):
+  // fire | water << 16 when fluidSharp (but for flames), smoke | steam << 16 when fluidHaze.
+  uint32_t sharpSums[4] = {}, hazeSums[4] = {};
+  float part = 0;  // the style's own term of the cell (see CellPart)
+  Rgb base;        // the look's colour
+  // A flame's colour in picture row flameRow, which all its pixels in the row share.
+  mutable int flameRow = -1;
+  mutable Rgb flame;
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -508,6 +598,25 @@ struct Waves {
   }
 };
 
+// The part of a style's shading that follows from the cell alone, the very floats PixelColor
+// works out for each pixel: the cell's noise term, the flame's heat term, the haze's opacity
+// before the pixel's noise, the melt's motion term.
+float CellPart(const Cell& c) {
+  switch (c.look->style) {
+    case LookStyle::Solid: return 0.93f + 0.07f * Signed(c.hash);
+    case LookStyle::Powder: return 0.05f * Signed(c.hash);
+    case LookStyle::Plant: return 0.86f + 0.12f * Signed(c.hash);
+    case LookStyle::Metal: return 0.94f + 0.04f * Signed(c.hash);
+    case LookStyle::Device: return 0.95f + 0.05f * Signed(c.hash);
+    case LookStyle::Fire: return 0.12f + 0.45f * Clamp01(static_cast<float>(c.life) / 60.0f);
+    case LookStyle::Gas:
+      return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f
+                                                                      : 0.3f + 0.35f * Clamp01(static_cast<float>(c.life) / 60.0f);
+    case LookStyle::Lava: return 0.42f + c.motion * 0.2f;
+    default: return 0;
+  }
+}
+
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
               const Waves* waves) {
   c.cx = cx;
@@ -524,6 +633,30 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   if (w.fluid) {
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
+    if (w.cellFluid) {
+      uint64_t sums[4];
+      if (c.fluidSharp && c.code != static_cast<int>(Element::Fire)) {
+        CellSoft(*w.fluid, cx, cy, sums);
+        for (int k = 0; k < 4; ++k) c.sharpSums[k] = static_cast<uint32_t>(sums[k]);
+      }
+      if (c.fluidHaze) {
+        CellSoftHalf(*w.fluidHalf, cx, cy, sums);
+        for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
+      }
+    }
+  }
+  c.tinted = false;
+  if (c.code != 0 && c.look->glow == 0) {
+    if (c.t > 420) {
+      const float k = Clamp01((c.t - 420) / 900.0f);
+      c.tinted = true;
+      c.tint = Mix(Rgb{255, 74, 30}, Rgb{255, 236, 180}, k * k);
+      c.tintK = 0.25f + 0.6f * k;
+    } else if (c.t < -25 && c.look->style != LookStyle::Gas) {
+      c.tinted = true;
+      c.tint = {214, 240, 255};
+      c.tintK = 0.3f;
+    }
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
   switch (c.look->style) {
@@ -553,6 +686,9 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c.motion = 0;
       break;
   }
+  c.part = CellPart(c);
+  c.base = FromLook(*c.look);
+  c.flameRow = -1;
   const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
                           c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
                           c.look->style == LookStyle::Water;
@@ -581,14 +717,17 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   }
 
   auto behind = [&] { return SkyDetail(w, cell.sky, ix, iy, v); };
+  // The shortcut takes the cell's own terms from the cell and the pixel's noise from a table.
+  const bool fast = flicker != nullptr;
+  auto pixelNoise = [&] { return fast ? w.signedOf[pixHash & 1023u] : Signed(pixHash); };
   Rgb c;
-  const Rgb base = FromLook(look);
+  const Rgb base = fast ? cell.base : FromLook(look);
   switch (look.style) {
     case LookStyle::Sky:
       c = behind();
       break;
     case LookStyle::Solid: {
-      float k = 0.93f + 0.07f * Signed(cell.hash);
+      float k = fast ? cell.part : 0.93f + 0.07f * Signed(cell.hash);
       if (sy == 1 && sx == 0) k *= 1.05f;
       if (sy == 0 && sx == 1) k *= 0.95f;
       if (code == static_cast<int>(Element::Stone) && (pixHash & 7u) == 0) k *= 0.86f;
@@ -600,7 +739,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
     }
     case LookStyle::Powder: {
-      float k = 0.86f + 0.1f * Signed(pixHash) + 0.05f * Signed(cell.hash);
+      float k = 0.86f + 0.1f * pixelNoise() + (fast ? cell.part : 0.05f * Signed(cell.hash));
       if ((pixHash & 15u) == 0) k *= 1.12f;
       c = Scale(base, k);
       break;
@@ -615,23 +754,34 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       if (cell.openAbove) c = sy == 1 ? Mix(c, {230, 248, 255}, 0.55f) : Mix(c, {160, 224, 255}, 0.2f);
       break;
     case LookStyle::Gas: {
-      float a = 0.3f + 0.35f * Clamp01(static_cast<float>(cell.life) / 60.0f);
-      if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
-      a *= 0.92f + 0.08f * Signed(pixHash);
+      float a = cell.part;
+      if (!fast) {
+        a = 0.3f + 0.35f * Clamp01(static_cast<float>(cell.life) / 60.0f);
+        if (code == static_cast<int>(Element::Gas) && cell.life == 0) a = 0.5f;
+      }
+      a *= 0.92f + 0.08f * pixelNoise();
       c = Mix(behind(), base, a);
       break;
     }
     case LookStyle::Fire: {
-      float heat = Clamp01(static_cast<float>(cell.life) / 60.0f);
-      const float flick = flicker ? flicker->At(w.clock, cell.hash & 63u) : Flicker(w.clock, cell.hash & 63u, iy);
-      float k = Clamp01(0.12f + 0.45f * heat + 0.35f * flick);
-      Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
-      Rgb flame = k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
-      c = Mix(behind(), flame, 0.92f);
+      auto flameOf = [&](float part, float flick) {
+        const float k = Clamp01(part + 0.35f * flick);
+        const Rgb red{236, 62, 24}, orange{255, 148, 36}, yellow{255, 236, 130};
+        return k < 0.5f ? Mix(red, orange, k * 2) : Mix(orange, yellow, (k - 0.5f) * 2);
+      };
+      if (!fast) {
+        c = Mix(behind(), flameOf(0.12f + 0.45f * Clamp01(static_cast<float>(cell.life) / 60.0f), Flicker(w.clock, cell.hash & 63u, iy)), 0.92f);
+        break;
+      }
+      if (cell.flameRow != iy) {
+        cell.flame = flameOf(cell.part, flicker->At(w.clock, cell.hash & 63u));
+        cell.flameRow = iy;
+      }
+      c = Mix(behind(), cell.flame, 0.92f);
       break;
     }
     case LookStyle::Lava: {
-      float k = Clamp01(0.42f + cell.motion * 0.2f + 0.06f * Signed(pixHash));
+      float k = Clamp01((fast ? cell.part : 0.42f + cell.motion * 0.2f) + 0.06f * pixelNoise());
       Rgb crust{base.r * 0.78f, base.g * 0.5f, base.b * 0.5f}, bright{255, 196, 70};
       c = k < 0.5f ? Mix(crust, base, k * 2) : Mix(base, bright, (k - 0.5f) * 2);
       if (sy == 1 && cell.openAbove) c = Mix(c, {255, 236, 150}, 0.3f);
@@ -643,7 +793,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
     }
     case LookStyle::Plant: {
-      float k = 0.86f + 0.12f * Signed(cell.hash) + 0.05f * Signed(pixHash);
+      float k = (fast ? cell.part : 0.86f + 0.12f * Signed(cell.hash)) + 0.05f * pixelNoise();
       c = Scale(base, k);
       if (cell.openAbove) c = Mix(c, {170, 240, 120}, 0.35f);
       if (w.garden) c = Mix(c, {96, 222, 96}, 0.15f);
@@ -651,7 +801,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     }
     case LookStyle::Metal: {
       int diag = (cell.cx + cell.cy + sx + sy) % 7;
-      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : 0.94f + 0.04f * Signed(cell.hash);
+      float k = diag == 0 ? 1.22f : diag == 1 ? 1.1f : fast ? cell.part : 0.94f + 0.04f * Signed(cell.hash);
       c = Scale(base, k);
       // A charged conductor flickers with current.
       if (cell.life > 0 && code == static_cast<int>(Element::Copper)) {
@@ -669,13 +819,15 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       Rgb accent = code == static_cast<int>(Element::Battery) ? Rgb{255, 206, 70}
                    : code == static_cast<int>(Element::Firework) ? Rgb{255, 240, 120}
                                                                   : Rgb{255, 232, 210};
-      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, 0.95f + 0.05f * Signed(cell.hash));
+      c = stripe ? Mix(base, accent, 0.5f) : Scale(base, fast ? cell.part : 0.95f + 0.05f * Signed(cell.hash));
       break;
     }
   }
 
   // Hot matter glows red to white; very cold matter frosts over.
-  if (code != 0 && look.glow == 0) {
+  if (flicker) {
+    if (cell.tinted) c = Mix(c, cell.tint, cell.tintK);
+  } else if (code != 0 && look.glow == 0) {
     const float t = cell.t;
     if (t > 420) {
       float k = Clamp01((t - 420) / 900.0f);
@@ -687,20 +839,37 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
 
   // Soft fluid layer: warm light near fire, water edges, smoke and steam haze.
   if (cell.fluidNear) {
-    const float fx = static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f;
-    const float fy = static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f;
-    if (cell.fluidSharp) {
-      const Soft4 sharp = SoftAll(*w.fluid, fx, fy, flicker != nullptr);
-      const float fire = sharp.r / 255.0f, water = sharp.g / 255.0f;
-      if (fire > 0 && code != static_cast<int>(Element::Fire)) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
+    // Where the pixel reads the fluid, in cells (read a pixel at a time).
+    auto fx = [&] { return static_cast<float>(cell.cx) + (static_cast<float>(sx) + 0.5f) * 0.5f; };
+    auto fy = [&] { return static_cast<float>(cell.cy) + (static_cast<float>(sy) + 0.5f) * 0.5f; };
+    // Flames take no light from the fire around them.
+    if (cell.fluidSharp && code != static_cast<int>(Element::Fire)) {
+      float fire, water;
+      if (w.cellFluid) {
+        const uint32_t sums = cell.sharpSums[sy * 2 + sx];
+        fire = Lane(sums, 0, 1.0f / 16) / 255.0f;
+        water = Lane(sums, 1, 1.0f / 16) / 255.0f;
+      } else {
+        const Soft4 sharp = SoftAll(*w.fluid, fx(), fy(), flicker != nullptr);
+        fire = sharp.r / 255.0f;
+        water = sharp.g / 255.0f;
+      }
+      if (fire > 0) c = Add(c, Scale({255, 132, 40}, 0.3f * fire));
       if (code == 0 && water > 0) c = Mix(c, {70, 170, 245}, 0.45f * water);
     }
     if (!cell.fluidHaze) return c;
     // Smoke and steam puff out through the half-size blur of the fluid picture.
-    const float sh = static_cast<float>(w.fluidHalf->width) / static_cast<float>(w.W);
-    const Soft4 half = SoftAll(*w.fluidHalf, fx * sh, fy * sh, flicker != nullptr);
-    const float smoke = half.b * (2.2f / 255.0f);
-    const float steam = half.a * (2.2f / 255.0f);
+    float smoke, steam;
+    if (w.cellFluid) {
+      const uint32_t sums = cell.hazeSums[sy * 2 + sx];
+      smoke = Lane(sums, 0, 1.0f / 64) * (2.2f / 255.0f);
+      steam = Lane(sums, 1, 1.0f / 64) * (2.2f / 255.0f);
+    } else {
+      const float sh = w.halfScale;
+      const Soft4 half = SoftAll(*w.fluidHalf, fx() * sh, fy() * sh, flicker != nullptr);
+      smoke = half.b * (2.2f / 255.0f);
+      steam = half.a * (2.2f / 255.0f);
+    }
     if (smoke > 0) c = Mix(c, {118, 116, 128}, Clamp01(0.75f * smoke));
     if (steam > 0) c = Mix(c, {244, 248, 253}, Clamp01(0.7f * steam));
   }
@@ -900,7 +1069,11 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     if (ViewMemo* memo = FindMemo(ctx.material)) memo->valid = false;
     return;
   }
-  const View w = ReadView(ctx);
+  View view = ReadView(ctx);
+  // Cells read the fluid for their four pixels at once where the reads come out exact.
+  view.cellFluid = WorldShaders::RowShortcut && view.fluid && view.fluidHalf != view.fluid && view.halfScale == 0.5f &&
+                   !view.heat && view.W < (1 << 20) && view.H < (1 << 20);
+  const View& w = view;
   const Window win = WindowOf(ctx.material);
   const int iw = 2 * w.W, ih = 2 * w.H;
   std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
@@ -1112,7 +1285,10 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       Rgba8 last{};
       for (int x = r.x0; x < r.x1; ++x) {
         const int ix = colIx[static_cast<size_t>(x)];
-        if (ix != lastIx && (lastIx < 0 || !uniform)) last = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
+        if (ix != lastIx && (lastIx < 0 || !uniform)) {
+          const Rgb c = PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow);
+          last = flickerRow ? ToPixel(c) : PlainPixel(c);
+        }
         lastIx = ix;
         out[x] = last;
       }

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Image.h"
+#include "render/MaterialCanvas.h"
+#include "render/WorldShaders.h"
+#include "world/Element.h"
+#include "world/SandWorld.h"
+
+namespace Kestrum2D {
+namespace {
+
+// Burning wood and the fire over it, soil, acid, smoke, steam and gas drifting, water, oil, lava,
+// red-hot stone and frozen sand; fire and smoke reach the grid's edges and corners.
+void PaintMixed(SandWorld& world) {
+  const int w = world.Width(), h = world.Height();
+  world.Rect(0, 0, w, 4, Element::Stone);
+  world.Rect(0, 4, 10, 30, Element::Wood);
+  world.Paint(3, 36, 4, Element::Fire);
+  world.Rect(12, 4, 14, 12, Element::Soil);
+  world.Rect(28, 4, 12, 10, Element::Acid);
+  world.Rect(42, 4, 12, 8, Element::Water);
+  world.Rect(56, 4, 8, 8, Element::Oil);
+  world.Rect(66, 4, 12, 6, Element::Lava);
+  world.Rect(80, 4, 10, 10, Element::Stone);
+  world.Rect(92, 4, 10, 10, Element::Sand);
+  world.Rect(30, 30, 20, 10, Element::Smoke);
+  world.Rect(56, 24, 12, 8, Element::Steam);
+  world.Rect(70, 40, 12, 6, Element::Gas);
+  world.Rect(w - 14, h - 10, 14, 10, Element::Smoke);
+  world.Rect(w - 6, 4, 6, 20, Element::Wood);
+  world.Paint(w - 3, 26, 3, Element::Fire);
+  world.Rect(w - 20, 4, 10, 16, Element::Plant);
+  for (int i = 0; i < 16; ++i) world.Step();
+  // Written after the steps so that they stay: red- and white-hot stone, frozen sand.
+  for (int y = 4; y < 14; ++y) {
+    for (int x = 80; x < 90; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = static_cast<int16_t>(450 + 90 * (x - 80));
+    for (int x = 92; x < 102; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = -60;
+  }
+}
+
+// The shortcuts of the world view (cells reading the fluid for all their pixels at once, tints
+// worked out a cell at a time, rows of a cell coloured once) give every pixel of the plain path,
+// on grids of even and odd width, in the garden, the rooms, the backdrops and the heat view, at
+// two picture pixels a cell, close up and zoomed out, at several clocks.
+TEST(WorldViewShortcut, MatchesThePlainPathEverywhere) {
+  struct View {
+    const char* name;
+    int sky, room;
+    bool garden, heat;
+  };
+  const View views[] = {
+      {"lab", 0, 0, false, false},      {"garden", 9, 0, true, false},  {"power room", 0, 3, false, false},
+      {"chaos room", 0, 5, false, false}, {"night", 2, 0, false, false}, {"heat view", 0, 0, false, true},
+  };
+  struct Window {
+    float x0, y0, x1, y1;
+    int fw, fh;
+  };
+  // An odd height, an odd width.
+  for (const auto& [width, height] : {std::pair{160, 121}, std::pair{161, 120}}) {
+    SandWorld::Configure(width, height);
+    SandWorld world;
+    PaintMixed(world);
+    const Window windows[] = {
+        {0, 0, static_cast<float>(width), static_cast<float>(height), 2 * width, 2 * height},  // two pixels a cell
+        {0, 0, 40, 24, 400, 240},  // close up on the fire
+        {static_cast<float>(width - 30), static_cast<float>(height - 24), static_cast<float>(width),
+         static_cast<float>(height), 300, 240},  // the far corner
+        {0, 0, static_cast<float>(width), static_cast<float>(height), 70, 50},  // zoomed out
+    };
+    for (const View& v : views) {
+      for (float clock : {0.4f, 2.35f}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height << ", " << v.name << ", clock " << clock);
+        std::vector<std::vector<Engine::Rgba8>> pictures, frames;
+        for (bool shortcut : {true, false}) {
+          WorldShaders::RowShortcut = shortcut;
+          MaterialCanvas canvas;
+          canvas.SkyTheme = v.sky;
+          canvas.Room = v.room;
+          canvas.Garden = v.garden;
+          canvas.Heat = v.heat;
+          canvas.Glow = false;
+          canvas.Draw(world, false, clock);
+          pictures.push_back(canvas.ImageTexture().GetImage().pixels);
+          for (const Window& at : windows) {
+            Engine::Image frame(at.fw, at.fh);
+            canvas.RenderView(frame, 0, 0, at.fw, at.fh, at.x0, at.y0, at.x1, at.y1);
+            frames.push_back(frame.pixels);
+          }
+        }
+        WorldShaders::RowShortcut = true;
+        EXPECT_EQ(pictures[0], pictures[1]);
+        const size_t n = std::size(windows);
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(frames[i], frames[n + i]) << "window " << i;
+      }
+    }
+  }
+  SandWorld::Configure(320, 300);
+}
+
+}  // namespace
+}  // namespace Kestrum2D
