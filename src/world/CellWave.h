@@ -49,6 +49,8 @@ class CellWave {
     return std::atomic_ref<std::uint8_t>(*awake).load(std::memory_order_relaxed) != 0;
   }
   void SetChunks(int count) { chunks_ = count; }
+  // Until count is at need; count only grows.
+  static void WaitFor(const std::atomic<int>& count, int need);
 
  private:
   struct alignas(64) Row {
