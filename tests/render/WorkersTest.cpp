@@ -74,6 +74,30 @@ TEST(Workers, EveryIndexRunsExactlyOnce) {
   }
 }
 
+// Calls of different sizes and bodies back to back: a helper still finishing or waking for one
+// call never runs an item of it under the next call's body, nor an index past a call's count.
+TEST(Workers, BackToBackCallsKeepTheirOwnItems) {
+  const int sizes[] = {1000, 3, 64, 2, 17, 500, 8, 9};
+  std::vector<std::atomic<int>> hits(1000);
+  std::atomic<int> strays{0};
+  for (int round = 0; round < 400; ++round) {
+    const int n = sizes[round % std::size(sizes)];
+    Workers::For(n, [&, n, round](int i) {
+      if (i < 0 || i >= n) ++strays;
+      else hits[static_cast<size_t>(i)].fetch_add(round % 2 ? 1 : 1000);
+    });
+  }
+  EXPECT_EQ(strays.load(), 0);
+  // Per index: the rounds whose size reaches it, odd rounds counting 1 and even ones 1000.
+  for (int i = 0; i < 1000; ++i) {
+    int want = 0;
+    for (int round = 0; round < 400; ++round) {
+      if (i < sizes[round % std::size(sizes)]) want += round % 2 ? 1 : 1000;
+    }
+    ASSERT_EQ(hits[static_cast<size_t>(i)].load(), want) << "index " << i;
+  }
+}
+
 TEST(Workers, PlainWritesAreVisibleAfterReturn) {
   std::vector<int> out(4096, 0);
   Workers::For(64, [&](int band) {
