@@ -47,6 +47,10 @@ void Pause() {
 
 std::span<const Element> CellWave::Kinds() { return kWaveKinds; }
 
+void CellWave::WaitFor(const std::atomic<int>& count, int need) {
+  if (count.load(std::memory_order_acquire) < need) Wait(count, need);
+}
+
 int CellWave::Wait(const std::atomic<int>& below, int need) {
   for (int spin = 0;; ++spin) {
     const int at = below.load(std::memory_order_acquire);
@@ -76,27 +80,6 @@ bool SandWorld::WaveFits() {
   // A world mostly asleep steps faster in one sweep than in rows handed from thread to thread.
   const auto awake = static_cast<std::int64_t>(std::count(awake_.begin(), awake_.end(), 1));
   if (awake * ChunkSize * ChunkSize * 4 < ParallelMinCells) return false;
-  const std::array<bool, 65536>& ok = WaveCodes();
-  // Every cell, asleep or not: a chunk woken during the pass steps its cells in the same pass.
-  constexpr int parts = CellWave::Lanes;
-  std::array<std::uint8_t, parts> foreign{};
-  const std::uint16_t* const code = cells.data();
-  const std::int64_t n = n_;
-  bandRunner_(parts, [&](int k) {
-    const std::int64_t i0 = n * k / parts, i1 = n * (k + 1) / parts;
-    std::uint16_t last = 0;
-    for (std::int64_t i = i0; i < i1; ++i) {
-      const std::uint16_t c = code[i];
-      if (c == last) continue;
-      if (!ok[c]) {
-        foreign[static_cast<std::size_t>(k)] = 1;
-        return;
-      }
-      last = c;
-    }
-  });
-  for (const std::uint8_t f : foreign)
-    if (f) return false;
   // The tables filled on first use, filled before the threads read them.
   static const bool warm = [] {
     for (const Element a : kWaveKinds) {
@@ -112,13 +95,39 @@ bool SandWorld::WaveFits() {
   return warm;
 }
 
-void SandWorld::WavePass() {
-  ++WavePasses;
+bool SandWorld::WavePass() {
   CellWave wave(h_, w_);
   wave.SetChunks(chunkW_);
   std::vector<WaveLane> lanes(CellWave::Lanes);
+  // First the threads look at every cell, asleep or not (a chunk woken during the pass steps its
+  // cells in the same pass), for a kind the pass on the pool may not meet; each part is claimed
+  // by a thread that is running, so waiting for them all to be looked at always ends.
+  constexpr int parts = 4 * CellWave::Lanes;
+  std::atomic<int> nextPart{0}, partsDone{0};
+  std::atomic<bool> foreign{false};
+  const std::array<bool, 65536>& ok = WaveCodes();
+  const std::uint16_t* const code = cells.data();
+  const std::int64_t n = n_;
   std::atomic<int> next{0};
   bandRunner_(CellWave::Lanes, [&](int k) {
+    for (int p = nextPart.fetch_add(1, std::memory_order_relaxed); p < parts;
+         p = nextPart.fetch_add(1, std::memory_order_relaxed)) {
+      const std::int64_t i1 = foreign.load(std::memory_order_relaxed) ? 0 : n * (p + 1) / parts;
+      std::uint16_t last = 0;
+      for (std::int64_t i = n * p / parts; i < i1; ++i) {
+        const std::uint16_t c = code[i];
+        if (c == last) continue;
+        if (!ok[c]) {
+          foreign.store(true, std::memory_order_relaxed);
+          break;
+        }
+        last = c;
+      }
+      partsDone.fetch_add(1, std::memory_order_release);
+    }
+    CellWave::WaitFor(partsDone, parts);
+    if (foreign.load(std::memory_order_relaxed)) return;
+
     WaveLane& lane = lanes[static_cast<std::size_t>(k)];
     struct Enter {
       explicit Enter(WaveLane* l) { lane_ = l; }
@@ -135,6 +144,8 @@ void SandWorld::WavePass() {
       }
     }
   });
+  if (foreign.load(std::memory_order_relaxed)) return false;
+  ++WavePasses;
 
   // What the lanes kept, as the serial pass would have left it.
   for (int k = 0; k < WaveLane::Counters; ++k) {
@@ -151,6 +162,7 @@ void SandWorld::WavePass() {
   // A row is one lane's, in its order: sorting by row alone keeps each row's order.
   std::stable_sort(finds.begin(), finds.end(), [](const WaveLane::Find& a, const WaveLane::Find& b) { return a.row < b.row; });
   for (const WaveLane::Find& f : finds) Discover(f.a, f.b, f.result, f.authored);
+  return true;
 }
 
 }  // namespace Kestrum2D

@@ -22,7 +22,8 @@ class CellWave {
  public:
   static constexpr int Reach = 8;
   static constexpr int Lead = 2 * Reach;
-  // Work items handed to the band runner; each claims rows until none are left.
+  // Work items handed to the band runner; each claims parts of the grid to look at for kinds the
+  // pass may not meet until none are left, waits for the others, then claims rows the same way.
   static constexpr int Lanes = 8;
 
   // The kinds a pass on the pool may meet (each by its own code): their rules and contacts reach
@@ -49,6 +50,8 @@ class CellWave {
     return std::atomic_ref<std::uint8_t>(*awake).load(std::memory_order_relaxed) != 0;
   }
   void SetChunks(int count) { chunks_ = count; }
+  // Until count is at need; count only grows.
+  static void WaitFor(const std::atomic<int>& count, int need);
 
  private:
   struct alignas(64) Row {

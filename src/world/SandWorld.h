@@ -436,10 +436,11 @@ class SandWorld {
   friend class CellWaveProbe;
   // The thread's lane while it steps rows of a pass on the pool, else null.
   static inline thread_local WaveLane* lane_ = nullptr;
-  // Whether this tick's cell pass may run on the pool: a large world, a band runner, and only
-  // kinds whose steps reach no further than the wave allows.
+  // Whether this tick's cell pass may try the pool: a large world with enough awake, a band runner.
   bool WaveFits();
-  void WavePass();
+  // The pass on the pool when the grid holds only kinds whose steps reach no further than the
+  // wave allows; false (and nothing stepped) otherwise.
+  bool WavePass();
   std::int32_t waveRest_ = 0;  // ticks left on the one-thread pass after a stalled pass on the pool
   static bool ThermalRuleOn(SandWorld* w, int x, int y, int i, Element e, int code, int t, bool apply);
   static std::string KindName(Element kind);

@@ -282,10 +282,11 @@ void SandWorld::CellPass() {
     --waveRest_;
   } else if (WaveFits()) {
     const auto start = std::chrono::steady_clock::now();
-    WavePass();
-    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > WaveStallMs)
-      waveRest_ = WaveRestTicks;
-    return;
+    if (WavePass()) {
+      if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > WaveStallMs)
+        waveRest_ = WaveRestTicks;
+      return;
+    }
   }
   for (int y = 0; y < h_; ++y) PassRow(y, nullptr);
 }

@@ -271,6 +271,39 @@ TEST_F(CellWavePass, AStalledPassRestsOnOneThread) {
   EXPECT_EQ(onPool, 6);  // ticks 1, 7, 13, 19, 25 and 31
 }
 
+// A kind the pass on the pool may not meet, put into the grid's last cell and later its first
+// (where the threads' parts of the grid end and begin), keeps those ticks on the one-thread pass;
+// taken out again, the pool steps the next ones. Every tick matches the serial pass, on three
+// threads and with the items in reverse.
+TEST_F(CellWavePass, AForeignCellAtEitherEndKeepsThePassSerial) {
+  SandWorld::Configure(160, 120);
+  Pool pool(3);
+  for (const SandWorld::BandRunner& runner : {pool.Runner(), SandWorld::BandRunner(Reversed)}) {
+    SandWorld serial;
+    GridScenes::MixedBands(serial);
+    SandWorld world = serial;
+    const int last = serial.Width() - 1, top = serial.Height() - 1;
+    for (int tick = 0; tick < 40; ++tick) {
+      for (SandWorld* w : {&serial, &world}) {
+        if (tick == 10) w->Set(last, top, E::Glass);
+        if (tick == 20) w->Set(last, top, E::Empty);
+        if (tick == 25) w->Set(0, 0, E::Glass);
+        if (tick == 30) w->Set(0, 0, E::Stone);
+      }
+      SandWorld::SetBandRunner({});
+      SandWorld::ParallelMinCells = parallelMin_;
+      serial.Step();
+      SandWorld::SetBandRunner(runner);
+      SandWorld::ParallelMinCells = 0;
+      const std::int64_t before = SandWorld::WavePasses;
+      world.Step();
+      const bool foreign = (tick >= 10 && tick < 20) || (tick >= 25 && tick < 30);
+      ASSERT_EQ(SandWorld::WavePasses - before, foreign ? 0 : 1) << "tick " << serial.Tick;
+      ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
+    }
+  }
+}
+
 // The kinds the pass on the pool admits make only one another, within reach: a cell of each,
 // with each kind in its eight neighbours, at a cold and a hot temperature, spent and fresh, on
 // every tick of their rules' periods and several seeds, leaves only those kinds within Reach along
