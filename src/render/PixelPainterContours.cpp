@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "render/PixelPainter.h"
@@ -301,10 +302,45 @@ void PixelPainter::CopyCheckpointInto(PixelPainter& d) const {
   d.OwnedRowEnd = saved.rowEnd;
 }
 
+void PixelPainter::ClearForCheckpoint(const Saved& from) {
+  if (recordOnly) {
+    Clear();
+    return;
+  }
+  // Both run lists rise through the pixel indices; what the checkpoint's runs cover is written
+  // whole by the copy that follows, so only the rest is cleared.
+  clearRuns.clear();
+  keptRuns.clear();
+  ForEachBoxRun(OwnerX0.data(), OwnerX1.data(), OwnerY0.data(), OwnerY1.data(), OwnerCount,
+                [this](size_t a, size_t b) { clearRuns.emplace_back(a, b); });
+  ForEachBoxRun(from.x0.data(), from.x1.data(), from.y0.data(), from.y1.data(), from.ownerCount,
+                [this](size_t a, size_t b) { keptRuns.emplace_back(a, b); });
+  auto clear = [this](size_t a, size_t b) {
+    std::memset(static_cast<void*>(Pixels.data() + a), 0, (b - a) * sizeof(Engine::Rgba8));
+    std::memset(static_cast<void*>(Owners.data() + a), 0, (b - a) * sizeof(int32_t));
+  };
+  size_t k = 0;
+  for (auto [a, b] : clearRuns) {
+    while (a < b) {
+      while (k < keptRuns.size() && keptRuns[k].second <= a) ++k;
+      if (k == keptRuns.size() || keptRuns[k].first >= b) {
+        clear(a, b);
+        break;
+      }
+      if (keptRuns[k].first > a) clear(a, keptRuns[k].first);
+      a = keptRuns[k].second;
+    }
+  }
+  // The slots and the row spans are the checkpoint's after the copy.
+  OwnerCount = 0;
+  lastOwner = INT_MIN;
+  lastSlot = -1;
+}
+
 void PixelPainter::RestoreCheckpoint() {
   assert(hasCheckpoint);
   if (!hasCheckpoint) return;
-  Clear();
+  ClearForCheckpoint(saved);
   CopyCheckpointInto(*this);
   contourCount = saved.contours;
   vertexCount = saved.vertices;
@@ -318,7 +354,7 @@ bool PixelPainter::CanSeed(const PixelPainter& d) const {
 
 void PixelPainter::SeedFromCheckpoint(PixelPainter& d) const {
   const float strength = d.ShadeStrength;
-  d.Clear();
+  d.ClearForCheckpoint(saved);
   CopyCheckpointInto(d);
   for (int i = saved.contours; i < contourCount; ++i) {
     const Contour& c = contours[static_cast<size_t>(i)];
