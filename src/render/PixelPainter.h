@@ -235,7 +235,8 @@ class PixelPainter {
   };
   Saved saved;
   bool hasCheckpoint = false;
-  // Clear() ahead of CopyCheckpointInto from `from`: leaves the pixels the copy writes.
+  // Clear() ahead of CopyCheckpointInto from `from`: leaves the pixels the copy writes, which
+  // are the runs of keptRuns.
   void ClearForCheckpoint(const Saved& from);
   std::vector<std::pair<size_t, size_t>> clearRuns, keptRuns;
 
