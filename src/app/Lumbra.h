@@ -251,6 +251,7 @@ class Lumbra : public Engine::Component {
   Engine::PixelRect WorldPixels(const Engine::Image& frame) const;
   void SettleFrameClear();
   Engine::PixelRect promisedWorld;
+  std::vector<PixelPainter::Box> shownBodyBoxes;  // DrawWorld's, kept from frame to frame
   void InterfaceUI(Engine::Gui& gui);
   // The brush cursor under the pointer or the keyboard cursor (LumbraCursorUI.cpp).
   static Engine::Color TileColor(int code);

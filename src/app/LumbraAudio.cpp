@@ -123,7 +123,7 @@ void Lumbra::PollJuice() {
 
 void Lumbra::TickImpactAudio() {
   if (!audio) return;
-  InitImpactAudio();
+  if (!audio->impactAudioReady) InitImpactAudio();
   if (sound) sound->SetMute(!audio->impactSoundEnabled);
   audio->ClearImpactCandidates();
   if (lifeSounds)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -30,15 +31,20 @@ Rect AtLeast(const Rect& r, float side) {
   return Rect(r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h);
 }
 
-std::string Fixed(float v, const char* format) {
-  char b[32];
-  std::snprintf(b, sizeof b, format, v);
-  return b;
+// v with `decimals` decimals, as printf's %.*f writes it (to_chars is much cheaper).
+std::string Fixed(float v, int decimals) {
+  char b[64];
+  const auto [end, error] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals);
+  if (error != std::errc()) {
+    std::snprintf(b, sizeof b, "%.*f", decimals, static_cast<double>(v));
+    return b;
+  }
+  return std::string(b, end);
 }
 
 // "0.##" and "0.#": trailing zeros and a trailing point dropped.
 std::string Trimmed(float v, int decimals) {
-  std::string s = Fixed(v, decimals == 2 ? "%.2f" : "%.1f");
+  std::string s = Fixed(v, decimals == 2 ? 2 : 1);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s;
@@ -287,8 +293,8 @@ Color Lumbra::DockAccent(std::string_view g) {
 }
 
 std::string Lumbra::DockKey(const Rect& r, std::string_view glyph, std::string_view title) {
-  return "dock-" + std::string(glyph) + "-" + std::string(title) + "-" + Fixed(r.x, "%.1f") + "-" +
-         Fixed(r.y, "%.1f") + "-" + Fixed(r.width, "%.1f");
+  return "dock-" + std::string(glyph) + "-" + std::string(title) + "-" + Fixed(r.x, 1) + "-" + Fixed(r.y, 1) + "-" +
+         Fixed(r.width, 1);
 }
 
 bool Lumbra::DockButton(const Rect& r, std::string_view glyph, std::string_view title, bool active, bool showLabel) {

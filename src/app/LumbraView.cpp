@@ -134,10 +134,9 @@ void Lumbra::DrawWorld(Engine::Image& frame) {
   }
   view->RenderView(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
   if (intoFrame) app.KeepPixels(written);
-  std::vector<PixelPainter::Box> used;
-  if (auto shown = OutlinedBodies(&used))
+  if (auto shown = OutlinedBodies(&shownBodyBoxes))
     DrawBodyTexture(frame, *shown, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1, world->Width(),
-                    world->Height(), &used);
+                    world->Height(), &shownBodyBoxes);
 }
 
 }  // namespace Kestrum2D

@@ -49,9 +49,13 @@ struct Columns {
   std::vector<std::pair<int, int>> runs;
 };
 
+// Rows holding fewer pixels than this are done in turn: waking the pool costs more.
+constexpr long long SerialPixels = 16384;
+
+// f(0) .. f(n - 1), rows of `width` pixels each, on the pool.
 template <class F>
-void Rows(int n, F&& f) {
-  if (Workers::InsideWorkItem()) {
+void Rows(int n, int width, F&& f) {
+  if (Workers::InsideWorkItem() || static_cast<long long>(n) * width < SerialPixels) {
     for (int i = 0; i < n; ++i) f(i);
     return;
   }
@@ -94,7 +98,7 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
   // The bands below run on other threads: they reach the buffers through these.
   uint8_t* const across = rowsGrown.data();
   std::pair<int, int>* const spans = rowSpans.data();
-  Rows(bh, [&](int i) {
+  Rows(bh, bw, [&](int i) {
     const Engine::Rgba8* in = src->Row(y0 + i) + x0;
     uint8_t* grown = across + static_cast<size_t>(i) * stride;
     int lo = -1, hi = -1;
@@ -116,7 +120,7 @@ void OutlineKernel(const Engine::ShaderContext& ctx) {
       if (a <= end) std::fill(grown + a, grown + end + 1, uint8_t{1});
     }
   });
-  Rows(bh, [&](int i) {
+  Rows(bh, bw, [&](int i) {
     const int y = y0 + i;
     const Engine::Rgba8* in = src->Row(y) + x0;
     Engine::Rgba8* out = dst.Row(y) + x0;
@@ -213,6 +217,18 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
     }
     rowRuns[static_cast<size_t>(th)] = kept;
   }
+  // The frame rows that read a texture row (with runs, when used is given).
+  auto textureRow = [&](int py) {
+    const double cell = cellY0 + (py + 0.5 - y) * sy;
+    return cell < 0 || cell >= gridH ? -1 : std::min(th - 1, static_cast<int>(cell * ty));
+  };
+  auto drawsRow = [&](int row) {
+    return row >= 0 && (!used || rowRuns[static_cast<size_t>(row)] < rowRuns[static_cast<size_t>(row) + 1]);
+  };
+  int rowsFrom = py0, rowsTo = py1;
+  while (rowsFrom < rowsTo && !drawsRow(textureRow(rowsFrom))) ++rowsFrom;
+  while (rowsTo > rowsFrom && !drawsRow(textureRow(rowsTo - 1))) --rowsTo;
+  if (rowsFrom == rowsTo) return;
   auto blend = [&](const Engine::Rgba8* in, Engine::Rgba8* out, int from, int to) {
     for (int px = from; px < to; ++px) {
       const int s = colSrc[static_cast<size_t>(px - px0)];
@@ -231,11 +247,10 @@ void DrawBodyTexture(Engine::Image& frame, const Engine::Texture2D& bodies, int 
       d.a = static_cast<uint8_t>(a + d.a * (255 - a) / 255);
     }
   };
-  Rows(py1 - py0, [&](int i) {
-    const int py = py0 + i;
-    const double cell = cellY0 + (py + 0.5 - y) * sy;
-    if (cell < 0 || cell >= gridH) return;
-    const int row = std::min(th - 1, static_cast<int>(cell * ty));
+  Rows(rowsTo - rowsFrom, px1 - px0, [&](int i) {
+    const int py = rowsFrom + i;
+    const int row = textureRow(py);
+    if (row < 0) return;
     const Engine::Rgba8* in = bodies.Row(row);
     Engine::Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * static_cast<size_t>(frame.width);
     if (!used) {

@@ -299,27 +299,43 @@ void NativeBodies::RenderCreature(const CreatureState& c, int owner) {
 // ------------------------------------------------------------------------------------ cell scans
 
 void NativeBodies::ScanBands(const SandWorld& world, int length, int align, ScanFn scan, std::vector<int32_t>& hits) {
-  hits.clear();
-  length = std::max(0, length);
+  const CellScan one{scan, length, &hits};
+  ScanBands(world, align, std::span<const CellScan>(&one, 1));
+}
+
+void NativeBodies::ScanBands(const SandWorld& world, int align, std::span<const CellScan> scans) {
+  int length = 0;
+  for (const CellScan& s : scans) {
+    s.hits->clear();
+    length = std::max(length, s.length);
+  }
   align = std::max(1, align);
   const int target = Workers::Parallel() ? std::clamp(2 * Workers::Count(), 2, 16) : 1;
   int per = (length + target - 1) / target;
   if (per % align != 0) per += align - per % align;
   const int bands = per > 0 ? std::max(1, (length + per - 1) / per) : 1;
-  if (scanBand.size() < static_cast<size_t>(bands)) {
-    scanBand.assign(static_cast<size_t>(bands), std::vector<int32_t>(256));
-    scanCount.assign(static_cast<size_t>(bands), 0);
+  const size_t slots = static_cast<size_t>(bands) * scans.size();
+  if (scanBand.size() < slots) {
+    scanBand.resize(slots, std::vector<int32_t>(256));
+    scanCount.resize(slots, 0);
   }
+  // Slot b * scans + k: band b of scan k.
   Workers::For(bands, [&](int b) {
-    const int start = b * per, end = std::min(length, (b + 1) * per);
-    std::vector<int32_t>& buffer = scanBand[static_cast<size_t>(b)];
-    int found;
-    while ((found = scan(world, start, end, buffer)) < 0) buffer.assign(buffer.size() * 4, 0);
-    scanCount[static_cast<size_t>(b)] = found;
+    for (size_t k = 0; k < scans.size(); ++k) {
+      const CellScan& s = scans[k];
+      const int start = std::min(s.length, b * per), end = std::min(s.length, (b + 1) * per);
+      const size_t slot = static_cast<size_t>(b) * scans.size() + k;
+      std::vector<int32_t>& buffer = scanBand[slot];
+      int found = 0;
+      while (start < end && (found = s.scan(world, start, end, buffer)) < 0) buffer.assign(buffer.size() * 4, 0);
+      scanCount[slot] = found;
+    }
   });
-  for (int b = 0; b < bands; ++b)
-    hits.insert(hits.end(), scanBand[static_cast<size_t>(b)].begin(),
-                scanBand[static_cast<size_t>(b)].begin() + scanCount[static_cast<size_t>(b)]);
+  for (size_t k = 0; k < scans.size(); ++k)
+    for (int b = 0; b < bands; ++b) {
+      const size_t slot = static_cast<size_t>(b) * scans.size() + k;
+      scans[k].hits->insert(scans[k].hits->end(), scanBand[slot].begin(), scanBand[slot].begin() + scanCount[slot]);
+    }
 }
 
 namespace {
@@ -349,31 +365,40 @@ int ScanCells(const T* cells, int start, int end, std::span<int32_t> out, Clean&
 
 }  // namespace
 
+int NativeBodies::CorrosionScan(const SandWorld& w, int start, int end, std::span<int32_t> out) {
+  return ScanCells<8>(w.corrosion.data(), start, end, out, [](uint64_t word) { return word == 0; },
+                      [](uint8_t c) { return c != 0; });
+}
+
+int NativeBodies::FireworkScan(const SandWorld& w, int start, int end, std::span<int32_t> out) {
+  constexpr uint16_t firework = static_cast<uint16_t>(Element::Firework);
+  constexpr uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull;
+  // No 16-bit lane of word ^ fireworks is zero: no Firework among the four.
+  auto clean = [](uint64_t word) {
+    const uint64_t x = word ^ (ones * firework);
+    return ((x - ones) & ~x & highs) == 0;
+  };
+  return ScanCells<4>(w.cells.data(), start, end, out, clean, [](uint16_t c) { return c == firework; });
+}
+
+int NativeBodies::FireworkCells(const SandWorld& world) {
+  return static_cast<int>(std::min(world.cells.size(), static_cast<size_t>(world.CellCount())));
+}
+
 const std::vector<int32_t>& NativeBodies::CorrosionHits(const SandWorld& world) {
-  ScanBands(world, static_cast<int>(world.corrosion.size()), 8,
-            [](const SandWorld& w, int start, int end, std::span<int32_t> out) {
-              return ScanCells<8>(w.corrosion.data(), start, end, out, [](uint64_t word) { return word == 0; },
-                                  [](uint8_t c) { return c != 0; });
-            },
-            corrosionHits);
+  ScanBands(world, static_cast<int>(world.corrosion.size()), 8, CorrosionScan, corrosionHits);
   return corrosionHits;
 }
 
 const std::vector<int32_t>& NativeBodies::FireworkHits(const SandWorld& world) {
-  const int length = static_cast<int>(std::min(world.cells.size(), static_cast<size_t>(world.CellCount())));
-  ScanBands(world, length, 4,
-            [](const SandWorld& w, int start, int end, std::span<int32_t> out) {
-              constexpr uint16_t firework = static_cast<uint16_t>(Element::Firework);
-              constexpr uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull;
-              // No 16-bit lane of word ^ fireworks is zero: no Firework among the four.
-              auto clean = [](uint64_t word) {
-                const uint64_t x = word ^ (ones * firework);
-                return ((x - ones) & ~x & highs) == 0;
-              };
-              return ScanCells<4>(w.cells.data(), start, end, out, clean, [](uint16_t c) { return c == firework; });
-            },
-            fireworkHits);
+  ScanBands(world, FireworkCells(world), 4, FireworkScan, fireworkHits);
   return fireworkHits;
+}
+
+void NativeBodies::ScanEffectCells(const SandWorld& world) {
+  const CellScan scans[] = {{CorrosionScan, static_cast<int>(world.corrosion.size()), &corrosionHits},
+                            {FireworkScan, FireworkCells(world), &fireworkHits}};
+  ScanBands(world, 8, scans);
 }
 
 bool NativeBodies::HasCorrosiveNeighbour(const SandWorld& world, int x, int y) {

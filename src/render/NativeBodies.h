@@ -126,8 +126,20 @@ class NativeBodies {
   // writes the hits of its range and returns their number, or -1 when the buffer is too short.
   using ScanFn = int (*)(const SandWorld& world, int start, int end, std::span<int32_t> buffer);
   void ScanBands(const SandWorld& world, int length, int align, ScanFn scan, std::vector<int32_t>& hits);
+  // Several scans in one pass over the pool, each of its own length into its own list; bands
+  // start at multiples of align.
+  struct CellScan {
+    ScanFn scan = nullptr;
+    int length = 0;
+    std::vector<int32_t>* hits = nullptr;
+  };
+  void ScanBands(const SandWorld& world, int align, std::span<const CellScan> scans);
   const std::vector<int32_t>& CorrosionHits(const SandWorld& world);
   const std::vector<int32_t>& FireworkHits(const SandWorld& world);
+  // Both lists above in one pass; a render reads them from here.
+  void ScanEffectCells(const SandWorld& world);
+  const std::vector<int32_t>& ScannedCorrosion() const { return corrosionHits; }
+  const std::vector<int32_t>& ScannedFireworks() const { return fireworkHits; }
   static bool HasCorrosiveNeighbour(const SandWorld& world, int x, int y);
   // Inside the grid on a watery liquid.
   static bool SwimmingLiquid(const SandWorld& world, int x, int y);
@@ -165,6 +177,9 @@ class NativeBodies {
   // Calls run(first, end) for the cell runs covered by the mask boxes, each cell once.
   template <class F>
   void ForEachMaskRun(F&& run);
+  static int CorrosionScan(const SandWorld& w, int start, int end, std::span<int32_t> out);
+  static int FireworkScan(const SandWorld& w, int start, int end, std::span<int32_t> out);
+  static int FireworkCells(const SandWorld& world);
   void GF(float value);
   void GI(int32_t value);
 

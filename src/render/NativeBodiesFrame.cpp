@@ -62,6 +62,7 @@ void NativeBodies::RenderCore(SandWorld& world, BodySet life, float clock) {
   }
   for (const Blast& b : world.VisualBlasts) BlastFlash(world, b);
   DrawDebris(world);
+  ScanEffectCells(world);
   CorrosionMarks(world);
   ReactionFlash(world);
   GridRockets(world);
@@ -362,7 +363,7 @@ void NativeBodies::DrawDebris(const SandWorld& world) {
 void NativeBodies::CorrosionMarks(const SandWorld& world) {
   const int W = world.Width(), H = world.Height();
   const PixelPainter& canvas = *Canvas;
-  for (int32_t p : CorrosionHits(world)) {
+  for (int32_t p : corrosionHits) {
     if (p >= W * H) continue;
     const int x = p % W, y = p / W;
     if (canvas.Pixels[static_cast<size_t>(p)].a >= 180) continue;
@@ -395,7 +396,7 @@ void NativeBodies::ReactionFlash(const SandWorld& world) {
 
 void NativeBodies::GridRockets(const SandWorld& world) {
   const int W = world.Width();
-  for (int32_t p : FireworkHits(world)) {
+  for (int32_t p : fireworkHits) {
     const float x = static_cast<float>(p % W), y = static_cast<float>(p / W);
     Canvas->Line({x, y}, {x, y + 5}, 3, {0.9f, 0.22f, 0.14f, 1});
     Canvas->Line({x, y + 5}, {x, y + 7}, 1, {1, 1, 1, 1});

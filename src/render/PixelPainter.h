@@ -208,7 +208,8 @@ class PixelPainter {
   void Record(std::span<const Vec2> v, int start, int n, RgbaF color, bool edge);
   void RasterBanded(const PixelPainter& src, float shadeScale, bool trackAll);
   RasterJob JobFor(const Contour& c, float shadeScale, bool track) const;
-  // Brings back the checkpoint's slots, pixels, owners and spans into d (after d.Clear()).
+  // Brings back the checkpoint's slots, pixels, owners and spans into d (after
+  // d.ClearForCheckpoint(saved)).
   void CopyCheckpointInto(PixelPainter& d) const;
 
   mutable std::vector<int> boxOrder;
@@ -234,6 +235,10 @@ class PixelPainter {
   };
   Saved saved;
   bool hasCheckpoint = false;
+  // Clear() ahead of CopyCheckpointInto from `from`: leaves the pixels the copy writes, which
+  // are the runs of keptRuns.
+  void ClearForCheckpoint(const Saved& from);
+  std::vector<std::pair<size_t, size_t>> clearRuns, keptRuns;
 
   struct BandScratch {
     RasterScratch raster;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "render/PixelPainter.h"
@@ -293,18 +294,64 @@ void PixelPainter::CopyCheckpointInto(PixelPainter& d) const {
   d.OwnerCount = saved.ownerCount;
   d.lastOwner = INT_MIN;
   d.lastSlot = -1;
-  ForEachBoxRun(saved.x0.data(), saved.x1.data(), saved.y0.data(), saved.y1.data(), saved.ownerCount, [&](size_t a, size_t b) {
+  for (const auto& [a, b] : d.keptRuns) {
     std::copy(saved.pixels.begin() + static_cast<ptrdiff_t>(a), saved.pixels.begin() + static_cast<ptrdiff_t>(b), d.Pixels.begin() + static_cast<ptrdiff_t>(a));
     std::copy(saved.owners.begin() + static_cast<ptrdiff_t>(a), saved.owners.begin() + static_cast<ptrdiff_t>(b), d.Owners.begin() + static_cast<ptrdiff_t>(a));
-  });
+  }
   d.OwnedRowStart = saved.rowStart;
   d.OwnedRowEnd = saved.rowEnd;
+}
+
+void PixelPainter::ClearForCheckpoint(const Saved& from) {
+  keptRuns.clear();
+  ForEachBoxRun(from.x0.data(), from.x1.data(), from.y0.data(), from.y1.data(), from.ownerCount,
+                [this](size_t a, size_t b) { keptRuns.emplace_back(a, b); });
+  if (recordOnly) {
+    Clear();
+    return;
+  }
+  // The same boxes (geometry reused as it was): the copy writes everything they cover.
+  const auto n = static_cast<ptrdiff_t>(OwnerCount);
+  if (OwnerCount == from.ownerCount && std::equal(OwnerX0.begin(), OwnerX0.begin() + n, from.x0.begin()) &&
+      std::equal(OwnerX1.begin(), OwnerX1.begin() + n, from.x1.begin()) &&
+      std::equal(OwnerY0.begin(), OwnerY0.begin() + n, from.y0.begin()) &&
+      std::equal(OwnerY1.begin(), OwnerY1.begin() + n, from.y1.begin())) {
+    OwnerCount = 0;
+    lastOwner = INT_MIN;
+    lastSlot = -1;
+    return;
+  }
+  // Both run lists rise through the pixel indices; what the checkpoint's runs cover is written
+  // whole by the copy that follows, so only the rest is cleared.
+  clearRuns.clear();
+  ForEachBoxRun(OwnerX0.data(), OwnerX1.data(), OwnerY0.data(), OwnerY1.data(), OwnerCount,
+                [this](size_t a, size_t b) { clearRuns.emplace_back(a, b); });
+  auto clear = [this](size_t a, size_t b) {
+    std::memset(static_cast<void*>(Pixels.data() + a), 0, (b - a) * sizeof(Engine::Rgba8));
+    std::memset(static_cast<void*>(Owners.data() + a), 0, (b - a) * sizeof(int32_t));
+  };
+  size_t k = 0;
+  for (auto [a, b] : clearRuns) {
+    while (a < b) {
+      while (k < keptRuns.size() && keptRuns[k].second <= a) ++k;
+      if (k == keptRuns.size() || keptRuns[k].first >= b) {
+        clear(a, b);
+        break;
+      }
+      if (keptRuns[k].first > a) clear(a, keptRuns[k].first);
+      a = keptRuns[k].second;
+    }
+  }
+  // The slots and the row spans are the checkpoint's after the copy.
+  OwnerCount = 0;
+  lastOwner = INT_MIN;
+  lastSlot = -1;
 }
 
 void PixelPainter::RestoreCheckpoint() {
   assert(hasCheckpoint);
   if (!hasCheckpoint) return;
-  Clear();
+  ClearForCheckpoint(saved);
   CopyCheckpointInto(*this);
   contourCount = saved.contours;
   vertexCount = saved.vertices;
@@ -318,7 +365,7 @@ bool PixelPainter::CanSeed(const PixelPainter& d) const {
 
 void PixelPainter::SeedFromCheckpoint(PixelPainter& d) const {
   const float strength = d.ShadeStrength;
-  d.Clear();
+  d.ClearForCheckpoint(saved);
   CopyCheckpointInto(d);
   for (int i = saved.contours; i < contourCount; ++i) {
     const Contour& c = contours[static_cast<size_t>(i)];

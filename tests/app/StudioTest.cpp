@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "engine/gui/GuiDriver.h"
@@ -470,6 +476,50 @@ TEST_F(StudioTest, TheCoolingSceneMarksTheTopOfItsDivider) {
   int changed = 0;
   for (size_t i = 0; i < plain.size(); ++i) changed += plain[i].r != marked[i].r || plain[i].g != marked[i].g;
   EXPECT_GT(changed, static_cast<int>(plain.size()) / 4);
+}
+
+// printf's %.*f of a float, the text the control keys and values are made of.
+std::string Printed(float v, int decimals) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", decimals, static_cast<double>(v));
+  return b;
+}
+
+// Values for the number texts: halfway cases, signs, zeros, the extremes, and a sweep.
+std::vector<float> TextValues() {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> v = {0.25f, 0.35f, 0.05f, 0.15f, 0.45f, 0.125f, 0.375f, 1.25f, 2.5f, 1e-8f, -0.04f, -0.0f, 0.0f,
+                          123456.75f, 1e20f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+  for (int k = -3000; k <= 3000; ++k) v.push_back(static_cast<float>(k) * 0.005f);
+  for (uint32_t bits = 0x3A000000u; bits < 0x4A000000u; bits += 0x00012345u) v.push_back(std::bit_cast<float>(bits));
+  return v;
+}
+
+// The dock keys write each number as printf's %.1f does.
+TEST(StudioText, DockKeysWriteNumbersAsPrintf) {
+  for (float x : TextValues()) {
+    const Rect r(x, -x, 2 * x, 5);
+    EXPECT_EQ(Lumbra::DockKey(r, "Home", "Go"),
+              "dock-Home-Go-" + Printed(x, 1) + "-" + Printed(-x, 1) + "-" + Printed(2 * x, 1))
+        << x;
+  }
+}
+
+// The speed and zoom values: printf's %.2f and %.1f with trailing zeros and point dropped.
+TEST_F(StudioTest, SettingValuesWriteNumbersAsPrintf) {
+  auto trimmed = [](float v, int decimals) {
+    std::string s = Printed(v, decimals);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s + "\u00d7";
+  };
+  for (float v : TextValues()) {
+    lumbra->playback = v;
+    lumbra->worldView.zoom = v;
+    EXPECT_EQ(lumbra->SceneSettingValue(0), trimmed(v, 2)) << v;
+    EXPECT_EQ(lumbra->SceneSettingValue(2), trimmed(v, 1)) << v;
+  }
 }
 
 }  // namespace

@@ -27,18 +27,20 @@ Engine::Texture2D Bodies(const Boxes& boxes, bool sparse = false) {
   return t;
 }
 
-Engine::Image Frame() {
-  Engine::Image f(80, 50);
+Engine::Image Frame(int w = 80, int h = 50) {
+  Engine::Image f(w, h);
   for (size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 7), 90, 255};
   return f;
 }
 
 // Drawn with its used box, the texture gives the frame drawn without one, byte for byte, in views
-// that zoom in, zoom out, pan off the grid and cut the frame, dense or with clear stretches.
+// that zoom in, zoom out, pan off the grid and cut the frame, dense or with clear stretches, in
+// frames small enough to be drawn in turn and large enough for the pool.
 TEST(DrawBodyTexture, UsedBoxGivesTheSamePixels) {
   struct View {
     int x, y, w, h;
     float cx0, cy0, cx1, cy1;
+    int frameW = 80, frameH = 50;
   };
   const View views[] = {
       {0, 0, 80, 50, 0, 0, 20, 10},      // whole grid
@@ -46,18 +48,21 @@ TEST(DrawBodyTexture, UsedBoxGivesTheSamePixels) {
       {0, 0, 80, 50, -10, -5, 30, 15},   // zoomed out, grid in the middle
       {-20, 10, 90, 60, 5, 1, 25, 12},   // cut by the frame, panned past the grid
       {30, -8, 25, 30, 12.5f, 4, 19, 9.5f},
+      {0, 0, 600, 300, 0, 0, 20, 10, 600, 300},         // whole grid, on the pool
+      {-50, 40, 700, 400, 4, 2.5f, 17, 9, 640, 360},  // zoomed in, cut, on the pool
   };
   // Apart, overlapping, touching, a single pixel, the whole texture.
   const Boxes cases[] = {{{7, 4, 22, 15}, {40, 10, 47, 25}},
                          {{5, 5, 30, 12}, {20, 8, 40, 20}, {41, 8, 44, 9}},
                          {{50, 20, 59, 29}},
                          {{31, 2, 31, 2}},
+                         {{3, 0, 9, 0}, {12, 29, 30, 29}},  // the first and last rows
                          {{0, 0, 59, 29}}};
   for (const Boxes& boxes : cases)
   for (bool sparse : {false, true}) {
     const Engine::Texture2D t = Bodies(boxes, sparse);
     for (const View& v : views) {
-      Engine::Image plain = Frame(), boxed = Frame();
+      Engine::Image plain = Frame(v.frameW, v.frameH), boxed = Frame(v.frameW, v.frameH);
       DrawBodyTexture(plain, t, v.x, v.y, v.w, v.h, v.cx0, v.cy0, v.cx1, v.cy1, 20, 10);
       DrawBodyTexture(boxed, t, v.x, v.y, v.w, v.h, v.cx0, v.cy0, v.cx1, v.cy1, 20, 10, &boxes);
       EXPECT_EQ(plain.pixels, boxed.pixels) << boxes[0].x0 << "," << boxes[0].y0 << (sparse ? " sparse" : "") << " view " << v.x

@@ -248,9 +248,33 @@ TEST(BodyGeometry, ScanBandsFindEveryHitInOrder) {
   world.cells[17] = static_cast<uint16_t>(Element::Firework) + 256;  // a code sharing the low byte
   EXPECT_EQ(r.CorrosionHits(world), expectCorrosion);
   EXPECT_EQ(r.FireworkHits(world), expectRockets);
+  // Both in one pass give the same lists, on the pool and in turn.
+  for (bool pool : {true, false}) {
+    Workers::Enabled = pool;
+    NativeBodies both(world.Width(), world.Height());
+    both.ScanEffectCells(world);
+    EXPECT_EQ(both.ScannedCorrosion(), expectCorrosion) << pool;
+    EXPECT_EQ(both.ScannedFireworks(), expectRockets) << pool;
+  }
   Workers::Enabled = false;
   EXPECT_EQ(r.FireworkHits(world), expectRockets);
   Workers::Enabled = true;
+  // Scans of different lengths in one pass: each stops at its own.
+  std::vector<int32_t> first, second;
+  const NativeBodies::ScanFn every = [](const SandWorld&, int start, int end, std::span<int32_t> out) {
+    int n = 0;
+    for (int i = start; i < end; ++i) {
+      if (n == static_cast<int>(out.size())) return -1;
+      out[static_cast<size_t>(n++)] = i;
+    }
+    return n;
+  };
+  const NativeBodies::CellScan scans[] = {{every, 1000, &first}, {every, 37, &second}};
+  r.ScanBands(world, 8, scans);
+  ASSERT_EQ(first.size(), 1000u);
+  ASSERT_EQ(second.size(), 37u);
+  EXPECT_EQ(first.back(), 999);
+  EXPECT_EQ(second.back(), 36);
   std::vector<int32_t> hits;
   r.ScanBands(world, 0, 8, [](const SandWorld&, int, int, std::span<int32_t>) { return 0; }, hits);
   EXPECT_TRUE(hits.empty());

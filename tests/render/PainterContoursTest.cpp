@@ -233,6 +233,38 @@ TEST(PainterContours, SeedingEqualsReplay) {
   }
 }
 
+// A painter seeded frame after frame, and restored after drawing more, holds what a fresh one
+// would, byte for byte, whether last frame's bodies covered more, less or other pixels.
+TEST(PainterContours, SeedingAndRestoringOverAnEarlierFrameLeaveNothingOfIt) {
+  PixelPainter seeded(90, 60);
+  seeded.ReplayShadeScale = 0.45f;
+  for (auto [bodies, seed] : {std::pair{60, 4u}, {12, 8u}, {0, 2u}, {30, 5u}, {30, 6u}}) {
+    SCOPED_TRACE(bodies);
+    PixelPainter world(90, 60);
+    world.DeferredShadeScale = 0.45f;
+    world.BeginContours(true);
+    Paint(world, Scene(bodies, 90, 60, seed));
+    world.EndContours();
+    world.Checkpoint();
+    PixelPainter fresh = world;
+    world.AppendContours();
+    Paint(world, Scene(25, 90, 60, seed + 70));
+    world.EndContours();
+
+    PixelPainter replayed(90, 60);
+    replayed.ReplayShadeScale = 0.45f;
+    ASSERT_TRUE(world.CanSeed(seeded));
+    world.SeedFromCheckpoint(seeded);
+    world.ReplayContours(replayed);
+    ExpectSamePainting(seeded, replayed, false);
+    // Lighting the seeded bodies widens what the next frame finds drawn.
+    Paint(seeded, Scene(10, 90, 60, seed + 90));
+
+    world.RestoreCheckpoint();
+    ExpectSamePainting(world, fresh, true);
+  }
+}
+
 TEST(PainterContours, CanSeedRefusals) {
   PixelPainter world(40, 30);
   world.DeferredShadeScale = 0.45f;
