@@ -103,6 +103,57 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
           static_cast<uint8_t>(bits >> 24)};
 }
 
+// Packs the cells o .. o + len - 1 (len <= 16) whose bits are set in changed into the texels and
+// keeps their values; returns bit 0 when a data texel changed, bit 1 when a fluid texel did.
+struct RunPacker {
+  const Tables& tables;
+  const uint16_t* cells;
+  const uint16_t* life;
+  const int16_t* temp;
+  uint16_t* wasCells;
+  uint16_t* wasLife;
+  int16_t* wasTemp;
+  Rgba8* dataTexels;
+  Rgba8* fluidTexels;
+
+  uint32_t Pack(size_t o, size_t len, uint32_t changed) const {
+    // Most of a busy run changes: pack it whole (a cell packed from the same values packs the
+    // same) and compare the run at once.
+    if (len == 16 && std::popcount(changed) >= 4) return Whole<16>(o);
+    bool dataChange = false, fluidChange = false;
+    for (; changed != 0; changed &= changed - 1) {
+      const size_t k = o + static_cast<size_t>(std::countr_zero(changed));
+      wasCells[k] = cells[k];
+      wasLife[k] = life[k];
+      wasTemp[k] = temp[k];
+      const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
+      dataChange |= !(d == dataTexels[k]);
+      dataTexels[k] = d;
+      const Rgba8 f = PackFluid(tables, cells[k], life[k]);
+      fluidChange |= !(f == fluidTexels[k]);
+      fluidTexels[k] = f;
+    }
+    return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
+  }
+
+  template <size_t Len>
+  uint32_t Whole(size_t o) const {
+    Rgba8 d[Len], f[Len];
+    for (size_t k = 0; k < Len; ++k) {
+      d[k] = PackData(tables, cells[o + k], temp[o + k], life[o + k]);
+      f[k] = PackFluid(tables, cells[o + k], life[o + k]);
+    }
+    const bool dataChange = std::memcmp(d, dataTexels + o, sizeof d) != 0;
+    const bool fluidChange = std::memcmp(f, fluidTexels + o, sizeof f) != 0;
+    std::memcpy(static_cast<void*>(dataTexels + o), d, sizeof d);
+    std::memcpy(static_cast<void*>(fluidTexels + o), f, sizeof f);
+    std::memcpy(wasCells + o, cells + o, Len * sizeof(uint16_t));
+    std::memcpy(wasLife + o, life + o, Len * sizeof(uint16_t));
+    std::memcpy(wasTemp + o, temp + o, Len * sizeof(int16_t));
+    return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
+  }
+};
+
 }  // namespace
 
 uint8_t MaterialCanvas::ShadeClass(int code) {
@@ -229,13 +280,12 @@ bool MaterialCanvas::Sync(const Source& world) {
   std::vector<RowRange> ranges(static_cast<size_t>(ch) * parts, RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
-  const Tables& tables = StaticTables();
   // The packed cells live in the textures' own pixels.
-  Rgba8* dataTexels = data->Row(0);
-  Rgba8* fluidTexels = fluid->Row(0);
-  uint16_t* wasCells = packedCells.data();
-  uint16_t* wasLife = packedLife.data();
-  int16_t* wasTemp = packedTemperature.data();
+  const RunPacker packer{StaticTables(),     cells, life, temp, packedCells.data(), packedLife.data(), packedTemperature.data(),
+                         data->Row(0), fluid->Row(0)};
+  // The fluid's half-size level is refreshed chunk by chunk as the chunks are packed.
+  Engine::Image* half = fluid->MipPixels(1);
+  const Engine::Image& full = std::as_const(*fluid).GetImage();
   auto packPart = [&](int item) {
     // Gathered here and stored once: neighbouring parts' ranges share a cache line.
     RowRange r = ranges[static_cast<size_t>(item)];
@@ -245,32 +295,28 @@ bool MaterialCanvas::Sync(const Source& world) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
       const int x0 = 16 * i, x1 = std::min(W, 16 * i + 16);
       const size_t len = static_cast<size_t>(x1 - x0);
+      bool chunkFluid = false;
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
         // A cell packed from the same values packs the same.
-        uint32_t changed = ChangedCells(cells + o, life + o, temp + o, wasCells + o, wasLife + o, wasTemp + o, len);
+        const uint32_t changed = ChangedCells(cells + o, life + o, temp + o, packer.wasCells + o, packer.wasLife + o,
+                                              packer.wasTemp + o, len);
         if (changed == 0) continue;
-        bool dataChange = false, fluidChange = false;
-        for (; changed != 0; changed &= changed - 1) {
-          const size_t k = o + static_cast<size_t>(std::countr_zero(changed));
-          wasCells[k] = cells[k];
-          wasLife[k] = life[k];
-          wasTemp[k] = temp[k];
-          const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
-          dataChange |= !(d == dataTexels[k]);
-          dataTexels[k] = d;
-          const Rgba8 f = PackFluid(tables, cells[k], life[k]);
-          fluidChange |= !(f == fluidTexels[k]);
-          fluidTexels[k] = f;
-        }
-        if (dataChange) {
+        const uint32_t what = packer.Pack(o, len, changed);
+        if (what & 1u) {
           r.dataLo = std::min(r.dataLo, y);
           r.dataHi = std::max(r.dataHi, y);
         }
-        if (fluidChange) {
+        if (what & 2u) {
           r.fluidLo = std::min(r.fluidLo, y);
           r.fluidHi = std::max(r.fluidHi, y);
+          chunkFluid = true;
         }
+      }
+      // The half-size texels of a chunk read only its own cells.
+      if (chunkFluid && half) {
+        Engine::Texture2D::MipBox(full, *half, 8 * i, std::min(half->width, 8 * i + 8), 8 * j,
+                                  std::min(half->height, 8 * j + 8));
       }
     }
     ranges[static_cast<size_t>(item)] = r;
@@ -295,10 +341,12 @@ bool MaterialCanvas::Sync(const Source& world) {
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
+    const int kept = half ? 1 : 0;
     if (Workers::InsideWorkItem()) {
-      fluid->ApplyRows(fluidLo, fluidHi);
+      fluid->ApplyRows(fluidLo, fluidHi, nullptr, kept);
     } else {
-      fluid->ApplyRows(fluidLo, fluidHi, [](int count, const std::function<void(int)>& body) { Workers::For(count, body); });
+      fluid->ApplyRows(
+          fluidLo, fluidHi, [](int count, const std::function<void(int)>& body) { Workers::For(count, body); }, kept);
     }
     ++stats.fluidUploads;
   }
