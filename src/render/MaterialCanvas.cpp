@@ -475,15 +475,16 @@ void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
     } else if (glowLightValid && !stateChanged) {
       last = -1;
     }
-    glowMaterial->SetVector("_Rows", Engine::Vector4{static_cast<float>(first), static_cast<float>(last), 0, 0});
-    if (last >= first) Engine::Graphics::Blit(data.get(), *glowLight, *glowMaterial, 0);
+    // Those rows are lit again when a picture reads them.
+    lightFrom.resize(static_cast<size_t>(gh), 0);
+    lightTo.resize(static_cast<size_t>(gh), 0);
+    for (int y = first; y <= last; ++y) lightFrom[static_cast<size_t>(y)] = lightTo[static_cast<size_t>(y)] = 0;
+    // The blur follows the light alone.
+    if (last >= first) blurFrom = blurTo = 0;
     glowLightValid = true;
     lightLo = H;
     lightHi = -1;
-    Engine::Graphics::Blit(glowLight.get(), *glowB, *glowMaterial, 1);
-    Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
-    Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
-    Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+    if (!GlowWhenRead) LightColumns(0, glowA->RequestedWidth());
   }
   glowMaterial->SetTexture("_Glow", glowA.get());
   glowMaterial->SetFloat("_Strength", 0.85f);
@@ -524,6 +525,70 @@ bool MaterialCanvas::EnsureGlow() {
     glowLightValid = false;
   }
   return true;
+}
+
+void MaterialCanvas::LightColumns(int from, int to) {
+  const int gw = glowA->RequestedWidth(), gh = glowA->RequestedHeight();
+  // Targets that were lost hold nothing.
+  if (!glowLight->IsCreated() || lightFrom.size() != static_cast<size_t>(gh)) {
+    lightFrom.assign(static_cast<size_t>(gh), 0);
+    lightTo.assign(static_cast<size_t>(gh), 0);
+  }
+  if (!glowA->IsCreated() || !glowB->IsCreated()) blurFrom = blurTo = 0;
+  from = std::clamp(from, 0, gw);
+  to = std::clamp(to, 0, gw);
+  if (to <= from || (blurFrom <= from && to <= blurTo)) return;
+  // One span of blurred columns: the new one joins what is there.
+  if (blurTo > blurFrom) {
+    from = std::min(from, blurFrom);
+    to = std::max(to, blurTo);
+  }
+  // Each blur across reaches four columns either side.
+  auto columns = [&](int reach) {
+    return Engine::Vector4{static_cast<float>(std::max(0, from - reach)), static_cast<float>(std::min(gw, to + reach)), 0, 0};
+  };
+  const Engine::Vector4 lit = columns(8);
+  const int litFrom = static_cast<int>(lit.x), litTo = static_cast<int>(lit.y);
+  // The light rows short of those columns, in runs of rows lit over the same columns.
+  for (int y = 0; y < gh;) {
+    const size_t row = static_cast<size_t>(y);
+    if (lightFrom[row] <= litFrom && litTo <= lightTo[row]) {
+      ++y;
+      continue;
+    }
+    const bool join = lightTo[row] > lightFrom[row] && lightFrom[row] <= litTo && litFrom <= lightTo[row];
+    const int a = join ? std::min(litFrom, lightFrom[row]) : litFrom, b = join ? std::max(litTo, lightTo[row]) : litTo;
+    int end = y + 1;
+    while (end < gh) {
+      const size_t next = static_cast<size_t>(end);
+      const bool nextJoin = lightTo[next] > lightFrom[next] && lightFrom[next] <= litTo && litFrom <= lightTo[next];
+      const int na = nextJoin ? std::min(litFrom, lightFrom[next]) : litFrom;
+      const int nb = nextJoin ? std::max(litTo, lightTo[next]) : litTo;
+      if (na != a || nb != b || (lightFrom[next] <= litFrom && litTo <= lightTo[next])) break;
+      ++end;
+    }
+    glowMaterial->SetVector("_Rows", Engine::Vector4{static_cast<float>(y), static_cast<float>(end - 1), 0, 0});
+    glowMaterial->SetVector("_Columns", Engine::Vector4{static_cast<float>(a), static_cast<float>(b), 0, 0});
+    Engine::Graphics::Blit(data.get(), *glowLight, *glowMaterial, 0);
+    for (int k = y; k < end; ++k) {
+      lightFrom[static_cast<size_t>(k)] = a;
+      lightTo[static_cast<size_t>(k)] = b;
+    }
+    y = end;
+  }
+  glowMaterial->SetVector("_Columns", columns(4));
+  Engine::Graphics::Blit(glowLight.get(), *glowB, *glowMaterial, 1);
+  Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+  glowMaterial->SetVector("_Columns", columns(0));
+  Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
+  Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+  blurFrom = from;
+  blurTo = to;
+}
+
+const Engine::Texture2D* MaterialCanvas::GlowTexture() {
+  if (drewGlow && glowA && glowMaterial) LightColumns(0, glowA->RequestedWidth());
+  return glowA.get();
 }
 
 int* MaterialCanvas::ReuseSlot(const Engine::RenderTarget& target) {
@@ -567,6 +632,9 @@ void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float 
     lit = viewRaw.get();
   }
   DrawPicture(*lit);
+  // The glow columns the light's bilinear taps read across the window.
+  const float gw = static_cast<float>(glowA->RequestedWidth());
+  LightColumns(static_cast<int>(std::floor(u0 * gw - 0.5f)) - 1, static_cast<int>(std::floor(u1 * gw - 0.5f)) + 3);
   glowMaterial->SetVector("_Window", window);
   ForgetPixels(&target);
   Engine::Graphics::Blit(lit, target, *glowMaterial, 3);
