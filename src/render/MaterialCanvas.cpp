@@ -1,6 +1,7 @@
 #include "render/MaterialCanvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "render/ComposedRows.h"
 #include "render/StretchRows.h"
 #include "render/WorldShaders.h"
 #include "render/Workers.h"
@@ -631,10 +633,11 @@ void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float 
     }
     lit = viewRaw.get();
   }
-  DrawPicture(*lit);
-  // The glow columns the light's bilinear taps read across the window.
+  // The glow columns the light's bilinear taps read across the window, lit before the picture so
+  // that composing finds the picture still in cache.
   const float gw = static_cast<float>(glowA->RequestedWidth());
   LightColumns(static_cast<int>(std::floor(u0 * gw - 0.5f)) - 1, static_cast<int>(std::floor(u1 * gw - 0.5f)) + 3);
+  DrawPicture(*lit);
   glowMaterial->SetVector("_Window", window);
   ForgetPixels(&target);
   Engine::Graphics::Blit(lit, target, *glowMaterial, 3);
@@ -702,34 +705,29 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
                                            static_cast<float>(cellAtY(py0) - 0.5 * sy) / static_cast<float>(H),
                                            static_cast<float>(cellAtX(px1 - 1) + 0.5 * sx) / static_cast<float>(W),
                                            static_cast<float>(cellAtY(py1 - 1) + 0.5 * sy) / static_cast<float>(H)};
-  // The same window of an unchanged picture is not computed again.
-  if (!viewImage->IsCreated() || viewRedraw != stats.redraws || window != viewWindow) {
-    RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
-    viewRedraw = stats.redraws;
-    viewWindow = window;
-    ++stats.viewRenders;
-  }
-
-  // Nearest-pixel stretch into the frame.
+  // Nearest-pixel stretch into the frame: the picture column and row of each frame column and row.
   std::vector<int> colSrc(static_cast<size_t>(cw));
   for (int px = px0; px < px1; ++px) {
     int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
     colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
   }
+  std::vector<int> rowSrc(static_cast<size_t>(chh));
+  for (int py = py0; py < py1; ++py) {
+    int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
+    rowSrc[static_cast<size_t>(py - py0)] = std::clamp(s, 0, rh - 1);
+  }
   // Computed at the frame's size, a picture row is a frame row.
   bool sameColumns = true;
   for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
-  const Engine::RenderTarget& src = *viewImage;
   if (!sameColumns) StretchRows::Make(stretch, colSrc, rw);
-  const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
-  auto copyBand = [&](int b) {
-    const int r0 = py0 + chh * b / bandsCount, r1 = py0 + chh * (b + 1) / bandsCount;
+  const Engine::RenderTarget& src = *viewImage;
+  // Frame rows r0 .. r1 - 1 (from py0) from the picture rows under them.
+  auto stretchRows = [&](int r0, int r1) {
     int lastRow = -1;
     const Rgba8* lastOut = nullptr;
-    for (int py = r0; py < r1; ++py) {
-      int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
-      s = std::clamp(s, 0, rh - 1);
-      Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * frame.width + px0;
+    for (int r = r0; r < r1; ++r) {
+      const int s = rowSrc[static_cast<size_t>(r)];
+      Rgba8* out = frame.pixels.data() + static_cast<size_t>(py0 + r) * frame.width + px0;
       if (s == lastRow) {
         // Zoomed in, a picture row covers several frame rows.
         std::memcpy(static_cast<void*>(out), lastOut, sizeof(Rgba8) * static_cast<size_t>(cw));
@@ -745,6 +743,33 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       lastOut = out;
     }
   };
+  // The same window of an unchanged picture is not computed again.
+  bool stretched = false;
+  if (!viewImage->IsCreated() || viewRedraw != stats.redraws || window != viewWindow) {
+    // Lit, each band of picture rows is stretched into the frame as soon as it is composed.
+    std::vector<int> firstFrameRow(static_cast<size_t>(rh) + 1);
+    for (int s = 0; s <= rh; ++s) {
+      firstFrameRow[static_cast<size_t>(s)] = static_cast<int>(std::lower_bound(rowSrc.begin(), rowSrc.end(), s) - rowSrc.begin());
+    }
+    std::atomic<int> streamed{0};
+    const ComposedRows::Sink sink = [&](int s0, int s1) {
+      stretchRows(firstFrameRow[static_cast<size_t>(s0)], firstFrameRow[static_cast<size_t>(s1)]);
+      streamed.fetch_add(s1 - s0, std::memory_order_relaxed);
+    };
+    if (StretchWhileComposing) {
+      const ComposedRows::Scope scope(sink);
+      RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
+    } else {
+      RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
+    }
+    stretched = streamed.load() == rh;
+    viewRedraw = stats.redraws;
+    viewWindow = window;
+    ++stats.viewRenders;
+  }
+  if (stretched) return;
+  const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
+  auto copyBand = [&](int b) { stretchRows(chh * b / bandsCount, chh * (b + 1) / bandsCount); };
   if (Workers::InsideWorkItem()) {
     for (int b = 0; b < bandsCount; ++b) copyBand(b);
   } else {

@@ -58,6 +58,9 @@ class MaterialCanvas {
   // The glow is lit and blurred only in the columns a picture reads, when it reads them; tests
   // turn it off to light the whole glow at every redraw.
   static inline bool GlowWhenRead = true;
+  // A lit view is stretched into the frame band by band as the light is composed; tests turn it
+  // off to stretch the finished picture.
+  static inline bool StretchWhileComposing = true;
   static constexpr int BandRows = 16;
   // On phones the shader clock alone redraws at most ShadeHz times a second.
   static inline bool MobileShadeThrottle = false;

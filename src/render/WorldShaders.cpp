@@ -11,6 +11,7 @@
 #include <mutex>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -21,6 +22,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
+#include "render/ComposedRows.h"
 #include "render/GlowRows.h"
 #include "render/MaterialLooks.h"
 #include "render/SkyThemes.h"
@@ -1440,7 +1442,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     reachFrom[static_cast<size_t>(gx)] = from;
     reachTo[static_cast<size_t>(gx)] = to;
   }
-  ForRows(h, static_cast<long long>(w) * h, [&](int y) {
+  auto composeRow = [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
@@ -1492,6 +1494,18 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       done = x1;
     }
     std::memcpy(static_cast<void*>(out + done), in + done, sizeof(Rgba8) * static_cast<size_t>(w - done));
+  };
+  const ComposedRows::Sink* sink = ComposedRows::Current();
+  if (!sink) {
+    ForRows(h, static_cast<long long>(w) * h, composeRow);
+    return;
+  }
+  // Each band of rows goes to the sink as soon as it is done.
+  const int bands = std::min(h, std::max(1, Workers::Count() * 4));
+  ForRows(bands, static_cast<long long>(w) * h, [&](int b) {
+    const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+    for (int y = y0; y < y1; ++y) composeRow(y);
+    (*sink)(y0, y1);
   });
 }
 

@@ -24,8 +24,9 @@ void MixedBands(SandWorld& w) {
   for (int i = 0; i < n; ++i) w.Rect(i * GridW / n, 4, GridW / n, GridH * 2 / 3, bands[i]);
 }
 
-// Two canvases on one live world: one lights the glow only where pictures read it, the other
-// the whole glow at every redraw. Every picture either makes must be the same.
+// Two canvases on one live world: one lights the glow only where pictures read it and stretches
+// a view into the frame as it is composed; the other lights the whole glow at every redraw and
+// stretches the finished picture. Every picture either makes must be the same.
 struct GlowPair : ::testing::Test {
   void SetUp() override {
     SandWorld::Configure(GridW, GridH);
@@ -37,6 +38,7 @@ struct GlowPair : ::testing::Test {
   }
   void TearDown() override {
     MaterialCanvas::GlowWhenRead = true;
+    MaterialCanvas::StretchWhileComposing = true;
     SandWorld::Configure(320, 300);
   }
 
@@ -49,7 +51,9 @@ struct GlowPair : ::testing::Test {
   // The window [x0, x1] x [y0, y1] of cells into a frame of w x h from both canvases.
   void ExpectSameView(const std::string& what, int w, int h, float x0, float y0, float x1, float y1) {
     Engine::Image a(w, h), b(w, h);
+    MaterialCanvas::StretchWhileComposing = false;
     whole->RenderView(a, 0, 0, w, h, x0, y0, x1, y1);
+    MaterialCanvas::StretchWhileComposing = true;
     lazy->RenderView(b, 0, 0, w, h, x0, y0, x1, y1);
     ASSERT_EQ(a.pixels, b.pixels) << what;
   }
@@ -58,7 +62,7 @@ struct GlowPair : ::testing::Test {
   std::unique_ptr<MaterialCanvas> lazy, whole;
 };
 
-TEST_F(GlowPair, EveryReadSeesTheWholeGlow) {
+TEST_F(GlowPair, EveryViewMatchesTheWholeGlowAndPicture) {
   // A frame's shape shows about a third of the grid across.
   const float span = GridH * 480.0f / 270.0f;
   float x0 = (GridW - span) / 2;
