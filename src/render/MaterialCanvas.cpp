@@ -285,9 +285,12 @@ bool MaterialCanvas::Sync(const Source& world) {
   // The packed cells live in the textures' own pixels.
   const RunPacker packer{StaticTables(),     cells, life, temp, packedCells.data(), packedLife.data(), packedTemperature.data(),
                          data->Row(0), fluid->Row(0)};
-  // The fluid's half-size level is refreshed chunk by chunk as the chunks are packed.
-  Engine::Image* half = fluid->MipPixels(1);
+  // The fluid's mip levels down to a texel a chunk are refreshed chunk by chunk as the chunks
+  // are packed: each of their texels reads only its own chunk's cells.
   const Engine::Image& full = std::as_const(*fluid).GetImage();
+  std::array<Engine::Image*, ChunkMips + 1> mips{};
+  int kept = 0;
+  while (kept < ChunkMips && (mips[static_cast<size_t>(kept) + 1] = fluid->MipPixels(kept + 1)) != nullptr) ++kept;
   auto packPart = [&](int item) {
     // Gathered here and stored once: neighbouring parts' ranges share a cache line.
     RowRange r = ranges[static_cast<size_t>(item)];
@@ -315,10 +318,12 @@ bool MaterialCanvas::Sync(const Source& world) {
           chunkFluid = true;
         }
       }
-      // The half-size texels of a chunk read only its own cells.
-      if (chunkFluid && half) {
-        Engine::Texture2D::MipBox(full, *half, 8 * i, std::min(half->width, 8 * i + 8), 8 * j,
-                                  std::min(half->height, 8 * j + 8));
+      for (int level = 1; level <= kept && chunkFluid; ++level) {
+        const Engine::Image& above = level == 1 ? full : *mips[static_cast<size_t>(level) - 1];
+        Engine::Image& here = *mips[static_cast<size_t>(level)];
+        const int size = 16 >> level;
+        Engine::Texture2D::MipBox(above, here, size * i, std::min(here.width, size * i + size), size * j,
+                                  std::min(here.height, size * j + size));
       }
     }
     ranges[static_cast<size_t>(item)] = r;
@@ -343,7 +348,6 @@ bool MaterialCanvas::Sync(const Source& world) {
     UploadDataBands(W, H, ch, BandRows);
   }
   if (fluidHi >= 0) {
-    const int kept = half ? 1 : 0;
     if (Workers::InsideWorkItem()) {
       fluid->ApplyRows(fluidLo, fluidHi, nullptr, kept);
     } else {

@@ -62,6 +62,8 @@ class MaterialCanvas {
   // off to stretch the finished picture.
   static inline bool StretchWhileComposing = true;
   static constexpr int BandRows = 16;
+  // The fluid's mip levels whose texels each lie inside one 16 x 16 chunk.
+  static constexpr int ChunkMips = 4;
   // On phones the shader clock alone redraws at most ShadeHz times a second.
   static inline bool MobileShadeThrottle = false;
   // The GPU can copy a texture region into another; without it every data upload is whole.
