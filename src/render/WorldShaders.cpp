@@ -1495,17 +1495,13 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     }
     std::memcpy(static_cast<void*>(out + done), in + done, sizeof(Rgba8) * static_cast<size_t>(w - done));
   };
+  // Each band of rows goes to the sink, when there is one, as soon as it is done.
   const ComposedRows::Sink* sink = ComposedRows::Current();
-  if (!sink) {
-    ForRows(h, static_cast<long long>(w) * h, composeRow);
-    return;
-  }
-  // Each band of rows goes to the sink as soon as it is done.
   const int bands = std::min(h, std::max(1, Workers::Count() * 4));
   ForRows(bands, static_cast<long long>(w) * h, [&](int b) {
     const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
     for (int y = y0; y < y1; ++y) composeRow(y);
-    (*sink)(y0, y1);
+    if (sink) (*sink)(y0, y1);
   });
 }
 
