@@ -1,6 +1,7 @@
 #include "render/MaterialCanvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "render/ComposedRows.h"
 #include "render/StretchRows.h"
 #include "render/WorldShaders.h"
 #include "render/Workers.h"
@@ -102,6 +104,57 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
   return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
           static_cast<uint8_t>(bits >> 24)};
 }
+
+// Packs the cells o .. o + len - 1 (len <= 16) whose bits are set in changed into the texels and
+// keeps their values; returns bit 0 when a data texel changed, bit 1 when a fluid texel did.
+struct RunPacker {
+  const Tables& tables;
+  const uint16_t* cells;
+  const uint16_t* life;
+  const int16_t* temp;
+  uint16_t* wasCells;
+  uint16_t* wasLife;
+  int16_t* wasTemp;
+  Rgba8* dataTexels;
+  Rgba8* fluidTexels;
+
+  uint32_t Pack(size_t o, size_t len, uint32_t changed) const {
+    // Most of a busy run changes: pack it whole (a cell packed from the same values packs the
+    // same) and compare the run at once.
+    if (len == 16 && std::popcount(changed) >= 4) return Whole<16>(o);
+    bool dataChange = false, fluidChange = false;
+    for (; changed != 0; changed &= changed - 1) {
+      const size_t k = o + static_cast<size_t>(std::countr_zero(changed));
+      wasCells[k] = cells[k];
+      wasLife[k] = life[k];
+      wasTemp[k] = temp[k];
+      const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
+      dataChange |= !(d == dataTexels[k]);
+      dataTexels[k] = d;
+      const Rgba8 f = PackFluid(tables, cells[k], life[k]);
+      fluidChange |= !(f == fluidTexels[k]);
+      fluidTexels[k] = f;
+    }
+    return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
+  }
+
+  template <size_t Len>
+  uint32_t Whole(size_t o) const {
+    Rgba8 d[Len], f[Len];
+    for (size_t k = 0; k < Len; ++k) {
+      d[k] = PackData(tables, cells[o + k], temp[o + k], life[o + k]);
+      f[k] = PackFluid(tables, cells[o + k], life[o + k]);
+    }
+    const bool dataChange = std::memcmp(d, dataTexels + o, sizeof d) != 0;
+    const bool fluidChange = std::memcmp(f, fluidTexels + o, sizeof f) != 0;
+    std::memcpy(static_cast<void*>(dataTexels + o), d, sizeof d);
+    std::memcpy(static_cast<void*>(fluidTexels + o), f, sizeof f);
+    std::memcpy(wasCells + o, cells + o, Len * sizeof(uint16_t));
+    std::memcpy(wasLife + o, life + o, Len * sizeof(uint16_t));
+    std::memcpy(wasTemp + o, temp + o, Len * sizeof(int16_t));
+    return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
+  }
+};
 
 }  // namespace
 
@@ -229,13 +282,15 @@ bool MaterialCanvas::Sync(const Source& world) {
   std::vector<RowRange> ranges(static_cast<size_t>(ch) * parts, RowRange{H, -1, H, -1});
   int stamped = 0;
   for (int c = 0; c < cw * ch; ++c) stamped += stamps[static_cast<size_t>(c)] >= p;
-  const Tables& tables = StaticTables();
   // The packed cells live in the textures' own pixels.
-  Rgba8* dataTexels = data->Row(0);
-  Rgba8* fluidTexels = fluid->Row(0);
-  uint16_t* wasCells = packedCells.data();
-  uint16_t* wasLife = packedLife.data();
-  int16_t* wasTemp = packedTemperature.data();
+  const RunPacker packer{StaticTables(),     cells, life, temp, packedCells.data(), packedLife.data(), packedTemperature.data(),
+                         data->Row(0), fluid->Row(0)};
+  // The fluid's mip levels down to a texel a chunk are refreshed chunk by chunk as the chunks
+  // are packed: each of their texels reads only its own chunk's cells.
+  const Engine::Image& full = std::as_const(*fluid).GetImage();
+  std::array<Engine::Image*, ChunkMips + 1> mips{};
+  int kept = 0;
+  while (kept < ChunkMips && (mips[static_cast<size_t>(kept) + 1] = fluid->MipPixels(kept + 1)) != nullptr) ++kept;
   auto packPart = [&](int item) {
     // Gathered here and stored once: neighbouring parts' ranges share a cache line.
     RowRange r = ranges[static_cast<size_t>(item)];
@@ -245,32 +300,30 @@ bool MaterialCanvas::Sync(const Source& world) {
       if (stamps[static_cast<size_t>(i + j * cw)] < p) continue;
       const int x0 = 16 * i, x1 = std::min(W, 16 * i + 16);
       const size_t len = static_cast<size_t>(x1 - x0);
+      bool chunkFluid = false;
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
         // A cell packed from the same values packs the same.
-        uint32_t changed = ChangedCells(cells + o, life + o, temp + o, wasCells + o, wasLife + o, wasTemp + o, len);
+        const uint32_t changed = ChangedCells(cells + o, life + o, temp + o, packer.wasCells + o, packer.wasLife + o,
+                                              packer.wasTemp + o, len);
         if (changed == 0) continue;
-        bool dataChange = false, fluidChange = false;
-        for (; changed != 0; changed &= changed - 1) {
-          const size_t k = o + static_cast<size_t>(std::countr_zero(changed));
-          wasCells[k] = cells[k];
-          wasLife[k] = life[k];
-          wasTemp[k] = temp[k];
-          const Rgba8 d = PackData(tables, cells[k], temp[k], life[k]);
-          dataChange |= !(d == dataTexels[k]);
-          dataTexels[k] = d;
-          const Rgba8 f = PackFluid(tables, cells[k], life[k]);
-          fluidChange |= !(f == fluidTexels[k]);
-          fluidTexels[k] = f;
-        }
-        if (dataChange) {
+        const uint32_t what = packer.Pack(o, len, changed);
+        if (what & 1u) {
           r.dataLo = std::min(r.dataLo, y);
           r.dataHi = std::max(r.dataHi, y);
         }
-        if (fluidChange) {
+        if (what & 2u) {
           r.fluidLo = std::min(r.fluidLo, y);
           r.fluidHi = std::max(r.fluidHi, y);
+          chunkFluid = true;
         }
+      }
+      for (int level = 1; level <= kept && chunkFluid; ++level) {
+        const Engine::Image& above = level == 1 ? full : *mips[static_cast<size_t>(level) - 1];
+        Engine::Image& here = *mips[static_cast<size_t>(level)];
+        const int size = 16 >> level;
+        Engine::Texture2D::MipBox(above, here, size * i, std::min(here.width, size * i + size), size * j,
+                                  std::min(here.height, size * j + size));
       }
     }
     ranges[static_cast<size_t>(item)] = r;
@@ -296,9 +349,10 @@ bool MaterialCanvas::Sync(const Source& world) {
   }
   if (fluidHi >= 0) {
     if (Workers::InsideWorkItem()) {
-      fluid->ApplyRows(fluidLo, fluidHi);
+      fluid->ApplyRows(fluidLo, fluidHi, nullptr, kept);
     } else {
-      fluid->ApplyRows(fluidLo, fluidHi, [](int count, const std::function<void(int)>& body) { Workers::For(count, body); });
+      fluid->ApplyRows(
+          fluidLo, fluidHi, [](int count, const std::function<void(int)>& body) { Workers::For(count, body); }, kept);
     }
     ++stats.fluidUploads;
   }
@@ -427,15 +481,16 @@ void MaterialCanvas::Draw(const Source& world, bool paused, float frameTime) {
     } else if (glowLightValid && !stateChanged) {
       last = -1;
     }
-    glowMaterial->SetVector("_Rows", Engine::Vector4{static_cast<float>(first), static_cast<float>(last), 0, 0});
-    if (last >= first) Engine::Graphics::Blit(data.get(), *glowLight, *glowMaterial, 0);
+    // Those rows are lit again when a picture reads them.
+    lightFrom.resize(static_cast<size_t>(gh), 0);
+    lightTo.resize(static_cast<size_t>(gh), 0);
+    for (int y = first; y <= last; ++y) lightFrom[static_cast<size_t>(y)] = lightTo[static_cast<size_t>(y)] = 0;
+    // The blur follows the light alone.
+    if (last >= first) blurFrom = blurTo = 0;
     glowLightValid = true;
     lightLo = H;
     lightHi = -1;
-    Engine::Graphics::Blit(glowLight.get(), *glowB, *glowMaterial, 1);
-    Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
-    Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
-    Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+    if (!GlowWhenRead) LightColumns(0, glowA->RequestedWidth());
   }
   glowMaterial->SetTexture("_Glow", glowA.get());
   glowMaterial->SetFloat("_Strength", 0.85f);
@@ -478,6 +533,70 @@ bool MaterialCanvas::EnsureGlow() {
   return true;
 }
 
+void MaterialCanvas::LightColumns(int from, int to) {
+  const int gw = glowA->RequestedWidth(), gh = glowA->RequestedHeight();
+  // Targets that were lost hold nothing.
+  if (!glowLight->IsCreated() || lightFrom.size() != static_cast<size_t>(gh)) {
+    lightFrom.assign(static_cast<size_t>(gh), 0);
+    lightTo.assign(static_cast<size_t>(gh), 0);
+  }
+  if (!glowA->IsCreated() || !glowB->IsCreated()) blurFrom = blurTo = 0;
+  from = std::clamp(from, 0, gw);
+  to = std::clamp(to, 0, gw);
+  if (to <= from || (blurFrom <= from && to <= blurTo)) return;
+  // One span of blurred columns: the new one joins what is there.
+  if (blurTo > blurFrom) {
+    from = std::min(from, blurFrom);
+    to = std::max(to, blurTo);
+  }
+  // Each blur across reaches four columns either side.
+  auto columns = [&](int reach) {
+    return Engine::Vector4{static_cast<float>(std::max(0, from - reach)), static_cast<float>(std::min(gw, to + reach)), 0, 0};
+  };
+  const Engine::Vector4 lit = columns(8);
+  const int litFrom = static_cast<int>(lit.x), litTo = static_cast<int>(lit.y);
+  // The light rows short of those columns, in runs of rows lit over the same columns.
+  for (int y = 0; y < gh;) {
+    const size_t row = static_cast<size_t>(y);
+    if (lightFrom[row] <= litFrom && litTo <= lightTo[row]) {
+      ++y;
+      continue;
+    }
+    const bool join = lightTo[row] > lightFrom[row] && lightFrom[row] <= litTo && litFrom <= lightTo[row];
+    const int a = join ? std::min(litFrom, lightFrom[row]) : litFrom, b = join ? std::max(litTo, lightTo[row]) : litTo;
+    int end = y + 1;
+    while (end < gh) {
+      const size_t next = static_cast<size_t>(end);
+      const bool nextJoin = lightTo[next] > lightFrom[next] && lightFrom[next] <= litTo && litFrom <= lightTo[next];
+      const int na = nextJoin ? std::min(litFrom, lightFrom[next]) : litFrom;
+      const int nb = nextJoin ? std::max(litTo, lightTo[next]) : litTo;
+      if (na != a || nb != b || (lightFrom[next] <= litFrom && litTo <= lightTo[next])) break;
+      ++end;
+    }
+    glowMaterial->SetVector("_Rows", Engine::Vector4{static_cast<float>(y), static_cast<float>(end - 1), 0, 0});
+    glowMaterial->SetVector("_Columns", Engine::Vector4{static_cast<float>(a), static_cast<float>(b), 0, 0});
+    Engine::Graphics::Blit(data.get(), *glowLight, *glowMaterial, 0);
+    for (int k = y; k < end; ++k) {
+      lightFrom[static_cast<size_t>(k)] = a;
+      lightTo[static_cast<size_t>(k)] = b;
+    }
+    y = end;
+  }
+  glowMaterial->SetVector("_Columns", columns(4));
+  Engine::Graphics::Blit(glowLight.get(), *glowB, *glowMaterial, 1);
+  Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+  glowMaterial->SetVector("_Columns", columns(0));
+  Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
+  Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+  blurFrom = from;
+  blurTo = to;
+}
+
+const Engine::Texture2D* MaterialCanvas::GlowTexture() {
+  if (drewGlow && glowA && glowMaterial) LightColumns(0, glowA->RequestedWidth());
+  return glowA.get();
+}
+
 int* MaterialCanvas::ReuseSlot(const Engine::RenderTarget& target) {
   if (&target == image.get()) return &imageReuse;
   if (&target == raw.get()) return &rawReuse;
@@ -518,6 +637,10 @@ void MaterialCanvas::RenderWindow(Engine::RenderTarget& target, float u0, float 
     }
     lit = viewRaw.get();
   }
+  // The glow columns the light's bilinear taps read across the window, lit before the picture so
+  // that composing finds the picture still in cache.
+  const float gw = static_cast<float>(glowA->RequestedWidth());
+  LightColumns(static_cast<int>(std::floor(u0 * gw - 0.5f)) - 1, static_cast<int>(std::floor(u1 * gw - 0.5f)) + 3);
   DrawPicture(*lit);
   glowMaterial->SetVector("_Window", window);
   ForgetPixels(&target);
@@ -586,34 +709,29 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
                                            static_cast<float>(cellAtY(py0) - 0.5 * sy) / static_cast<float>(H),
                                            static_cast<float>(cellAtX(px1 - 1) + 0.5 * sx) / static_cast<float>(W),
                                            static_cast<float>(cellAtY(py1 - 1) + 0.5 * sy) / static_cast<float>(H)};
-  // The same window of an unchanged picture is not computed again.
-  if (!viewImage->IsCreated() || viewRedraw != stats.redraws || window != viewWindow) {
-    RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
-    viewRedraw = stats.redraws;
-    viewWindow = window;
-    ++stats.viewRenders;
-  }
-
-  // Nearest-pixel stretch into the frame.
+  // Nearest-pixel stretch into the frame: the picture column and row of each frame column and row.
   std::vector<int> colSrc(static_cast<size_t>(cw));
   for (int px = px0; px < px1; ++px) {
     int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
     colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
   }
+  std::vector<int> rowSrc(static_cast<size_t>(chh));
+  for (int py = py0; py < py1; ++py) {
+    int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
+    rowSrc[static_cast<size_t>(py - py0)] = std::clamp(s, 0, rh - 1);
+  }
   // Computed at the frame's size, a picture row is a frame row.
   bool sameColumns = true;
   for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
-  const Engine::RenderTarget& src = *viewImage;
   if (!sameColumns) StretchRows::Make(stretch, colSrc, rw);
-  const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
-  auto copyBand = [&](int b) {
-    const int r0 = py0 + chh * b / bandsCount, r1 = py0 + chh * (b + 1) / bandsCount;
+  const Engine::RenderTarget& src = *viewImage;
+  // Frame rows r0 .. r1 - 1 (from py0) from the picture rows under them.
+  auto stretchRows = [&](int r0, int r1) {
     int lastRow = -1;
     const Rgba8* lastOut = nullptr;
-    for (int py = r0; py < r1; ++py) {
-      int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
-      s = std::clamp(s, 0, rh - 1);
-      Rgba8* out = frame.pixels.data() + static_cast<size_t>(py) * frame.width + px0;
+    for (int r = r0; r < r1; ++r) {
+      const int s = rowSrc[static_cast<size_t>(r)];
+      Rgba8* out = frame.pixels.data() + static_cast<size_t>(py0 + r) * frame.width + px0;
       if (s == lastRow) {
         // Zoomed in, a picture row covers several frame rows.
         std::memcpy(static_cast<void*>(out), lastOut, sizeof(Rgba8) * static_cast<size_t>(cw));
@@ -629,6 +747,33 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       lastOut = out;
     }
   };
+  // The same window of an unchanged picture is not computed again.
+  bool stretched = false;
+  if (!viewImage->IsCreated() || viewRedraw != stats.redraws || window != viewWindow) {
+    // Lit, each band of picture rows is stretched into the frame as soon as it is composed.
+    std::vector<int> firstFrameRow(static_cast<size_t>(rh) + 1);
+    for (int s = 0; s <= rh; ++s) {
+      firstFrameRow[static_cast<size_t>(s)] = static_cast<int>(std::lower_bound(rowSrc.begin(), rowSrc.end(), s) - rowSrc.begin());
+    }
+    std::atomic<int> streamed{0};
+    const ComposedRows::Sink sink = [&](int s0, int s1) {
+      stretchRows(firstFrameRow[static_cast<size_t>(s0)], firstFrameRow[static_cast<size_t>(s1)]);
+      streamed.fetch_add(s1 - s0, std::memory_order_relaxed);
+    };
+    if (StretchWhileComposing) {
+      const ComposedRows::Scope scope(sink);
+      RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
+    } else {
+      RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
+    }
+    stretched = streamed.load() == rh;
+    viewRedraw = stats.redraws;
+    viewWindow = window;
+    ++stats.viewRenders;
+  }
+  if (stretched) return;
+  const int bandsCount = std::min(chh, std::max(1, Workers::Count() * 4));
+  auto copyBand = [&](int b) { stretchRows(chh * b / bandsCount, chh * (b + 1) / bandsCount); };
   if (Workers::InsideWorkItem()) {
     for (int b = 0; b < bandsCount; ++b) copyBand(b);
   } else {

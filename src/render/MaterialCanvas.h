@@ -21,7 +21,7 @@ class SandWorld;
 // life, temperature) and a fluid texture (fire, water, smoke, steam); the "MaterialView" shader
 // turns them into the world picture at two pixels a cell, optionally lit by "WorldGlow".
 // Packing is incremental by chunk change stamps; the data texture goes up in 16-row bands when
-// few rows changed. The picture is computed only for what is shown: RenderView draws the visible
+// few rows changed. The glow is lit and blurred when a picture reads it, in the columns it reads. The picture is computed only for what is shown: RenderView draws the visible
 // window into a frame, and ImageTexture() makes the whole picture on demand.
 //
 // Each frame the world view calls Draw(world, paused), then RenderView with the frame, the
@@ -55,7 +55,15 @@ class MaterialCanvas {
   };
 
   static constexpr int ShadeHz = 30;
+  // The glow is lit and blurred only in the columns a picture reads, when it reads them; tests
+  // turn it off to light the whole glow at every redraw.
+  static inline bool GlowWhenRead = true;
+  // A lit view is stretched into the frame band by band as the light is composed; tests turn it
+  // off to stretch the finished picture.
+  static inline bool StretchWhileComposing = true;
   static constexpr int BandRows = 16;
+  // The fluid's mip levels whose texels each lie inside one 16 x 16 chunk.
+  static constexpr int ChunkMips = 4;
   // On phones the shader clock alone redraws at most ShadeHz times a second.
   static inline bool MobileShadeThrottle = false;
   // The GPU can copy a texture region into another; without it every data upload is whole.
@@ -117,8 +125,8 @@ class MaterialCanvas {
   const Engine::Texture2D* DataTexture() const { return data.get(); }
   const Engine::Texture2D* FluidTexture() const { return fluid.get(); }
   const Engine::Texture2D* PaletteTexture() const { return palette.get(); }
-  // The blurred glow of the last redraw with glow.
-  const Engine::Texture2D* GlowTexture() const { return glowA.get(); }
+  // The blurred glow of the last redraw with glow, lit now where it is out of date.
+  const Engine::Texture2D* GlowTexture();
   Engine::Material* ViewMaterial() { return material.get(); }
   Engine::Material* GlowMaterial() { return glowMaterial.get(); }
   float Clock() const { return clock; }
@@ -143,6 +151,8 @@ class MaterialCanvas {
   void ForgetPixels(const Engine::RenderTarget* target);
   // Runs the view kernel into target, keeping the pixels of cells that cannot have changed.
   void DrawPicture(Engine::RenderTarget& target);
+  // Brings the blurred glow up to date in glow columns [from, to).
+  void LightColumns(int from, int to);
   // Renders the window (uv) of the picture into target at its resolution.
   void RenderWindow(Engine::RenderTarget& target, float u0, float v0, float u1, float v1);
 
@@ -155,6 +165,9 @@ class MaterialCanvas {
   std::shared_ptr<Engine::RenderTarget> glowLight;
   bool glowLightValid = false;
   int lightLo = 0, lightHi = -1;  // cell rows whose data changed since the light was refreshed
+  // The glow columns [from, to) of each light row that are up to date, and of the blurred glow.
+  std::vector<int> lightFrom, lightTo;
+  int blurFrom = 0, blurTo = 0;
   std::vector<std::shared_ptr<Engine::Texture2D>> bands;
   std::shared_ptr<Engine::RenderTarget> viewRaw, viewImage;
   // What viewImage holds: the redraw it was computed for and its window (uv).

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -21,6 +22,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
+#include "render/ComposedRows.h"
 #include "render/GlowRows.h"
 #include "render/MaterialLooks.h"
 #include "render/SkyThemes.h"
@@ -1369,6 +1371,13 @@ std::shared_ptr<const Emission> EmissionFor(const Engine::Texture2D* palette) {
   return cached;
 }
 
+// "_Columns" (first, end) limits a light pass to those target columns; without it, all.
+std::pair<int, int> ColumnsOf(const Engine::Material& m, int width) {
+  if (!m.HasProperty("_Columns")) return {0, width};
+  const auto c = m.GetVector("_Columns");
+  return {std::clamp(static_cast<int>(c.x), 0, width), std::clamp(static_cast<int>(c.y), 0, width)};
+}
+
 void GlowExtract(const Engine::ShaderContext& ctx) {
   Engine::Texture2D& dst = ctx.target;
   const Engine::Texture2D* data = ctx.mainTexture;
@@ -1389,7 +1398,8 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     first = std::max(0, static_cast<int>(rows.x));
     last = std::min(gh - 1, static_cast<int>(rows.y));
   }
-  if (last < first) return;
+  const auto [firstColumn, endColumn] = ColumnsOf(ctx.material, gw);
+  if (last < first || endColumn <= firstColumn) return;
   const int count = last - first + 1;
   // The cell columns under each light column.
   thread_local std::vector<int> columns;
@@ -1401,26 +1411,32 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   }
   const int* span = columns.data();
   const bool wide = GlowRows::Enabled();
-  ForRows(count, static_cast<long long>(W) * H * count / gh, [&](int row) {
+  // The cell columns under the target columns.
+  const int cellFrom = span[firstColumn * 2], cellTo = span[(endColumn - 1) * 2 + 1];
+  const int cellCount = cellTo - cellFrom;
+  ForRows(count, static_cast<long long>(cellCount) * H * count / gh, [&](int row) {
     const int y = first + row;
     const int cy0 = y * H / gh, cy1 = std::max(cy0 + 1, (y + 1) * H / gh);
     Rgba8* out = dst.Row(y);
     // The cell columns of these rows where something may give light; blocks without any add
     // nothing to their sum.
-    thread_local std::vector<uint8_t> any;
-    any.assign(static_cast<size_t>(W), wide ? 0 : 1);
+    thread_local std::vector<uint8_t> mayLight;
+    mayLight.assign(static_cast<size_t>(cellCount), wide ? 0 : 1);
+    uint8_t* any = mayLight.data();
     for (int cy = cy0; cy < cy1 && wide; ++cy) {
       const Rgba8* cellRow = cells + static_cast<size_t>(cy) * W;
-      for (int cx = GlowRows::MayLight(cellRow, W, light.codeLight.data(), light.heatLight.data(), any.data()); cx < W; ++cx) {
+      for (int cx = cellFrom + GlowRows::MayLight(cellRow + cellFrom, cellCount, light.codeLight.data(),
+                                                  light.heatLight.data(), any);
+           cx < cellTo; ++cx) {
         const Rgba8 d = cellRow[cx];
-        any[static_cast<size_t>(cx)] |= (d.r | d.g) != 0 && (light.codeLight[static_cast<size_t>(CodeOf(d))] | light.heatLight[d.a]) != 0;
+        any[cx - cellFrom] |= (d.r | d.g) != 0 && (light.codeLight[static_cast<size_t>(CodeOf(d))] | light.heatLight[d.a]) != 0;
       }
     }
-    for (int x = 0; x < gw; ++x) {
+    for (int x = firstColumn; x < endColumn; ++x) {
       const int cx0 = span[x * 2], cx1 = span[x * 2 + 1];
       Rgb sum{};
       bool mayLight = false;
-      for (int cx = cx0; cx < cx1 && !mayLight; ++cx) mayLight = any[static_cast<size_t>(cx)] != 0;
+      for (int cx = cx0; cx < cx1 && !mayLight; ++cx) mayLight = any[cx - cellFrom] != 0;
       for (int cy = cy0; cy < cy1 && mayLight; ++cy) {
         const Rgba8* row = cells + static_cast<size_t>(cy) * W;
         for (int cx = cx0; cx < cx1; ++cx) {
@@ -1462,14 +1478,16 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
         break;
       }
   }
+  const auto [x0, x1] = ColumnsOf(ctx.material, w);
+  if (x1 <= x0) return;
   // The wide rows do a small light in less time than waking the pool takes.
   const bool wide = GlowRows::Enabled();
-  ForRows(h, static_cast<long long>(w) * h * (wide ? 1 : 8), [&](int y) {
+  ForRows(h, static_cast<long long>(x1 - x0) * h * (wide ? 1 : 8), [&](int y) {
     Rgba8* out = dst.Row(y);
     bool anyLit = false;
     for (int k = across ? 0 : -4; k <= (across ? 0 : 4) && !anyLit; ++k) anyLit = lit[static_cast<size_t>(std::clamp(y + k, 0, h - 1))] != 0;
     if (!anyLit) {
-      std::fill(out, out + w, Rgba8{0, 0, 0, 255});
+      std::fill(out + x0, out + x1, Rgba8{0, 0, 0, 255});
       return;
     }
     // The nine taps of every pixel, edges clamped: across, a row padded by its end pixels;
@@ -1486,7 +1504,9 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
     } else {
       for (int k = 0; k < 9; ++k) taps[k] = in + static_cast<size_t>(std::clamp(y + k - 4, 0, h - 1)) * w;
     }
-    for (int x = wide ? GlowRows::Blur(taps, out, w) : 0; x < w; ++x) {
+    const Rgba8* from[9];
+    for (int k = 0; k < 9; ++k) from[k] = taps[k] + x0;
+    for (int x = x0 + (wide ? GlowRows::Blur(from, out + x0, x1 - x0) : 0); x < x1; ++x) {
       int r = 0, g = 0, b = 0;
       for (int k = 0; k < 9; ++k) {
         const Rgba8 p = taps[k][x];
@@ -1598,7 +1618,7 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     reachFrom[static_cast<size_t>(gx)] = from;
     reachTo[static_cast<size_t>(gx)] = to;
   }
-  ForRows(h, static_cast<long long>(w) * h, [&](int y) {
+  auto composeRow = [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
@@ -1650,6 +1670,14 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       done = x1;
     }
     std::memcpy(static_cast<void*>(out + done), in + done, sizeof(Rgba8) * static_cast<size_t>(w - done));
+  };
+  // Each band of rows goes to the sink, when there is one, as soon as it is done.
+  const ComposedRows::Sink* sink = ComposedRows::Current();
+  const int bands = std::min(h, std::max(1, Workers::Count() * 4));
+  ForRows(bands, static_cast<long long>(w) * h, [&](int b) {
+    const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+    for (int y = y0; y < y1; ++y) composeRow(y);
+    if (sink) (*sink)(y0, y1);
   });
 }
 

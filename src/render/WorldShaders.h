@@ -8,7 +8,10 @@ namespace Kestrum2D {
 // "_SkyTheme" and "_Room". "WorldGlow" has four passes: 0 lights from the data texture into a
 // small target, 1 and 2 blur across and up, 3 adds "_Glow" at "_Strength" to the picture
 // ("_Dark" 1 for dark backdrops).
-// Pass 0 takes an optional vector "_Rows" (first, last): only those target rows are lit again.
+// Pass 0 takes an optional vector "_Rows" (first, last): only those target rows are lit again;
+// passes 0 to 2 an optional vector "_Columns" (first, end): only those target columns are
+// written (the others keep what they held). Pass 3 hands its bands of rows to the thread's
+// ComposedRows sink, when there is one.
 // Both take an optional vector "_Window" (u0, v0, u1, v1): the part of the world, in uv, that
 // the target shows; without it the target shows the whole world.
 // "MaterialView" also takes an optional float "_Reuse", an id from OpenReuse: the target holds

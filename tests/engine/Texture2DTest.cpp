@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -242,6 +243,26 @@ TEST(Texture2D, ApplyRowsRefreshesTheMipRowsTheyFeed) {
       EXPECT_EQ(t.MipLevel(level).pixels, fresh.MipLevel(level).pixels) << "level " << level;
     }
   }
+  // A writer that refreshed the first level itself by blocks gets the rest of the chain.
+  for (const auto& [w, h] : {std::pair{37, 21}, std::pair{1, 6}, std::pair{9, 1}}) {
+    Texture2D t(w, h, TextureFormat::RGBA32, true);
+    fill(t, 1, 0, h - 1);
+    t.Apply();
+    fill(t, 90, 0, h - 1);
+    Image* level1 = t.MipPixels(1);
+    ASSERT_NE(level1, nullptr);
+    for (int y = 0; y < level1->height; y += 3)
+      for (int x = 0; x < level1->width; x += 4)
+        Texture2D::MipBox(t.GetImage(), *level1, x, std::min(level1->width, x + 4), y, std::min(level1->height, y + 3));
+    t.ApplyRows(0, h - 1, nullptr, 1);
+    Texture2D fresh(w, h, TextureFormat::RGBA32, true);
+    fresh.SetPixels(t.Pixels());
+    fresh.Apply();
+    for (int level = 1; level < t.MipCount(); ++level) {
+      EXPECT_EQ(t.MipLevel(level).pixels, fresh.MipLevel(level).pixels) << w << "x" << h << " level " << level;
+    }
+  }
+  EXPECT_EQ(Texture2D(1, 1, TextureFormat::RGBA32, true).MipPixels(1), nullptr);
   // An empty range uploads without touching the chain.
   Texture2D t(4, 4, TextureFormat::RGBA32, true);
   t.Fill({80, 80, 80, 255});

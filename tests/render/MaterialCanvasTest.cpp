@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/Shader.h"
@@ -230,6 +231,30 @@ TEST_F(CanvasSync, FullPackWhenEverythingWokeOrArraysChanged) {
   canvas.Sync(other.Source());
   canvas.Sync(other.Source());
   EXPECT_EQ(canvas.Stats().fullPacks, 8);
+}
+
+// Fluid packed chunk by chunk leaves every mip level as a fresh canvas has it, also on sizes
+// whose levels run out of rows or columns inside the first chunk.
+TEST(MaterialCanvasSync, FluidMipsMatchAFreshCanvas) {
+  for (const auto& [w, h] : {std::pair{20, 9}, std::pair{33, 17}, std::pair{1, 1}, std::pair{40, 3}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    StampedCells world(w, h);
+    MaterialCanvas canvas(w, h);
+    canvas.Sync(world.Source());
+    for (int round = 0; round < 4; ++round) {
+      for (int k = 0; k < 7; ++k) {
+        const int x = (k * 13 + round * 5) % w, y = (k * 7 + round) % h;
+        world.Set(x, y, k % 2 ? Element::Water : Element::Fire, 20, static_cast<uint16_t>(10 * k + round));
+      }
+      canvas.Sync(world.Source());
+    }
+    MaterialCanvas fresh(w, h);
+    fresh.Sync(world.Source());
+    ASSERT_EQ(canvas.FluidTexture()->MipCount(), fresh.FluidTexture()->MipCount());
+    for (int level = 0; level < fresh.FluidTexture()->MipCount(); ++level) {
+      EXPECT_EQ(canvas.FluidTexture()->MipLevel(level).pixels, fresh.FluidTexture()->MipLevel(level).pixels) << level;
+    }
+  }
 }
 
 TEST(MaterialCanvasSync, ShortArraysPackAsEmptyEveryTime) {

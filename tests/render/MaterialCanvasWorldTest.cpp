@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "render/MaterialCanvas.h"
 #include "render/WorldShaders.h"
 #include "world/Element.h"
@@ -44,10 +46,10 @@ TEST_F(CanvasOnGrid, SetStampsAreSeenAndBandsUploaded) {
 }
 
 TEST_F(CanvasOnGrid, LiveWorldStaysEqualToAFullPack) {
-  // Also a grid whose last chunk column is narrower than a chunk.
-  for (int width : {160, 170}) {
-    SCOPED_TRACE(width);
-    SandWorld::Configure(width, 192);
+  // Also grids whose last chunk column or row is narrower than a chunk.
+  for (const auto& [width, height] : {std::pair{160, 192}, std::pair{170, 192}, std::pair{170, 185}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    SandWorld::Configure(width, height);
     SandWorld world;
     MaterialCanvas canvas;
     world.Rect(0, 0, 160, 4, Element::Stone);
@@ -73,6 +75,10 @@ TEST_F(CanvasOnGrid, LiveWorldStaysEqualToAFullPack) {
     fresh.Sync(world);
     EXPECT_EQ(canvas.FluidPixels(), fresh.FluidPixels());
     EXPECT_EQ(canvas.FluidTexture()->GetImage().pixels, fresh.FluidPixels());
+    ASSERT_EQ(canvas.FluidTexture()->MipCount(), fresh.FluidTexture()->MipCount());
+    for (int level = 1; level < fresh.FluidTexture()->MipCount(); ++level) {
+      EXPECT_EQ(canvas.FluidTexture()->MipLevel(level).pixels, fresh.FluidTexture()->MipLevel(level).pixels) << level;
+    }
   }
 }
 

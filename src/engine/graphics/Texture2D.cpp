@@ -162,7 +162,29 @@ void Texture2D::BuildMips() {
   BuildMipRows(0, image_.height - 1);
 }
 
-void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner) {
+void Texture2D::MipBox(const Image& above, Image& level, int x0, int x1, int y0, int y1) {
+  const int pw = above.width, ph = above.height;
+  // Columns whose 2 x 2 box lies wholly inside the level above.
+  const int inner = std::min(level.width, pw / 2);
+  auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+  auto box = [&](Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
+    return Rgba8{avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b), avg(a.a, b.a, c.a, d.a)};
+  };
+  for (int y = y0; y < y1; ++y) {
+    // 2 x 2 box; on an odd edge the last row or column is reused.
+    const int ya = std::min(2 * y, ph - 1), yb = std::min(2 * y + 1, ph - 1);
+    const Rgba8* r0 = above.pixels.data() + static_cast<size_t>(ya) * pw;
+    const Rgba8* r1 = above.pixels.data() + static_cast<size_t>(yb) * pw;
+    Rgba8* out = level.pixels.data() + static_cast<size_t>(y) * level.width;
+    for (int x = x0; x < std::min(x1, inner); ++x) out[x] = box(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
+    for (int x = std::max(x0, inner); x < x1; ++x) {
+      const int xa = std::min(2 * x, pw - 1), xb = std::min(2 * x + 1, pw - 1);
+      out[x] = box(r0[xa], r0[xb], r1[xa], r1[xb]);
+    }
+  }
+}
+
+void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner, int keptLevels) {
   if (!mipmaps_ || image_.pixels.empty()) {
     mips_.clear();
     return;
@@ -185,42 +207,26 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner) {
     }
     rowLo = 0;
     rowHi = image_.height - 1;
+    keptLevels = 0;
   }
   const Image* prev = &image_;
+  int level = 0;
   for (Image& next : mips_) {
     // Rows of this level that read the changed rows of the one above.
     rowLo = std::clamp(rowLo / 2, 0, next.height - 1);
     rowHi = std::clamp(rowHi / 2, 0, next.height - 1);
-    const int pw = prev->width, ph = prev->height;
-    // Columns whose 2 x 2 box lies wholly inside the level above.
-    const int inner = std::min(next.width, pw / 2);
-    auto avg = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
-    auto box = [&](Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
-      return Rgba8{avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
-                   avg(a.a, b.a, c.a, d.a)};
-    };
-    auto row = [&, prev](int y) {
-      // 2 x 2 box; on an odd edge the last row or column is reused.
-      const int y0 = std::min(2 * y, ph - 1), y1 = std::min(2 * y + 1, ph - 1);
-      const Rgba8* r0 = prev->pixels.data() + static_cast<size_t>(y0) * pw;
-      const Rgba8* r1 = prev->pixels.data() + static_cast<size_t>(y1) * pw;
-      Rgba8* out = next.pixels.data() + static_cast<size_t>(y) * next.width;
-      for (int x = 0; x < inner; ++x) out[x] = box(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
-      for (int x = inner; x < next.width; ++x) {
-        const int x0 = std::min(2 * x, pw - 1), x1 = std::min(2 * x + 1, pw - 1);
-        out[x] = box(r0[x0], r0[x1], r1[x0], r1[x1]);
-      }
-    };
+    if (++level <= keptLevels) {
+      prev = &next;
+      continue;
+    }
     // Levels of many texels go through the runner in bands of rows.
     const int rows = rowHi - rowLo + 1;
     if (runner && static_cast<long long>(rows) * next.width >= 32768 && rows >= 8) {
       const int bands = std::min(rows, 32);
       const int lo = rowLo;
-      runner(bands, [&](int b) {
-        for (int y = lo + rows * b / bands; y < lo + rows * (b + 1) / bands; ++y) row(y);
-      });
+      runner(bands, [&, prev](int b) { MipBox(*prev, next, 0, next.width, lo + rows * b / bands, lo + rows * (b + 1) / bands); });
     } else {
-      for (int y = rowLo; y <= rowHi; ++y) row(y);
+      MipBox(*prev, next, 0, next.width, rowLo, rowHi + 1);
     }
     prev = &next;
   }
@@ -232,14 +238,22 @@ void Texture2D::Apply(bool updateMipmaps) {
   if (mipmaps_ && updateMipmaps) BuildMipRows(0, image_.height - 1);
 }
 
-void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner) {
+void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner) { ApplyRows(firstRow, lastRow, runner, 0); }
+
+void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner, int keptLevels) {
   if (!alive_) return;
   ++updateCount_;
   if (!mipmaps_ || image_.pixels.empty()) return;
   firstRow = std::clamp(firstRow, 0, image_.height - 1);
   lastRow = std::clamp(lastRow, 0, image_.height - 1);
   if (lastRow < firstRow) return;
-  BuildMipRows(firstRow, lastRow, runner);
+  BuildMipRows(firstRow, lastRow, runner, keptLevels);
+}
+
+Image* Texture2D::MipPixels(int level) {
+  if (level < 1 || static_cast<size_t>(level) > mips_.size()) return nullptr;
+  Changing();
+  return &mips_[static_cast<size_t>(level) - 1];
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPng() const { return Png::Encode(image_); }

@@ -125,6 +125,13 @@ class Texture2D : public GraphicsObject {
   // done, the rows of the larger levels are refreshed through it.
   using RowRunner = std::function<void(int count, const std::function<void(int)>& body)>;
   void ApplyRows(int firstRow, int lastRow, const RowRunner& runner = nullptr);
+  // The same, for a writer that refreshed levels 1..keptLevels itself (with MipBox, as it wrote
+  // the pixels): only the levels below those are refreshed here.
+  void ApplyRows(int firstRow, int lastRow, const RowRunner& runner, int keptLevels);
+  // A mip level's buffer for such a writer (level >= 1; null without that level).
+  Image* MipPixels(int level);
+  // Refreshes texels [x0, x1) x [y0, y1) of a mip level from the level above it, as Apply does.
+  static void MipBox(const Image& above, Image& level, int x0, int x1, int y0, int y1);
   int UpdateCount() const { return updateCount_; }
 
   // The pixels as a PNG file (RGB24 textures come out opaque); throws PngError when empty.
@@ -185,7 +192,7 @@ class Texture2D : public GraphicsObject {
   static Color BilinearOn(const Image& img, float u, float v);
   void BuildMips();
   // Refreshes the mip rows fed by rows rowLo..rowHi, keeping the level buffers.
-  void BuildMipRows(int rowLo, int rowHi, const RowRunner& runner = nullptr);
+  void BuildMipRows(int rowLo, int rowHi, const RowRunner& runner = nullptr, int keptLevels = 0);
 
   TextureFormat format_ = TextureFormat::RGBA32;
   FilterMode filter_ = FilterMode::Bilinear;
