@@ -201,6 +201,17 @@ class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scen
     SandWorld::WaveRestTicks = rest_;
     WorldTest::TearDown();
   }
+  // One tick of the serial world, then of the world on `runner`: the passes run on the pool.
+  std::int64_t StepBoth(SandWorld& serial, SandWorld& world, const SandWorld::BandRunner& runner) const {
+    SandWorld::SetBandRunner({});
+    SandWorld::ParallelMinCells = parallelMin_;
+    serial.Step();
+    SandWorld::SetBandRunner(runner);
+    SandWorld::ParallelMinCells = 0;
+    const std::int64_t before = SandWorld::WavePasses;
+    world.Step();
+    return SandWorld::WavePasses - before;
+  }
   std::int64_t parallelMin_ = 0;
   const double stall_ = SandWorld::WaveStallMs;
   const std::int32_t rest_ = SandWorld::WaveRestTicks;
@@ -220,14 +231,7 @@ TEST_P(CellWavePass, EveryTickMatchesTheSerialPass) {
   std::int64_t onPool = 0;
   constexpr int Ticks = 320;
   for (int tick = 0; tick < Ticks; ++tick) {
-    SandWorld::SetBandRunner({});
-    SandWorld::ParallelMinCells = parallelMin_;
-    serial.Step();
-    SandWorld::SetBandRunner(runner);
-    SandWorld::ParallelMinCells = 0;
-    const std::int64_t before = SandWorld::WavePasses;
-    world.Step();
-    onPool += SandWorld::WavePasses - before;
+    onPool += StepBoth(serial, world, runner);
     ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
   }
   if (scene.onPool) {
@@ -258,14 +262,7 @@ TEST_F(CellWavePass, AStalledPassRestsOnOneThread) {
   SandWorld::WaveRestTicks = 5;
   std::int64_t onPool = 0;
   for (int tick = 0; tick < 36; ++tick) {
-    SandWorld::SetBandRunner({});
-    SandWorld::ParallelMinCells = parallelMin_;
-    serial.Step();
-    SandWorld::SetBandRunner(pool.Runner());
-    SandWorld::ParallelMinCells = 0;
-    const std::int64_t before = SandWorld::WavePasses;
-    world.Step();
-    onPool += SandWorld::WavePasses - before;
+    onPool += StepBoth(serial, world, pool.Runner());
     ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
   }
   EXPECT_EQ(onPool, 6);  // ticks 1, 7, 13, 19, 25 and 31
@@ -290,15 +287,8 @@ TEST_F(CellWavePass, AForeignCellAtEitherEndKeepsThePassSerial) {
         if (tick == 25) w->Set(0, 0, E::Glass);
         if (tick == 30) w->Set(0, 0, E::Stone);
       }
-      SandWorld::SetBandRunner({});
-      SandWorld::ParallelMinCells = parallelMin_;
-      serial.Step();
-      SandWorld::SetBandRunner(runner);
-      SandWorld::ParallelMinCells = 0;
-      const std::int64_t before = SandWorld::WavePasses;
-      world.Step();
       const bool foreign = (tick >= 10 && tick < 20) || (tick >= 25 && tick < 30);
-      ASSERT_EQ(SandWorld::WavePasses - before, foreign ? 0 : 1) << "tick " << serial.Tick;
+      ASSERT_EQ(StepBoth(serial, world, runner), foreign ? 0 : 1) << "tick " << serial.Tick;
       ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
     }
   }
