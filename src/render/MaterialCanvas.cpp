@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -760,12 +761,10 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
       stretchRows(firstFrameRow[static_cast<size_t>(s0)], firstFrameRow[static_cast<size_t>(s1)]);
       streamed.fetch_add(s1 - s0, std::memory_order_relaxed);
     };
-    if (StretchWhileComposing) {
-      const ComposedRows::Scope scope(sink);
-      RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
-    } else {
-      RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
-    }
+    std::optional<ComposedRows::Scope> scope;
+    if (StretchWhileComposing) scope.emplace(sink);
+    RenderWindow(*viewImage, window[0], window[1], window[2], window[3]);
+    scope.reset();
     stretched = streamed.load() == rh;
     viewRedraw = stats.redraws;
     viewWindow = window;

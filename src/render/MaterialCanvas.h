@@ -21,8 +21,9 @@ class SandWorld;
 // life, temperature) and a fluid texture (fire, water, smoke, steam); the "MaterialView" shader
 // turns them into the world picture at two pixels a cell, optionally lit by "WorldGlow".
 // Packing is incremental by chunk change stamps; the data texture goes up in 16-row bands when
-// few rows changed. The glow is lit and blurred when a picture reads it, in the columns it reads. The picture is computed only for what is shown: RenderView draws the visible
-// window into a frame, and ImageTexture() makes the whole picture on demand.
+// few rows changed. The glow is lit and blurred when a picture reads it, in the columns it reads.
+// The picture is computed only for what is shown: RenderView draws the visible window into a
+// frame, and ImageTexture() makes the whole picture on demand.
 //
 // Each frame the world view calls Draw(world, paused), then RenderView with the frame, the
 // canvas rectangle in frame pixels (row 0 at the bottom) and the cells it shows; thumbnails and

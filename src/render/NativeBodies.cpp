@@ -298,11 +298,6 @@ void NativeBodies::RenderCreature(const CreatureState& c, int owner) {
 
 // ------------------------------------------------------------------------------------ cell scans
 
-void NativeBodies::ScanBands(const SandWorld& world, int length, int align, ScanFn scan, std::vector<int32_t>& hits) {
-  const CellScan one{scan, length, &hits};
-  ScanBands(world, align, std::span<const CellScan>(&one, 1));
-}
-
 void NativeBodies::ScanBands(const SandWorld& world, int align, std::span<const CellScan> scans) {
   int length = 0;
   for (const CellScan& s : scans) {
@@ -383,16 +378,6 @@ int NativeBodies::FireworkScan(const SandWorld& w, int start, int end, std::span
 
 int NativeBodies::FireworkCells(const SandWorld& world) {
   return static_cast<int>(std::min(world.cells.size(), static_cast<size_t>(world.CellCount())));
-}
-
-const std::vector<int32_t>& NativeBodies::CorrosionHits(const SandWorld& world) {
-  ScanBands(world, static_cast<int>(world.corrosion.size()), 8, CorrosionScan, corrosionHits);
-  return corrosionHits;
-}
-
-const std::vector<int32_t>& NativeBodies::FireworkHits(const SandWorld& world) {
-  ScanBands(world, FireworkCells(world), 4, FireworkScan, fireworkHits);
-  return fireworkHits;
 }
 
 void NativeBodies::ScanEffectCells(const SandWorld& world) {

@@ -125,7 +125,6 @@ class NativeBodies {
   // Parallel scan of cells 0..length-1 into an ascending hit list. scan(start, end, buffer)
   // writes the hits of its range and returns their number, or -1 when the buffer is too short.
   using ScanFn = int (*)(const SandWorld& world, int start, int end, std::span<int32_t> buffer);
-  void ScanBands(const SandWorld& world, int length, int align, ScanFn scan, std::vector<int32_t>& hits);
   // Several scans in one pass over the pool, each of its own length into its own list; bands
   // start at multiples of align.
   struct CellScan {
@@ -134,9 +133,8 @@ class NativeBodies {
     std::vector<int32_t>* hits = nullptr;
   };
   void ScanBands(const SandWorld& world, int align, std::span<const CellScan> scans);
-  const std::vector<int32_t>& CorrosionHits(const SandWorld& world);
-  const std::vector<int32_t>& FireworkHits(const SandWorld& world);
-  // Both lists above in one pass; a render reads them from here.
+  // The cells with corrosion marks and the Firework cells, in one pass; a render reads them from
+  // here.
   void ScanEffectCells(const SandWorld& world);
   const std::vector<int32_t>& ScannedCorrosion() const { return corrosionHits; }
   const std::vector<int32_t>& ScannedFireworks() const { return fireworkHits; }

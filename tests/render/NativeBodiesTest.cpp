@@ -246,9 +246,7 @@ TEST(BodyGeometry, ScanBandsFindEveryHitInOrder) {
   world.cells[static_cast<size_t>(world.CellCount() - 1)] = static_cast<uint16_t>(Element::Firework);
   expectRockets.push_back(world.CellCount() - 1);
   world.cells[17] = static_cast<uint16_t>(Element::Firework) + 256;  // a code sharing the low byte
-  EXPECT_EQ(r.CorrosionHits(world), expectCorrosion);
-  EXPECT_EQ(r.FireworkHits(world), expectRockets);
-  // Both in one pass give the same lists, on the pool and in turn.
+  // Both in one pass, on the pool and in turn.
   for (bool pool : {true, false}) {
     Workers::Enabled = pool;
     NativeBodies both(world.Width(), world.Height());
@@ -256,8 +254,6 @@ TEST(BodyGeometry, ScanBandsFindEveryHitInOrder) {
     EXPECT_EQ(both.ScannedCorrosion(), expectCorrosion) << pool;
     EXPECT_EQ(both.ScannedFireworks(), expectRockets) << pool;
   }
-  Workers::Enabled = false;
-  EXPECT_EQ(r.FireworkHits(world), expectRockets);
   Workers::Enabled = true;
   // Scans of different lengths in one pass: each stops at its own.
   std::vector<int32_t> first, second;
@@ -275,8 +271,9 @@ TEST(BodyGeometry, ScanBandsFindEveryHitInOrder) {
   ASSERT_EQ(second.size(), 37u);
   EXPECT_EQ(first.back(), 999);
   EXPECT_EQ(second.back(), 36);
-  std::vector<int32_t> hits;
-  r.ScanBands(world, 0, 8, [](const SandWorld&, int, int, std::span<int32_t>) { return 0; }, hits);
+  std::vector<int32_t> hits{1, 2};
+  const NativeBodies::CellScan none[] = {{[](const SandWorld&, int, int, std::span<int32_t>) { return 0; }, 0, &hits}};
+  r.ScanBands(world, 8, none);
   EXPECT_TRUE(hits.empty());
 }
 
