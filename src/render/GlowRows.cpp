@@ -136,6 +136,83 @@ int MayLightAvx2(const Engine::Rgba8* cells, int n, const int* codeLight, const 
 
 #pragma GCC pop_options
 
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f")
+// GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+
+// ComposeAvx2 sixteen pixels at a time, each lane doing the very same float steps.
+int ComposeAvx512(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int* colA, const int* colB,
+                  const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth, float ty,
+                  float strength) {
+  const int* la = reinterpret_cast<const int*>(ga);
+  const int* lb = reinterpret_cast<const int*>(gb);
+  const __m512i byte = _mm512_set1_epi32(0xFF), rgb = _mm512_set1_epi32(0x00FFFFFF);
+  const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u)), fifteen = _mm512_set1_epi32(15);
+  const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), full = _mm512_set1_ps(255.0f);
+  const __m512 half = _mm512_set1_ps(0.5f), darkest = _mm512_set1_ps(0.75f);
+  const __m512 wr = _mm512_set1_ps(0.3f), wg = _mm512_set1_ps(0.59f), wb = _mm512_set1_ps(0.11f);
+  const __m512 vty = _mm512_set1_ps(ty), oty = _mm512_sub_ps(one, vty), vs = _mm512_set1_ps(strength);
+  auto channel = [&](__m512i c, int shift) {
+    return _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(c, shift), byte));
+  };
+  int x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m512i ia = _mm512_loadu_si512(colA + x), ib = _mm512_loadu_si512(colB + x);
+    // Taps within sixteen texels of the first come from one load of each light row.
+    const int base = colA[x];
+    const __m512i vbase = _mm512_set1_epi32(base);
+    const __m512i ra = _mm512_sub_epi32(ia, vbase), rb = _mm512_sub_epi32(ib, vbase);
+    __m512i q00, q10, q01, q11;
+    if (base >= 0 && base + 16 <= lightWidth && _mm512_cmple_epu32_mask(_mm512_max_epu32(ra, rb), fifteen) == 0xFFFF) {
+      const __m512i wa = _mm512_loadu_si512(la + base), wb = _mm512_loadu_si512(lb + base);
+      q00 = _mm512_permutexvar_epi32(ra, wa);
+      q10 = _mm512_permutexvar_epi32(rb, wa);
+      q01 = _mm512_permutexvar_epi32(ra, wb);
+      q11 = _mm512_permutexvar_epi32(rb, wb);
+    } else {
+      q00 = _mm512_i32gather_epi32(ia, la, 4);
+      q10 = _mm512_i32gather_epi32(ib, la, 4);
+      q01 = _mm512_i32gather_epi32(ia, lb, 4);
+      q11 = _mm512_i32gather_epi32(ib, lb, 4);
+    }
+    const __m512i p = _mm512_loadu_si512(in + x);
+    const __m512i any = _mm512_and_si512(_mm512_or_si512(_mm512_or_si512(q00, q10), _mm512_or_si512(q01, q11)), rgb);
+    const __mmask16 dark = _mm512_cmpeq_epi32_mask(any, _mm512_setzero_si512());
+    if (dark == 0xFFFF) {
+      _mm512_storeu_si512(out + x, p);
+      continue;
+    }
+    const __m512 tx = _mm512_loadu_ps(colT + x), otx = _mm512_sub_ps(one, tx);
+    const __m512 w00 = _mm512_mul_ps(otx, oty), w10 = _mm512_mul_ps(tx, oty);
+    const __m512 w01 = _mm512_mul_ps(otx, vty), w11 = _mm512_mul_ps(tx, vty);
+    const __m512 r = channel(p, 0), g = channel(p, 8), b = channel(p, 16);
+    const __m512 luma =
+        _mm512_div_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(wr, r), _mm512_mul_ps(wg, g)), _mm512_mul_ps(wb, b)), full);
+    const __m512 k = _mm512_div_ps(_mm512_mul_ps(vs, _mm512_sub_ps(one, _mm512_mul_ps(darkest, luma))), full);
+    auto lit = [&](__m512 base, int shift) {
+      const __m512 light = _mm512_add_ps(
+          _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(channel(q00, shift), w00), _mm512_mul_ps(channel(q10, shift), w10)),
+                        _mm512_mul_ps(channel(q01, shift), w01)),
+          _mm512_mul_ps(channel(q11, shift), w11));
+      const __m512 l = _mm512_min_ps(_mm512_max_ps(_mm512_mul_ps(light, k), zero), one);
+      const __m512 v = _mm512_add_ps(_mm512_add_ps(base, _mm512_mul_ps(_mm512_sub_ps(full, base), l)), half);
+      return _mm512_slli_epi32(_mm512_cvttps_epi32(v), shift);
+    };
+    const __m512i shone = _mm512_or_si512(_mm512_or_si512(lit(r, 0), lit(g, 8)), _mm512_or_si512(lit(b, 16), opaque));
+    _mm512_storeu_si512(out + x, _mm512_mask_blend_epi32(dark, shone, p));
+  }
+  return x;
+}
+
+}  // namespace
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
 bool GlowRows::Enabled() {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   return Wide && avx2;
@@ -145,7 +222,10 @@ int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const 
                       const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth, float ty,
                       float strength) {
   if (!Enabled()) return 0;
-  return ComposeAvx2(in, out, n, colA, colB, colT, ga, gb, lightWidth, ty, strength);
+  static const bool avx512 = __builtin_cpu_supports("avx512f");
+  const int done = Widest && avx512 ? ComposeAvx512(in, out, n, colA, colB, colT, ga, gb, lightWidth, ty, strength) : 0;
+  return done + ComposeAvx2(in + done, out + done, n - done, colA + done, colB + done, colT + done, ga, gb, lightWidth,
+                            ty, strength);
 }
 
 int GlowRows::Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n) {

@@ -6,11 +6,14 @@
 namespace Kestrum2D {
 
 // One row of the picture under the world's light, eight pixels at a time on processors with
-// AVX2. Each lane does the very float steps of the one-pixel form, so both give the same bytes.
+// AVX2 (sixteen with AVX-512). Each lane does the very float steps of the one-pixel form, so both give the same bytes.
 class GlowRows {
  public:
   // Tests turn it off to compare the wide form with the one-pixel form.
   static inline bool Wide = true;
+  // Sixteen pixels at a time where the processor has AVX-512; tests turn it off to compare with
+  // eight at a time.
+  static inline bool Widest = true;
   // Tests turn it off to light whole rows instead of only the runs that light reaches.
   static inline bool Runs = true;
 

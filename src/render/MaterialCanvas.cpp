@@ -521,13 +521,10 @@ bool MaterialCanvas::EnsureGlow() {
   const int gw = std::max(8, W / 4), gh = std::max(8, H / 4);
   if (!glowA || glowA->RequestedWidth() != gw || glowA->RequestedHeight() != gh) {
     ReleaseObject(glowA);
-    ReleaseObject(glowB);
     ReleaseObject(glowLight);
     glowA = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
-    glowB = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
     glowLight = std::make_shared<Engine::RenderTarget>(gw, gh, Engine::FilterMode::Bilinear);
     glowA->Create();
-    glowB->Create();
     glowLight->Create();
     glowLightValid = false;
   }
@@ -541,7 +538,7 @@ void MaterialCanvas::LightColumns(int from, int to) {
     lightFrom.assign(static_cast<size_t>(gh), 0);
     lightTo.assign(static_cast<size_t>(gh), 0);
   }
-  if (!glowA->IsCreated() || !glowB->IsCreated()) blurFrom = blurTo = 0;
+  if (!glowA->IsCreated()) blurFrom = blurTo = 0;
   from = std::clamp(from, 0, gw);
   to = std::clamp(to, 0, gw);
   if (to <= from || (blurFrom <= from && to <= blurTo)) return;
@@ -583,12 +580,9 @@ void MaterialCanvas::LightColumns(int from, int to) {
     }
     y = end;
   }
-  glowMaterial->SetVector("_Columns", columns(4));
-  Engine::Graphics::Blit(glowLight.get(), *glowB, *glowMaterial, 1);
-  Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+  // Across and up twice, in one pass.
   glowMaterial->SetVector("_Columns", columns(0));
-  Engine::Graphics::Blit(glowA.get(), *glowB, *glowMaterial, 1);
-  Engine::Graphics::Blit(glowB.get(), *glowA, *glowMaterial, 2);
+  Engine::Graphics::Blit(glowLight.get(), *glowA, *glowMaterial, 4);
   blurFrom = from;
   blurTo = to;
 }
@@ -799,7 +793,7 @@ void MaterialCanvas::Dispose() {
   bands.clear();
   ReleaseObject(std::exchange(fluid, nullptr));
   ReleaseObject(std::exchange(material, nullptr));
-  for (auto* t : {&raw, &glowA, &glowB, &glowLight, &viewRaw, &viewImage}) {
+  for (auto* t : {&raw, &glowA, &glowLight, &viewRaw, &viewImage}) {
     unsetActive(*t);
     ReleaseObject(std::exchange(*t, nullptr));
   }

@@ -161,7 +161,7 @@ class MaterialCanvas {
 
   std::shared_ptr<Engine::Texture2D> data, fluid, palette;
   std::shared_ptr<Engine::Material> material, glowMaterial;
-  std::shared_ptr<Engine::RenderTarget> image, raw, glowA, glowB;
+  std::shared_ptr<Engine::RenderTarget> image, raw, glowA;
   // The unblurred light of the cells, refreshed where cells changed.
   std::shared_ptr<Engine::RenderTarget> glowLight;
   bool glowLightValid = false;

@@ -1458,6 +1458,72 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   });
 }
 
+// One pass of the 9-tap binomial blur: out[x] for x in [x0, x1) from taps[k][x], faint light
+// (every channel under 3) dropped, alpha 255.
+void BlurSpan(const Rgba8* const taps[9], Rgba8* out, int x0, int x1) {
+  static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+  const Rgba8* from[9];
+  for (int k = 0; k < 9; ++k) from[k] = taps[k] + x0;
+  for (int x = x0 + GlowRows::Blur(from, out + x0, x1 - x0); x < x1; ++x) {
+    int r = 0, g = 0, b = 0;
+    for (int k = 0; k < 9; ++k) {
+      const Rgba8 p = taps[k][x];
+      r += p.r * weights[k];
+      g += p.g * weights[k];
+      b += p.b * weights[k];
+    }
+    r >>= 8;
+    g >>= 8;
+    b >>= 8;
+    // The faint tail of the light is dropped, so composing skips most of the picture.
+    if (r < 3 && g < 3 && b < 3) r = g = b = 0;
+    out[x] = Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+  }
+}
+
+// Whether the n pixels from p have no colour (alpha aside).
+bool DarkSpan(const Rgba8* p, int n) {
+  uint32_t any = 0;
+  for (int i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, p + i, sizeof v);
+    any |= v;
+  }
+  return (any & 0x00FFFFFFu) == 0;
+}
+
+// The blur across of one row of a light w wide into out[0 .. to - from): the row's columns
+// from - 4 .. to + 3, edges clamped, copied into padded first (row holds the columns from `first`
+// on). Dark when all of them are; returns whether lit.
+bool BlurAcross(const Rgba8* row, int first, int w, int from, int to, std::vector<Rgba8>& padded, Rgba8* out) {
+  const int n = to - from;
+  padded.resize(static_cast<size_t>(n) + 8);
+  for (int i = 0; i < n + 8; ++i) padded[static_cast<size_t>(i)] = row[std::clamp(from - 4 + i, 0, w - 1) - first];
+  if (DarkSpan(padded.data(), n + 8)) {
+    std::fill(out, out + n, Rgba8{0, 0, 0, 255});
+    return false;
+  }
+  const Rgba8* taps[9];
+  for (int k = 0; k < 9; ++k) taps[k] = padded.data() + k;
+  BlurSpan(taps, out, 0, n);
+  return true;
+}
+
+// The blur up of row y of h rows, columns [x0, x1), from rows(r) (edges clamped); a row whose nine
+// source rows are all dark (lit(r) false) goes dark.
+template <typename Rows, typename Lit>
+void BlurUp(int y, int h, int x0, int x1, Rows&& rows, Lit&& lit, Rgba8* out) {
+  bool anyLit = false;
+  for (int k = -4; k <= 4 && !anyLit; ++k) anyLit = lit(std::clamp(y + k, 0, h - 1));
+  if (!anyLit) {
+    std::fill(out + x0, out + x1, Rgba8{0, 0, 0, 255});
+    return;
+  }
+  const Rgba8* taps[9];
+  for (int k = 0; k < 9; ++k) taps[k] = rows(std::clamp(y + k - 4, 0, h - 1));
+  BlurSpan(taps, out, x0, x1);
+}
+
 void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   Engine::Texture2D& dst = ctx.target;
   const Engine::Texture2D* src = ctx.mainTexture;
@@ -1466,60 +1532,69 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
     if (src) Engine::Graphics::Blit(*src, dst);
     return;
   }
-  static const int weights[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
   const Rgba8* in = src->Pixels().data();
-  // Rows of the source that are dark all along; a dark neighbourhood blurs to dark.
-  std::vector<uint8_t> lit(static_cast<size_t>(h), 0);
-  for (int y = 0; y < h; ++y) {
-    const Rgba8* row = in + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x)
-      if (row[x].r | row[x].g | row[x].b) {
-        lit[static_cast<size_t>(y)] = 1;
-        break;
-      }
-  }
   const auto [x0, x1] = ColumnsOf(ctx.material, w);
   if (x1 <= x0) return;
+  // Rows of the source that are dark where the blur up reads them; a dark neighbourhood blurs to
+  // dark.
+  std::vector<uint8_t> lit(static_cast<size_t>(h), 0);
+  for (int y = 0; y < h && !across; ++y) lit[static_cast<size_t>(y)] = !DarkSpan(in + static_cast<size_t>(y) * w + x0, x1 - x0);
   // The wide rows do a small light in less time than waking the pool takes.
   const bool wide = GlowRows::Enabled();
   ForRows(h, static_cast<long long>(x1 - x0) * h * (wide ? 1 : 8), [&](int y) {
     Rgba8* out = dst.Row(y);
-    bool anyLit = false;
-    for (int k = across ? 0 : -4; k <= (across ? 0 : 4) && !anyLit; ++k) anyLit = lit[static_cast<size_t>(std::clamp(y + k, 0, h - 1))] != 0;
-    if (!anyLit) {
-      std::fill(out + x0, out + x1, Rgba8{0, 0, 0, 255});
+    if (across) {
+      thread_local std::vector<Rgba8> padded;
+      BlurAcross(in + static_cast<size_t>(y) * w, 0, w, x0, x1, padded, out + x0);
       return;
     }
-    // The nine taps of every pixel, edges clamped: across, a row padded by its end pixels;
-    // up, the nine rows around it.
-    thread_local std::vector<Rgba8> padded;
-    const Rgba8* taps[9];
-    if (across) {
-      const Rgba8* row = in + static_cast<size_t>(y) * w;
-      padded.resize(static_cast<size_t>(w) + 8);
-      std::fill(padded.begin(), padded.begin() + 4, row[0]);
-      std::copy(row, row + w, padded.begin() + 4);
-      std::fill(padded.begin() + 4 + w, padded.end(), row[w - 1]);
-      for (int k = 0; k < 9; ++k) taps[k] = padded.data() + k;
-    } else {
-      for (int k = 0; k < 9; ++k) taps[k] = in + static_cast<size_t>(std::clamp(y + k - 4, 0, h - 1)) * w;
+    BlurUp(
+        y, h, x0, x1, [&](int r) { return in + static_cast<size_t>(r) * w; },
+        [&](int r) { return lit[static_cast<size_t>(r)] != 0; }, out);
+  });
+}
+
+// Across, up, across and up again from the light into the target, in "_Columns" of the target:
+// the bytes of passes 1, 2, 1, 2 over those columns (the first two over four more either side).
+// Bands of columns go to the pool at once, each blurring its own columns and the eight either
+// side the first two passes reach in scratch rows.
+void GlowBlurTwice(const Engine::ShaderContext& ctx) {
+  Engine::Texture2D& dst = ctx.target;
+  const Engine::Texture2D* src = ctx.mainTexture;
+  const int w = dst.Width(), h = dst.Height();
+  if (!src || src->Width() != w || src->Height() != h) {
+    if (src) Engine::Graphics::Blit(*src, dst);
+    return;
+  }
+  const auto [x0, x1] = ColumnsOf(ctx.material, w);
+  if (x1 <= x0) return;
+  const Rgba8* in = src->Pixels().data();
+  Rgba8* out = dst.Row(0);
+  const int bands = std::clamp((x1 - x0) / 32, 1, Workers::Count());
+  ForRows(bands, static_cast<long long>(x1 - x0) * h * 4, [&](int band) {
+    const int a = x0 + (x1 - x0) * band / bands, b = x0 + (x1 - x0) * (band + 1) / bands;
+    const int a1 = std::max(0, a - 4), b1 = std::min(w, b + 4), n1 = b1 - a1, n = b - a;
+    thread_local std::vector<Rgba8> across1, up1, across2, padded;
+    thread_local std::vector<uint8_t> lit1, lit2;
+    across1.resize(static_cast<size_t>(n1) * h);
+    up1.resize(static_cast<size_t>(n1) * h);
+    across2.resize(static_cast<size_t>(n) * h);
+    lit1.resize(static_cast<size_t>(h));
+    lit2.resize(static_cast<size_t>(h));
+    auto rowOf = [](std::vector<Rgba8>& v, int width, int y) { return v.data() + static_cast<size_t>(y) * width; };
+    for (int y = 0; y < h; ++y)
+      lit1[static_cast<size_t>(y)] = BlurAcross(in + static_cast<size_t>(y) * w, 0, w, a1, b1, padded, rowOf(across1, n1, y));
+    for (int y = 0; y < h; ++y) {
+      BlurUp(
+          y, h, 0, n1, [&](int r) { return rowOf(across1, n1, r); }, [&](int r) { return lit1[static_cast<size_t>(r)] != 0; },
+          rowOf(up1, n1, y));
+      // The second blur across reads columns a - 4 .. b + 3 of this row, clamped to the light.
+      lit2[static_cast<size_t>(y)] = BlurAcross(rowOf(up1, n1, y), a1, w, a, b, padded, rowOf(across2, n, y));
     }
-    const Rgba8* from[9];
-    for (int k = 0; k < 9; ++k) from[k] = taps[k] + x0;
-    for (int x = x0 + (wide ? GlowRows::Blur(from, out + x0, x1 - x0) : 0); x < x1; ++x) {
-      int r = 0, g = 0, b = 0;
-      for (int k = 0; k < 9; ++k) {
-        const Rgba8 p = taps[k][x];
-        r += p.r * weights[k];
-        g += p.g * weights[k];
-        b += p.b * weights[k];
-      }
-      r >>= 8;
-      g >>= 8;
-      b >>= 8;
-      // The faint tail of the light is dropped, so composing skips most of the picture.
-      if (r < 3 && g < 3 && b < 3) r = g = b = 0;
-      out[x] = Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+    for (int y = 0; y < h; ++y) {
+      BlurUp(
+          y, h, 0, n, [&](int r) { return rowOf(across2, n, r); }, [&](int r) { return lit2[static_cast<size_t>(r)] != 0; },
+          out + static_cast<size_t>(y) * w + a);
     }
   });
 }
@@ -1597,16 +1672,15 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       colT[i] = cols[i].t;
     }
   }
-  // Rows of the light that are dark all along.
-  std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
-  for (int gy = 0; gy < g.height; ++gy) {
-    const Rgba8* row = g.pixels.data() + static_cast<size_t>(gy) * g.width;
-    for (int gx = 0; gx < g.width; ++gx)
-      if (row[gx].r | row[gx].g | row[gx].b) {
-        lit[static_cast<size_t>(gy)] = 1;
-        break;
-      }
+  // Rows of the light that are dark all along the columns the taps read.
+  int tapFrom = g.width, tapTo = 0;
+  for (const Tap& t : cols) {
+    tapFrom = std::min(tapFrom, t.a);
+    tapTo = std::max(tapTo, t.b + 1);
   }
+  std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
+  for (int gy = 0; gy < g.height; ++gy)
+    lit[static_cast<size_t>(gy)] = !DarkSpan(g.pixels.data() + static_cast<size_t>(gy) * g.width + tapFrom, tapTo - tapFrom);
   // The columns a run of light texels reaches: from the first whose right tap is in the run to
   // the last whose left tap is (taps rise with the column). Outside them a pixel is copied.
   bool rising = true;
@@ -1692,6 +1766,9 @@ void WorldGlowKernel(const Engine::ShaderContext& ctx) {
     case 2:
       GlowBlur(ctx, false);
       break;
+    case 4:
+      GlowBlurTwice(ctx);
+      break;
     default:
       GlowCompose(ctx);
       break;
@@ -1725,7 +1802,7 @@ void WorldShaders::CloseReuse(int id) {
 
 void WorldShaders::Register() {
   if (!Engine::Shader::Find("MaterialView")) Engine::Shader::Register("MaterialView", 1, MaterialViewKernel);
-  if (!Engine::Shader::Find("WorldGlow")) Engine::Shader::Register("WorldGlow", 4, WorldGlowKernel);
+  if (!Engine::Shader::Find("WorldGlow")) Engine::Shader::Register("WorldGlow", 5, WorldGlowKernel);
 }
 
 }  // namespace Kestrum2D

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/Image.h"
+#include "render/GlowRows.h"
 #include "render/MaterialCanvas.h"
+#include "render/StretchRows.h"
 #include "world/Element.h"
 #include "world/SandWorld.h"
 
@@ -26,7 +28,8 @@ void MixedBands(SandWorld& w) {
 
 // Two canvases on one live world: one lights the glow only where pictures read it and stretches
 // a view into the frame as it is composed; the other lights the whole glow at every redraw and
-// stretches the finished picture. Every picture either makes must be the same.
+// stretches the finished picture, composing and stretching eight pixels at a time where sixteen
+// would go. Every picture either makes must be the same.
 struct GlowPair : ::testing::Test {
   void SetUp() override {
     SandWorld::Configure(GridW, GridH);
@@ -52,7 +55,9 @@ struct GlowPair : ::testing::Test {
   void ExpectSameView(const std::string& what, int w, int h, float x0, float y0, float x1, float y1) {
     Engine::Image a(w, h), b(w, h);
     MaterialCanvas::StretchWhileComposing = false;
+    GlowRows::Widest = StretchRows::Widest = false;
     whole->RenderView(a, 0, 0, w, h, x0, y0, x1, y1);
+    GlowRows::Widest = StretchRows::Widest = true;
     MaterialCanvas::StretchWhileComposing = true;
     lazy->RenderView(b, 0, 0, w, h, x0, y0, x1, y1);
     ASSERT_EQ(a.pixels, b.pixels) << what;
@@ -116,6 +121,15 @@ TEST_F(GlowPair, EveryViewMatchesTheWholeGlowAndPicture) {
   world->Step();
   Draw(false);
   ExpectSameView("after heat", 480, 270, x0 + 40, 0, x0 + 40 + span, GridH);
+  // Unlit, then lit again.
+  lazy->Glow = whole->Glow = false;
+  world->Step();
+  Draw(false);
+  ExpectSameView("unlit", 480, 270, x0, 0, x0 + span, GridH);
+  lazy->Glow = whole->Glow = true;
+  world->Step();
+  Draw(false);
+  ExpectSameView("lit again", 480, 270, x0, 0, x0 + span, GridH);
 }
 
 }  // namespace

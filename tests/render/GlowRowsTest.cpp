@@ -71,6 +71,10 @@ TEST(GlowRows, WideRowsGiveTheBytesOfTheOnePixelForm) {
         const std::vector<Rgba8> narrow = Composed(picture, glow, false, dark, window);
         EXPECT_EQ(wide, narrow) << w << "x" << h << " dark " << dark << " window " << (window != nullptr);
         EXPECT_NE(wide, pixels);
+        // Eight at a time where sixteen would go.
+        GlowRows::Widest = false;
+        EXPECT_EQ(Composed(picture, glow, true, dark, window), narrow) << w << "x" << h << " eight at a time";
+        GlowRows::Widest = true;
       }
   }
 }

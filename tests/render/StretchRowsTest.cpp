@@ -28,6 +28,8 @@ TEST(StretchRows, WideRowsMatchPixelByPixel) {
       {"a little under one", 250, 251, 250.0 / 251},
       {"shrunk: groups span more than eight", 400, 130, 400.0 / 130},
       {"shorter than a group", 5, 21, 5.0 / 21},
+      {"1.41 outputs an input, sixteen reach twelve", 1360, 1920, 1360.0 / 1920},
+      {"under sixteen inputs", 12, 40, 12.0 / 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -40,13 +42,15 @@ TEST(StretchRows, WideRowsMatchPixelByPixel) {
     StretchRows::Make(plan, source, c.inWidth);
     std::vector<Rgba8> expected(static_cast<size_t>(c.outWidth));
     for (int k = 0; k < c.outWidth; ++k) expected[static_cast<size_t>(k)] = in[static_cast<size_t>(source[static_cast<size_t>(k)])];
-    for (bool wide : {true, false}) {
-      StretchRows::Wide = wide;
-      std::vector<Rgba8> out(static_cast<size_t>(c.outWidth));
-      StretchRows::Row(plan, in.data(), out.data());
-      EXPECT_EQ(out, expected) << (wide ? "wide" : "narrow");
-    }
-    StretchRows::Wide = true;
+    for (bool wide : {true, false})
+      for (bool widest : {true, false}) {
+        StretchRows::Wide = wide;
+        StretchRows::Widest = widest;
+        std::vector<Rgba8> out(static_cast<size_t>(c.outWidth));
+        StretchRows::Row(plan, in.data(), out.data());
+        EXPECT_EQ(out, expected) << (wide ? "wide" : "narrow") << (widest ? ", sixteen" : ", eight");
+      }
+    StretchRows::Wide = StretchRows::Widest = true;
   }
 }
 
