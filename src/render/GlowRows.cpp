@@ -141,6 +141,7 @@ int MayLightAvx2(const Engine::Rgba8* cells, int n, const int* codeLight, const 
 // GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 namespace {
 

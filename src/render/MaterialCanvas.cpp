@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define QUILLORY_WIDE_PACK 1
+#endif
 
 #include "engine/core/App.h"
 #include "engine/graphics/Graphics.h"
@@ -34,6 +38,8 @@ constexpr uint8_t ClassWater = 2, ClassFire = 5, ClassSteam = 9, ClassSmoke = 21
 
 struct Tables {
   std::array<uint8_t, MaterialCodes::Count> shade{};
+  // The same, widened for gathers.
+  std::array<int32_t, MaterialCodes::Count> shadeWide{};
   std::array<uint8_t, 65536> temperature{};
   std::array<bool, 256> fluid{};
   // The channels a fluid class fills: fire red, water green, smoke blue, steam alpha.
@@ -46,6 +52,7 @@ const Tables& StaticTables() {
     for (int code = 0; code < MaterialCodes::Count; ++code) {
       s.shade[static_cast<size_t>(code)] =
           code < 256 ? static_cast<uint8_t>(SandTables::KindOf(static_cast<uint16_t>(code))) : static_cast<uint8_t>(151 - (code >> 8));
+      s.shadeWide[static_cast<size_t>(code)] = s.shade[static_cast<size_t>(code)];
     }
     for (int bits = 0; bits < 65536; ++bits) {
       const float t = static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(bits)));
@@ -106,6 +113,53 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
           static_cast<uint8_t>(bits >> 24)};
 }
 
+#if defined(QUILLORY_WIDE_PACK)
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw")
+// GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// PackData and PackFluid of sixteen cells at once, lane by lane the same steps; stores the texels
+// and returns bit 0 when a data texel changed, bit 1 when a fluid texel did.
+uint32_t PackSixteen(const Tables& t, const uint16_t* cells, const int16_t* temp, const uint16_t* life, Rgba8* data,
+                     Rgba8* fluid) {
+  const __m512i code = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells)));
+  const __m512i l = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(life)));
+  const __m512i heat = _mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(temp)));
+  const __m512i byte = _mm512_set1_epi32(0xFF), zero = _mm512_setzero_si512();
+  const __mmask16 known = _mm512_cmplt_epu32_mask(code, _mm512_set1_epi32(MaterialCodes::Count));
+  const __m512i shade = _mm512_mask_i32gather_epi32(zero, known, code, t.shadeWide.data(), 4);
+  const __m512i young = _mm512_mask_blend_epi32(_mm512_cmplt_epu32_mask(l, _mm512_set1_epi32(128)), byte,
+                                                _mm512_add_epi32(l, l));
+  // The temperature byte as the table works it out.
+  __m512 v = _mm512_div_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(heat), _mm512_set1_ps(30.0f)), _mm512_set1_ps(255.0f)),
+                           _mm512_set1_ps(1430.0f));
+  v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+  const __m512i warmth = _mm512_cvttps_epi32(v);
+  const __m512i d = _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(code, byte), _mm512_slli_epi32(shade, 8)),
+                                    _mm512_or_si512(_mm512_slli_epi32(young, 16), _mm512_slli_epi32(warmth, 24)));
+  // Codes past the table take their class from the high byte.
+  const __m512i unknown = _mm512_and_si512(_mm512_sub_epi32(_mm512_set1_epi32(151), _mm512_srli_epi32(code, 8)), byte);
+  const __m512i fluidClass = _mm512_mask_blend_epi32(known, unknown, shade);
+  const __m512i channels = _mm512_i32gather_epi32(fluidClass, t.fluidChannels.data(), 4);
+  const __m512i fire = _mm512_add_epi32(_mm512_min_epi32(l, _mm512_set1_epi32(175)), _mm512_set1_epi32(80));
+  const __m512i smoke = _mm512_add_epi32(_mm512_min_epi32(_mm512_add_epi32(l, l), _mm512_set1_epi32(195)), _mm512_set1_epi32(60));
+  const __m512i steam = _mm512_add_epi32(_mm512_min_epi32(_mm512_add_epi32(_mm512_add_epi32(l, l), l), _mm512_set1_epi32(205)),
+                                         _mm512_set1_epi32(50));
+  const __m512i f = _mm512_and_si512(
+      _mm512_or_si512(_mm512_or_si512(fire, _mm512_set1_epi32(0xFF00)), _mm512_or_si512(_mm512_slli_epi32(smoke, 16), _mm512_slli_epi32(steam, 24))),
+      channels);
+  const bool dataChange = _mm512_cmpneq_epi32_mask(d, _mm512_loadu_si512(data)) != 0;
+  const bool fluidChange = _mm512_cmpneq_epi32_mask(f, _mm512_loadu_si512(fluid)) != 0;
+  _mm512_storeu_si512(data, d);
+  _mm512_storeu_si512(fluid, f);
+  return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
+}
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
+
 // Packs the cells o .. o + len - 1 (len <= 16) whose bits are set in changed into the texels and
 // keeps their values; returns bit 0 when a data texel changed, bit 1 when a fluid texel did.
 struct RunPacker {
@@ -141,6 +195,16 @@ struct RunPacker {
 
   template <size_t Len>
   uint32_t Whole(size_t o) const {
+#if defined(QUILLORY_WIDE_PACK)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (Len == 16 && avx512 && MaterialCanvas::WidePack) {
+      const uint32_t what = PackSixteen(tables, cells + o, temp + o, life + o, dataTexels + o, fluidTexels + o);
+      std::memcpy(wasCells + o, cells + o, Len * sizeof(uint16_t));
+      std::memcpy(wasLife + o, life + o, Len * sizeof(uint16_t));
+      std::memcpy(wasTemp + o, temp + o, Len * sizeof(int16_t));
+      return what;
+    }
+#endif
     Rgba8 d[Len], f[Len];
     for (size_t k = 0; k < Len; ++k) {
       d[k] = PackData(tables, cells[o + k], temp[o + k], life[o + k]);

@@ -62,6 +62,9 @@ class MaterialCanvas {
   // A lit view is stretched into the frame band by band as the light is composed; tests turn it
   // off to stretch the finished picture.
   static inline bool StretchWhileComposing = true;
+  // Busy runs of sixteen cells are packed sixteen at a time where the processor has AVX-512;
+  // tests turn it off to compare with cell by cell.
+  static inline bool WidePack = true;
   static constexpr int BandRows = 16;
   // The fluid's mip levels whose texels each lie inside one 16 x 16 chunk.
   static constexpr int ChunkMips = 4;

@@ -43,6 +43,7 @@ void RowAvx2(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::Rgb
 // GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 void RowAvx512(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::Rgba8* out) {
   const int groups = static_cast<int>(plan.base16.size());
   for (int g = 0; g < groups; ++g) {

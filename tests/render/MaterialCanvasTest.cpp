@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -255,6 +257,41 @@ TEST(MaterialCanvasSync, FluidMipsMatchAFreshCanvas) {
       EXPECT_EQ(canvas.FluidTexture()->MipLevel(level).pixels, fresh.FluidTexture()->MipLevel(level).pixels) << level;
     }
   }
+}
+
+// Every cell changing at every sync, to any code (past the table too), life and temperature:
+// packed sixteen at a time or cell by cell, the textures hold what a fresh canvas packs, on widths
+// whose rows end in a whole run of sixteen and in a short one.
+TEST(MaterialCanvasSync, BusyRunsPackAsAFreshCanvas) {
+  std::mt19937 random(17);
+  for (const auto& [w, h] : {std::pair{64, 40}, std::pair{37, 21}}) {
+    for (bool wide : {true, false}) {
+      SCOPED_TRACE(testing::Message() << w << "x" << h << (wide ? " sixteen at a time" : " cell by cell"));
+      MaterialCanvas::WidePack = wide;
+      StampedCells world(w, h);
+      MaterialCanvas canvas(w, h);
+      canvas.Sync(world.Source());
+      for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < world.cells.size(); ++i) {
+          const uint32_t pick = random() % 8;
+          world.cells[i] = static_cast<uint16_t>(pick == 0 ? random() : random() % MaterialCodes::Count);
+          world.life[i] = static_cast<uint16_t>(pick == 1 ? random() : random() % 140);
+          world.temperature[i] = static_cast<int16_t>(pick == 2 ? random() : random() % 1500 - 60);
+        }
+        world.cells[3] = 65535;
+        world.temperature[4] = -32768;
+        world.temperature[5] = 32767;
+        std::fill(world.stamps.begin(), world.stamps.end(), world.epoch);
+        canvas.Sync(world.Source());
+        MaterialCanvas fresh(w, h);
+        fresh.Sync(world.Source());
+        ASSERT_EQ(canvas.Pixels(), fresh.Pixels()) << "round " << round;
+        ASSERT_EQ(canvas.FluidPixels(), fresh.FluidPixels()) << "round " << round;
+      }
+      EXPECT_EQ(canvas.Stats().fullPacks, 1);
+    }
+  }
+  MaterialCanvas::WidePack = true;
 }
 
 TEST(MaterialCanvasSync, ShortArraysPackAsEmptyEveryTime) {
