@@ -1,6 +1,6 @@
 // The world's light passes on the sizes of a 2048 x 297 grid drawn into a 1920 x 1080 frame:
-// the blur of the 512 x 74 light (both ways, twice, as a frame does) and the light composed
-// over the 1364 x 594 picture of the view, mostly lit or lit by a few sparks.
+// the blur of the 512 x 74 light (both ways, twice, as a frame does; pass by pass and in one) and
+// the light composed over the 1364 x 594 picture of the view, mostly lit or lit by a few sparks.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -67,6 +67,16 @@ void GlowBlur(benchmark::State& state) {
   }
 }
 
+// The same four passes as one, over the whole light or over the 190 columns a view of a third of
+// the grid reads.
+void GlowBlurOnce(benchmark::State& state) {
+  GlowScene s;
+  PoolScope pool(state.range(0) != 0);
+  const float from = state.range(1) != 0 ? 160.0f : 0.0f, to = state.range(1) != 0 ? 350.0f : 512.0f;
+  s.material->SetVector("_Columns", Engine::Vector4{from, to, 0, 0});
+  for (auto _ : state) Engine::Graphics::Blit(&s.light, s.blurA, *s.material, 4);
+}
+
 void GlowCompose(benchmark::State& state) {
   GlowScene s(state.range(2) != 0);
   Engine::Graphics::Blit(&s.light, s.blurB, *s.material, 1);
@@ -84,6 +94,7 @@ void GlowCompose(benchmark::State& state) {
 }
 
 BENCHMARK(GlowBlur)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GlowBlurOnce)->ArgNames({"pool", "view"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(GlowCompose)
     ->ArgNames({"wide", "pool", "sparks"})
     ->Args({0, 0, 0})

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "render/WideTarget.h"
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define QUILLORY_WIDE_GLOW 1
@@ -136,12 +138,7 @@ int MayLightAvx2(const Engine::Rgba8* cells, int n, const int* codeLight, const 
 
 #pragma GCC pop_options
 
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f")
-// GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+QUILLORY_AVX512_BEGIN
 
 namespace {
 
@@ -211,8 +208,7 @@ int ComposeAvx512(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int*
 
 }  // namespace
 
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
+QUILLORY_AVX512_END
 
 bool GlowRows::Enabled() {
   static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -223,8 +219,7 @@ int GlowRows::Compose(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const 
                       const float* colT, const Engine::Rgba8* ga, const Engine::Rgba8* gb, int lightWidth, float ty,
                       float strength) {
   if (!Enabled()) return 0;
-  static const bool avx512 = __builtin_cpu_supports("avx512f");
-  const int done = Widest && avx512 ? ComposeAvx512(in, out, n, colA, colB, colT, ga, gb, lightWidth, ty, strength) : 0;
+  const int done = Widest && HasAvx512() ? ComposeAvx512(in, out, n, colA, colB, colT, ga, gb, lightWidth, ty, strength) : 0;
   return done + ComposeAvx2(in + done, out + done, n - done, colA + done, colB + done, colT + done, ga, gb, lightWidth,
                             ty, strength);
 }

@@ -22,6 +22,7 @@
 #include "render/ComposedRows.h"
 #include "render/StretchRows.h"
 #include "render/WorldShaders.h"
+#include "render/WideTarget.h"
 #include "render/Workers.h"
 #include "world/AddedMaterials.h"
 #include "world/ElementCatalog.h"
@@ -114,12 +115,7 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
 }
 
 #if defined(QUILLORY_WIDE_PACK)
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512bw")
-// GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+QUILLORY_AVX512_BEGIN
 // PackData and PackFluid of sixteen cells at once, lane by lane the same steps; stores the texels
 // and returns bit 0 when a data texel changed, bit 1 when a fluid texel did.
 uint32_t PackSixteen(const Tables& t, const uint16_t* cells, const int16_t* temp, const uint16_t* life, Rgba8* data,
@@ -156,8 +152,7 @@ uint32_t PackSixteen(const Tables& t, const uint16_t* cells, const int16_t* temp
   _mm512_storeu_si512(fluid, f);
   return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
 }
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
+QUILLORY_AVX512_END
 #endif
 
 // Packs the cells o .. o + len - 1 (len <= 16) whose bits are set in changed into the texels and
@@ -196,8 +191,7 @@ struct RunPacker {
   template <size_t Len>
   uint32_t Whole(size_t o) const {
 #if defined(QUILLORY_WIDE_PACK)
-    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    if (Len == 16 && avx512 && MaterialCanvas::WidePack) {
+    if (Len == 16 && HasAvx512() && MaterialCanvas::WidePack) {
       const uint32_t what = PackSixteen(tables, cells + o, temp + o, life + o, dataTexels + o, fluidTexels + o);
       std::memcpy(wasCells + o, cells + o, Len * sizeof(uint16_t));
       std::memcpy(wasLife + o, life + o, Len * sizeof(uint16_t));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "render/WideTarget.h"
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define QUILLORY_WIDE_STRETCH 1
@@ -38,12 +40,7 @@ void RowAvx2(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::Rgb
 }
 #pragma GCC pop_options
 
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f")
-// GCC 12 takes the intrinsics' undefined starting vectors for uninitialised values.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+QUILLORY_AVX512_BEGIN
 void RowAvx512(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::Rgba8* out) {
   const int groups = static_cast<int>(plan.base16.size());
   for (int g = 0; g < groups; ++g) {
@@ -59,8 +56,7 @@ void RowAvx512(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::R
   }
   RowAvx2(plan, in, out, 2 * groups);
 }
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
+QUILLORY_AVX512_END
 #endif
 
 }  // namespace
@@ -105,8 +101,7 @@ void StretchRows::Make(Plan& plan, const std::vector<int>& source, int inWidth) 
 void StretchRows::Row(const Plan& plan, const Engine::Rgba8* in, Engine::Rgba8* out) {
 #if defined(QUILLORY_WIDE_STRETCH)
   if (Enabled()) {
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    if (Widest && avx512) {
+    if (Widest && HasAvx512()) {
       RowAvx512(plan, in, out);
     } else {
       RowAvx2(plan, in, out, 0);

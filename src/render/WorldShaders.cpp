@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1524,17 +1525,29 @@ void BlurUp(int y, int h, int x0, int x1, Rows&& rows, Lit&& lit, Rgba8* out) {
   BlurSpan(taps, out, x0, x1);
 }
 
+// A blur's source pixels, the target's size and the target columns [x0, x1) it writes. A source
+// of another size is stretched into the target instead; `in` is null when there is nothing to blur.
+struct BlurPass {
+  const Rgba8* in = nullptr;
+  int w = 0, h = 0, x0 = 0, x1 = 0;
+};
+
+BlurPass BlurOf(const Engine::ShaderContext& ctx) {
+  const Engine::Texture2D* src = ctx.mainTexture;
+  BlurPass pass{nullptr, ctx.target.Width(), ctx.target.Height()};
+  if (!src || src->Width() != pass.w || src->Height() != pass.h) {
+    if (src) Engine::Graphics::Blit(*src, ctx.target);
+    return pass;
+  }
+  std::tie(pass.x0, pass.x1) = ColumnsOf(ctx.material, pass.w);
+  if (pass.x1 > pass.x0) pass.in = src->Pixels().data();
+  return pass;
+}
+
 void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   Engine::Texture2D& dst = ctx.target;
-  const Engine::Texture2D* src = ctx.mainTexture;
-  const int w = dst.Width(), h = dst.Height();
-  if (!src || src->Width() != w || src->Height() != h) {
-    if (src) Engine::Graphics::Blit(*src, dst);
-    return;
-  }
-  const Rgba8* in = src->Pixels().data();
-  const auto [x0, x1] = ColumnsOf(ctx.material, w);
-  if (x1 <= x0) return;
+  const auto [in, w, h, x0, x1] = BlurOf(ctx);
+  if (!in) return;
   // Rows of the source that are dark where the blur up reads them; a dark neighbourhood blurs to
   // dark.
   std::vector<uint8_t> lit(static_cast<size_t>(h), 0);
@@ -1559,17 +1572,9 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
 // Bands of columns go to the pool at once, each blurring its own columns and the eight either
 // side the first two passes reach in scratch rows.
 void GlowBlurTwice(const Engine::ShaderContext& ctx) {
-  Engine::Texture2D& dst = ctx.target;
-  const Engine::Texture2D* src = ctx.mainTexture;
-  const int w = dst.Width(), h = dst.Height();
-  if (!src || src->Width() != w || src->Height() != h) {
-    if (src) Engine::Graphics::Blit(*src, dst);
-    return;
-  }
-  const auto [x0, x1] = ColumnsOf(ctx.material, w);
-  if (x1 <= x0) return;
-  const Rgba8* in = src->Pixels().data();
-  Rgba8* out = dst.Row(0);
+  const auto [in, w, h, x0, x1] = BlurOf(ctx);
+  if (!in) return;
+  Rgba8* out = ctx.target.Row(0);
   const int bands = std::clamp((x1 - x0) / 32, 1, Workers::Count());
   ForRows(bands, static_cast<long long>(x1 - x0) * h * 4, [&](int band) {
     const int a = x0 + (x1 - x0) * band / bands, b = x0 + (x1 - x0) * (band + 1) / bands;
