@@ -1499,8 +1499,13 @@ bool DarkSpan(const Rgba8* p, int n) {
 bool BlurAcross(const Rgba8* row, int first, int w, int from, int to, std::vector<Rgba8>& padded, Rgba8* out) {
   const int n = to - from;
   padded.resize(static_cast<size_t>(n) + 8);
-  for (int i = 0; i < n + 8; ++i) padded[static_cast<size_t>(i)] = row[std::clamp(from - 4 + i, 0, w - 1) - first];
-  if (DarkSpan(padded.data(), n + 8)) {
+  // Columns from - 4 .. to + 3: those before the row take its first pixel, those past it its last.
+  const int lo = std::clamp(from - 4, 0, w), hi = std::clamp(to + 4, lo, w);
+  Rgba8* p = padded.data();
+  if (lo > from - 4) std::fill(p, p + (lo - (from - 4)), row[0 - first]);
+  std::copy(row + (lo - first), row + (hi - first), p + (lo - (from - 4)));
+  if (hi < to + 4) std::fill(p + (hi - (from - 4)), p + n + 8, row[w - 1 - first]);
+  if (DarkSpan(p, n + 8)) {
     std::fill(out, out + n, Rgba8{0, 0, 0, 255});
     return false;
   }
