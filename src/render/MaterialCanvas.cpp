@@ -117,7 +117,8 @@ inline Rgba8 PackFluid(const Tables& t, uint16_t code, uint16_t life) {
 #if defined(QUILLORY_WIDE_PACK)
 QUILLORY_AVX512_BEGIN
 // PackData and PackFluid of sixteen cells at once, lane by lane the same steps; stores the texels
-// and returns bit 0 when a data texel changed, bit 1 when a fluid texel did.
+// that changed and returns bit 0 when a data texel changed, bit 1 when a fluid texel did. Faster
+// than finding the cells that changed first: it reads the cells and the texels alone.
 uint32_t PackSixteen(const Tables& t, const uint16_t* cells, const int16_t* temp, const uint16_t* life, Rgba8* data,
                      Rgba8* fluid) {
   const __m512i code = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells)));
@@ -148,8 +149,8 @@ uint32_t PackSixteen(const Tables& t, const uint16_t* cells, const int16_t* temp
       channels);
   const bool dataChange = _mm512_cmpneq_epi32_mask(d, _mm512_loadu_si512(data)) != 0;
   const bool fluidChange = _mm512_cmpneq_epi32_mask(f, _mm512_loadu_si512(fluid)) != 0;
-  _mm512_storeu_si512(data, d);
-  _mm512_storeu_si512(fluid, f);
+  if (dataChange) _mm512_storeu_si512(data, d);
+  if (fluidChange) _mm512_storeu_si512(fluid, f);
   return (dataChange ? 1u : 0u) | (fluidChange ? 2u : 0u);
 }
 QUILLORY_AVX512_END
@@ -190,15 +191,6 @@ struct RunPacker {
 
   template <size_t Len>
   uint32_t Whole(size_t o) const {
-#if defined(QUILLORY_WIDE_PACK)
-    if (Len == 16 && HasAvx512() && MaterialCanvas::WidePack) {
-      const uint32_t what = PackSixteen(tables, cells + o, temp + o, life + o, dataTexels + o, fluidTexels + o);
-      std::memcpy(wasCells + o, cells + o, Len * sizeof(uint16_t));
-      std::memcpy(wasLife + o, life + o, Len * sizeof(uint16_t));
-      std::memcpy(wasTemp + o, temp + o, Len * sizeof(int16_t));
-      return what;
-    }
-#endif
     Rgba8 d[Len], f[Len];
     for (size_t k = 0; k < Len; ++k) {
       d[k] = PackData(tables, cells[o + k], temp[o + k], life[o + k]);
@@ -302,9 +294,15 @@ bool MaterialCanvas::Sync(const Source& world) {
   consumedEpoch = e + 1;
 
   const size_t n = static_cast<size_t>(N);
+  // Runs of sixteen packed sixteen at a time keep no copy of their cells to compare with.
+#if defined(QUILLORY_WIDE_PACK)
+  const bool wide = WidePack && HasAvx512();
+#else
+  const bool wide = false;
+#endif
   // An epoch that went backwards is another world, even one built at the same address.
   const bool incremental =
-      packedValid && e >= p && world.world == packedWorld && world.cells == srcCells && world.life == srcLife &&
+      packedValid && packedWide == wide && e >= p && world.world == packedWorld && world.cells == srcCells && world.life == srcLife &&
       world.temperature == srcTemperature && world.stamps && world.stamps == packedStamps && world.cells &&
       world.life && world.temperature && world.cells->data() == srcCellsData && world.life->data() == srcLifeData &&
       world.temperature->data() == srcTemperatureData && world.stamps->data() == packedStampsData &&
@@ -324,6 +322,7 @@ bool MaterialCanvas::Sync(const Source& world) {
     srcTemperatureData = world.temperature ? world.temperature->data() : nullptr;
     packedStampsData = world.stamps ? world.stamps->data() : nullptr;
     packedValid = true;
+    packedWide = wide;
     return true;
   }
 
@@ -362,11 +361,19 @@ bool MaterialCanvas::Sync(const Source& world) {
       bool chunkFluid = false;
       for (int y = 16 * j; y < y1; ++y) {
         const size_t o = static_cast<size_t>(y) * W + x0;
-        // A cell packed from the same values packs the same.
-        const uint32_t changed = ChangedCells(cells + o, life + o, temp + o, packer.wasCells + o, packer.wasLife + o,
-                                              packer.wasTemp + o, len);
-        if (changed == 0) continue;
-        const uint32_t what = packer.Pack(o, len, changed);
+        uint32_t what = 0;
+#if defined(QUILLORY_WIDE_PACK)
+        if (wide && len == 16) {
+          what = PackSixteen(packer.tables, cells + o, temp + o, life + o, packer.dataTexels + o, packer.fluidTexels + o);
+        } else
+#endif
+        {
+          // A cell packed from the same values packs the same.
+          const uint32_t changed = ChangedCells(cells + o, life + o, temp + o, packer.wasCells + o, packer.wasLife + o,
+                                                packer.wasTemp + o, len);
+          if (changed == 0) continue;
+          what = packer.Pack(o, len, changed);
+        }
         if (what & 1u) {
           r.dataLo = std::min(r.dataLo, y);
           r.dataHi = std::max(r.dataHi, y);

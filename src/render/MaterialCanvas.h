@@ -62,8 +62,8 @@ class MaterialCanvas {
   // A lit view is stretched into the frame band by band as the light is composed; tests turn it
   // off to stretch the finished picture.
   static inline bool StretchWhileComposing = true;
-  // Busy runs of sixteen cells are packed sixteen at a time where the processor has AVX-512;
-  // tests turn it off to compare with cell by cell.
+  // Runs of sixteen cells in changed chunks are packed sixteen at a time where the processor has
+  // AVX-512; tests turn it off to compare with packing the cells that changed one by one.
   static inline bool WidePack = true;
   static constexpr int BandRows = 16;
   // The fluid's mip levels whose texels each lie inside one 16 x 16 chunk.
@@ -199,6 +199,7 @@ class MaterialCanvas {
   std::vector<int16_t> packedTemperature;
   int32_t consumedEpoch = 0;
   bool packedValid = false;
+  bool packedWide = false;  // whether the last syncs packed runs of sixteen sixteen at a time
 
   float drawnClock = std::numeric_limits<float>::quiet_NaN();
   int drawnState = -1;

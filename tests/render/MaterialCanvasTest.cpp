@@ -261,7 +261,7 @@ TEST(MaterialCanvasSync, FluidMipsMatchAFreshCanvas) {
 
 // Every cell changing at every sync, to any code (past the table too), life and temperature:
 // packed sixteen at a time or cell by cell, the textures hold what a fresh canvas packs, on widths
-// whose rows end in a whole run of sixteen and in a short one.
+// whose rows end in a whole run of sixteen and in a short one, and after switching between the two.
 TEST(MaterialCanvasSync, BusyRunsPackAsAFreshCanvas) {
   std::mt19937 random(17);
   for (const auto& [w, h] : {std::pair{64, 40}, std::pair{37, 21}}) {
@@ -289,6 +289,18 @@ TEST(MaterialCanvasSync, BusyRunsPackAsAFreshCanvas) {
         ASSERT_EQ(canvas.FluidPixels(), fresh.FluidPixels()) << "round " << round;
       }
       EXPECT_EQ(canvas.Stats().fullPacks, 1);
+      // Switched over between syncs, the cells back to what the first sync packed.
+      MaterialCanvas::WidePack = !wide;
+      std::fill(world.cells.begin(), world.cells.end(), 0);
+      std::fill(world.life.begin(), world.life.end(), 0);
+      std::fill(world.temperature.begin(), world.temperature.end(), 0);
+      world.Set(1, 1, Element::Fire, 900, 30);
+      std::fill(world.stamps.begin(), world.stamps.end(), world.epoch);
+      canvas.Sync(world.Source());
+      MaterialCanvas fresh(w, h);
+      fresh.Sync(world.Source());
+      EXPECT_EQ(canvas.Pixels(), fresh.Pixels());
+      EXPECT_EQ(canvas.FluidPixels(), fresh.FluidPixels());
     }
   }
   MaterialCanvas::WidePack = true;
