@@ -144,6 +144,25 @@ BENCHMARK(DrawMixed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The sync alone of the mixed bands stepping between frames (outside the timing): the cells of
+// the changed chunks packed into the data and fluid textures and their mips.
+void SyncMixed(benchmark::State& state) {
+  Kestrum2D::Workers::Enabled = state.range(0) != 0;
+  auto world = BuildMixed();
+  MaterialCanvas canvas;
+  canvas.Sync(*world);
+  for (auto _ : state) {
+    state.PauseTiming();
+    world->Step();
+    state.ResumeTiming();
+    canvas.Sync(*world);
+  }
+  Kestrum2D::Workers::Enabled = true;
+  SandWorld::Configure(320, 300);
+}
+
+BENCHMARK(SyncMixed)->Arg(0)->Arg(1)->ArgName("pool")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The world picture alone (no glow) of the mixed bands at the game's zoom 1: the middle 680 cells
 // of every row into a 1920 x 830 field, two picture pixels a cell, the grid stepping between
 // frames (outside the timing). pool 0: the whole work on the calling thread.

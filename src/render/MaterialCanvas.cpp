@@ -139,7 +139,12 @@ uint32_t PackSixteen(const Tables& t, const uint16_t* cells, const int16_t* temp
   // Codes past the table take their class from the high byte.
   const __m512i unknown = _mm512_and_si512(_mm512_sub_epi32(_mm512_set1_epi32(151), _mm512_srli_epi32(code, 8)), byte);
   const __m512i fluidClass = _mm512_mask_blend_epi32(known, unknown, shade);
-  const __m512i channels = _mm512_i32gather_epi32(fluidClass, t.fluidChannels.data(), 4);
+  // fluidChannels by class, without a gather.
+  auto is = [&](uint8_t kind) { return _mm512_cmpeq_epi32_mask(fluidClass, _mm512_set1_epi32(kind)); };
+  __m512i channels = _mm512_maskz_mov_epi32(is(ClassFire), _mm512_set1_epi32(0xFF));
+  channels = _mm512_mask_mov_epi32(channels, is(ClassWater) | is(ClassSaltWater), _mm512_set1_epi32(0xFF00));
+  channels = _mm512_mask_mov_epi32(channels, is(ClassSmoke), _mm512_set1_epi32(0xFF0000));
+  channels = _mm512_mask_mov_epi32(channels, is(ClassSteam), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
   const __m512i fire = _mm512_add_epi32(_mm512_min_epi32(l, _mm512_set1_epi32(175)), _mm512_set1_epi32(80));
   const __m512i smoke = _mm512_add_epi32(_mm512_min_epi32(_mm512_add_epi32(l, l), _mm512_set1_epi32(195)), _mm512_set1_epi32(60));
   const __m512i steam = _mm512_add_epi32(_mm512_min_epi32(_mm512_add_epi32(_mm512_add_epi32(l, l), l), _mm512_set1_epi32(205)),
