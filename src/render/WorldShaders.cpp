@@ -104,15 +104,20 @@ Window WindowOf(const Engine::Material& m) {
   return {w.x, w.y, w.z, w.w};
 }
 
-// Runs rows 0..h-1 in bands on the pool. Small jobs (fewer than about 40,000 pixel visits)
-// and calls from inside a work item run on the calling thread: waking the pool costs more.
-template <class F>
-void ForRows(int h, long long work, F&& rowFn) {
+// Runs rows 0..h-1 in about `bands` bands on the pool, each band starting on a row that
+// startsBand accepts (or row 0). Small jobs (fewer than about 40,000 pixel visits) and calls
+// from inside a work item run on the calling thread: waking the pool costs more.
+template <class S, class F>
+void ForRowBands(int h, long long work, int bands, S&& startsBand, F&& rowFn) {
   if (h <= 0) return;
-  const int bands = std::min(h, std::max(1, Workers::Count() * 4));
+  bands = std::clamp(bands, 1, h);
+  auto first = [&](int b) {
+    int y = static_cast<int>(static_cast<long long>(h) * b / bands);
+    while (y > 0 && y < h && !startsBand(y)) ++y;
+    return y;
+  };
   auto band = [&](int b) {
-    int y0 = h * b / bands, y1 = h * (b + 1) / bands;
-    for (int y = y0; y < y1; ++y) rowFn(y);
+    for (int y = first(b), y1 = first(b + 1); y < y1; ++y) rowFn(y);
   };
   if (Workers::InsideWorkItem() || work < 40000) {
     for (int b = 0; b < bands; ++b) band(b);
@@ -120,6 +125,14 @@ void ForRows(int h, long long work, F&& rowFn) {
     Workers::For(bands, band);
   }
 }
+
+template <class F>
+void ForRows(int h, long long work, F&& rowFn) {
+  ForRowBands(h, work, Workers::Count() * 4, [](int) { return true; }, rowFn);
+}
+
+// Bands a pool thread takes of the world picture.
+constexpr int ViewBandsPerThread = 12;
 
 // Temperature in degrees from the packed byte.
 inline float Celsius(uint8_t a) { return static_cast<float>(a) * (1430.0f / 255.0f) - 30.0f; }
@@ -582,22 +595,59 @@ inline float LavaDiagonalWave(float fxy, float clock) { return std::sin(fxy * 0.
 // The pulse of a glowing cell follows its hash (0..127) alone.
 inline float GlowPulse(uint32_t hash, float clock) { return 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(hash)); }
 
-struct Waves {
-  int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
-  std::vector<float> waterRow, lavaColumn, lavaRow, lavaDiagonal;  // diagonal entry 0: x0 + y0
-  std::array<float, 128> glow{};
-
-  Waves(const View& w, int lowCell, int highCell, int lowRow, int highRow) : x0(lowCell), y0(lowRow) {
-    for (int cx = lowCell; cx <= highCell; ++cx) lavaColumn.push_back(LavaColumnWave(static_cast<float>(cx), w.clock));
-    for (int cy = lowRow; cy <= highRow; ++cy) {
-      waterRow.push_back(WaterRowWave(static_cast<float>(cy), w.clock));
-      lavaRow.push_back(LavaRowWave(static_cast<float>(cy), w.clock));
-    }
-    for (int d = lowCell + lowRow; d <= highCell + highRow; ++d) {
-      lavaDiagonal.push_back(LavaDiagonalWave(static_cast<float>(d), w.clock));
-    }
-    for (uint32_t h = 0; h < glow.size(); ++h) glow[h] = GlowPulse(h, w.clock);
+// Each thread works a term out on its first use in a run (most views hold no water or lava).
+class Waves {
+ public:
+  // Starts run `run` for cells lowCell..highCell of rows lowRow..highRow.
+  void Begin(uint32_t run, float clock, int lowCell, int highCell, int lowRow, int highRow) {
+    if (at == run) return;
+    at = run;
+    time = clock;
+    x0 = lowCell;
+    y0 = lowRow;
+    const size_t cells = static_cast<size_t>(highCell - lowCell + 1), rows = static_cast<size_t>(highRow - lowRow + 1);
+    waterRow.Begin(rows);
+    lavaRow.Begin(rows);
+    lavaColumn.Begin(cells);
+    lavaDiagonal.Begin(cells + rows - 1);
+    glow.Begin(128);
   }
+  float WaterRow(int cy) { return waterRow.Get(cy - y0, [&](int k) { return WaterRowWave(static_cast<float>(y0 + k), time); }); }
+  float Lava(int cx, int cy) {
+    return lavaColumn.Get(cx - x0, [&](int k) { return LavaColumnWave(static_cast<float>(x0 + k), time); }) +
+           lavaRow.Get(cy - y0, [&](int k) { return LavaRowWave(static_cast<float>(y0 + k), time); }) +
+           lavaDiagonal.Get(cx + cy - x0 - y0, [&](int k) { return LavaDiagonalWave(static_cast<float>(x0 + y0 + k), time); });
+  }
+  float Glow(uint32_t hash) { return glow.Get(static_cast<int>(hash), [&](int k) { return GlowPulse(static_cast<uint32_t>(k), time); }); }
+
+ private:
+  // Values of one term, each marked with the run it was worked out in.
+  struct Terms {
+    std::vector<float> value;
+    std::vector<uint32_t> made;
+    uint32_t run = 0;
+    void Begin(size_t n) {
+      ++run;
+      if (run == 0 || made.size() < n) {
+        made.assign(std::max(n, made.size()), 0);
+        value.resize(made.size());
+        run = 1;
+      }
+    }
+    template <class F>
+    float Get(int k, F&& make) {
+      const size_t i = static_cast<size_t>(k);
+      if (made[i] != run) {
+        value[i] = make(k);
+        made[i] = run;
+      }
+      return value[i];
+    }
+  };
+  uint32_t at = 0;
+  float time = 0;
+  int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
+  Terms waterRow, lavaColumn, lavaRow, lavaDiagonal, glow;  // diagonal entry 0: x0 + y0
 };
 
 // The part of a style's shading that follows from the cell alone, the very floats PixelColor
@@ -620,7 +670,7 @@ float CellPart(const Cell& c) {
 }
 
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
-              const Waves* waves) {
+              Waves* waves) {
   c.cx = cx;
   c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
@@ -666,20 +716,19 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
       break;
     case LookStyle::Water: {
-      const float row = waves ? waves->waterRow[static_cast<size_t>(cy - waves->y0)] : WaterRowWave(fy, clock);
+      const float row = waves ? waves->WaterRow(cy) : WaterRowWave(fy, clock);
       c.motion = std::sin(clock * 2.6f + fx * 0.45f + row);
       break;
     }
     case LookStyle::Lava:
       if (waves) {
-        c.motion = waves->lavaColumn[static_cast<size_t>(cx - waves->x0)] + waves->lavaRow[static_cast<size_t>(cy - waves->y0)] +
-                   waves->lavaDiagonal[static_cast<size_t>(cx + cy - waves->x0 - waves->y0)];
+        c.motion = waves->Lava(cx, cy);
       } else {
         c.motion = LavaColumnWave(fx, clock) + LavaRowWave(fy, clock) + LavaDiagonalWave(fx + fy, clock);
       }
       break;
     case LookStyle::Glow:
-      c.motion = waves ? waves->glow[c.hash & 127u] : GlowPulse(c.hash & 127u, clock);
+      c.motion = waves ? waves->Glow(c.hash & 127u) : GlowPulse(c.hash & 127u, clock);
       break;
     case LookStyle::Metal:
       c.motion = c.life > 0 ? 0.45f + 0.35f * std::sin(clock * 30.0f + fx + fy) : 0;
@@ -901,9 +950,9 @@ bool StillCell(const View& w, const Cell& c, bool stillBackdrop) {
 }
 
 // Whether all pixels of a cell in one picture row have one colour: no sub-pixel shading, no
-// per-pixel noise, no fluid layer.
+// per-pixel noise, no fluid layer that differs across (flames take no light from the sharp one).
 bool UniformAcross(const View& w, const Cell& c) {
-  if (w.heat || c.fluidNear) return false;
+  if (w.heat || c.fluidHaze || (c.fluidSharp && c.code != static_cast<int>(Element::Fire))) return false;
   switch (c.look->style) {
     case LookStyle::Liquid:
     case LookStyle::Water:
@@ -912,7 +961,8 @@ bool UniformAcross(const View& w, const Cell& c) {
       return true;
     case LookStyle::Sky:
     case LookStyle::Fire:
-      return (w.backdrop.features & (SkyGrid | SkyStars | SkyEmbers)) == 0;
+      // Graph-paper columns fall on the first picture column of every sixteenth cell.
+      return (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 && ((w.backdrop.features & SkyGrid) == 0 || (c.cx & 15) != 0);
     default:
       return false;
   }
@@ -972,6 +1022,88 @@ struct KeptRow {
   }
 };
 
+// Target columns in runs on one cell.
+struct CellRun {
+  int cx, x0, x1;
+};
+
+// Where a target's columns and rows fall in the picture, and the backdrop's colour a row, for one
+// window of one world.
+struct Layout {
+  int tw = -1, th = -1, W = 0, H = 0;
+  Window win;
+  bool sky = false, garden = false;
+  int theme = 0, room = 0;
+  std::vector<int> colIx, rowIy;
+  std::vector<float> rowV;
+  std::vector<Rgb> skyRows;
+  std::vector<CellRun> cellRuns;
+  bool runsByCell = false;  // run i is cell lowCell + i
+  int lowCell = 0, highCell = 0, lowRow = 0, highRow = 0;
+  // Per cell row: the rows of cell data it keeps for the next run (first, last), each row the
+  // rows drawn read (their own and the one above) kept by one of them.
+  std::vector<std::pair<int, int>> keptData;
+
+  bool Fits(const View& v, int width, int height, const Window& w) const {
+    return tw == width && th == height && W == v.W && H == v.H && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
+           win.v1 == w.v1 && sky == v.sky && garden == v.garden && theme == v.theme && room == v.room;
+  }
+
+  void Make(const View& v, int width, int height, const Window& w) {
+    tw = width;
+    th = height;
+    W = v.W;
+    H = v.H;
+    win = w;
+    sky = v.sky;
+    garden = v.garden;
+    theme = v.theme;
+    room = v.room;
+    const int iw = 2 * v.W, ih = 2 * v.H;
+    colIx.resize(static_cast<size_t>(tw));
+    rowIy.resize(static_cast<size_t>(th));
+    rowV.resize(static_cast<size_t>(th));
+    skyRows.resize(static_cast<size_t>(th));
+    for (int x = 0; x < tw; ++x) {
+      float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
+      colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
+    }
+    for (int y = 0; y < th; ++y) {
+      float fv = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * (win.v1 - win.v0);
+      int iy = std::clamp(static_cast<int>(std::floor(fv * static_cast<float>(ih))), 0, ih - 1);
+      rowIy[static_cast<size_t>(y)] = iy;
+      // The backdrop is shaded per cell: take the height of the cell's middle.
+      float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(v.H);
+      rowV[static_cast<size_t>(y)] = cellV;
+      skyRows[static_cast<size_t>(y)] = SkyGradient(v, cellV);
+    }
+    const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
+    lowCell = *lowIx >> 1;
+    highCell = *highIx >> 1;
+    const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
+    lowRow = *lowIy >> 1;
+    highRow = *highIy >> 1;
+    cellRuns.clear();
+    for (int x = 0; x < tw; ++x) {
+      const int cx = colIx[static_cast<size_t>(x)] >> 1;
+      if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
+      else cellRuns.back().x1 = x + 1;
+    }
+    const int runCount = static_cast<int>(cellRuns.size());
+    runsByCell = runCount == highCell - lowCell + 1;
+    for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
+    keptData.assign(static_cast<size_t>(H), {0, -1});
+    std::vector<uint8_t> drawnRow(static_cast<size_t>(H), 0);
+    for (int iy : rowIy) drawnRow[static_cast<size_t>(iy >> 1)] = 1;
+    for (int cy = lowRow, next = lowRow; cy <= highRow; ++cy) {
+      if (!drawnRow[static_cast<size_t>(cy)]) continue;
+      const int last = std::min(cy + 1, H - 1);
+      keptData[static_cast<size_t>(cy)] = {std::max(cy, next), last};
+      next = last + 1;
+    }
+  }
+};
+
 // What a target that one owner draws into run after run held after the last run, so that still
 // cells whose data did not change keep their pixels.
 struct ViewMemo {
@@ -984,9 +1116,11 @@ struct ViewMemo {
   int theme = 0, room = 0;
   bool valid = false;
   std::vector<Rgba8> data;              // the cells the target was drawn from
+  std::vector<Rgba8> nextData;          // filled by the bands of a run with the shortcut
   std::vector<Rgba8> fluid, fluidHalf;  // the fluid pictures as of the last run
   int fluidW = 0, fluidH = 0, halfW = 0, halfH = 0;
   std::vector<uint8_t> still, nextStill;  // cells drawn still, by the last run and this one
+  Layout layout;                          // of the last run
 
   bool Matches(const View& v, const Engine::Texture2D& dst, const Engine::Texture2D* pal, const Window& w) const {
     return valid && target == &dst && targetPixels == dst.Pixels().data() && tw == dst.Width() && th == dst.Height() &&
@@ -1077,10 +1211,6 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
                    !view.heat && view.W < (1 << 20) && view.H < (1 << 20);
   const View& w = view;
   const Window win = WindowOf(ctx.material);
-  const int iw = 2 * w.W, ih = 2 * w.H;
-  std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
-  std::vector<float> rowV(static_cast<size_t>(th));
-  std::vector<Rgb> skyRows(static_cast<size_t>(th));
   // Open sky with no smooth features is one colour a row (graph-paper lines aside).
   const bool plainSky = !w.heat && (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) == 0);
   const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
@@ -1089,29 +1219,24 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   // A backdrop without moving features looks the same at every clock.
   const bool stillBackdrop = (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 &&
                              (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkyClouds)) == 0);
-  for (int x = 0; x < tw; ++x) {
-    float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
-    colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
-  }
-  for (int y = 0; y < th; ++y) {
-    float v = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * (win.v1 - win.v0);
-    int iy = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(ih))), 0, ih - 1);
-    rowIy[static_cast<size_t>(y)] = iy;
-    // The backdrop is shaded per cell: take the height of the cell's middle.
-    float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(w.H);
-    rowV[static_cast<size_t>(y)] = cellV;
-    skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
-  }
   const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
   ViewMemo* memo = FindMemo(ctx.material);
+  const bool rowPairs = WorldShaders::RowShortcut;
+  // With the shortcut, a target drawn run after run keeps the layout of its window.
+  Layout fresh;
+  Layout& layout = memo && rowPairs ? memo->layout : fresh;
+  if (!rowPairs || !layout.Fits(w, tw, th, win)) layout.Make(w, tw, th, win);
+  const std::vector<int>& colIx = layout.colIx;
+  const std::vector<int>& rowIy = layout.rowIy;
+  const std::vector<float>& rowV = layout.rowV;
+  const std::vector<Rgb>& skyRows = layout.skyRows;
+  const std::vector<CellRun>& cellRuns = layout.cellRuns;
+  const bool runsByCell = layout.runsByCell;
+  const int lowCell = layout.lowCell, highCell = layout.highCell, lowRow = layout.lowRow, highRow = layout.highRow;
   const size_t cellsTotal = static_cast<size_t>(w.W) * static_cast<size_t>(w.H);
   const bool reuse = memo && memo->Matches(w, dst, palette, win);
   const uint8_t* wasStill = reuse ? memo->still.data() : nullptr;
   const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
-  const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
-  const int lowCell = *lowIx >> 1, highCell = *highIx >> 1;
-  const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
-  const int lowRow = *lowIy >> 1, highRow = *highIy >> 1;
   // A run with the same window reads the memo only inside these cells (and the row above).
   const size_t spanCells = static_cast<size_t>(highCell - lowCell + 1);
   // Fluid that did not change around a still cell leaves its pixels as they were.
@@ -1134,7 +1259,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     }
   }
   uint8_t* nowStill = nullptr;
-  if (memo) {
+  if (memo && rowPairs) {
+    // A cell row lies in one band, which reads its marks before it writes them: kept cells stay
+    // still and the others write what they are now, in place.
+    if (!reuse) memo->still.assign(cellsTotal, 0);
+    nowStill = memo->still.data();
+  } else if (memo) {
     // Kept cells stay still; the others write what they are now.
     if (reuse) {
       memo->nextStill.resize(cellsTotal);
@@ -1152,25 +1282,18 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   static uint32_t runs = 0;
   const uint32_t run = ++runs;
   const int firstCell = colIx.front() >> 1, cellCount = (colIx.back() >> 1) - firstCell + 1;
-  // Target columns in runs on one cell.
-  struct CellRun {
-    int cx, x0, x1;
-  };
-  std::vector<CellRun> cellRuns;
-  for (int x = 0; x < tw; ++x) {
-    const int cx = colIx[static_cast<size_t>(x)] >> 1;
-    if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
-    else cellRuns.back().x1 = x + 1;
-  }
   const int runCount = static_cast<int>(cellRuns.size());
-  bool runsByCell = runCount == highCell - lowCell + 1;
-  for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
+  // With the shortcut, each band keeps the cell data of its rows for the next run.
+  const std::vector<std::pair<int, int>>* keptData = memo && rowPairs ? &layout.keptData : nullptr;
+  if (keptData) memo->nextData.resize(cellsTotal);
   // The wave terms pay off when the run draws many pixels a cell column and row.
-  std::unique_ptr<const Waves> waves;
-  if (WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2)) {
-    waves = std::make_unique<const Waves>(w, lowCell, highCell, lowRow, highRow);
-  }
-  ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
+  const bool useWaves =
+      WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2);
+  // The picture rows of a cell row share its cells and fluid reads: with the shortcut, they stay
+  // in one band, and the bands are finer, since rows differ much in cost.
+  const int bandCount = Workers::Count() * (rowPairs ? ViewBandsPerThread : 4);
+  auto startsBand = [&](int y) { return !rowPairs || rowIy[static_cast<size_t>(y)] >> 1 != rowIy[static_cast<size_t>(y - 1)] >> 1; };
+  ForRowBands(th, static_cast<long long>(tw) * th, bandCount, startsBand, [&](int y) {
     thread_local std::vector<Cell> cache;
     thread_local std::vector<uint32_t> cacheRun;
     if (cache.size() < static_cast<size_t>(cellCount)) {
@@ -1188,6 +1311,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local std::vector<int> drawn;
     thread_local int drawnCount = 0;
     thread_local FlickerRow flicker;
+    thread_local Waves threadWaves;
+    Waves* waves = nullptr;
+    if (useWaves) {
+      threadWaves.Begin(run, w.clock, lowCell, highCell, lowRow, highRow);
+      waves = &threadWaves;
+    }
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
@@ -1200,6 +1329,13 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       fluidRun = run;
       fluidCy = cy;
       keepAll = false;
+      if (keptData) {
+        const auto [first, last] = (*keptData)[static_cast<size_t>(cy)];
+        for (int r = first; r <= last; ++r) {
+          const size_t o = static_cast<size_t>(r) * w.W + static_cast<size_t>(lowCell);
+          std::memcpy(static_cast<void*>(memo->nextData.data() + o), w.data + o, sizeof(Rgba8) * spanCells);
+        }
+      }
       if (reuse) {
         // A still cell keeps its pixels while its data, whether the cell above is empty, and the
         // absence of any fluid around stay as they were.
@@ -1265,7 +1401,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       const size_t k = static_cast<size_t>(cx - firstCell);
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
-        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves.get());
+        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves);
         cacheRun[k] = run;
       }
       if (nowStill) {
@@ -1298,13 +1434,17 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   });
   if (memo) {
     // The cells drawn and the row above them.
-    memo->data.resize(cellsTotal);
     std::vector<RowCopy> copies;
-    for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
-      const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
-      copies.push_back({memo->data.data() + o, w.data + o, spanCells});
+    if (keptData) {
+      std::swap(memo->data, memo->nextData);
+    } else {
+      memo->data.resize(cellsTotal);
+      for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
+        const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
+        copies.push_back({memo->data.data() + o, w.data + o, spanCells});
+      }
     }
-    std::swap(memo->still, memo->nextStill);
+    if (!rowPairs) std::swap(memo->still, memo->nextStill);
     if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
     CopyRows(copies);
     memo->target = &dst;
