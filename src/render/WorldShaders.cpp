@@ -430,19 +430,20 @@ struct FluidRows {
 // The fluid pictures a run drew from, and which of their rows changed since, found out once a
 // run over the columns the run reads.
 struct FluidMemo {
-  const Rgba8* full = nullptr;
-  const Rgba8* half = nullptr;
+  // The start of each row's copy.
+  const Rgba8* const* full = nullptr;
+  const Rgba8* const* half = nullptr;
   // Per row: 0 not compared yet, 1 as it was, 2 changed.
   uint8_t* fullMoved = nullptr;
   uint8_t* halfMoved = nullptr;
   int x0 = 0, x1 = -1, hx0 = 0, hx1 = -1;
 
-  static bool RowChanged(const Engine::Image& img, const Rgba8* copy, uint8_t* state, int y, int x0, int x1) {
+  static bool RowChanged(const Engine::Image& img, const Rgba8* const* copy, uint8_t* state, int y, int x0, int x1) {
     std::atomic_ref<uint8_t> s(state[y]);
     uint8_t known = s.load(std::memory_order_relaxed);
     if (known == 0) {
       const size_t o = static_cast<size_t>(y) * img.width + static_cast<size_t>(x0);
-      const bool same = x1 < x0 || std::memcmp(img.pixels.data() + o, copy + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1)) == 0;
+      const bool same = x1 < x0 || std::memcmp(img.pixels.data() + o, copy[y] + x0, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1)) == 0;
       known = same ? 1 : 2;
       s.store(known, std::memory_order_relaxed);
     }
@@ -484,10 +485,10 @@ inline uint32_t EmptyBit(uint32_t bits) {
 }
 
 // out[k] is the OR of rows y0..y1 of column x0 - 1 + k, for k in 0 .. x1 - x0 + 2; columns outside
-// the image read as empty. With was (an image of the same size), changed gets the same ORs of
-// what differs from it.
+// the image read as empty. With was (the starts of the rows of an image of the same size),
+// changed gets the same ORs of what differs from it.
 void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out,
-               const Rgba8* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
+               const Rgba8* const* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
   const int n = std::max(0, x1 - x0 + 3);
   out.assign(static_cast<size_t>(n), 0u);
   if (was) changed->assign(static_cast<size_t>(n), 0u);
@@ -502,7 +503,7 @@ void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::ve
       for (int k = 0; k < len; ++k) o[k] |= Bits(row[k]);
       continue;
     }
-    const Rgba8* old = was + at;
+    const Rgba8* old = was[yy] + lo;
     uint32_t* c = changed->data() + (lo - (x0 - 1));
     for (int k = 0; k < len; ++k) {
       const uint32_t now = Bits(row[k]);
@@ -1030,7 +1031,7 @@ struct CellRun {
 // Where a target's columns and rows fall in the picture, and the backdrop's colour a row, for one
 // window of one world.
 struct Layout {
-  int tw = -1, th = -1, W = 0, H = 0;
+  int tw = -1, th = -1, W = 0, H = 0, fluidH = 0, halfH = 0;
   Window win;
   bool sky = false, garden = false;
   int theme = 0, room = 0;
@@ -1040,20 +1041,25 @@ struct Layout {
   std::vector<CellRun> cellRuns;
   bool runsByCell = false;  // run i is cell lowCell + i
   int lowCell = 0, highCell = 0, lowRow = 0, highRow = 0;
-  // Per cell row: the rows of cell data it keeps for the next run (first, last), each row the
-  // rows drawn read (their own and the one above) kept by one of them.
-  std::vector<std::pair<int, int>> keptData;
+  // Per cell row: the rows of cell data, of the fluid picture and of its half-size level that it
+  // keeps for the next run (first, last), each row that the rows drawn read kept by one of them.
+  std::vector<std::pair<int, int>> keptData, keptFull, keptHalf;
 
   bool Fits(const View& v, int width, int height, const Window& w) const {
-    return tw == width && th == height && W == v.W && H == v.H && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
+    return tw == width && th == height && W == v.W && H == v.H && fluidH == FluidHeight(v) && halfH == HalfHeight(v) && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
            win.v1 == w.v1 && sky == v.sky && garden == v.garden && theme == v.theme && room == v.room;
   }
+
+  static int FluidHeight(const View& v) { return v.fluid ? v.fluid->height : 0; }
+  static int HalfHeight(const View& v) { return v.fluid && v.fluidHalf != v.fluid ? v.fluidHalf->height : 0; }
 
   void Make(const View& v, int width, int height, const Window& w) {
     tw = width;
     th = height;
     W = v.W;
     H = v.H;
+    fluidH = FluidHeight(v);
+    halfH = HalfHeight(v);
     win = w;
     sky = v.sky;
     garden = v.garden;
@@ -1092,15 +1098,23 @@ struct Layout {
     const int runCount = static_cast<int>(cellRuns.size());
     runsByCell = runCount == highCell - lowCell + 1;
     for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
-    keptData.assign(static_cast<size_t>(H), {0, -1});
     std::vector<uint8_t> drawnRow(static_cast<size_t>(H), 0);
     for (int iy : rowIy) drawnRow[static_cast<size_t>(iy >> 1)] = 1;
-    for (int cy = lowRow, next = lowRow; cy <= highRow; ++cy) {
-      if (!drawnRow[static_cast<size_t>(cy)]) continue;
-      const int last = std::min(cy + 1, H - 1);
-      keptData[static_cast<size_t>(cy)] = {std::max(cy, next), last};
-      next = last + 1;
-    }
+    // Rows first(cy) .. last(cy) of n are read by cell row cy, both growing with cy.
+    auto share = [&](std::vector<std::pair<int, int>>& kept, int n, auto first, auto last) {
+      kept.assign(static_cast<size_t>(H), {0, -1});
+      if (n <= 0) return;
+      for (int cy = lowRow, next = 0; cy <= highRow; ++cy) {
+        if (!drawnRow[static_cast<size_t>(cy)]) continue;
+        const int a = std::max(next, std::clamp(first(cy), 0, n - 1)), b = std::clamp(last(cy), 0, n - 1);
+        kept[static_cast<size_t>(cy)] = {a, b};
+        next = std::max(next, b + 1);
+      }
+    };
+    share(keptData, H, [](int cy) { return cy; }, [](int cy) { return cy + 1; });
+    share(keptFull, fluidH, [](int cy) { return cy - 1; }, [](int cy) { return cy + 1; });
+    const int hh = halfH;
+    share(keptHalf, hh, [hh](int cy) { return std::min(hh - 1, cy / 2) - 1; }, [hh](int cy) { return std::min(hh - 1, cy / 2) + 1; });
   }
 };
 
@@ -1117,7 +1131,12 @@ struct ViewMemo {
   bool valid = false;
   std::vector<Rgba8> data;              // the cells the target was drawn from
   std::vector<Rgba8> nextData;          // filled by the bands of a run with the shortcut
-  std::vector<Rgba8> fluid, fluidHalf;  // the fluid pictures as of the last run
+  // The fluid pictures as of the last run, each row in the one of two copies that its entry of
+  // fullAt or halfAt names. With the shortcut, a run reads those and its bands write the rows
+  // that changed into the other copies, marking them in fullFlip and halfFlip.
+  std::array<std::vector<Rgba8>, 2> fluid, fluidHalf;
+  std::vector<uint8_t> fullAt, halfAt, fullFlip, halfFlip;
+  std::vector<Rgba8*> fullRows, halfRows;  // the rows' starts for the run
   int fluidW = 0, fluidH = 0, halfW = 0, halfH = 0;
   std::vector<uint8_t> still, nextStill;  // cells drawn still, by the last run and this one
   Layout layout;                          // of the last run
@@ -1136,8 +1155,51 @@ struct ViewMemo {
     const bool split = v.fluid && v.fluidHalf != v.fluid;
     const int hw = split ? v.fluidHalf->width : 0, hh = split ? v.fluidHalf->height : 0;
     return fluidW == fw && fluidH == fh && halfW == hw && halfH == hh &&
-           fluid.size() == static_cast<size_t>(fw) * static_cast<size_t>(fh) &&
-           fluidHalf.size() == static_cast<size_t>(hw) * static_cast<size_t>(hh);
+           fluid[0].size() == static_cast<size_t>(fw) * static_cast<size_t>(fh) &&
+           fluidHalf[0].size() == static_cast<size_t>(hw) * static_cast<size_t>(hh);
+  }
+
+  // Sizes the fluid copies for the run's fluid pictures (a new size starts them over) and
+  // points the rows' starts at them.
+  void SizeFluid(const View& v) {
+    const bool split = v.fluid && v.fluidHalf != v.fluid;
+    const int fw = v.fluid ? v.fluid->width : 0, fh = v.fluid ? v.fluid->height : 0;
+    const int hw = split ? v.fluidHalf->width : 0, hh = split ? v.fluidHalf->height : 0;
+    auto size = [](std::array<std::vector<Rgba8>, 2>& copies, std::vector<uint8_t>& at, std::vector<uint8_t>& flip,
+                   std::vector<Rgba8*>& rows, int w, int h, bool fresh) {
+      const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+      if (fresh || copies[0].size() != n) {
+        for (auto& c : copies) c.assign(n, Rgba8{});
+        at.assign(static_cast<size_t>(h), 0);
+      }
+      flip.assign(static_cast<size_t>(h), 0);
+      rows.resize(static_cast<size_t>(h));
+      for (int y = 0; y < h; ++y) {
+        rows[static_cast<size_t>(y)] = copies[at[static_cast<size_t>(y)]].data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+      }
+    };
+    size(fluid, fullAt, fullFlip, fullRows, fw, fh, fluidW != fw || fluidH != fh);
+    size(fluidHalf, halfAt, halfFlip, halfRows, hw, hh, halfW != hw || halfH != hh);
+    fluidW = fw;
+    fluidH = fh;
+    halfW = hw;
+    halfH = hh;
+  }
+
+  // Writes row y of img, columns x0..x1, into the copy the run does not read.
+  void KeepFluidRow(bool halfLevel, const Engine::Image& img, int y, int x0, int x1) {
+    auto& copies = halfLevel ? fluidHalf : fluid;
+    const size_t row = static_cast<size_t>(y);
+    const size_t o = row * static_cast<size_t>(img.width) + static_cast<size_t>(x0);
+    std::memcpy(static_cast<void*>(copies[1 - (halfLevel ? halfAt : fullAt)[row]].data() + o), img.pixels.data() + o,
+                sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1));
+    (halfLevel ? halfFlip : fullFlip)[row] = 1;
+  }
+
+  // After a run with the shortcut: the rows written are the ones to read.
+  void FlipFluid() {
+    for (size_t y = 0; y < fullAt.size(); ++y) fullAt[y] ^= fullFlip[y];
+    for (size_t y = 0; y < halfAt.size(); ++y) halfAt[y] ^= halfFlip[y];
   }
 
   // Keeps the part of the fluid pictures that cells lowCell..highCell of rows lowRow..highRow read:
@@ -1145,33 +1207,22 @@ struct ViewMemo {
   void KeepFluid(const View& v, int lowCell, int highCell, int lowRow, int highRow, bool whole,
                  const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved,
                  std::vector<RowCopy>& copies) {
-    const bool split = v.fluid && v.fluidHalf != v.fluid;
-    fluidW = v.fluid ? v.fluid->width : 0;
-    fluidH = v.fluid ? v.fluid->height : 0;
-    halfW = split ? v.fluidHalf->width : 0;
-    halfH = split ? v.fluidHalf->height : 0;
-    auto keep = [whole, &copies](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
-                                 const std::vector<uint8_t>& moved) {
-      if (!img) {
-        copy.clear();
-        return;
-      }
-      copy.resize(img->pixels.size());
+    auto keep = [whole, &copies](const std::vector<Rgba8*>& rows, const Engine::Image* img, int x0, int x1, int y0,
+                                 int y1, const std::vector<uint8_t>& moved) {
+      if (!img) return;
       x0 = std::max(0, x0);
       x1 = std::min(img->width - 1, x1);
       for (int y = std::max(0, y0); y <= std::min(img->height - 1, y1) && x0 <= x1; ++y) {
         if (!whole && moved[static_cast<size_t>(y)] != 2) continue;
         const size_t o = static_cast<size_t>(y) * img->width + static_cast<size_t>(x0);
-        copies.push_back({copy.data() + o, img->pixels.data() + o, static_cast<size_t>(x1 - x0 + 1)});
+        copies.push_back({rows[static_cast<size_t>(y)] + x0, img->pixels.data() + o,
+                          static_cast<size_t>(x1 - x0 + 1)});
       }
     };
-    keep(fluid, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
-    if (!split) {
-      fluidHalf.clear();
-      return;
-    }
+    keep(fullRows, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
+    if (!v.fluid || v.fluidHalf == v.fluid) return;
     const int hw = v.fluidHalf->width, hh = v.fluidHalf->height;
-    keep(fluidHalf, v.fluidHalf, std::min(hw - 1, lowCell / 2) - 1, std::min(hw - 1, highCell / 2) + 1,
+    keep(halfRows, v.fluidHalf, std::min(hw - 1, lowCell / 2) - 1, std::min(hw - 1, highCell / 2) + 1,
          std::min(hh - 1, lowRow / 2) - 1, std::min(hh - 1, highRow / 2) + 1, halfMoved);
   }
 };
@@ -1243,11 +1294,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   const bool fluidReuse = reuse && w.fluid && !w.heat;
   std::vector<uint8_t> fullMoved, halfMoved;
   FluidMemo fluidMemo;
+  if (memo && !w.heat) memo->SizeFluid(w);
   if (fluidReuse) {
     fullMoved.assign(static_cast<size_t>(w.fluid->height), 0);
     halfMoved.assign(static_cast<size_t>(memo->halfH), 0);
-    fluidMemo.full = memo->fluid.data();
-    fluidMemo.half = memo->fluidHalf.data();
+    fluidMemo.full = memo->fullRows.data();
+    fluidMemo.half = memo->halfRows.data();
     fluidMemo.fullMoved = fullMoved.data();
     fluidMemo.halfMoved = halfMoved.data();
     fluidMemo.x0 = std::max(0, lowCell - 1);
@@ -1286,6 +1338,15 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   // With the shortcut, each band keeps the cell data of its rows for the next run.
   const std::vector<std::pair<int, int>>* keptData = memo && rowPairs ? &layout.keptData : nullptr;
   if (keptData) memo->nextData.resize(cellsTotal);
+  // And the fluid texels its rows read that changed: the columns of lowCell - 1 .. highCell + 1.
+  const bool bandsKeepFluid = keptData && w.fluid && !w.heat;
+  const int fluidX0 = std::max(0, lowCell - 1), fluidX1 = std::min(w.W - 1, highCell + 1);
+  int halfX0 = 0, halfX1 = -1;
+  if (bandsKeepFluid && w.fluidHalf != w.fluid) {
+    const int hw = w.fluidHalf->width;
+    halfX0 = std::max(0, std::min(hw - 1, lowCell / 2) - 1);
+    halfX1 = std::min(hw - 1, std::min(hw - 1, highCell / 2) + 1);
+  }
   // The wave terms pay off when the run draws many pixels a cell column and row.
   const bool useWaves =
       WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2);
@@ -1334,6 +1395,20 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         for (int r = first; r <= last; ++r) {
           const size_t o = static_cast<size_t>(r) * w.W + static_cast<size_t>(lowCell);
           std::memcpy(static_cast<void*>(memo->nextData.data() + o), w.data + o, sizeof(Rgba8) * spanCells);
+        }
+      }
+      if (bandsKeepFluid) {
+        // All of them on a first run; else the ones found changed.
+        auto changed = [&](std::vector<uint8_t>& moved, int r) {
+          return !fluidReuse || std::atomic_ref<uint8_t>(moved[static_cast<size_t>(r)]).load(std::memory_order_relaxed) == 2;
+        };
+        const auto [first, last] = layout.keptFull[static_cast<size_t>(cy)];
+        for (int r = first; r <= last; ++r) {
+          if (changed(fullMoved, r)) memo->KeepFluidRow(false, *w.fluid, r, fluidX0, fluidX1);
+        }
+        const auto [firstHalf, lastHalf] = layout.keptHalf[static_cast<size_t>(cy)];
+        for (int r = firstHalf; r <= lastHalf; ++r) {
+          if (changed(halfMoved, r)) memo->KeepFluidRow(true, *w.fluidHalf, r, halfX0, halfX1);
         }
       }
       if (reuse) {
@@ -1445,7 +1520,11 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       }
     }
     if (!rowPairs) std::swap(memo->still, memo->nextStill);
-    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
+    if (bandsKeepFluid) {
+      memo->FlipFluid();
+    } else if (!w.heat) {
+      memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
+    }
     CopyRows(copies);
     memo->target = &dst;
     memo->targetPixels = dst.Pixels().data();

@@ -123,6 +123,8 @@ TEST(WorldViewShortcut, KeptCellsMatchThePlainPathFrameAfterFrame) {
       {2 * width, 2 * height, 0, 0, width, height, 0},  // two pixels a cell, still
       {320, 200, 20, 2, 100, 52, 1},                    // panning, two pixels a cell
       {90, 60, 0, 0, width, height, 0},                 // zoomed out
+      {120, 40, 100, 10, 160, 30, 0},                   // edges through the burning wood
+      {120, 60, 100, 20, 160, 50, 0},
   };
   for (const View& v : views) {
     for (const Window& at : windows) {
