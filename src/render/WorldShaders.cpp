@@ -105,15 +105,20 @@ Window WindowOf(const Engine::Material& m) {
   return {w.x, w.y, w.z, w.w};
 }
 
-// Runs rows 0..h-1 in bands on the pool. Small jobs (fewer than about 40,000 pixel visits)
-// and calls from inside a work item run on the calling thread: waking the pool costs more.
-template <class F>
-void ForRows(int h, long long work, F&& rowFn) {
+// Runs rows 0..h-1 in about `bands` bands on the pool, each band starting on a row that
+// startsBand accepts (or row 0). Small jobs (fewer than about 40,000 pixel visits) and calls
+// from inside a work item run on the calling thread: waking the pool costs more.
+template <class S, class F>
+void ForRowBands(int h, long long work, int bands, S&& startsBand, F&& rowFn) {
   if (h <= 0) return;
-  const int bands = std::min(h, std::max(1, Workers::Count() * 4));
+  bands = std::clamp(bands, 1, h);
+  auto first = [&](int b) {
+    int y = static_cast<int>(static_cast<long long>(h) * b / bands);
+    while (y > 0 && y < h && !startsBand(y)) ++y;
+    return y;
+  };
   auto band = [&](int b) {
-    int y0 = h * b / bands, y1 = h * (b + 1) / bands;
-    for (int y = y0; y < y1; ++y) rowFn(y);
+    for (int y = first(b), y1 = first(b + 1); y < y1; ++y) rowFn(y);
   };
   if (Workers::InsideWorkItem() || work < 40000) {
     for (int b = 0; b < bands; ++b) band(b);
@@ -121,6 +126,14 @@ void ForRows(int h, long long work, F&& rowFn) {
     Workers::For(bands, band);
   }
 }
+
+template <class F>
+void ForRows(int h, long long work, F&& rowFn) {
+  ForRowBands(h, work, Workers::Count() * 4, [](int) { return true; }, rowFn);
+}
+
+// Bands a pool thread takes of the world picture.
+constexpr int ViewBandsPerThread = 12;
 
 // Temperature in degrees from the packed byte.
 inline float Celsius(uint8_t a) { return static_cast<float>(a) * (1430.0f / 255.0f) - 30.0f; }
@@ -418,19 +431,20 @@ struct FluidRows {
 // The fluid pictures a run drew from, and which of their rows changed since, found out once a
 // run over the columns the run reads.
 struct FluidMemo {
-  const Rgba8* full = nullptr;
-  const Rgba8* half = nullptr;
+  // The start of each row's copy.
+  const Rgba8* const* full = nullptr;
+  const Rgba8* const* half = nullptr;
   // Per row: 0 not compared yet, 1 as it was, 2 changed.
   uint8_t* fullMoved = nullptr;
   uint8_t* halfMoved = nullptr;
   int x0 = 0, x1 = -1, hx0 = 0, hx1 = -1;
 
-  static bool RowChanged(const Engine::Image& img, const Rgba8* copy, uint8_t* state, int y, int x0, int x1) {
+  static bool RowChanged(const Engine::Image& img, const Rgba8* const* copy, uint8_t* state, int y, int x0, int x1) {
     std::atomic_ref<uint8_t> s(state[y]);
     uint8_t known = s.load(std::memory_order_relaxed);
     if (known == 0) {
       const size_t o = static_cast<size_t>(y) * img.width + static_cast<size_t>(x0);
-      const bool same = x1 < x0 || std::memcmp(img.pixels.data() + o, copy + o, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1)) == 0;
+      const bool same = x1 < x0 || std::memcmp(img.pixels.data() + o, copy[y] + x0, sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1)) == 0;
       known = same ? 1 : 2;
       s.store(known, std::memory_order_relaxed);
     }
@@ -472,10 +486,10 @@ inline uint32_t EmptyBit(uint32_t bits) {
 }
 
 // out[k] is the OR of rows y0..y1 of column x0 - 1 + k, for k in 0 .. x1 - x0 + 2; columns outside
-// the image read as empty. With was (an image of the same size), changed gets the same ORs of
-// what differs from it.
+// the image read as empty. With was (the starts of the rows of an image of the same size),
+// changed gets the same ORs of what differs from it.
 void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out,
-               const Rgba8* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
+               const Rgba8* const* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
   const int n = std::max(0, x1 - x0 + 3);
   out.assign(static_cast<size_t>(n), 0u);
   if (was) changed->assign(static_cast<size_t>(n), 0u);
@@ -490,7 +504,7 @@ void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::ve
       for (int k = 0; k < len; ++k) o[k] |= Bits(row[k]);
       continue;
     }
-    const Rgba8* old = was + at;
+    const Rgba8* old = was[yy] + lo;
     uint32_t* c = changed->data() + (lo - (x0 - 1));
     for (int k = 0; k < len; ++k) {
       const uint32_t now = Bits(row[k]);
@@ -583,22 +597,59 @@ inline float LavaDiagonalWave(float fxy, float clock) { return std::sin(fxy * 0.
 // The pulse of a glowing cell follows its hash (0..127) alone.
 inline float GlowPulse(uint32_t hash, float clock) { return 0.5f + 0.5f * std::sin(clock * 23.0f + static_cast<float>(hash)); }
 
-struct Waves {
-  int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
-  std::vector<float> waterRow, lavaColumn, lavaRow, lavaDiagonal;  // diagonal entry 0: x0 + y0
-  std::array<float, 128> glow{};
-
-  Waves(const View& w, int lowCell, int highCell, int lowRow, int highRow) : x0(lowCell), y0(lowRow) {
-    for (int cx = lowCell; cx <= highCell; ++cx) lavaColumn.push_back(LavaColumnWave(static_cast<float>(cx), w.clock));
-    for (int cy = lowRow; cy <= highRow; ++cy) {
-      waterRow.push_back(WaterRowWave(static_cast<float>(cy), w.clock));
-      lavaRow.push_back(LavaRowWave(static_cast<float>(cy), w.clock));
-    }
-    for (int d = lowCell + lowRow; d <= highCell + highRow; ++d) {
-      lavaDiagonal.push_back(LavaDiagonalWave(static_cast<float>(d), w.clock));
-    }
-    for (uint32_t h = 0; h < glow.size(); ++h) glow[h] = GlowPulse(h, w.clock);
+// Each thread works a term out on its first use in a run (most views hold no water or lava).
+class Waves {
+ public:
+  // Starts run `run` for cells lowCell..highCell of rows lowRow..highRow.
+  void Begin(uint32_t run, float clock, int lowCell, int highCell, int lowRow, int highRow) {
+    if (at == run) return;
+    at = run;
+    time = clock;
+    x0 = lowCell;
+    y0 = lowRow;
+    const size_t cells = static_cast<size_t>(highCell - lowCell + 1), rows = static_cast<size_t>(highRow - lowRow + 1);
+    waterRow.Begin(rows);
+    lavaRow.Begin(rows);
+    lavaColumn.Begin(cells);
+    lavaDiagonal.Begin(cells + rows - 1);
+    glow.Begin(128);
   }
+  float WaterRow(int cy) { return waterRow.Get(cy - y0, [&](int k) { return WaterRowWave(static_cast<float>(y0 + k), time); }); }
+  float Lava(int cx, int cy) {
+    return lavaColumn.Get(cx - x0, [&](int k) { return LavaColumnWave(static_cast<float>(x0 + k), time); }) +
+           lavaRow.Get(cy - y0, [&](int k) { return LavaRowWave(static_cast<float>(y0 + k), time); }) +
+           lavaDiagonal.Get(cx + cy - x0 - y0, [&](int k) { return LavaDiagonalWave(static_cast<float>(x0 + y0 + k), time); });
+  }
+  float Glow(uint32_t hash) { return glow.Get(static_cast<int>(hash), [&](int k) { return GlowPulse(static_cast<uint32_t>(k), time); }); }
+
+ private:
+  // Values of one term, each marked with the run it was worked out in.
+  struct Terms {
+    std::vector<float> value;
+    std::vector<uint32_t> made;
+    uint32_t run = 0;
+    void Begin(size_t n) {
+      ++run;
+      if (run == 0 || made.size() < n) {
+        made.assign(std::max(n, made.size()), 0);
+        value.resize(made.size());
+        run = 1;
+      }
+    }
+    template <class F>
+    float Get(int k, F&& make) {
+      const size_t i = static_cast<size_t>(k);
+      if (made[i] != run) {
+        value[i] = make(k);
+        made[i] = run;
+      }
+      return value[i];
+    }
+  };
+  uint32_t at = 0;
+  float time = 0;
+  int x0 = 0, y0 = 0;  // cell column of entry 0 of the column terms, row of the row terms
+  Terms waterRow, lavaColumn, lavaRow, lavaDiagonal, glow;  // diagonal entry 0: x0 + y0
 };
 
 // The part of a style's shading that follows from the cell alone, the very floats PixelColor
@@ -621,7 +672,7 @@ float CellPart(const Cell& c) {
 }
 
 void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
-              const Waves* waves) {
+              Waves* waves) {
   c.cx = cx;
   c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
@@ -667,20 +718,19 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
       break;
     case LookStyle::Water: {
-      const float row = waves ? waves->waterRow[static_cast<size_t>(cy - waves->y0)] : WaterRowWave(fy, clock);
+      const float row = waves ? waves->WaterRow(cy) : WaterRowWave(fy, clock);
       c.motion = std::sin(clock * 2.6f + fx * 0.45f + row);
       break;
     }
     case LookStyle::Lava:
       if (waves) {
-        c.motion = waves->lavaColumn[static_cast<size_t>(cx - waves->x0)] + waves->lavaRow[static_cast<size_t>(cy - waves->y0)] +
-                   waves->lavaDiagonal[static_cast<size_t>(cx + cy - waves->x0 - waves->y0)];
+        c.motion = waves->Lava(cx, cy);
       } else {
         c.motion = LavaColumnWave(fx, clock) + LavaRowWave(fy, clock) + LavaDiagonalWave(fx + fy, clock);
       }
       break;
     case LookStyle::Glow:
-      c.motion = waves ? waves->glow[c.hash & 127u] : GlowPulse(c.hash & 127u, clock);
+      c.motion = waves ? waves->Glow(c.hash & 127u) : GlowPulse(c.hash & 127u, clock);
       break;
     case LookStyle::Metal:
       c.motion = c.life > 0 ? 0.45f + 0.35f * std::sin(clock * 30.0f + fx + fy) : 0;
@@ -902,9 +952,9 @@ bool StillCell(const View& w, const Cell& c, bool stillBackdrop) {
 }
 
 // Whether all pixels of a cell in one picture row have one colour: no sub-pixel shading, no
-// per-pixel noise, no fluid layer.
+// per-pixel noise, no fluid layer that differs across (flames take no light from the sharp one).
 bool UniformAcross(const View& w, const Cell& c) {
-  if (w.heat || c.fluidNear) return false;
+  if (w.heat || c.fluidHaze || (c.fluidSharp && c.code != static_cast<int>(Element::Fire))) return false;
   switch (c.look->style) {
     case LookStyle::Liquid:
     case LookStyle::Water:
@@ -913,7 +963,8 @@ bool UniformAcross(const View& w, const Cell& c) {
       return true;
     case LookStyle::Sky:
     case LookStyle::Fire:
-      return (w.backdrop.features & (SkyGrid | SkyStars | SkyEmbers)) == 0;
+      // Graph-paper columns fall on the first picture column of every sixteenth cell.
+      return (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 && ((w.backdrop.features & SkyGrid) == 0 || (c.cx & 15) != 0);
     default:
       return false;
   }
@@ -973,6 +1024,101 @@ struct KeptRow {
   }
 };
 
+// Target columns in runs on one cell.
+struct CellRun {
+  int cx, x0, x1;
+};
+
+// Where a target's columns and rows fall in the picture, and the backdrop's colour a row, for one
+// window of one world.
+struct Layout {
+  int tw = -1, th = -1, W = 0, H = 0, fluidH = 0, halfH = 0;
+  Window win;
+  bool sky = false, garden = false;
+  int theme = 0, room = 0;
+  std::vector<int> colIx, rowIy;
+  std::vector<float> rowV;
+  std::vector<Rgb> skyRows;
+  std::vector<CellRun> cellRuns;
+  bool runsByCell = false;  // run i is cell lowCell + i
+  int lowCell = 0, highCell = 0, lowRow = 0, highRow = 0;
+  // Per cell row: the rows of cell data, of the fluid picture and of its half-size level that it
+  // keeps for the next run (first, last), each row that the rows drawn read kept by one of them.
+  std::vector<std::pair<int, int>> keptData, keptFull, keptHalf;
+
+  bool Fits(const View& v, int width, int height, const Window& w) const {
+    return tw == width && th == height && W == v.W && H == v.H && fluidH == FluidHeight(v) && halfH == HalfHeight(v) && win.u0 == w.u0 && win.v0 == w.v0 && win.u1 == w.u1 &&
+           win.v1 == w.v1 && sky == v.sky && garden == v.garden && theme == v.theme && room == v.room;
+  }
+
+  static int FluidHeight(const View& v) { return v.fluid ? v.fluid->height : 0; }
+  static int HalfHeight(const View& v) { return v.fluid && v.fluidHalf != v.fluid ? v.fluidHalf->height : 0; }
+
+  void Make(const View& v, int width, int height, const Window& w) {
+    tw = width;
+    th = height;
+    W = v.W;
+    H = v.H;
+    fluidH = FluidHeight(v);
+    halfH = HalfHeight(v);
+    win = w;
+    sky = v.sky;
+    garden = v.garden;
+    theme = v.theme;
+    room = v.room;
+    const int iw = 2 * v.W, ih = 2 * v.H;
+    colIx.resize(static_cast<size_t>(tw));
+    rowIy.resize(static_cast<size_t>(th));
+    rowV.resize(static_cast<size_t>(th));
+    skyRows.resize(static_cast<size_t>(th));
+    for (int x = 0; x < tw; ++x) {
+      float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
+      colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
+    }
+    for (int y = 0; y < th; ++y) {
+      float fv = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * (win.v1 - win.v0);
+      int iy = std::clamp(static_cast<int>(std::floor(fv * static_cast<float>(ih))), 0, ih - 1);
+      rowIy[static_cast<size_t>(y)] = iy;
+      // The backdrop is shaded per cell: take the height of the cell's middle.
+      float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(v.H);
+      rowV[static_cast<size_t>(y)] = cellV;
+      skyRows[static_cast<size_t>(y)] = SkyGradient(v, cellV);
+    }
+    const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
+    lowCell = *lowIx >> 1;
+    highCell = *highIx >> 1;
+    const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
+    lowRow = *lowIy >> 1;
+    highRow = *highIy >> 1;
+    cellRuns.clear();
+    for (int x = 0; x < tw; ++x) {
+      const int cx = colIx[static_cast<size_t>(x)] >> 1;
+      if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
+      else cellRuns.back().x1 = x + 1;
+    }
+    const int runCount = static_cast<int>(cellRuns.size());
+    runsByCell = runCount == highCell - lowCell + 1;
+    for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
+    std::vector<uint8_t> drawnRow(static_cast<size_t>(H), 0);
+    for (int iy : rowIy) drawnRow[static_cast<size_t>(iy >> 1)] = 1;
+    // Rows first(cy) .. last(cy) of n are read by cell row cy, both growing with cy.
+    auto share = [&](std::vector<std::pair<int, int>>& kept, int n, auto first, auto last) {
+      kept.assign(static_cast<size_t>(H), {0, -1});
+      if (n <= 0) return;
+      for (int cy = lowRow, next = 0; cy <= highRow; ++cy) {
+        if (!drawnRow[static_cast<size_t>(cy)]) continue;
+        const int a = std::max(next, std::clamp(first(cy), 0, n - 1)), b = std::clamp(last(cy), 0, n - 1);
+        kept[static_cast<size_t>(cy)] = {a, b};
+        next = std::max(next, b + 1);
+      }
+    };
+    share(keptData, H, [](int cy) { return cy; }, [](int cy) { return cy + 1; });
+    share(keptFull, fluidH, [](int cy) { return cy - 1; }, [](int cy) { return cy + 1; });
+    const int hh = halfH;
+    share(keptHalf, hh, [hh](int cy) { return std::min(hh - 1, cy / 2) - 1; }, [hh](int cy) { return std::min(hh - 1, cy / 2) + 1; });
+  }
+};
+
 // What a target that one owner draws into run after run held after the last run, so that still
 // cells whose data did not change keep their pixels.
 struct ViewMemo {
@@ -985,9 +1131,16 @@ struct ViewMemo {
   int theme = 0, room = 0;
   bool valid = false;
   std::vector<Rgba8> data;              // the cells the target was drawn from
-  std::vector<Rgba8> fluid, fluidHalf;  // the fluid pictures as of the last run
+  std::vector<Rgba8> nextData;          // filled by the bands of a run with the shortcut
+  // The fluid pictures as of the last run, each row in the one of two copies that its entry of
+  // fullAt or halfAt names. With the shortcut, a run reads those and its bands write the rows
+  // that changed into the other copies, marking them in fullFlip and halfFlip.
+  std::array<std::vector<Rgba8>, 2> fluid, fluidHalf;
+  std::vector<uint8_t> fullAt, halfAt, fullFlip, halfFlip;
+  std::vector<Rgba8*> fullRows, halfRows;  // the rows' starts for the run
   int fluidW = 0, fluidH = 0, halfW = 0, halfH = 0;
   std::vector<uint8_t> still, nextStill;  // cells drawn still, by the last run and this one
+  Layout layout;                          // of the last run
 
   bool Matches(const View& v, const Engine::Texture2D& dst, const Engine::Texture2D* pal, const Window& w) const {
     return valid && target == &dst && targetPixels == dst.Pixels().data() && tw == dst.Width() && th == dst.Height() &&
@@ -1003,8 +1156,51 @@ struct ViewMemo {
     const bool split = v.fluid && v.fluidHalf != v.fluid;
     const int hw = split ? v.fluidHalf->width : 0, hh = split ? v.fluidHalf->height : 0;
     return fluidW == fw && fluidH == fh && halfW == hw && halfH == hh &&
-           fluid.size() == static_cast<size_t>(fw) * static_cast<size_t>(fh) &&
-           fluidHalf.size() == static_cast<size_t>(hw) * static_cast<size_t>(hh);
+           fluid[0].size() == static_cast<size_t>(fw) * static_cast<size_t>(fh) &&
+           fluidHalf[0].size() == static_cast<size_t>(hw) * static_cast<size_t>(hh);
+  }
+
+  // Sizes the fluid copies for the run's fluid pictures (a new size starts them over) and
+  // points the rows' starts at them.
+  void SizeFluid(const View& v) {
+    const bool split = v.fluid && v.fluidHalf != v.fluid;
+    const int fw = v.fluid ? v.fluid->width : 0, fh = v.fluid ? v.fluid->height : 0;
+    const int hw = split ? v.fluidHalf->width : 0, hh = split ? v.fluidHalf->height : 0;
+    auto size = [](std::array<std::vector<Rgba8>, 2>& copies, std::vector<uint8_t>& at, std::vector<uint8_t>& flip,
+                   std::vector<Rgba8*>& rows, int w, int h, bool fresh) {
+      const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+      if (fresh || copies[0].size() != n) {
+        for (auto& c : copies) c.assign(n, Rgba8{});
+        at.assign(static_cast<size_t>(h), 0);
+      }
+      flip.assign(static_cast<size_t>(h), 0);
+      rows.resize(static_cast<size_t>(h));
+      for (int y = 0; y < h; ++y) {
+        rows[static_cast<size_t>(y)] = copies[at[static_cast<size_t>(y)]].data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+      }
+    };
+    size(fluid, fullAt, fullFlip, fullRows, fw, fh, fluidW != fw || fluidH != fh);
+    size(fluidHalf, halfAt, halfFlip, halfRows, hw, hh, halfW != hw || halfH != hh);
+    fluidW = fw;
+    fluidH = fh;
+    halfW = hw;
+    halfH = hh;
+  }
+
+  // Writes row y of img, columns x0..x1, into the copy the run does not read.
+  void KeepFluidRow(bool halfLevel, const Engine::Image& img, int y, int x0, int x1) {
+    auto& copies = halfLevel ? fluidHalf : fluid;
+    const size_t row = static_cast<size_t>(y);
+    const size_t o = row * static_cast<size_t>(img.width) + static_cast<size_t>(x0);
+    std::memcpy(static_cast<void*>(copies[1 - (halfLevel ? halfAt : fullAt)[row]].data() + o), img.pixels.data() + o,
+                sizeof(Rgba8) * static_cast<size_t>(x1 - x0 + 1));
+    (halfLevel ? halfFlip : fullFlip)[row] = 1;
+  }
+
+  // After a run with the shortcut: the rows written are the ones to read.
+  void FlipFluid() {
+    for (size_t y = 0; y < fullAt.size(); ++y) fullAt[y] ^= fullFlip[y];
+    for (size_t y = 0; y < halfAt.size(); ++y) halfAt[y] ^= halfFlip[y];
   }
 
   // Keeps the part of the fluid pictures that cells lowCell..highCell of rows lowRow..highRow read:
@@ -1012,33 +1208,22 @@ struct ViewMemo {
   void KeepFluid(const View& v, int lowCell, int highCell, int lowRow, int highRow, bool whole,
                  const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved,
                  std::vector<RowCopy>& copies) {
-    const bool split = v.fluid && v.fluidHalf != v.fluid;
-    fluidW = v.fluid ? v.fluid->width : 0;
-    fluidH = v.fluid ? v.fluid->height : 0;
-    halfW = split ? v.fluidHalf->width : 0;
-    halfH = split ? v.fluidHalf->height : 0;
-    auto keep = [whole, &copies](std::vector<Rgba8>& copy, const Engine::Image* img, int x0, int x1, int y0, int y1,
-                                 const std::vector<uint8_t>& moved) {
-      if (!img) {
-        copy.clear();
-        return;
-      }
-      copy.resize(img->pixels.size());
+    auto keep = [whole, &copies](const std::vector<Rgba8*>& rows, const Engine::Image* img, int x0, int x1, int y0,
+                                 int y1, const std::vector<uint8_t>& moved) {
+      if (!img) return;
       x0 = std::max(0, x0);
       x1 = std::min(img->width - 1, x1);
       for (int y = std::max(0, y0); y <= std::min(img->height - 1, y1) && x0 <= x1; ++y) {
         if (!whole && moved[static_cast<size_t>(y)] != 2) continue;
         const size_t o = static_cast<size_t>(y) * img->width + static_cast<size_t>(x0);
-        copies.push_back({copy.data() + o, img->pixels.data() + o, static_cast<size_t>(x1 - x0 + 1)});
+        copies.push_back({rows[static_cast<size_t>(y)] + x0, img->pixels.data() + o,
+                          static_cast<size_t>(x1 - x0 + 1)});
       }
     };
-    keep(fluid, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
-    if (!split) {
-      fluidHalf.clear();
-      return;
-    }
+    keep(fullRows, v.fluid, lowCell - 1, highCell + 1, lowRow - 1, highRow + 1, fullMoved);
+    if (!v.fluid || v.fluidHalf == v.fluid) return;
     const int hw = v.fluidHalf->width, hh = v.fluidHalf->height;
-    keep(fluidHalf, v.fluidHalf, std::min(hw - 1, lowCell / 2) - 1, std::min(hw - 1, highCell / 2) + 1,
+    keep(halfRows, v.fluidHalf, std::min(hw - 1, lowCell / 2) - 1, std::min(hw - 1, highCell / 2) + 1,
          std::min(hh - 1, lowRow / 2) - 1, std::min(hh - 1, highRow / 2) + 1, halfMoved);
   }
 };
@@ -1078,10 +1263,6 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
                    !view.heat && view.W < (1 << 20) && view.H < (1 << 20);
   const View& w = view;
   const Window win = WindowOf(ctx.material);
-  const int iw = 2 * w.W, ih = 2 * w.H;
-  std::vector<int> colIx(static_cast<size_t>(tw)), rowIy(static_cast<size_t>(th));
-  std::vector<float> rowV(static_cast<size_t>(th));
-  std::vector<Rgb> skyRows(static_cast<size_t>(th));
   // Open sky with no smooth features is one colour a row (graph-paper lines aside).
   const bool plainSky = !w.heat && (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) == 0);
   const bool skyDetails = w.sky && (w.backdrop.features & (SkyStars | SkyEmbers)) != 0;
@@ -1090,40 +1271,36 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   // A backdrop without moving features looks the same at every clock.
   const bool stillBackdrop = (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 &&
                              (!w.sky || (w.backdrop.features & (SkyAurora | SkyRays | SkyClouds)) == 0);
-  for (int x = 0; x < tw; ++x) {
-    float u = win.u0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * (win.u1 - win.u0);
-    colIx[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(iw))), 0, iw - 1);
-  }
-  for (int y = 0; y < th; ++y) {
-    float v = win.v0 + (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * (win.v1 - win.v0);
-    int iy = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(ih))), 0, ih - 1);
-    rowIy[static_cast<size_t>(y)] = iy;
-    // The backdrop is shaded per cell: take the height of the cell's middle.
-    float cellV = (static_cast<float>(iy >> 1) + 0.5f) / static_cast<float>(w.H);
-    rowV[static_cast<size_t>(y)] = cellV;
-    skyRows[static_cast<size_t>(y)] = SkyGradient(w, cellV);
-  }
   const Engine::Texture2D* palette = ctx.material.GetTexture("_Palette");
   ViewMemo* memo = FindMemo(ctx.material);
+  const bool rowPairs = WorldShaders::RowShortcut;
+  // With the shortcut, a target drawn run after run keeps the layout of its window.
+  Layout fresh;
+  Layout& layout = memo && rowPairs ? memo->layout : fresh;
+  if (!rowPairs || !layout.Fits(w, tw, th, win)) layout.Make(w, tw, th, win);
+  const std::vector<int>& colIx = layout.colIx;
+  const std::vector<int>& rowIy = layout.rowIy;
+  const std::vector<float>& rowV = layout.rowV;
+  const std::vector<Rgb>& skyRows = layout.skyRows;
+  const std::vector<CellRun>& cellRuns = layout.cellRuns;
+  const bool runsByCell = layout.runsByCell;
+  const int lowCell = layout.lowCell, highCell = layout.highCell, lowRow = layout.lowRow, highRow = layout.highRow;
   const size_t cellsTotal = static_cast<size_t>(w.W) * static_cast<size_t>(w.H);
   const bool reuse = memo && memo->Matches(w, dst, palette, win);
   const uint8_t* wasStill = reuse ? memo->still.data() : nullptr;
   const Rgba8* wasData = reuse ? memo->data.data() : nullptr;
-  const auto [lowIx, highIx] = std::minmax_element(colIx.begin(), colIx.end());
-  const int lowCell = *lowIx >> 1, highCell = *highIx >> 1;
-  const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
-  const int lowRow = *lowIy >> 1, highRow = *highIy >> 1;
   // A run with the same window reads the memo only inside these cells (and the row above).
   const size_t spanCells = static_cast<size_t>(highCell - lowCell + 1);
   // Fluid that did not change around a still cell leaves its pixels as they were.
   const bool fluidReuse = reuse && w.fluid && !w.heat;
   std::vector<uint8_t> fullMoved, halfMoved;
   FluidMemo fluidMemo;
+  if (memo && !w.heat) memo->SizeFluid(w);
   if (fluidReuse) {
     fullMoved.assign(static_cast<size_t>(w.fluid->height), 0);
     halfMoved.assign(static_cast<size_t>(memo->halfH), 0);
-    fluidMemo.full = memo->fluid.data();
-    fluidMemo.half = memo->fluidHalf.data();
+    fluidMemo.full = memo->fullRows.data();
+    fluidMemo.half = memo->halfRows.data();
     fluidMemo.fullMoved = fullMoved.data();
     fluidMemo.halfMoved = halfMoved.data();
     fluidMemo.x0 = std::max(0, lowCell - 1);
@@ -1135,7 +1312,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     }
   }
   uint8_t* nowStill = nullptr;
-  if (memo) {
+  if (memo && rowPairs) {
+    // A cell row lies in one band, which reads its marks before it writes them: kept cells stay
+    // still and the others write what they are now, in place.
+    if (!reuse) memo->still.assign(cellsTotal, 0);
+    nowStill = memo->still.data();
+  } else if (memo) {
     // Kept cells stay still; the others write what they are now.
     if (reuse) {
       memo->nextStill.resize(cellsTotal);
@@ -1153,25 +1335,27 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   static uint32_t runs = 0;
   const uint32_t run = ++runs;
   const int firstCell = colIx.front() >> 1, cellCount = (colIx.back() >> 1) - firstCell + 1;
-  // Target columns in runs on one cell.
-  struct CellRun {
-    int cx, x0, x1;
-  };
-  std::vector<CellRun> cellRuns;
-  for (int x = 0; x < tw; ++x) {
-    const int cx = colIx[static_cast<size_t>(x)] >> 1;
-    if (cellRuns.empty() || cellRuns.back().cx != cx) cellRuns.push_back({cx, x, x + 1});
-    else cellRuns.back().x1 = x + 1;
-  }
   const int runCount = static_cast<int>(cellRuns.size());
-  bool runsByCell = runCount == highCell - lowCell + 1;
-  for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
-  // The wave terms pay off when the run draws many pixels a cell column and row.
-  std::unique_ptr<const Waves> waves;
-  if (WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2)) {
-    waves = std::make_unique<const Waves>(w, lowCell, highCell, lowRow, highRow);
+  // With the shortcut, each band keeps the cell data of its rows for the next run.
+  const std::vector<std::pair<int, int>>* keptData = memo && rowPairs ? &layout.keptData : nullptr;
+  if (keptData) memo->nextData.resize(cellsTotal);
+  // And the fluid texels its rows read that changed: the columns of lowCell - 1 .. highCell + 1.
+  const bool bandsKeepFluid = keptData && w.fluid && !w.heat;
+  const int fluidX0 = std::max(0, lowCell - 1), fluidX1 = std::min(w.W - 1, highCell + 1);
+  int halfX0 = 0, halfX1 = -1;
+  if (bandsKeepFluid && w.fluidHalf != w.fluid) {
+    const int hw = w.fluidHalf->width;
+    halfX0 = std::max(0, std::min(hw - 1, lowCell / 2) - 1);
+    halfX1 = std::min(hw - 1, std::min(hw - 1, highCell / 2) + 1);
   }
-  ForRows(th, static_cast<long long>(tw) * th, [&](int y) {
+  // The wave terms pay off when the run draws many pixels a cell column and row.
+  const bool useWaves =
+      WorldShaders::RowShortcut && static_cast<long long>(tw) * th >= 16LL * (highCell - lowCell + highRow - lowRow + 2);
+  // The picture rows of a cell row share its cells and fluid reads: with the shortcut, they stay
+  // in one band, and the bands are finer, since rows differ much in cost.
+  const int bandCount = Workers::Count() * (rowPairs ? ViewBandsPerThread : 4);
+  auto startsBand = [&](int y) { return !rowPairs || rowIy[static_cast<size_t>(y)] >> 1 != rowIy[static_cast<size_t>(y - 1)] >> 1; };
+  ForRowBands(th, static_cast<long long>(tw) * th, bandCount, startsBand, [&](int y) {
     thread_local std::vector<Cell> cache;
     thread_local std::vector<uint32_t> cacheRun;
     if (cache.size() < static_cast<size_t>(cellCount)) {
@@ -1189,6 +1373,12 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     thread_local std::vector<int> drawn;
     thread_local int drawnCount = 0;
     thread_local FlickerRow flicker;
+    thread_local Waves threadWaves;
+    Waves* waves = nullptr;
+    if (useWaves) {
+      threadWaves.Begin(run, w.clock, lowCell, highCell, lowRow, highRow);
+      waves = &threadWaves;
+    }
     Rgba8* out = dst.Row(y);
     const int iy = rowIy[static_cast<size_t>(y)];
     const int cy = iy >> 1;
@@ -1201,6 +1391,27 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       fluidRun = run;
       fluidCy = cy;
       keepAll = false;
+      if (keptData) {
+        const auto [first, last] = (*keptData)[static_cast<size_t>(cy)];
+        for (int r = first; r <= last; ++r) {
+          const size_t o = static_cast<size_t>(r) * w.W + static_cast<size_t>(lowCell);
+          std::memcpy(static_cast<void*>(memo->nextData.data() + o), w.data + o, sizeof(Rgba8) * spanCells);
+        }
+      }
+      if (bandsKeepFluid) {
+        // All of them on a first run; else the ones found changed.
+        auto changed = [&](std::vector<uint8_t>& moved, int r) {
+          return !fluidReuse || std::atomic_ref<uint8_t>(moved[static_cast<size_t>(r)]).load(std::memory_order_relaxed) == 2;
+        };
+        const auto [first, last] = layout.keptFull[static_cast<size_t>(cy)];
+        for (int r = first; r <= last; ++r) {
+          if (changed(fullMoved, r)) memo->KeepFluidRow(false, *w.fluid, r, fluidX0, fluidX1);
+        }
+        const auto [firstHalf, lastHalf] = layout.keptHalf[static_cast<size_t>(cy)];
+        for (int r = firstHalf; r <= lastHalf; ++r) {
+          if (changed(halfMoved, r)) memo->KeepFluidRow(true, *w.fluidHalf, r, halfX0, halfX1);
+        }
+      }
       if (reuse) {
         // A still cell keeps its pixels while its data, whether the cell above is empty, and the
         // absence of any fluid around stay as they were.
@@ -1266,7 +1477,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       const size_t k = static_cast<size_t>(cx - firstCell);
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
-        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves.get());
+        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves);
         cacheRun[k] = run;
       }
       if (nowStill) {
@@ -1299,14 +1510,22 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
   });
   if (memo) {
     // The cells drawn and the row above them.
-    memo->data.resize(cellsTotal);
     std::vector<RowCopy> copies;
-    for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
-      const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
-      copies.push_back({memo->data.data() + o, w.data + o, spanCells});
+    if (keptData) {
+      std::swap(memo->data, memo->nextData);
+    } else {
+      memo->data.resize(cellsTotal);
+      for (int cy = lowRow; cy <= std::min(w.H - 1, highRow + 1); ++cy) {
+        const size_t o = static_cast<size_t>(cy) * w.W + static_cast<size_t>(lowCell);
+        copies.push_back({memo->data.data() + o, w.data + o, spanCells});
+      }
     }
-    std::swap(memo->still, memo->nextStill);
-    if (!w.heat) memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
+    if (!rowPairs) std::swap(memo->still, memo->nextStill);
+    if (bandsKeepFluid) {
+      memo->FlipFluid();
+    } else if (!w.heat) {
+      memo->KeepFluid(w, lowCell, highCell, lowRow, highRow, !fluidReuse, fullMoved, halfMoved, copies);
+    }
     CopyRows(copies);
     memo->target = &dst;
     memo->targetPixels = dst.Pixels().data();

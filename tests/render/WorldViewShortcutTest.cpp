@@ -101,5 +101,64 @@ TEST(WorldViewShortcut, MatchesThePlainPathEverywhere) {
   SandWorld::Configure(320, 300);
 }
 
+// Frame after frame, the shortcuts keep the pixels of the plain path where cells are kept: the
+// world steps (smoke and fire drift past still stone, soil and wood, flames burn beside still
+// cells, a lid is lifted off plants), the window stays, pans by one cell a frame, or shows the
+// world zoomed out (target rows skip cell rows), over still and moving backdrops and with water
+// and lava in view.
+TEST(WorldViewShortcut, KeptCellsMatchThePlainPathFrameAfterFrame) {
+  constexpr int width = 160, height = 121;
+  SandWorld::Configure(width, height);
+  struct View {
+    const char* name;
+    int sky;
+    bool garden;
+  };
+  const View views[] = {{"lab", 0, false}, {"night", 2, false}, {"garden", 9, true}};
+  struct Window {
+    int fw, fh;
+    float x0, y0, x1, y1, panX;  // panX: cells the window moves a frame
+  };
+  const Window windows[] = {
+      {2 * width, 2 * height, 0, 0, width, height, 0},  // two pixels a cell, still
+      {320, 200, 20, 2, 100, 52, 1},                    // panning, two pixels a cell
+      {90, 60, 0, 0, width, height, 0},                 // zoomed out
+      {120, 40, 100, 10, 160, 30, 0},                   // edges through the burning wood
+      {120, 60, 100, 20, 160, 50, 0},
+  };
+  for (const View& v : views) {
+    for (const Window& at : windows) {
+      SCOPED_TRACE(testing::Message() << v.name << ", " << at.fw << " x " << at.fh);
+      SandWorld world;
+      PaintMixed(world);
+      // A lid over the plants, taken off later: the plants' tops open to the sky.
+      world.Rect(width - 20, 20, 10, 2, Element::Stone);
+      // One canvas for each path, drawing into its own target run after run.
+      MaterialCanvas on, off;
+      for (MaterialCanvas* c : {&on, &off}) {
+        c->SkyTheme = v.sky;
+        c->Garden = v.garden;
+        c->Glow = false;
+      }
+      Engine::Image frameOn(at.fw, at.fh), frameOff(at.fw, at.fh);
+      for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        if (frame % 3 != 2) world.Step();
+        if (frame == 4) world.Rect(width - 20, 20, 10, 2, Element::Empty);
+        const float dx = at.panX * static_cast<float>(frame);
+        for (bool shortcut : {true, false}) {
+          WorldShaders::RowShortcut = shortcut;
+          MaterialCanvas& c = shortcut ? on : off;
+          c.Draw(world, false, 1.0f / 60);
+          c.RenderView(shortcut ? frameOn : frameOff, 0, 0, at.fw, at.fh, at.x0 + dx, at.y0, at.x1 + dx, at.y1);
+        }
+        WorldShaders::RowShortcut = true;
+        ASSERT_EQ(frameOn.pixels, frameOff.pixels);
+      }
+    }
+  }
+  SandWorld::Configure(320, 300);
+}
+
 }  // namespace
 }  // namespace Kestrum2D
