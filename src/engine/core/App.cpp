@@ -6,10 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
@@ -20,20 +16,9 @@ namespace {
 App* g_current = nullptr;
 constexpr double kTimeSlack = 1e-9;  // clocks are sums of deltas; forgive their rounding
 
-// n pixels to one colour, four pixels a store where the vector unit allows.
-void FillPixels(Rgba8* p, size_t n, Rgba8 colour) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  int bits;
-  std::memcpy(&bits, &colour, sizeof bits);
-  const __m128i four = _mm_set1_epi32(bits);
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-#endif
-  for (; i < n; ++i) p[i] = colour;
-}
 }  // namespace
 
-App::App(Backend& backend, AppOptions options) : backend_(backend), options_(std::move(options)) {
+App::App(Backend& backend, AppOptions options) : backend_(backend), options_(std::move(options)), hold_(framebuffer_) {
   static std::atomic<std::uint64_t> made{0};
   serial_ = ++made;
   g_current = this;
@@ -344,6 +329,7 @@ void App::Startup() {
 }
 
 void App::ClearPixels(PixelRect area, PixelRect hole) {
+  hold_.Overwrite(area);
   Image& f = framebuffer_;
   area.x0 = std::max(area.x0, 0), area.y0 = std::max(area.y0, 0);
   area.x1 = std::min(area.x1, f.width), area.y1 = std::min(area.y1, f.height);
@@ -369,7 +355,48 @@ void App::ClearPixels(PixelRect area, PixelRect hole) {
 void App::SettleClear(PixelRect written) {
   const PixelRect owed = kept_;
   kept_ = {};
+  hold_.Overwrite(written);
   ClearPixels(owed, written);
+}
+
+void App::ClearFrame(PixelRect keep) {
+  Image& f = framebuffer_;
+  const std::vector<FrameHold::Held>& held = hold_.Rects();
+  holes_.clear();
+  auto hole = [&](PixelRect r) {
+    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, f.width), r.y1 = std::min(r.y1, f.height);
+    if (!r.Empty()) holes_.push_back(r);
+  };
+  for (size_t i = 0; i < held.size(); ++i)
+    if (hold_.Standing(i)) hole(held[i].box);
+  if (holes_.empty()) {
+    ClearPixels({0, 0, f.width, f.height}, keep);
+    return;
+  }
+  hole(keep);
+  // Rows between neighbouring hole edges share their holes: the gaps are worked out once.
+  edges_.assign({0, f.height});
+  for (const PixelRect& r : holes_) edges_.insert(edges_.end(), {r.y0, r.y1});
+  std::sort(edges_.begin(), edges_.end());
+  edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+  std::sort(holes_.begin(), holes_.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
+  const size_t stride = static_cast<size_t>(f.width);
+  for (size_t e = 0; e + 1 < edges_.size(); ++e) {
+    const int y0 = edges_[e], y1 = edges_[e + 1];
+    gaps_.clear();
+    int x = 0;
+    for (const PixelRect& r : holes_) {
+      if (r.y0 > y0 || r.y1 < y1) continue;
+      if (r.x0 > x) gaps_.push_back({x, r.x0});
+      x = std::max(x, r.x1);
+    }
+    if (x < f.width) gaps_.push_back({x, f.width});
+    for (int y = y0; y < y1; ++y) {
+      Rgba8* row = f.pixels.data() + y * stride;
+      for (const auto& [a, b] : gaps_) FillPixels(row + a, static_cast<size_t>(b - a), clearColor_);
+    }
+  }
 }
 
 bool App::RunFrame() {
@@ -390,10 +417,12 @@ bool App::RunFrame() {
   const int w = std::max(1, backend_.ScreenWidth()), h = std::max(1, backend_.ScreenHeight());
   const PixelRect keep = forceFullClear_ ? PixelRect{} : keepNext_;
   keepNext_ = kept_ = {};
-  if (framebuffer_.width != w || framebuffer_.height != h) {
+  const bool sameSize = framebuffer_.width == w && framebuffer_.height == h;
+  hold_.Start(clearColor_, sameSize && !forceFullClear_);
+  if (!sameSize) {
     framebuffer_ = Image(w, h, clearColor_);
   } else {
-    ClearPixels({0, 0, w, h}, keep);
+    ClearFrame(keep);
     kept_ = keep;
   }
 
@@ -443,6 +472,7 @@ bool App::RunFrame() {
   if (guiDriver_) Guard("GUI driver", nullptr, [&] { guiDriver_(*this); });
   else DispatchGui();
   SettleClear();
+  hold_.Release();
 
   for (size_t i = 0; i < count; ++i) {
     Component* c = objects_[i].get();
