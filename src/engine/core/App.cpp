@@ -359,46 +359,6 @@ void App::SettleClear(PixelRect written) {
   ClearPixels(owed, written);
 }
 
-void App::ClearFrame(PixelRect keep) {
-  Image& f = framebuffer_;
-  const std::vector<FrameHold::Held>& held = hold_.Rects();
-  holes_.clear();
-  auto hole = [&](PixelRect r) {
-    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
-    r.x1 = std::min(r.x1, f.width), r.y1 = std::min(r.y1, f.height);
-    if (!r.Empty()) holes_.push_back(r);
-  };
-  for (size_t i = 0; i < held.size(); ++i)
-    if (hold_.Standing(i)) hole(held[i].box);
-  if (holes_.empty()) {
-    ClearPixels({0, 0, f.width, f.height}, keep);
-    return;
-  }
-  hole(keep);
-  // Rows between neighbouring hole edges share their holes: the gaps are worked out once.
-  edges_.assign({0, f.height});
-  for (const PixelRect& r : holes_) edges_.insert(edges_.end(), {r.y0, r.y1});
-  std::sort(edges_.begin(), edges_.end());
-  edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
-  std::sort(holes_.begin(), holes_.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
-  const size_t stride = static_cast<size_t>(f.width);
-  for (size_t e = 0; e + 1 < edges_.size(); ++e) {
-    const int y0 = edges_[e], y1 = edges_[e + 1];
-    gaps_.clear();
-    int x = 0;
-    for (const PixelRect& r : holes_) {
-      if (r.y0 > y0 || r.y1 < y1) continue;
-      if (r.x0 > x) gaps_.push_back({x, r.x0});
-      x = std::max(x, r.x1);
-    }
-    if (x < f.width) gaps_.push_back({x, f.width});
-    for (int y = y0; y < y1; ++y) {
-      Rgba8* row = f.pixels.data() + y * stride;
-      for (const auto& [a, b] : gaps_) FillPixels(row + a, static_cast<size_t>(b - a), clearColor_);
-    }
-  }
-}
-
 bool App::RunFrame() {
   if (!started_) Startup();
   if (shutDown_) return false;
@@ -422,7 +382,7 @@ bool App::RunFrame() {
   if (!sameSize) {
     framebuffer_ = Image(w, h, clearColor_);
   } else {
-    ClearFrame(keep);
+    hold_.ClearFrame(keep, clearColor_);
     kept_ = keep;
   }
 

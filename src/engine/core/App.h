@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "engine/backend/Backend.h"
@@ -244,8 +243,6 @@ class App {
   void DestroyNow(Component& object);
   void FlushDestroyed();
   void WriteScreenshots();
-  // The frame start's clear: the whole frame but keep and the held rectangles.
-  void ClearFrame(PixelRect keep);
   template <class F>
   void Guard(const char* callback, const Component* object, F&& f);
 
@@ -258,9 +255,6 @@ class App {
   PixelRect keepNext_, kept_;
   bool forceFullClear_ = false;
   FrameHold hold_;
-  std::vector<PixelRect> holes_;  // scratch of the frame clear
-  std::vector<int> edges_;
-  std::vector<std::pair<int, int>> gaps_;
 
   std::vector<std::unique_ptr<Component>> objects_;
   std::vector<std::pair<StartupStage, std::function<void(App&)>>> startupHooks_;

@@ -62,6 +62,46 @@ void FrameHold::Start(Rgba8 clear, bool allowed) {
   }
 }
 
+void FrameHold::ClearFrame(PixelRect keep, Rgba8 colour) {
+  Image& f = frame_;
+  holes_.clear();
+  auto hole = [&](PixelRect r) {
+    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, f.width), r.y1 = std::min(r.y1, f.height);
+    if (!r.Empty()) holes_.push_back(r);
+  };
+  hole(keep);
+  for (size_t i = 0; i < rects_.size(); ++i)
+    if (Standing(i)) hole(rects_[i].box);
+  // Rows between neighbouring hole edges share their holes: the gaps are worked out once.
+  edges_.assign({0, f.height});
+  for (const PixelRect& r : holes_) edges_.insert(edges_.end(), {r.y0, r.y1});
+  std::sort(edges_.begin(), edges_.end());
+  edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+  std::sort(holes_.begin(), holes_.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
+  const size_t stride = static_cast<size_t>(f.width);
+  for (size_t e = 0; e + 1 < edges_.size(); ++e) {
+    const int y0 = edges_[e], y1 = edges_[e + 1];
+    gaps_.clear();
+    int x = 0;
+    for (const PixelRect& r : holes_) {
+      if (r.y0 > y0 || r.y1 < y1) continue;
+      if (r.x0 > x) gaps_.push_back({x, r.x0});
+      x = std::max(x, r.x1);
+    }
+    if (x < f.width) gaps_.push_back({x, f.width});
+    // Whole rows in one go.
+    if (gaps_.size() == 1 && gaps_[0] == std::pair{0, f.width}) {
+      FillPixels(f.pixels.data() + static_cast<size_t>(y0) * stride, static_cast<size_t>(y1 - y0) * stride, colour);
+      continue;
+    }
+    for (int y = y0; y < y1; ++y) {
+      Rgba8* row = f.pixels.data() + static_cast<size_t>(y) * stride;
+      for (const auto& [a, b] : gaps_) FillPixels(row + a, static_cast<size_t>(b - a), colour);
+    }
+  }
+}
+
 void FrameHold::Overwrite(PixelRect r) {
   if (!any_ || r.Empty()) return;
   for (size_t i = 0; i < rects_.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -50,6 +51,8 @@ class FrameHold {
   // Frame start, before the clear: the last ask stands where the clear colour is the one it was
   // drawn over, unless not allowed (the frame changed size, or is cleared whole).
   void Start(Rgba8 clear, bool allowed);
+  // The frame's clear, to colour: every pixel but those of keep and of the standing rectangles.
+  void ClearFrame(PixelRect keep, Rgba8 colour);
   // About to write r: standing rectangles that meet it are cleared first.
   void Overwrite(PixelRect r);
 
@@ -60,6 +63,10 @@ class FrameHold {
   std::vector<uint8_t> standing_;
   bool fresh_ = false;  // asked since the last frame start
   bool any_ = false;    // some rectangle stands
+  // Scratch of the clear.
+  std::vector<PixelRect> holes_;
+  std::vector<int> edges_;
+  std::vector<std::pair<int, int>> gaps_;
 };
 
 }  // namespace Engine
