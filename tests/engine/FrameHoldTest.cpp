@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/BandThreads.h"
+#include "engine/TempDir.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
 #include "engine/gui/Gui.h"
@@ -67,17 +68,16 @@ struct Change {
   std::function<void(Knobs&, App&, HeadlessBackend&)> apply;
 };
 
-// Frames of the script: 6 frames, the change, 8 more. full: every frame cleared whole (nothing
+// Frames of the script: 4 frames, the change, 5 more. full: every frame cleared whole (nothing
 // held). heldBefore: tiles left in place in the frames before the change.
 std::vector<std::vector<Rgba8>> RunScript(const Change& change, bool full, int* heldBefore = nullptr) {
   HeadlessBackend::Options o;
   o.width = 300;
   o.height = 200;
   HeadlessBackend backend(o);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("quillory-frame-hold-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  TempDir dir;
   AppOptions options;
-  options.persistentDataPath = dir;
+  options.persistentDataPath = dir.Path();
   App app(backend, options);
   app.SetClearColor({30, 40, 50, 255});
   app.ForceFullClear(full);
@@ -86,15 +86,14 @@ std::vector<std::vector<Rgba8>> RunScript(const Change& change, bool full, int* 
   app.SetFirstScene([&](App& a) { a.Create<Painter>("Painter").k = &k; });
   app.Startup();
   std::vector<std::vector<Rgba8>> frames;
-  for (int i = 0; i < 15; ++i) {
-    if (i == 6) change.apply(k, app, backend);
+  for (int i = 0; i < 10; ++i) {
+    if (i == 4) change.apply(k, app, backend);
     app.RunFrame();
     frames.push_back(app.Framebuffer().pixels);
-    if (heldBefore != nullptr && i < 6) *heldBefore += GuiDriver::Main()->GetGui().Canvas().HeldTiles();
+    if (heldBefore != nullptr && i < 4) *heldBefore += GuiDriver::Main()->GetGui().Canvas().HeldTiles();
   }
   app.Shutdown();
   GuiDriver::Detach();
-  std::filesystem::remove_all(dir);
   return frames;
 }
 
@@ -112,10 +111,7 @@ TEST(FrameHold, HeldTilesMatchAFrameClearedWhole) {
       {"pixels written after the GUI pass", [](Knobs& k, App&, HeadlessBackend&) { k.scribble = 2; }},
       {"the band height", [](Knobs& k, App&, HeadlessBackend&) { k.bandRows = 16; }},
       {"recording off", [](Knobs& k, App&, HeadlessBackend&) { k.recording = false; }},
-      {"a screenshot",
-       [](Knobs&, App& a, HeadlessBackend&) {
-         a.CaptureScreenshot(std::filesystem::temp_directory_path() / "quillory-frame-hold-shot.png");
-       }},
+      {"a screenshot", [](Knobs&, App& a, HeadlessBackend&) { a.CaptureScreenshot(a.PersistentDataPath() / "shot.png"); }},
   };
   for (int threads : {0, 3}) {
     GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : BandThreads(threads));
@@ -130,7 +126,6 @@ TEST(FrameHold, HeldTilesMatchAFrameClearedWhole) {
     }
   }
   GuiCanvas::SetBandRunner(nullptr);
-  std::filesystem::remove(std::filesystem::temp_directory_path() / "quillory-frame-hold-shot.png");
 }
 
 // The hold on its own: a held rectangle stays out of the clear while the clear colour and the

@@ -226,7 +226,9 @@ void GuiTileCache::SettleHeld(BandTiles& b, int band, int tile) {
   if (same) {
     t.plan = kInPlace;
   } else {
-    for (int y = y0; y < y1; ++y) FillPixels(target_->pixels.data() + static_cast<size_t>(height_ - 1 - y) * width_ + x0, static_cast<size_t>(x1 - x0), h.colour);
+    for (int y = y0; y < y1; ++y)
+      FillPixels(target_->pixels.data() + static_cast<size_t>(height_ - 1 - y) * width_ + x0,
+                 static_cast<size_t>(x1 - x0), h.colour);
   }
   hold_->Settle(static_cast<size_t>(t.hold));
 }
