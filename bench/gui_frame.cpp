@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/FrameHold.h"
 #include "engine/gui/Gui.h"
 #include "engine/text/Font.h"
 #include "render/Workers.h"
@@ -48,23 +49,33 @@ void DrawScene(Gui& gui, float scale, float nudge) {
 }
 
 // How the frame's draws reach the pixels.
-enum class Drawing { Banded, OnPool, Immediate, Unchanged };
+enum class Drawing { Banded, OnPool, Immediate, Unchanged, Held };
 
 void RunGuiFrame(benchmark::State& state, Drawing drawing) {
   const float scale = static_cast<float>(state.range(0));
-  const Image background(1920, 1080, {10, 19, 40, 255});
+  const Rgba8 clear{10, 19, 40, 255};
+  const Image background(1920, 1080, clear);
   Image frame = background;
+  FrameHold hold(frame);
   Gui gui;
   gui.SetRecording(drawing != Drawing::Immediate);
-  if (drawing == Drawing::OnPool || drawing == Drawing::Unchanged) GuiCanvas::SetBandRunner(Kestrum2D::Workers::For);
+  const bool same = drawing == Drawing::Unchanged || drawing == Drawing::Held;
+  if (drawing == Drawing::OnPool || same) GuiCanvas::SetBandRunner(Kestrum2D::Workers::For);
+  if (drawing == Drawing::Held) gui.SetFrameHold(&hold);
   gui.SetTarget(&frame);
   float nudge = 0;
-  gui.AddClient([&] { DrawScene(gui, scale, drawing == Drawing::Unchanged ? 0 : Nudge(nudge)); });
+  gui.AddClient([&] { DrawScene(gui, scale, same ? 0 : Nudge(nudge)); });
   gui.RunFrame({});  // warms the glyph cache
   for (auto _ : state) {
     // The same frame over the same pixels, as the game's interface over its cleared frame.
     if (drawing == Drawing::Unchanged) frame.pixels = background.pixels;
+    // The game's frame clear, which leaves the held tiles out.
+    if (drawing == Drawing::Held) {
+      hold.Start(clear, true);
+      hold.ClearFrame({}, clear);
+    }
     gui.RunFrame({});
+    if (drawing == Drawing::Held) hold.Release();
     benchmark::DoNotOptimize(frame.pixels.data());
   }
   GuiCanvas::SetBandRunner(nullptr);
@@ -86,6 +97,10 @@ BENCHMARK(BM_GuiFrameImmediate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // The frame of the last frame again on the pool: its tiles are copied, the restore included.
 void BM_GuiFrameUnchanged(benchmark::State& state) { RunGuiFrame(state, Drawing::Unchanged); }
 BENCHMARK(BM_GuiFrameUnchanged)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same, into a frame that holds the tiles drawn over the clear colour (the game's frame).
+void BM_GuiFrameHeld(benchmark::State& state) { RunGuiFrame(state, Drawing::Held); }
+BENCHMARK(BM_GuiFrameHeld)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A page of interface faces: 300 buttons of 90 x 36 points with rims and 100 captions, at 1.5
 // pixels a point (rects mostly side by side, little overdraw).

@@ -127,6 +127,8 @@ void Lumbra::DrawWorld(Engine::Image& frame) {
   const bool intoFrame = &frame == &app.Framebuffer();
   Engine::PixelRect written;
   if (intoFrame) {
+    // The view and the bodies write within the view's place.
+    app.Overwrite({p.x, p.y, p.x + p.w, p.y + p.h});
     written = view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
     // The view moved since the clear was settled: clear what it no longer covers.
     if (written != promisedWorld) app.ClearPixels(promisedWorld, written);

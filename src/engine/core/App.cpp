@@ -6,10 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
@@ -20,20 +16,9 @@ namespace {
 App* g_current = nullptr;
 constexpr double kTimeSlack = 1e-9;  // clocks are sums of deltas; forgive their rounding
 
-// n pixels to one colour, four pixels a store where the vector unit allows.
-void FillPixels(Rgba8* p, size_t n, Rgba8 colour) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  int bits;
-  std::memcpy(&bits, &colour, sizeof bits);
-  const __m128i four = _mm_set1_epi32(bits);
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-#endif
-  for (; i < n; ++i) p[i] = colour;
-}
 }  // namespace
 
-App::App(Backend& backend, AppOptions options) : backend_(backend), options_(std::move(options)) {
+App::App(Backend& backend, AppOptions options) : backend_(backend), options_(std::move(options)), hold_(framebuffer_) {
   static std::atomic<std::uint64_t> made{0};
   serial_ = ++made;
   g_current = this;
@@ -344,6 +329,7 @@ void App::Startup() {
 }
 
 void App::ClearPixels(PixelRect area, PixelRect hole) {
+  hold_.Overwrite(area);
   Image& f = framebuffer_;
   area.x0 = std::max(area.x0, 0), area.y0 = std::max(area.y0, 0);
   area.x1 = std::min(area.x1, f.width), area.y1 = std::min(area.y1, f.height);
@@ -369,6 +355,7 @@ void App::ClearPixels(PixelRect area, PixelRect hole) {
 void App::SettleClear(PixelRect written) {
   const PixelRect owed = kept_;
   kept_ = {};
+  hold_.Overwrite(written);
   ClearPixels(owed, written);
 }
 
@@ -390,10 +377,12 @@ bool App::RunFrame() {
   const int w = std::max(1, backend_.ScreenWidth()), h = std::max(1, backend_.ScreenHeight());
   const PixelRect keep = forceFullClear_ ? PixelRect{} : keepNext_;
   keepNext_ = kept_ = {};
-  if (framebuffer_.width != w || framebuffer_.height != h) {
+  const bool sameSize = framebuffer_.width == w && framebuffer_.height == h;
+  hold_.Start(clearColor_, sameSize && !forceFullClear_);
+  if (!sameSize) {
     framebuffer_ = Image(w, h, clearColor_);
   } else {
-    ClearPixels({0, 0, w, h}, keep);
+    hold_.ClearFrame(keep, clearColor_);
     kept_ = keep;
   }
 
@@ -443,6 +432,7 @@ bool App::RunFrame() {
   if (guiDriver_) Guard("GUI driver", nullptr, [&] { guiDriver_(*this); });
   else DispatchGui();
   SettleClear();
+  hold_.Release();
 
   for (size_t i = 0; i < count; ++i) {
     Component* c = objects_[i].get();

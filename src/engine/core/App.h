@@ -10,6 +10,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameHold.h"
 #include "engine/core/Image.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
@@ -198,6 +199,11 @@ class App {
   void ForceFullClear(bool on) { forceFullClear_ = on; }
   // Clears the pixels of area that lie outside hole to the clear colour.
   void ClearPixels(PixelRect area, PixelRect hole = {});
+  // What the GUI's tiles leave in place from frame to frame (left out of the clear). Code that
+  // writes into the framebuffer other than through the GUI calls Overwrite(r) before writing r
+  // (ClearPixels, SettleClear and KeepPixels's owner's settle do).
+  FrameHold& Held() { return hold_; }
+  void Overwrite(PixelRect r) { hold_.Overwrite(r); }
   Rgba8 ClearColor() const { return clearColor_; }
   // Writes this frame as a PNG once it is finished (after the EndOfFrame hooks). Failures are
   // logged as warnings.
@@ -248,6 +254,7 @@ class App {
   Rgba8 clearColor_{0, 0, 0, 255};
   PixelRect keepNext_, kept_;
   bool forceFullClear_ = false;
+  FrameHold hold_;
 
   std::vector<std::unique_ptr<Component>> objects_;
   std::vector<std::pair<StartupStage, std::function<void(App&)>>> startupHooks_;

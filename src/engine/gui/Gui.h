@@ -53,6 +53,8 @@ class Gui {
   // Draws are recorded during an event and drawn when it ends (or when Target() is asked for)
   // in bands of rows, on GuiCanvas's band runner; off, each is drawn at once. On by default.
   void SetRecording(bool on) { canvas_.SetRecording(on); }
+  // The hold of the frame the GUI draws into (GuiCanvas::SetFrameHold).
+  void SetFrameHold(FrameHold* hold) { canvas_.SetFrameHold(hold); }
   void SetBandRows(int rows) { canvas_.SetBandRows(rows); }
   const GuiCanvas& Canvas() const { return canvas_; }
   // Clients run in depth order: input events go to the lowest depth (frontmost) first, repaints

@@ -762,7 +762,16 @@ void GuiCanvas::SetRecording(bool on) {
   if (!on && recorder_) {
     recorder_->Flush();
     recorder_.reset();
+    // Draws at once land on held pixels: nothing stays held.
+    if (frameHold_) frameHold_->Drop();
   }
+}
+
+void GuiCanvas::SetFrameHold(FrameHold* hold) {
+  if (hold == frameHold_) return;
+  Flush();
+  if (frameHold_) frameHold_->Drop();
+  frameHold_ = hold;
 }
 
 void GuiCanvas::Flush() {
@@ -771,6 +780,7 @@ void GuiCanvas::Flush() {
 
 size_t GuiCanvas::RecordedDraws() const { return recorder_ ? recorder_->Count() : 0; }
 int GuiCanvas::ReusedTiles() const { return recorder_ ? recorder_->Tiles().Reused() : 0; }
+int GuiCanvas::HeldTiles() const { return recorder_ ? recorder_->Tiles().InPlace() : 0; }
 int GuiCanvas::DrawnTiles() const { return recorder_ ? recorder_->Tiles().Drawn() : 0; }
 
 void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,

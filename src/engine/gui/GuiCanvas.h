@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/FrameHold.h"
 #include "engine/core/Image.h"
 #include "engine/core/Rect.h"
 #include "engine/graphics/Color.h"
@@ -93,6 +94,10 @@ class GuiCanvas {
   // last flush copied, and tiles it drew.
   int ReusedTiles() const;
   int DrawnTiles() const;
+  int HeldTiles() const;  // of the reused, those left in place (below)
+  // The hold of the frame this canvas draws into (App::Held()): tiles drawn over the clear colour
+  // stay in the frame from flush to flush. None (the default) holds nothing.
+  void SetFrameHold(FrameHold* hold);
 
  private:
   class Recorder;
@@ -118,6 +123,7 @@ class GuiCanvas {
   int bandY0_ = 0, bandY1_ = 1 << 30;
   int bandX0_ = 0, bandX1_ = 1 << 30;
   int bandRows_ = 32;
+  FrameHold* frameHold_ = nullptr;
   std::unique_ptr<Recorder> recorder_;
 };
 

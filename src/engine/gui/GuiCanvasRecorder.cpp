@@ -98,12 +98,14 @@ void GuiCanvas::Recorder::Flush() {
   const int bands = static_cast<int>((static_cast<int64_t>(height) + rows - 1) / rows);
   // Reuse needs every draw in one picture: the tiles keep that picture's pixels.
   const bool reuse = oneTarget && target != nullptr;
+  FrameHold* hold = owner_.frameHold_;
   if (reuse) {
     MatchLastFlush();
-    tiles_.Begin(*target, rows);
+    tiles_.Begin(*target, rows, hold);
   } else {
     same_.assign(ops_.size(), -1);
     tiles_.Forget();
+    if (hold) hold->Drop();
   }
   SortIntoBands(rows, bands);
   const std::function<void(int)> band = [&](int k) {

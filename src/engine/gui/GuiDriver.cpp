@@ -144,6 +144,7 @@ void GuiDriver::AddKeyRepeats(const Input& input, double now, std::vector<GuiEve
 
 void GuiDriver::Frame() {
   gui_.SetTarget(&app_.Framebuffer());
+  gui_.SetFrameHold(&app_.Held());
   const Input& input = app_.GetInput();
   auto events = EventsFrom(input, app_.Framebuffer().height, previousPointer_);
   AddKeyRepeats(input, app_.UnscaledTime(), events);

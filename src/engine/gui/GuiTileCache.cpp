@@ -1,12 +1,22 @@
 #include "engine/gui/GuiTileCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Engine {
 
-void GuiTileCache::Begin(Image& target, int bandRows) {
-  if (target.width != width_ || target.height != height_ || bandRows != rows_) {
+GuiTileCache::GuiTileCache() {
+  static std::atomic<uint64_t> made{0};
+  serial_ = ++made;
+}
+
+void GuiTileCache::Begin(Image& target, int bandRows, FrameHold* hold) {
+  const bool reset = target.width != width_ || target.height != height_ || bandRows != rows_;
+  hold_ = hold != nullptr && &hold->Frame() == &target ? hold : nullptr;
+  held_ = hold_ != nullptr && !reset && hold_->Holds(serial_);
+  if (hold != nullptr && !held_) hold->Release();
+  if (reset) {
     width_ = target.width;
     height_ = target.height;
     rows_ = bandRows;
@@ -36,7 +46,7 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
   BandTiles& b = bands_[static_cast<size_t>(band)];
   // Tiles hold the last flush only when this band went through it.
   const bool continues = b.flush + 1 == flush_;
-  b.reused = b.drawn = 0;
+  b.reused = b.drawn = b.inPlace = 0;
   for (Tile& t : b.tiles) {
     t.current.clear();
     t.same = continues;
@@ -72,6 +82,9 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
     if (t.plan == kNothing) t.valid = false;
     t.ops.swap(t.current);
   }
+  if (held_) {
+    for (int i = 0; i < tilesPerBand_; ++i) SettleHeld(b, band, i);
+  }
   auto columns = [&](int first, int end) { return std::pair{first * kColumns, std::min(width_, end * kColumns)}; };
   // A tile is reused only over the same pixels; a run is compared whole first.
   Runs(b, 0, tilesPerBand_, [](uint8_t p) { return p == kReuse; }, [&](int first, int end) {
@@ -92,6 +105,12 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
     for (int i = first; i < end; ++i) b.tiles[static_cast<size_t>(i)].misses = 0;
     b.reused += end - first;
   });
+  for (Tile& t : b.tiles) {
+    if (t.plan != kInPlace) continue;
+    t.misses = 0;
+    ++b.reused;
+    ++b.inPlace;
+  }
   // Neighbouring tiles that must be drawn are drawn together.
   auto kept = [](uint8_t p) { return p == kKeep; };
   Runs(b, 0, tilesPerBand_, [](uint8_t p) { return p == kKeep || p == kDraw; }, [&](int first, int end) {
@@ -125,11 +144,13 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawColumns
 }
 
 void GuiTileCache::End() {
-  reused_ = drawn_ = 0;
+  EndHolds();
+  reused_ = drawn_ = inPlace_ = 0;
   for (const BandTiles& b : bands_) {
     if (b.flush != flush_) continue;
     reused_ += b.reused;
     drawn_ += b.drawn;
+    inPlace_ += b.inPlace;
   }
   ++flush_;
 }
@@ -185,6 +206,55 @@ bool GuiTileCache::SameBefore(BandTiles& b, int band, int first, int end) const 
     }
   }
   return true;
+}
+
+PixelRect GuiTileCache::Box(int band, int tile) const {
+  const int y0 = band * rows_, y1 = std::min(height_, y0 + rows_);
+  return {tile * kColumns, height_ - y1, std::min(width_, (tile + 1) * kColumns), height_ - y0};
+}
+
+void GuiTileCache::SettleHeld(BandTiles& b, int band, int tile) {
+  Tile& t = b.tiles[static_cast<size_t>(tile)];
+  if (t.hold < 0 || !hold_->Standing(static_cast<size_t>(t.hold))) return;
+  const FrameHold::Held& h = hold_->Rects()[static_cast<size_t>(t.hold)];
+  bool same = t.plan == kReuse && t.plain && t.colour == h.colour;
+  const int y0 = band * rows_, y1 = std::min(height_, y0 + rows_);
+  const int x0 = tile * kColumns, x1 = std::min(width_, x0 + kColumns);
+  const size_t n = sizeof(Rgba8) * static_cast<size_t>(x1 - x0);
+  for (int y = y0; y < y1 && same; ++y)
+    same = std::memcmp(Row(y) + x0, b.after.data() + static_cast<size_t>(y - y0) * width_ + x0, n) == 0;
+  if (same) {
+    t.plan = kInPlace;
+  } else {
+    for (int y = y0; y < y1; ++y)
+      FillPixels(target_->pixels.data() + static_cast<size_t>(height_ - 1 - y) * width_ + x0,
+                 static_cast<size_t>(x1 - x0), h.colour);
+  }
+  hold_->Settle(static_cast<size_t>(t.hold));
+}
+
+void GuiTileCache::EndHolds() {
+  if (hold_ == nullptr) return;
+  holds_.clear();
+  for (size_t k = 0; k < bands_.size(); ++k) {
+    BandTiles& b = bands_[k];
+    const int band = static_cast<int>(k);
+    for (int i = 0; i < tilesPerBand_; ++i) {
+      Tile& t = b.tiles[static_cast<size_t>(i)];
+      // A band this flush left alone: what it holds goes back to cleared.
+      if (held_ && b.flush != flush_) {
+        t.plan = kNothing;
+        SettleHeld(b, band, i);
+      }
+      t.hold = -1;
+      if (b.flush != flush_ || !t.valid || !t.plain) continue;
+      t.hold = static_cast<int>(holds_.size());
+      holds_.push_back({Box(band, i), t.colour});
+    }
+  }
+  hold_->Hold(serial_, holds_);
+  hold_ = nullptr;
+  held_ = false;
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/FrameHold.h"
 #include "engine/core/Image.h"
 
 namespace Engine {
@@ -14,6 +15,7 @@ namespace Engine {
 // and the pixels under them, so the copy is what drawing would give, byte for byte.
 class GuiTileCache {
  public:
+  GuiTileCache();
   static constexpr int kColumns = 128;
 
   // One draw that reaches a band: its index in this flush, the pixel columns it may touch and the
@@ -27,8 +29,9 @@ class GuiTileCache {
   using DrawColumns = std::function<void(int x0, int x1)>;
 
   // Starts a flush into target (rows y down) in bands of bandRows. Another size or band height
-  // forgets every tile.
-  void Begin(Image& target, int bandRows);
+  // forgets every tile. hold: the frame's hold when target may be its frame; held pixels that
+  // are not this cache's are cleared first.
+  void Begin(Image& target, int bandRows, FrameHold* hold = nullptr);
   // The next flush draws every tile (this one did not go through the tiles, or failed).
   void Forget() { ++flush_; }
   // Band `band` (rows band * bandRows ..): draws (in order) are every draw reaching it. Bands run
@@ -36,14 +39,17 @@ class GuiTileCache {
   void Band(int band, std::span<const Draw> draws, const DrawColumns& draw);
   void End();
 
-  // Tiles of the last flush copied from the one before, and tiles drawn.
+  // Tiles of the last flush copied from the one before (or left in place), tiles left in place,
+  // and tiles drawn.
   int Reused() const { return reused_; }
+  int InPlace() const { return inPlace_; }
   int Drawn() const { return drawn_; }
 
  private:
   // What a flush does with a tile: nothing reaches it, copy its pixels in, draw it and keep its
   // pixels, or only draw it.
-  enum Plan : uint8_t { kNothing, kReuse, kKeep, kDraw };
+  // A held tile still holding them is left as it is.
+  enum Plan : uint8_t { kNothing, kReuse, kKeep, kDraw, kInPlace };
   struct Tile {
     bool valid = false;  // before and after hold its pixels of the last flush
     bool same = false;   // its draws are those of the last flush
@@ -52,6 +58,7 @@ class GuiTileCache {
     uint8_t wait = 0;    // flushes before keeping again
     bool plain = false;  // what lay under it was all `colour` (else it is in before)
     Rgba8 colour;
+    int hold = -1;  // its rectangle in the frame hold
     std::vector<int> ops, current;  // draws that reached it last flush and this flush
   };
   struct BandTiles {
@@ -60,7 +67,7 @@ class GuiTileCache {
     // The band's pixels before and after the last flush drew its tiles, row by row.
     std::vector<Rgba8> before, after;
     std::vector<Rgba8> fill;  // a row of one colour to compare with
-    int reused = 0, drawn = 0;
+    int reused = 0, drawn = 0, inPlace = 0;
   };
 
   // fn(a, e) for each run a..e - 1 of neighbouring tiles within first..end - 1 whose plan passes.
@@ -74,12 +81,23 @@ class GuiTileCache {
   bool SameBefore(BandTiles& b, int band, int first, int end) const;
   const Rgba8* Row(int y) const;  // image row y (y down)
   const Rgba8* Filled(BandTiles& b, Rgba8 colour) const;
+  // Settles a held tile: left in place when plan is to reuse it and it still holds after, else
+  // cleared to its colour.
+  void SettleHeld(BandTiles& b, int band, int tile);
+  // Rectangle (frame rows, y up) of a tile.
+  PixelRect Box(int band, int tile) const;
+  // The held tiles of the band that nothing drew are cleared; the tiles to hold next are asked for.
+  void EndHolds();
 
   Image* target_ = nullptr;
   int width_ = 0, height_ = 0, rows_ = 0, tilesPerBand_ = 0;
   uint64_t flush_ = 1;
   std::vector<BandTiles> bands_;
-  int reused_ = 0, drawn_ = 0;
+  int reused_ = 0, drawn_ = 0, inPlace_ = 0;
+  uint64_t serial_;            // names this cache to the frame hold
+  FrameHold* hold_ = nullptr;  // this flush's target is its frame
+  bool held_ = false;          // tiles of this cache are held this frame
+  std::vector<FrameHold::Held> holds_;
 };
 
 }  // namespace Engine
