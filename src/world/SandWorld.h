@@ -428,8 +428,9 @@ class SandWorld {
   std::int64_t CounterSum() const;
   void RecordViolation(const char* what, int x, int y, int code);
   void CellPass();
-  // One row of the cell pass; with a wave, in step with the rows the other threads step.
-  void PassRow(int y, class CellWave* wave);
+  // One row of the cell pass, and the j-th chunk of row y's sweep (on the pool, one at a time).
+  void PassRow(int y);
+  void PassChunk(int y, int j);
 
   // --- The cell pass on the worker pool (CellWave.cpp) -------------------------------------------
   friend class CellWave;

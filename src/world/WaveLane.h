@@ -6,19 +6,21 @@ namespace Kestrum2D {
 
 // What one thread of a cell pass on the worker pool keeps to itself until the pass is over: its
 // generator, its share of the counters, its last reaction mark and the pairs it found, each with
-// the row it was made on. A cache line of its own: the generator changes on every draw.
+// the row and the chunk of the row's sweep it was made in. A cache line of its own: the generator changes on every draw.
 struct alignas(64) WaveLane {
   struct Find {
-    std::int32_t row, a, b, result;
+    std::int32_t row, part, a, b, result;
     bool authored;
   };
   enum Counter { Cooled, Burned, Grown, Corroded, Explosions, Counters };
 
   std::uint32_t seed = 1;
-  std::int32_t row = 0;
+  std::int32_t row = 0, part = 0;
   std::int64_t counts[Counters] = {};
   bool marked = false;
-  std::int32_t markRow = 0, markType = 0, markX = 0, markY = 0;
+  std::int32_t markRow = 0, markPart = 0, markType = 0, markX = 0, markY = 0;
+  // Where the mark was made, in the order of the serial pass.
+  std::int64_t Marked() const { return (static_cast<std::int64_t>(markRow) << 32) | static_cast<std::uint32_t>(markPart); }
   std::vector<Find> finds;
 };
 
