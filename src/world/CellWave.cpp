@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "world/CellRows.h"
 #include "world/SandContactTables.h"
 #include "world/SandWorld.h"
 
@@ -35,6 +36,25 @@ const std::array<bool, 65536>& WaveCodes() {
     return t;
   }();
   return table;
+}
+
+// Whether the codes from i0 to i1 are all wave kinds' codes; runs of sixteen equal to the last one
+// looked up are passed over at once.
+bool OnlyWaveCodes(const std::uint16_t* code, std::int64_t i0, std::int64_t i1, const std::array<bool, 65536>& ok) {
+  std::uint16_t last = 0;
+  const auto each = [&](std::int64_t a, std::int64_t b) {
+    for (std::int64_t i = a; i < b; ++i) {
+      const std::uint16_t c = code[i];
+      if (c == last) continue;
+      if (!ok[c]) return false;
+      last = c;
+    }
+    return true;
+  };
+  std::int64_t i = i0;
+  for (; i + 16 <= i1; i += 16)
+    if (CellRows::Diff16(code + i, last) != 0 && !each(i, i + 16)) return false;
+  return each(i, i1);
 }
 
 void Pause() {
@@ -155,16 +175,7 @@ bool SandWorld::WavePass() {
     for (int p = nextPart.fetch_add(1, std::memory_order_relaxed); p < parts;
          p = nextPart.fetch_add(1, std::memory_order_relaxed)) {
       const std::int64_t i1 = foreign.load(std::memory_order_relaxed) ? 0 : n * (p + 1) / parts;
-      std::uint16_t last = 0;
-      for (std::int64_t i = n * p / parts; i < i1; ++i) {
-        const std::uint16_t c = code[i];
-        if (c == last) continue;
-        if (!ok[c]) {
-          foreign.store(true, std::memory_order_relaxed);
-          break;
-        }
-        last = c;
-      }
+      if (!OnlyWaveCodes(code, n * p / parts, i1, ok)) foreign.store(true, std::memory_order_relaxed);
       partsDone.fetch_add(1, std::memory_order_release);
     }
     CellWave::WaitFor(partsDone, parts);
