@@ -30,7 +30,7 @@ class CellWave {
   // pass may not meet until none are left, waits for the others, then steps rows as they are ready.
   static constexpr int Lanes = 8;
   // Pauses a thread waits on the row below before it lets its own row go.
-  static inline int HoldSpins = 256;
+  static inline int HoldSpins = 16;
 
   // The kinds a pass on the pool may meet (each by its own code): their rules and contacts reach
   // no further than Reach, touch nothing shared but what the lanes keep, and make only these kinds.
