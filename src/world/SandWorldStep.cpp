@@ -283,20 +283,25 @@ void SandWorld::CellPass() {
   } else if (WaveFits()) {
     const auto start = std::chrono::steady_clock::now();
     if (WavePass()) {
+      PassMsProbe += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > WaveStallMs)
         waveRest_ = WaveRestTicks;
       return;
     }
   }
+  const auto start = std::chrono::steady_clock::now();
+  struct Add { std::chrono::steady_clock::time_point s; ~Add() { PassMsProbe += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count(); } } add{start};
   for (int y = 0; y < h_; ++y) PassRow(y);
 }
 
 void SandWorld::PassRow(int y) {
   // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
   // next to, and none of this row's cells is stepped).
-  if (!VerifySleep && std::memchr(&awake_[(y >> ChunkShift) * chunkW_], 1, static_cast<std::size_t>(chunkW_)) == nullptr)
-    return;
-  for (int j = 0; j < chunkW_; ++j) PassChunk(y, j);
+  const std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_];
+  if (!VerifySleep && std::memchr(awake, 1, static_cast<std::size_t>(chunkW_)) == nullptr) return;
+  const bool even = (Tick & 1) == 0;
+  for (int j = 0; j < chunkW_; ++j)
+    if (VerifySleep || awake[even ? j : chunkW_ - 1 - j] != 0) PassChunk(y, j);
 }
 
 void SandWorld::PassChunk(int y, int j) {
