@@ -260,6 +260,8 @@ class SandWorld {
   // The cell pass of such a world runs its rows on the runner too, when the kinds in the grid
   // allow it (CellWave.cpp), with the serial pass's results. WavePasses counts those ticks.
   static inline std::int64_t WavePasses = 0;
+  // Wall time of every cell pass so far, in milliseconds (for the benchmarks).
+  static inline double CellPassMs = 0;
   // A pass on the pool slower than WaveStallMs (its threads lost their cores to other programs)
   // sends the next WaveRestTicks ticks to the one-thread pass; the results are the same either way.
   static inline double WaveStallMs = 12.0;

@@ -278,20 +278,18 @@ void SandWorld::Step() {
 }
 
 void SandWorld::CellPass() {
+  const auto start = std::chrono::steady_clock::now();
+  const auto ms = [&start] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
   if (waveRest_ > 0) {
     --waveRest_;
-  } else if (WaveFits()) {
-    const auto start = std::chrono::steady_clock::now();
-    if (WavePass()) {
-      PassMsProbe += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > WaveStallMs)
-        waveRest_ = WaveRestTicks;
-      return;
-    }
+  } else if (WaveFits() && WavePass()) {
+    const double took = ms();
+    CellPassMs += took;
+    if (took > WaveStallMs) waveRest_ = WaveRestTicks;
+    return;
   }
-  const auto start = std::chrono::steady_clock::now();
-  struct Add { std::chrono::steady_clock::time_point s; ~Add() { PassMsProbe += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count(); } } add{start};
   for (int y = 0; y < h_; ++y) PassRow(y);
+  CellPassMs += ms();
 }
 
 void SandWorld::PassRow(int y) {
