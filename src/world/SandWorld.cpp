@@ -137,6 +137,8 @@ void SandWorld::Tally(WaveLane::Counter counter) {
 void SandWorld::MarkReaction(int type, int x, int y) {
   if (lane_ != nullptr) {
     WaveLane& l = *lane_;
+    // A lane may step a lower row after a higher one: it keeps the mark the serial pass makes last.
+    if (l.marked && l.Marked() > l.At()) return;
     l.marked = true;
     l.markRow = l.row;
     l.markPart = l.part;
