@@ -68,6 +68,7 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   }
   auto world = std::make_unique<SandWorld>(*pristine);
   int ticks = 0;
+  const double passMsBefore = SandWorld::CellPassMs;
   const std::int64_t wavesBefore = SandWorld::WavePasses;
   double awakeSum = 0;
   long samples = 0;
@@ -83,6 +84,8 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
       state.ResumeTiming();
     }
   }
+  // Wall time of the cell pass alone, per tick.
+  state.counters["pass_ms"] = (SandWorld::CellPassMs - passMsBefore) / static_cast<double>(samples);
   state.counters["cells"] = static_cast<double>(width) * height;
   state.counters["awake%"] = 100.0 * awakeSum / (static_cast<double>(world->ChunkCount()) * samples);
   // Ticks whose cell pass ran on the worker threads.

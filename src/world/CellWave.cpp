@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "world/CellRows.h"
 #include "world/SandContactTables.h"
 #include "world/SandWorld.h"
 
@@ -37,6 +38,25 @@ const std::array<bool, 65536>& WaveCodes() {
   return table;
 }
 
+// Whether the codes from i0 to i1 are all wave kinds' codes; runs of sixteen equal to the last one
+// looked up are passed over at once.
+bool OnlyWaveCodes(const std::uint16_t* code, std::int64_t i0, std::int64_t i1, const std::array<bool, 65536>& ok) {
+  std::uint16_t last = 0;
+  const auto each = [&](std::int64_t a, std::int64_t b) {
+    for (std::int64_t i = a; i < b; ++i) {
+      const std::uint16_t c = code[i];
+      if (c == last) continue;
+      if (!ok[c]) return false;
+      last = c;
+    }
+    return true;
+  };
+  std::int64_t i = i0;
+  for (; i + 16 <= i1; i += 16)
+    if (CellRows::Diff16(code + i, last) != 0 && !each(i, i + 16)) return false;
+  return each(i, i1);
+}
+
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
   _mm_pause();
@@ -48,13 +68,7 @@ void Pause() {
 std::span<const Element> CellWave::Kinds() { return kWaveKinds; }
 
 void CellWave::WaitFor(const std::atomic<int>& count, int need) {
-  if (count.load(std::memory_order_acquire) < need) Wait(count, need);
-}
-
-int CellWave::Wait(const std::atomic<int>& below, int need) {
-  for (int spin = 0;; ++spin) {
-    const int at = below.load(std::memory_order_acquire);
-    if (at >= need) return at;
+  for (int spin = 0; count.load(std::memory_order_acquire) < need; ++spin) {
     if (spin < 300) {
       Pause();
     } else {
@@ -63,16 +77,65 @@ int CellWave::Wait(const std::atomic<int>& below, int need) {
   }
 }
 
-bool CellWave::RowAsleep(int y, std::uint8_t* awake, int& seen) {
-  const auto anyAwake = [&] {
-    for (int c = 0; c < chunks_; ++c)
-      if (Awake(awake + c)) return true;
+bool CellWave::Take(int& y, int& j) {
+  for (int idle = 0;; ++idle) {
+    const int lo = low_.load(std::memory_order_acquire);
+    if (lo >= count_) return false;
+    for (int r = lo; r < count_; ++r) {
+      int s = rows_[r].state.load(std::memory_order_relaxed);
+      if ((s & 1) != 0) continue;
+      const int d = s >> 1;
+      if (d == chunks_) continue;
+      if (r > 0 && Stepped(r - 1) < Need(d)) {
+        // No row above one that has not begun can be ready either.
+        if (d == 0) break;
+        continue;
+      }
+      if (rows_[r].state.compare_exchange_strong(s, s | 1, std::memory_order_acquire, std::memory_order_relaxed)) {
+        y = r;
+        j = d;
+        return true;
+      }
+    }
+    // Nothing ready: spin a little, then give the core to whoever holds the rows.
+    if (idle < 32) {
+      for (int k = 0; k < 8; ++k) Pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+bool CellWave::Next(int y, int j, int& below) {
+  std::atomic<int>& state = rows_[y].state;
+  if (j == chunks_) {
+    state.store(2 * j, std::memory_order_release);
+    RaiseLow(y + 1);
     return false;
-  };
-  // Chunks only wake during a pass, so one awake now is awake when the row's turn comes.
-  if (anyAwake()) return false;
-  Before(y, width_, seen);
-  return !anyAwake();
+  }
+  state.store(2 * j + 1, std::memory_order_release);
+  if (y == 0) return true;
+  const int need = Need(j);
+  for (int spin = 0; below < need; ++spin) {
+    if (spin > HoldSpins) {
+      state.store(2 * j, std::memory_order_release);
+      return false;
+    }
+    if (spin > 0) Pause();
+    below = Stepped(y - 1);
+  }
+  return true;
+}
+
+void CellWave::Abandon(int y) {
+  rows_[y].state.store(2 * chunks_, std::memory_order_release);
+  RaiseLow(y + 1);
+}
+
+void CellWave::RaiseLow(int y) {
+  int at = low_.load(std::memory_order_relaxed);
+  while (at < y && !low_.compare_exchange_weak(at, y, std::memory_order_release, std::memory_order_relaxed)) {
+  }
 }
 
 bool SandWorld::WaveFits() {
@@ -96,8 +159,8 @@ bool SandWorld::WaveFits() {
 }
 
 bool SandWorld::WavePass() {
-  CellWave wave(h_, w_);
-  wave.SetChunks(chunkW_);
+  static_assert(CellWave::Lead == ChunkSize, "a row waits for whole chunks of the row below");
+  CellWave wave(h_, chunkW_);
   std::vector<WaveLane> lanes(CellWave::Lanes);
   // First the threads look at every cell, asleep or not (a chunk woken during the pass steps its
   // cells in the same pass), for a kind the pass on the pool may not meet; each part is claimed
@@ -108,21 +171,11 @@ bool SandWorld::WavePass() {
   const std::array<bool, 65536>& ok = WaveCodes();
   const std::uint16_t* const code = cells.data();
   const std::int64_t n = n_;
-  std::atomic<int> next{0};
   bandRunner_(CellWave::Lanes, [&](int k) {
     for (int p = nextPart.fetch_add(1, std::memory_order_relaxed); p < parts;
          p = nextPart.fetch_add(1, std::memory_order_relaxed)) {
       const std::int64_t i1 = foreign.load(std::memory_order_relaxed) ? 0 : n * (p + 1) / parts;
-      std::uint16_t last = 0;
-      for (std::int64_t i = n * p / parts; i < i1; ++i) {
-        const std::uint16_t c = code[i];
-        if (c == last) continue;
-        if (!ok[c]) {
-          foreign.store(true, std::memory_order_relaxed);
-          break;
-        }
-        last = c;
-      }
+      if (!OnlyWaveCodes(code, n * p / parts, i1, ok)) foreign.store(true, std::memory_order_relaxed);
       partsDone.fetch_add(1, std::memory_order_release);
     }
     CellWave::WaitFor(partsDone, parts);
@@ -133,16 +186,11 @@ bool SandWorld::WavePass() {
       explicit Enter(WaveLane* l) { lane_ = l; }
       ~Enter() { lane_ = nullptr; }
     } enter(&lane);
-    for (int y = next.fetch_add(1, std::memory_order_relaxed); y < h_; y = next.fetch_add(1, std::memory_order_relaxed)) {
+    wave.Run([&](int y, int j) {
       lane.row = y;
-      try {
-        PassRow(y, &wave);
-      } catch (...) {
-        // The rows above must not wait for this one for ever; the runner passes the error on.
-        wave.Done(y, w_);
-        throw;
-      }
-    }
+      lane.part = j;
+      PassChunk(y, j);
+    });
   });
   if (foreign.load(std::memory_order_relaxed)) return false;
   ++WavePasses;
@@ -155,12 +203,14 @@ bool SandWorld::WavePass() {
   }
   const WaveLane* marked = nullptr;
   for (const WaveLane& l : lanes)
-    if (l.marked && (marked == nullptr || l.markRow > marked->markRow)) marked = &l;
+    if (l.marked && (marked == nullptr || l.Marked() > marked->Marked())) marked = &l;
   if (marked != nullptr) MarkReaction(marked->markType, marked->markX, marked->markY);
   std::vector<WaveLane::Find> finds;
   for (const WaveLane& l : lanes) finds.insert(finds.end(), l.finds.begin(), l.finds.end());
-  // A row is one lane's, in its order: sorting by row alone keeps each row's order.
-  std::stable_sort(finds.begin(), finds.end(), [](const WaveLane::Find& a, const WaveLane::Find& b) { return a.row < b.row; });
+  // A chunk is one lane's, in its order: sorting by row and chunk alone keeps each chunk's order.
+  std::stable_sort(finds.begin(), finds.end(), [](const WaveLane::Find& a, const WaveLane::Find& b) {
+    return a.row != b.row ? a.row < b.row : a.part < b.part;
+  });
   for (const WaveLane::Find& f : finds) Discover(f.a, f.b, f.result, f.authored);
   return true;
 }

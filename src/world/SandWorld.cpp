@@ -137,8 +137,11 @@ void SandWorld::Tally(WaveLane::Counter counter) {
 void SandWorld::MarkReaction(int type, int x, int y) {
   if (lane_ != nullptr) {
     WaveLane& l = *lane_;
+    // A lane may step a lower row after a higher one: it keeps the mark the serial pass makes last.
+    if (l.marked && l.Marked() > l.At()) return;
     l.marked = true;
     l.markRow = l.row;
+    l.markPart = l.part;
     l.markType = type;
     l.markX = x;
     l.markY = y;
@@ -166,7 +169,7 @@ void SandWorld::Discover(int a, int b, int result, bool authored) {
   if (!DiscoveryRules::InBook(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), authored)) return;
   // On the pool the pairs not known yet wait in the thread's lane, to be noted in row order.
   if (lane_ != nullptr) {
-    if (!PairDiscovered(a, b)) lane_->finds.push_back({lane_->row, a, b, result, authored});
+    if (!PairDiscovered(a, b)) lane_->finds.push_back({lane_->row, lane_->part, a, b, result, authored});
     return;
   }
   if (discoveredPair_.empty()) discoveredPair_.assign(static_cast<std::size_t>(count) * count, 0);

@@ -260,6 +260,8 @@ class SandWorld {
   // The cell pass of such a world runs its rows on the runner too, when the kinds in the grid
   // allow it (CellWave.cpp), with the serial pass's results. WavePasses counts those ticks.
   static inline std::int64_t WavePasses = 0;
+  // Wall time of every cell pass so far, in milliseconds (for the benchmarks).
+  static inline double CellPassMs = 0;
   // A pass on the pool slower than WaveStallMs (its threads lost their cores to other programs)
   // sends the next WaveRestTicks ticks to the one-thread pass; the results are the same either way.
   static inline double WaveStallMs = 12.0;
@@ -428,8 +430,9 @@ class SandWorld {
   std::int64_t CounterSum() const;
   void RecordViolation(const char* what, int x, int y, int code);
   void CellPass();
-  // One row of the cell pass; with a wave, in step with the rows the other threads step.
-  void PassRow(int y, class CellWave* wave);
+  // One row of the cell pass, and the j-th chunk of row y's sweep (on the pool, one at a time).
+  void PassRow(int y);
+  void PassChunk(int y, int j);
 
   // --- The cell pass on the worker pool (CellWave.cpp) -------------------------------------------
   friend class CellWave;

@@ -278,62 +278,59 @@ void SandWorld::Step() {
 }
 
 void SandWorld::CellPass() {
+  const auto start = std::chrono::steady_clock::now();
+  const auto ms = [&start] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
   if (waveRest_ > 0) {
     --waveRest_;
-  } else if (WaveFits()) {
-    const auto start = std::chrono::steady_clock::now();
-    if (WavePass()) {
-      if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > WaveStallMs)
-        waveRest_ = WaveRestTicks;
-      return;
-    }
-  }
-  for (int y = 0; y < h_; ++y) PassRow(y, nullptr);
-}
-
-void SandWorld::PassRow(int y, CellWave* wave) {
-  const bool even = (Tick & 1) == 0;
-  const int row = (y >> ChunkShift) * chunkW_;
-  // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
-  // next to, and none of this row's cells is stepped).
-  int below = 0;  // how far the row below was seen to be
-  if (!VerifySleep && (wave != nullptr ? wave->RowAsleep(y, &awake_[row], below)
-                                       : std::memchr(&awake_[row], 1, static_cast<std::size_t>(chunkW_)) == nullptr)) {
-    if (wave != nullptr) wave->Done(y, w_);
+  } else if (WaveFits() && WavePass()) {
+    const double took = ms();
+    CellPassMs += took;
+    if (took > WaveStallMs) waveRest_ = WaveRestTicks;
     return;
   }
-  for (int j = 0; j < chunkW_; ++j) {
-    const int c = even ? j : chunkW_ - 1 - j;
-    const int x0 = c << ChunkShift;
-    const int x1 = std::min(w_, x0 + ChunkSize);
-    // Where the chunk ends along the row's sweep.
-    const int end = even ? x1 : w_ - x0;
-    if (wave != nullptr) wave->Before(y, end, below);
-    if (wave != nullptr ? wave->Awake(&awake_[row + c]) : awake_[row + c] != 0) {
-      // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
-      const int o = y * w_;
-      const std::uint16_t* line = cells.data() + o;
-      const std::int32_t* stamps = moved.data() + o;
-      const std::int32_t tick = Tick;
-      const auto step = [&](int x) {
-        const int code = line[x];
-        if (code == 0 || stamps[x] == tick) return;
-        const E k = Loaded().kind[code];
-        if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
-      };
-      if (even) {
-        for (int x = x0; x < x1; ++x) step(x);
-      } else {
-        for (int x = x1 - 1; x >= x0; --x) step(x);
-      }
-    } else if (VerifySleep) {
-      if (even) {
-        for (int x = x0; x < x1; ++x) VerifySleepingCell(x, y);
-      } else {
-        for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
-      }
+  for (int y = 0; y < h_; ++y) PassRow(y);
+  CellPassMs += ms();
+}
+
+void SandWorld::PassRow(int y) {
+  // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
+  // next to, and none of this row's cells is stepped).
+  const std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_];
+  if (!VerifySleep && std::memchr(awake, 1, static_cast<std::size_t>(chunkW_)) == nullptr) return;
+  const bool even = (Tick & 1) == 0;
+  for (int j = 0; j < chunkW_; ++j)
+    if (VerifySleep || awake[even ? j : chunkW_ - 1 - j] != 0) PassChunk(y, j);
+}
+
+void SandWorld::PassChunk(int y, int j) {
+  const bool even = (Tick & 1) == 0;
+  const int c = even ? j : chunkW_ - 1 - j;
+  std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_ + c];
+  const int x0 = c << ChunkShift;
+  const int x1 = std::min(w_, x0 + ChunkSize);
+  if (lane_ != nullptr ? CellWave::Awake(awake) : *awake != 0) {
+    // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
+    const int o = y * w_;
+    const std::uint16_t* line = cells.data() + o;
+    const std::int32_t* stamps = moved.data() + o;
+    const std::int32_t tick = Tick;
+    const auto step = [&](int x) {
+      const int code = line[x];
+      if (code == 0 || stamps[x] == tick) return;
+      const E k = Loaded().kind[code];
+      if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+    };
+    if (even) {
+      for (int x = x0; x < x1; ++x) step(x);
+    } else {
+      for (int x = x1 - 1; x >= x0; --x) step(x);
     }
-    if (wave != nullptr) wave->Done(y, end);
+  } else if (VerifySleep) {
+    if (even) {
+      for (int x = x0; x < x1; ++x) VerifySleepingCell(x, y);
+    } else {
+      for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -183,7 +185,8 @@ const Scene kScenes[] = {
      160, false, false},
 };
 
-// A scene and the runner of the pass: 2, 3 or 8 threads, or 0 for the items in reverse on one thread.
+// A scene and the runner of the pass: 2, 3 or 8 threads, 0 for the items in reverse on one thread,
+// or -8 for 8 threads that let a row go as soon as it has to wait (rows change threads often).
 using SceneRun = std::tuple<Scene, int>;
 
 class CellWavePass : public WorldTest, public ::testing::WithParamInterface<SceneRun> {
@@ -199,6 +202,7 @@ class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scen
     SandWorld::ParallelMinCells = parallelMin_;
     SandWorld::WaveStallMs = stall_;
     SandWorld::WaveRestTicks = rest_;
+    CellWave::HoldSpins = holdSpins_;
     WorldTest::TearDown();
   }
   // One tick of the serial world, then of the world on `runner`: the passes run on the pool.
@@ -215,6 +219,7 @@ class CellWavePass : public WorldTest, public ::testing::WithParamInterface<Scen
   std::int64_t parallelMin_ = 0;
   const double stall_ = SandWorld::WaveStallMs;
   const std::int32_t rest_ = SandWorld::WaveRestTicks;
+  const int holdSpins_ = CellWave::HoldSpins;
 };
 
 // The pass on two, three and eight threads, and on one thread with the items in reverse, leaves
@@ -226,7 +231,8 @@ TEST_P(CellWavePass, EveryTickMatchesTheSerialPass) {
   SandWorld serial;
   Paint(scene, serial);
   SandWorld world = serial;
-  Pool pool(std::max(threads, 1));
+  Pool pool(std::max(std::abs(threads), 1));
+  if (threads < 0) CellWave::HoldSpins = 0;
   const SandWorld::BandRunner runner = threads == 0 ? SandWorld::BandRunner(Reversed) : pool.Runner();
   std::int64_t onPool = 0;
   constexpr int Ticks = 320;
@@ -241,13 +247,15 @@ TEST_P(CellWavePass, EveryTickMatchesTheSerialPass) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::Combine(::testing::ValuesIn(kScenes), ::testing::Values(2, 3, 8, 0)),
+INSTANTIATE_TEST_SUITE_P(Scenes, CellWavePass, ::testing::Combine(::testing::ValuesIn(kScenes), ::testing::Values(2, 3, 8, 0, -8)),
                          [](const ::testing::TestParamInfo<SceneRun>& info) {
                            std::string name;
                            for (const char* c = std::get<0>(info.param).name; *c != 0; ++c)
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            const int threads = std::get<1>(info.param);
-                           return name + (threads == 0 ? std::string("_reversed") : "_" + std::to_string(threads) + "threads");
+                           if (threads == 0) return name + "_reversed";
+                           if (threads < 0) return name + "_" + std::to_string(-threads) + "threadsHandingRows";
+                           return name + "_" + std::to_string(threads) + "threads";
                          });
 
 // A pass on the pool that stalls sends the next ticks to the one-thread pass, then the pool is
@@ -291,6 +299,65 @@ TEST_F(CellWavePass, AForeignCellAtEitherEndKeepsThePassSerial) {
       ASSERT_EQ(StepBoth(serial, world, runner), foreign ? 0 : 1) << "tick " << serial.Tick;
       ASSERT_EQ(CellWaveProbe::Differs(serial, world), "") << "tick " << serial.Tick;
     }
+  }
+}
+
+// Rows of uneven cost on eight threads, held while they wait and let go at once: every chunk is
+// stepped once, in order along its row, and only after the row below has stepped two chunks more
+// (or all of them); with rows let go at once, rows change threads.
+TEST(CellWaveOrder, AChunkStepsOnlyOnceTheRowBelowIsTwoChunksAhead) {
+  constexpr int Rows = 120, Chunks = 9, Threads = 8;
+  const int holdSpins = CellWave::HoldSpins;
+  for (const int spins : {holdSpins, 0}) {
+    CellWave::HoldSpins = spins;
+    CellWave wave(Rows, Chunks);
+    std::vector<std::atomic<int>> stepped(Rows);
+    std::vector<int> last(Rows, -1);  // the item that stepped the row's last chunk
+    std::atomic<int> early{0}, outOfOrder{0}, handed{0};
+    Pool pool(Threads);
+    pool.For(Threads, [&](int k) {
+      wave.Run([&](int y, int j) {
+        if (stepped[y].load() != j) ++outOfOrder;
+        if (y > 0 && stepped[y - 1].load() < std::min(Chunks, j + 2)) ++early;
+        if (last[y] >= 0 && last[y] != k) ++handed;
+        last[y] = k;
+        // Some chunks take a while, so that rows catch up with the ones below.
+        if ((y * 7 + j * 3) % 5 == 0) {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+          while (std::chrono::steady_clock::now() < until) {
+          }
+        }
+        stepped[y].store(j + 1);
+      });
+    });
+    EXPECT_EQ(early.load(), 0) << "hold spins " << spins;
+    EXPECT_EQ(outOfOrder.load(), 0) << "hold spins " << spins;
+    for (int y = 0; y < Rows; ++y) {
+      ASSERT_EQ(stepped[y].load(), Chunks) << "row " << y;
+    }
+    if (spins == 0) {
+      EXPECT_GT(handed.load(), 0);
+    }
+  }
+  CellWave::HoldSpins = holdSpins;
+}
+
+// A step that throws ends the pass on every thread and reaches the caller.
+TEST(CellWaveOrder, AStepThatThrowsEndsThePass) {
+  for (const int failing : {0, 37, 59}) {
+    CellWave wave(60, 5);
+    Pool pool(3);
+    std::atomic<int> thrown{0};
+    pool.For(3, [&](int) {
+      try {
+        wave.Run([&](int y, int j) {
+          if (y == failing && j == 2) throw std::runtime_error("step");
+        });
+      } catch (const std::runtime_error&) {
+        ++thrown;
+      }
+    });
+    EXPECT_EQ(thrown.load(), 1) << "row " << failing;
   }
 }
 
