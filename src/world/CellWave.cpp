@@ -77,7 +77,7 @@ void CellWave::WaitFor(const std::atomic<int>& count, int need) {
   }
 }
 
-bool CellWave::Take(int& y, int& j) {
+bool CellWave::Take(int& y, int& j, int& below) {
   for (int idle = 0;; ++idle) {
     const int lo = low_.load(std::memory_order_acquire);
     if (lo >= count_) return false;
@@ -86,7 +86,8 @@ bool CellWave::Take(int& y, int& j) {
       if ((s & 1) != 0) continue;
       const int d = s >> 1;
       if (d == chunks_) continue;
-      if (r > 0 && Stepped(r - 1) < Need(d)) {
+      const int seen = r > 0 ? Stepped(r - 1) : chunks_;
+      if (seen < Need(d)) {
         // No row above one that has not begun can be ready either.
         if (d == 0) break;
         continue;
@@ -94,6 +95,7 @@ bool CellWave::Take(int& y, int& j) {
       if (rows_[r].state.compare_exchange_strong(s, s | 1, std::memory_order_acquire, std::memory_order_relaxed)) {
         y = r;
         j = d;
+        below = seen;
         return true;
       }
     }
@@ -186,11 +188,15 @@ bool SandWorld::WavePass() {
       explicit Enter(WaveLane* l) { lane_ = l; }
       ~Enter() { lane_ = nullptr; }
     } enter(&lane);
-    wave.Run([&](int y, int j) {
-      lane.row = y;
-      lane.part = j;
-      PassChunk(y, j);
-    });
+    const bool even = (Tick & 1) == 0;
+    std::uint8_t* const marks = awake_.data();
+    wave.Run(
+        [&](int y, int j) {
+          lane.row = y;
+          lane.part = j;
+          PassCells(y, j);
+        },
+        [&](int y, int j) { return CellWave::Awake(&marks[(y >> ChunkShift) * chunkW_ + (even ? j : chunkW_ - 1 - j)]); });
   });
   if (foreign.load(std::memory_order_relaxed)) return false;
   ++WavePasses;

@@ -19,6 +19,10 @@ namespace Kestrum2D {
 // exactly what the serial pass would show it. Rows above wait for this one in the same way, so
 // nothing they write can reach it early.
 //
+// A chunk steps only when its awake mark is set, read once the row below is that far ahead, as
+// the serial pass reads it when it comes to the chunk. The chunks found asleep while the row below
+// is seen far enough ahead are passed over together, their progress published once.
+//
 // A row is held by one thread at a time. A thread whose row has to wait holds it only a short
 // while, then lets it go and takes whichever row is ready, lowest first; a thread that waits (and
 // may give its core away) holds no row, so the rows go on without it.
@@ -38,18 +42,20 @@ class CellWave {
 
   CellWave(int rows, int chunks) : rows_(new Row[static_cast<std::size_t>(rows)]), count_(rows), chunks_(chunks) {}
 
-  // Steps chunks on the calling thread until every row is done: step(y, j) steps the j-th chunk of
-  // row y's sweep. Should a step throw, its row counts as done (the rows above must not wait for
-  // it for ever) and the error goes on to the caller.
-  template <class Step>
-  void Run(Step&& step) {
+  // Steps chunks on the calling thread until every row is done: awake(y, j) tells whether the j-th
+  // chunk of row y's sweep is marked awake, step(y, j) steps that chunk when it is. Should a step
+  // throw, its row counts as done (the rows above must not wait for it for ever) and the error
+  // goes on to the caller.
+  template <class Step, class Marked>
+  void Run(Step&& step, Marked&& awake) {
     int y = 0, j = 0;
-    while (Take(y, j)) {
-      int below = 0;  // how many chunks the row below was seen to have stepped
+    int below = 0;  // how many chunks the row below was seen to have stepped
+    while (Take(y, j, below)) {
       try {
         do {
-          step(y, j);
+          if (awake(y, j)) step(y, j);
           ++j;
+          while (j < chunks_ && below >= Need(j) && !awake(y, j)) ++j;
         } while (Next(y, j, below));
       } catch (...) {
         Abandon(y);
@@ -72,8 +78,9 @@ class CellWave {
   // How many chunks of the row below the j-th chunk of a row waits for.
   int Need(int j) const { return std::min(chunks_, j + 2); }
   int Stepped(int y) const { return rows_[y].state.load(std::memory_order_acquire) >> 1; }
-  // Claims a row that may step its next chunk now, and tells which; false once every row is done.
-  bool Take(int& y, int& j);
+  // Claims a row that may step its next chunk now, tells which and what the row below has stepped
+  // (all of the grid's width for the first row); false once every row is done.
+  bool Take(int& y, int& j, int& below);
   // Row y, held, has stepped j chunks: publishes them; true when this thread steps the next one now.
   bool Next(int y, int j, int& below);
   void Abandon(int y);

@@ -430,9 +430,11 @@ class SandWorld {
   std::int64_t CounterSum() const;
   void RecordViolation(const char* what, int x, int y, int code);
   void CellPass();
-  // One row of the cell pass, and the j-th chunk of row y's sweep (on the pool, one at a time).
+  // One row of the cell pass, the j-th chunk of row y's sweep, and that chunk's cells whether it
+  // is awake or not (on the pool, one chunk at a time).
   void PassRow(int y);
   void PassChunk(int y, int j);
+  void PassCells(int y, int j);
 
   // --- The cell pass on the worker pool (CellWave.cpp) -------------------------------------------
   friend class CellWave;

@@ -303,34 +303,50 @@ void SandWorld::PassRow(int y) {
 }
 
 void SandWorld::PassChunk(int y, int j) {
-  const bool even = (Tick & 1) == 0;
-  const int c = even ? j : chunkW_ - 1 - j;
-  std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_ + c];
-  const int x0 = c << ChunkShift;
-  const int x1 = std::min(w_, x0 + ChunkSize);
-  if (lane_ != nullptr ? CellWave::Awake(awake) : *awake != 0) {
-    // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
-    const int o = y * w_;
-    const std::uint16_t* line = cells.data() + o;
-    const std::int32_t* stamps = moved.data() + o;
-    const std::int32_t tick = Tick;
-    const auto step = [&](int x) {
-      const int code = line[x];
-      if (code == 0 || stamps[x] == tick) return;
-      const E k = Loaded().kind[code];
-      if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
-    };
-    if (even) {
-      for (int x = x0; x < x1; ++x) step(x);
-    } else {
-      for (int x = x1 - 1; x >= x0; --x) step(x);
-    }
+  const int c = (Tick & 1) == 0 ? j : chunkW_ - 1 - j;
+  if (awake_[(y >> ChunkShift) * chunkW_ + c] != 0) {
+    PassCells(y, j);
   } else if (VerifySleep) {
-    if (even) {
+    const int x0 = c << ChunkShift;
+    const int x1 = std::min(w_, x0 + ChunkSize);
+    if ((Tick & 1) == 0) {
       for (int x = x0; x < x1; ++x) VerifySleepingCell(x, y);
     } else {
       for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
     }
+  }
+}
+
+void SandWorld::PassCells(int y, int j) {
+  const bool even = (Tick & 1) == 0;
+  const int c = even ? j : chunkW_ - 1 - j;
+  const int x0 = c << ChunkShift;
+  const int x1 = std::min(w_, x0 + ChunkSize);
+  // Empty cells and cells already moved on this tick do nothing in StepCell; skip the call.
+  const int o = y * w_;
+  const std::uint16_t* line = cells.data() + o;
+  const std::int32_t* stamps = moved.data() + o;
+  const std::int32_t tick = Tick;
+  // The next chunk along the sweep is read from memory while this one steps: the cells of a
+  // busy chunk come in short runs between asleep ones, too short for the hardware to follow.
+  const int nx = even ? x1 : x0 - ChunkSize;
+  if (nx >= 0 && nx < w_) {
+    __builtin_prefetch(line + nx);
+    __builtin_prefetch(stamps + nx);
+    __builtin_prefetch(temperature.data() + o + nx);
+    __builtin_prefetch(life.data() + o + nx);
+    if (y + 1 < h_) __builtin_prefetch(line + w_ + nx);
+  }
+  const auto step = [&](int x) {
+    const int code = line[x];
+    if (code == 0 || stamps[x] == tick) return;
+    const E k = Loaded().kind[code];
+    if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+  };
+  if (even) {
+    for (int x = x0; x < x1; ++x) step(x);
+  } else {
+    for (int x = x1 - 1; x >= x0; --x) step(x);
   }
 }
 

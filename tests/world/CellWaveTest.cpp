@@ -302,39 +302,56 @@ TEST_F(CellWavePass, AForeignCellAtEitherEndKeepsThePassSerial) {
   }
 }
 
-// Rows of uneven cost on eight threads, held while they wait and let go at once: every chunk is
-// stepped once, in order along its row, and only after the row below has stepped two chunks more
-// (or all of them); with rows let go at once, rows change threads.
+// Rows of uneven cost on eight threads, held while they wait and let go at once, with some chunks
+// marked asleep: every chunk is passed once, in order along its row, its mark read and (when
+// awake) the chunk stepped only after the row below has passed two chunks more (or all of them);
+// asleep chunks are never stepped; with rows let go at once, rows change threads.
 TEST(CellWaveOrder, AChunkStepsOnlyOnceTheRowBelowIsTwoChunksAhead) {
   constexpr int Rows = 120, Chunks = 9, Threads = 8;
   const int holdSpins = CellWave::HoldSpins;
+  // Asleep: whole rows of chunks (as in an asleep sky), runs of them, and single ones.
+  const auto asleep = [](int y, int j) { return (y / 16) % 3 == 2 || (y % 5 == 1 && j < 6) || (y * 3 + j) % 7 == 0; };
   for (const int spins : {holdSpins, 0}) {
     CellWave::HoldSpins = spins;
     CellWave wave(Rows, Chunks);
-    std::vector<std::atomic<int>> stepped(Rows);
-    std::vector<int> last(Rows, -1);  // the item that stepped the row's last chunk
-    std::atomic<int> early{0}, outOfOrder{0}, handed{0};
+    std::vector<std::atomic<int>> passed(Rows);  // chunks whose mark was found clear, or stepped
+    std::vector<int> last(Rows, -1);             // the item that stepped the row's last chunk
+    std::atomic<int> early{0}, outOfOrder{0}, handed{0}, steppedAsleep{0}, stepped{0};
+    const auto ahead = [&](int y, int j) { return y == 0 || passed[y - 1].load() >= std::min(Chunks, j + 2); };
     Pool pool(Threads);
     pool.For(Threads, [&](int k) {
-      wave.Run([&](int y, int j) {
-        if (stepped[y].load() != j) ++outOfOrder;
-        if (y > 0 && stepped[y - 1].load() < std::min(Chunks, j + 2)) ++early;
-        if (last[y] >= 0 && last[y] != k) ++handed;
-        last[y] = k;
-        // Some chunks take a while, so that rows catch up with the ones below.
-        if ((y * 7 + j * 3) % 5 == 0) {
-          const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-          while (std::chrono::steady_clock::now() < until) {
-          }
-        }
-        stepped[y].store(j + 1);
-      });
+      wave.Run(
+          [&](int y, int j) {
+            if (passed[y].load() != j) ++outOfOrder;
+            if (!ahead(y, j)) ++early;
+            if (asleep(y, j)) ++steppedAsleep;
+            if (last[y] >= 0 && last[y] != k) ++handed;
+            last[y] = k;
+            ++stepped;
+            // Some chunks take a while, so that rows catch up with the ones below.
+            if ((y * 7 + j * 3) % 5 == 0) {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+              while (std::chrono::steady_clock::now() < until) {
+              }
+            }
+            passed[y].store(j + 1);
+          },
+          [&](int y, int j) {
+            if (passed[y].load() != j) ++outOfOrder;
+            if (!ahead(y, j)) ++early;
+            if (asleep(y, j)) passed[y].store(j + 1);
+            return !asleep(y, j);
+          });
     });
     EXPECT_EQ(early.load(), 0) << "hold spins " << spins;
     EXPECT_EQ(outOfOrder.load(), 0) << "hold spins " << spins;
+    EXPECT_EQ(steppedAsleep.load(), 0) << "hold spins " << spins;
+    int awake = 0;
     for (int y = 0; y < Rows; ++y) {
-      ASSERT_EQ(stepped[y].load(), Chunks) << "row " << y;
+      ASSERT_EQ(passed[y].load(), Chunks) << "row " << y;
+      for (int j = 0; j < Chunks; ++j) awake += asleep(y, j) ? 0 : 1;
     }
+    EXPECT_EQ(stepped.load(), awake);
     if (spins == 0) {
       EXPECT_GT(handed.load(), 0);
     }
@@ -352,7 +369,7 @@ TEST(CellWaveOrder, AStepThatThrowsEndsThePass) {
       try {
         wave.Run([&](int y, int j) {
           if (y == failing && j == 2) throw std::runtime_error("step");
-        });
+        }, [](int, int) { return true; });
       } catch (const std::runtime_error&) {
         ++thrown;
       }
