@@ -70,6 +70,8 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   int ticks = 0;
   const double passMsBefore = SandWorld::CellPassMs;
   const std::int64_t wavesBefore = SandWorld::WavePasses;
+  const double heatMsBefore = SandWorld::HeatPassMs;
+  const std::int64_t heatsBefore = SandWorld::HeatPasses;
   double awakeSum = 0;
   long samples = 0;
   for (auto _ : state) {
@@ -86,6 +88,9 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   }
   // Wall time of the cell pass alone, per tick.
   state.counters["pass_ms"] = (SandWorld::CellPassMs - passMsBefore) / static_cast<double>(samples);
+  // Wall time of one heat pass (every fourth tick).
+  const auto heats = static_cast<double>(std::max<std::int64_t>(1, SandWorld::HeatPasses - heatsBefore));
+  state.counters["heat_ms"] = (SandWorld::HeatPassMs - heatMsBefore) / heats;
   state.counters["cells"] = static_cast<double>(width) * height;
   state.counters["awake%"] = 100.0 * awakeSum / (static_cast<double>(world->ChunkCount()) * samples);
   // Ticks whose cell pass ran on the worker threads.

@@ -262,6 +262,9 @@ class SandWorld {
   static inline std::int64_t WavePasses = 0;
   // Wall time of every cell pass so far, in milliseconds (for the benchmarks).
   static inline double CellPassMs = 0;
+  // The same for the heat passes, and how many ran.
+  static inline double HeatPassMs = 0;
+  static inline std::int64_t HeatPasses = 0;
   // A pass on the pool slower than WaveStallMs (its threads lost their cores to other programs)
   // sends the next WaveRestTicks ticks to the one-thread pass; the results are the same either way.
   static inline double WaveStallMs = 12.0;

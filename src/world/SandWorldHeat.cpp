@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,7 @@ void SandWorld::WarmStableRows() {
 }
 
 void SandWorld::ThermalStep() {
+  const auto start = std::chrono::steady_clock::now();
   EnsureChunks();
   PrecomputeThermal();
   if (DisableSleep) std::fill(thermActive_.begin(), thermActive_.end(), 1);
@@ -94,6 +96,8 @@ void SandWorld::ThermalStep() {
     heatKey_[c] = thermActive_[c] ? HeatUnknown : heatNext_[c];
     if (thermActive_[c]) MarkAround(c);
   }
+  HeatPassMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++HeatPasses;
 }
 
 void SandWorld::PrecomputeThermal() {
