@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "GridScenes.h"
 #include "render/Workers.h"
@@ -112,6 +113,35 @@ void MostlyAsleepSerial2048x2048(benchmark::State& s) {
   RunTicks(s, 2048, 2048, SleepyScene, false, false, true);
 }
 
+// One heat pass of the mixed scene: the world taken just before each of its heat ticks over one
+// cycle, each stepped once in turn. heat_ms is the median heat pass, heat_min_ms the fastest.
+void HeatPassMixed2048x297(benchmark::State& state) {
+  SandWorld::SetBandRunner(SandWorld::BandRunner(Kestrum2D::Workers::For));
+  SandWorld::Configure(2048, 297);
+  std::vector<std::unique_ptr<SandWorld>> before;
+  auto world = std::make_unique<SandWorld>();
+  Kestrum2D::GridScenes::MixedBands(*world);
+  while (world->Tick < Cycle) {
+    if ((world->Tick + 1) % 4 == 0) before.push_back(std::make_unique<SandWorld>(*world));
+    world->Step();
+  }
+  std::vector<double> heat;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    *world = *before[k];
+    k = (k + 1) % before.size();
+    const double at = SandWorld::HeatPassMs;
+    state.ResumeTiming();
+    world->Step();
+    heat.push_back(SandWorld::HeatPassMs - at);
+  }
+  std::sort(heat.begin(), heat.end());
+  state.counters["heat_ms"] = heat[heat.size() / 2];
+  state.counters["heat_min_ms"] = heat.front();
+  SandWorld::Configure(320, 300);
+}
+
 // The fastest repetition beside the mean and median: on a shared machine the least disturbed
 // run is the steadiest figure to hold before and after against each other.
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -128,6 +158,7 @@ BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycl
 BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(Mixed2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(MixedSerial2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(HeatPassMixed2048x297)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 
 }  // namespace
