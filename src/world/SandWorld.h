@@ -360,6 +360,7 @@ class SandWorld {
 
  private:
   friend class SandWorldProbe;
+  friend class HeatScanProbe;
 
   using TablePointers = SandWorldTablePointers;
   static inline TablePointers tables_{};
@@ -414,7 +415,8 @@ class SandWorld {
   void RunBands(std::int64_t work, const std::function<void(int, int)>& body) const;
   bool CompareChunkRow(int cy);
   void CompareRow(int cx0, int cx1, int y, std::uint16_t* mask);
-  void ScanThermalChunkRow(int cy, bool useKeys);
+  void ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys);
+  static constexpr int ScanParts = 4;  // column parts of a chunk row in the heat scan on the pool
   bool HeatStill(int cx, int cy) const;
   bool HeatKeyHolds(std::uint32_t key, int x0, int x1, int y0, int y1) const;
   bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;

@@ -51,10 +51,12 @@ bool SandWorld::StableAtSlow(int code, int t) {
 [[gnu::always_inline]] inline void SandWorld::Exchange(int a, int b, int bx, int by) {
   const std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
-  const int ca = code[a];
-  const int cb = code[b];
   const int ta = heat[a];
   const int tb = heat[b];
+  // 4 degrees or less apart: nothing flows whatever the conductivity, and the codes need no look.
+  if (static_cast<unsigned>(ta - tb + 4) <= 8u) return;
+  const int ca = code[a];
+  const int cb = code[b];
   const int d = Flow(Loaded().conductive, ca, cb, ta, tb);
   if ((d == 0) | (ca == 0) | (cb == 0)) return;
   heat[a] = static_cast<std::int16_t>(ta - d);
@@ -105,8 +107,15 @@ void SandWorld::PrecomputeThermal() {
   T();  // the tables the band threads read
   if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
   const bool useKeys = heatKeysFresh_ && !FullHeatScan && !DisableSleep;
-  RunBands(n_, [this, useKeys](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) ScanThermalChunkRow(cy, useKeys);
+  if (!bandRunner_ || n_ < ParallelMinCells || chunkH_ < 2) {
+    for (int cy = 0; cy < chunkH_; ++cy) ScanThermalChunkRow(cy, 0, chunkW_, useKeys);
+    return;
+  }
+  // Chunk rows differ widely in cost: each goes in a few parts, claimed as they come.
+  const int parts = std::min(ScanParts, chunkW_);
+  bandRunner_(chunkH_ * parts, [this, useKeys, parts](int k) {
+    const int p = k % parts;
+    ScanThermalChunkRow(k / parts, chunkW_ * p / parts, chunkW_ * (p + 1) / parts, useKeys);
   });
 }
 
@@ -177,14 +186,14 @@ std::uint32_t SandWorld::HeatKeyOf(int cx, int cy) const {
   return HeatMixed;
 }
 
-// Marks in thermActive_ the chunks of chunk row cy that have something for the heat pass. With
-// useKeys, chunks whose keys still hold are left out; the others are looked at cell by cell.
-void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
-  const int cw = chunkW_;
-  const int row = cy * cw;
+// Marks in thermActive_ the chunks cx0 .. cx1 - 1 of chunk row cy that have something for the
+// heat pass. With useKeys, chunks whose keys still hold are left out; the others are looked at
+// cell by cell.
+void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
+  const int row = cy * chunkW_;
   std::uint8_t* const scan = heatScan_.data() + row;
   int scanned = 0;
-  for (int cx = 0; cx < cw; ++cx) {
+  for (int cx = cx0; cx < cx1; ++cx) {
     const bool still = useKeys && HeatStill(cx, cy);
     scan[cx] = !still;
     heatNext_[row + cx] = still ? heatKey_[row + cx] : HeatUnknown;
@@ -194,14 +203,15 @@ void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
   const int y0 = cy << ChunkShift;
   const int y1 = std::min(h_, y0 + ChunkSize);
   const bool* const conducts = Loaded().conductive;
+  const int xs0 = cx0 << ChunkShift;
+  const auto span = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - xs0);
   for (int y = y0; y < y1; ++y) {
-    // Empty cells take no part in the pass.
-    if (scanned == cw && CellRows::AllHold(cells.data() + static_cast<std::size_t>(y) * w_, static_cast<std::size_t>(w_), 0))
-      continue;
     const std::uint16_t* code = cells.data() + y * w_;
     const std::int16_t* heat = temperature.data() + y * w_;
+    // Empty cells take no part in the pass.
+    if (scanned == cx1 - cx0 && CellRows::AllHold(code + xs0, span, 0)) continue;
     const bool top = y + 1 >= h_;
-    for (int c = 0; c < cw; ++c) {
+    for (int c = cx0; c < cx1; ++c) {
       if (!scan[c] || thermActive_[row + c]) continue;
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
@@ -234,7 +244,7 @@ void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
     }
   }
   // Keys for the sleeping chunks found quiet; a mixed one stays mixed until it wakes or runs.
-  for (int cx = 0; cx < cw; ++cx) {
+  for (int cx = cx0; cx < cx1; ++cx) {
     const int c = row + cx;
     if (!scan[cx] || thermActive_[c] || awake_[c]) continue;
     heatNext_[c] = heatKey_[c] == HeatMixed ? HeatMixed : HeatKeyOf(cx, cy);
@@ -290,6 +300,11 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
   const std::uint16_t* const code = cells.data();
   const E* const kinds = Loaded().kind;
   const int row = y * w_;
+  // The pass reaches this run's cells two rows up soon; they are most likely in other cores' caches.
+  if (y + 2 < h_) {
+    __builtin_prefetch(code + row + 2 * w_ + x0, 0);
+    __builtin_prefetch(temperature.data() + row + 2 * w_ + x0, 1);
+  }
   for (int x = x0; x < inner; ++x) {
     const int i = row + x;
     const int cx = code[i];
@@ -297,7 +312,10 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
     Exchange(i, i + 1, x + 1, y);
     Exchange(i, i + w_, x, y + 1);
     const E kind = kinds[static_cast<std::uint16_t>(cx)];
-    if (kind == E::Fire) temperature[i] = 650;
+    if (kind == E::Fire && cx != GalliumSample) {
+      temperature[i] = 650;  // a flame has no rule of its own
+      continue;
+    }
     const int t = temperature[i];
     if (!StableAt(cx, t)) ThermalRule(x, y, i, kind, cx, t, true);
   }
