@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "BandRunners.h"
 #include "SandWorldProbe.h"
 #include "WorldFixture.h"
 
@@ -31,22 +30,11 @@ namespace {
 
 using E = Element;
 
-// `threads` threads at once, each taking the next free index; 0: one thread, last index first.
+// `threads` threads at once; 0: one thread, last index first.
 SandWorld::BandRunner Runner(int threads) {
-  if (threads == 0) {
-    return [](int n, const std::function<void(int)>& body) {
-      for (int i = n - 1; i >= 0; --i) body(i);
-    };
-  }
-  return [threads](int n, const std::function<void(int)>& body) {
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int i = next++; i < n; i = next++) body(i);
-    };
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < threads; ++k) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
+  if (threads != 0) return OnThreads(threads);
+  return [](int n, const std::function<void(int)>& body) {
+    for (int i = n - 1; i >= 0; --i) body(i);
   };
 }
 
