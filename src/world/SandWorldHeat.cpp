@@ -105,18 +105,10 @@ void SandWorld::ThermalStep() {
 void SandWorld::PrecomputeThermal() {
   std::fill(thermActive_.begin(), thermActive_.end(), 0);
   T();  // the tables the band threads read
-  if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
+  if (OnRunner(n_)) WarmStableRows();
   const bool useKeys = heatKeysFresh_ && !FullHeatScan && !DisableSleep;
-  if (!bandRunner_ || n_ < ParallelMinCells || chunkH_ < 2) {
-    for (int cy = 0; cy < chunkH_; ++cy) ScanThermalChunkRow(cy, 0, chunkW_, useKeys);
-    return;
-  }
-  // Chunk rows differ widely in cost: each goes in a few parts, claimed as they come.
-  const int parts = std::min(ScanParts, chunkW_);
-  bandRunner_(chunkH_ * parts, [this, useKeys, parts](int k) {
-    const int p = k % parts;
-    ScanThermalChunkRow(k / parts, chunkW_ * p / parts, chunkW_ * (p + 1) / parts, useKeys);
-  });
+  // The whole world counts as work: on the runner exactly when the world is large.
+  RunChunkParts(n_, [this, useKeys](int cy, int cx0, int cx1) { ScanThermalChunkRow(cy, cx0, cx1, useKeys); });
 }
 
 // Whether the temperatures of cells x0 .. x1 - 1 in rows y0 .. y1 - 1 all equal t; with
