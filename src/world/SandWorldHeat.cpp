@@ -501,6 +501,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
 }
 
 void SandWorld::Burn(int x, int y, int i, E e) {
+  const E* const kinds = Loaded().kind;
   const int nx[4] = {x, x + 1, x - 1, x};
   const int ny[4] = {y + 1, y, y, y - 1};
   bool quenched = false;
@@ -510,7 +511,7 @@ void SandWorld::Burn(int x, int y, int i, E e) {
   for (int d = 0; d < 4; ++d) {
     if (!Inside(nx[d], ny[d])) continue;
     const int n = Id(nx[d], ny[d]);
-    const E nk = Kind(cells[n]);
+    const E nk = kinds[cells[n]];
     const bool belowCrude = d == 3 && e == E::CrudeOil;
     if (Quencher(nk) && !belowCrude) {
       quenched = true;
@@ -568,7 +569,7 @@ void SandWorld::Burn(int x, int y, int i, E e) {
     }
   } else {
     const std::uint32_t chance = e == E::Charcoal ? 18u : glowing ? 6u : 2u;
-    if (Random() % chance == 0 && (cells[flame] == 0 || Kind(cells[flame]) == E::Fire)) {
+    if (Random() % chance == 0 && (cells[flame] == 0 || kinds[cells[flame]] == E::Fire)) {
       const std::uint32_t r = Random();
       int flameLife;
       if (e == E::Charcoal) {
