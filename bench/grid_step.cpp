@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "GridScenes.h"
 #include "render/Workers.h"
@@ -70,6 +71,8 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   int ticks = 0;
   const double passMsBefore = SandWorld::CellPassMs;
   const std::int64_t wavesBefore = SandWorld::WavePasses;
+  const double heatMsBefore = SandWorld::HeatPassMs;
+  const std::int64_t heatsBefore = SandWorld::HeatPasses;
   double awakeSum = 0;
   long samples = 0;
   for (auto _ : state) {
@@ -86,6 +89,9 @@ void RunTicks(benchmark::State& state, int width, int height, void (*scene)(Sand
   }
   // Wall time of the cell pass alone, per tick.
   state.counters["pass_ms"] = (SandWorld::CellPassMs - passMsBefore) / static_cast<double>(samples);
+  // Wall time of one heat pass (every fourth tick).
+  const auto heats = static_cast<double>(std::max<std::int64_t>(1, SandWorld::HeatPasses - heatsBefore));
+  state.counters["heat_ms"] = (SandWorld::HeatPassMs - heatMsBefore) / heats;
   state.counters["cells"] = static_cast<double>(width) * height;
   state.counters["awake%"] = 100.0 * awakeSum / (static_cast<double>(world->ChunkCount()) * samples);
   // Ticks whose cell pass ran on the worker threads.
@@ -107,6 +113,35 @@ void MostlyAsleepSerial2048x2048(benchmark::State& s) {
   RunTicks(s, 2048, 2048, SleepyScene, false, false, true);
 }
 
+// One heat pass of the mixed scene: the world taken just before each of its heat ticks over one
+// cycle, each stepped once in turn. heat_ms is the median heat pass, heat_min_ms the fastest.
+void HeatPassMixed2048x297(benchmark::State& state) {
+  SandWorld::SetBandRunner(SandWorld::BandRunner(Kestrum2D::Workers::For));
+  SandWorld::Configure(2048, 297);
+  std::vector<std::unique_ptr<SandWorld>> before;
+  auto world = std::make_unique<SandWorld>();
+  Kestrum2D::GridScenes::MixedBands(*world);
+  while (world->Tick < Cycle) {
+    if ((world->Tick + 1) % 4 == 0) before.push_back(std::make_unique<SandWorld>(*world));
+    world->Step();
+  }
+  std::vector<double> heat;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    *world = *before[k];
+    k = (k + 1) % before.size();
+    const double at = SandWorld::HeatPassMs;
+    state.ResumeTiming();
+    world->Step();
+    heat.push_back(SandWorld::HeatPassMs - at);
+  }
+  std::sort(heat.begin(), heat.end());
+  state.counters["heat_ms"] = heat[heat.size() / 2];
+  state.counters["heat_min_ms"] = heat.front();
+  SandWorld::Configure(320, 300);
+}
+
 // The fastest repetition beside the mean and median: on a shared machine the least disturbed
 // run is the steadiest figure to hold before and after against each other.
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -123,6 +158,7 @@ BENCHMARK(MostlyAsleep2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycl
 BENCHMARK(MostlyAsleep320x300)->Unit(benchmark::kMicrosecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(Mixed2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 BENCHMARK(MixedSerial2048x297)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
+BENCHMARK(HeatPassMixed2048x297)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(MostlyAsleepSerial2048x2048)->Unit(benchmark::kMillisecond)->Iterations(Cycle)->ComputeStatistics("min", Fastest);
 
 }  // namespace

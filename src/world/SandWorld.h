@@ -251,9 +251,9 @@ class SandWorld {
 
   // Large worlds split the sleeping-chunk compare, the settle and the heat scan into bands of chunk
   // rows. The runner calls body(i) once for each i in 0..n-1, in any order and on any threads, and
-  // returns when all have run; each band writes only its own rows' data, so the results never
+  // returns when all have run; each band writes only its own chunks' data, so the results never
   // depend on the runner. None set (the default) runs the bands in turn, as does work below
-  // ParallelMinCells cells.
+  // ParallelMinCells cells (in a world that large, below a LargeWorldShare-th of that).
   using BandRunner = std::function<void(int n, const std::function<void(int)>& body)>;
   static void SetBandRunner(BandRunner runner) { bandRunner_ = std::move(runner); }
   static inline std::int64_t ParallelMinCells = 1 << 18;
@@ -262,6 +262,9 @@ class SandWorld {
   static inline std::int64_t WavePasses = 0;
   // Wall time of every cell pass so far, in milliseconds (for the benchmarks).
   static inline double CellPassMs = 0;
+  // The same for the heat passes, and how many ran.
+  static inline double HeatPassMs = 0;
+  static inline std::int64_t HeatPasses = 0;
   // A pass on the pool slower than WaveStallMs (its threads lost their cores to other programs)
   // sends the next WaveRestTicks ticks to the one-thread pass; the results are the same either way.
   static inline double WaveStallMs = 12.0;
@@ -357,6 +360,7 @@ class SandWorld {
 
  private:
   friend class SandWorldProbe;
+  friend class HeatScanProbe;
 
   using TablePointers = SandWorldTablePointers;
   static inline TablePointers tables_{};
@@ -407,11 +411,18 @@ class SandWorld {
 
   void DetectExternalWrites();
   void TakeShadowRow(int cx0, int cx1, int y);
-  // Band passes: body(r0, r1) over chunk rows r0 .. r1 - 1, in parallel when work (cells) is large.
-  void RunBands(std::int64_t work, const std::function<void(int, int)>& body) const;
-  bool CompareChunkRow(int cy);
+  // Band passes: body(cy, cx0, cx1) over chunk columns cx0 .. cx1 - 1 of chunk row cy, for every
+  // chunk row. When work (in compared cells) is large they run on the band runner, each chunk row in
+  // ChunkParts parts (rows differ widely in cost); else each row whole, in turn. A world of
+  // ParallelMinCells cells or more takes the runner from a LargeWorldShare-th of that work on: its
+  // passes have fewer chunk rows than threads.
+  void RunChunkParts(std::int64_t work, const std::function<void(int, int, int)>& body) const;
+  bool OnRunner(std::int64_t work) const;  // whether a band pass of that work takes the runner
+  static constexpr int ChunkParts = 4;
+  static constexpr std::int64_t LargeWorldShare = 16;
+  void CompareChunkRow(int cy, int cx0, int cx1);
   void CompareRow(int cx0, int cx1, int y, std::uint16_t* mask);
-  void ScanThermalChunkRow(int cy, bool useKeys);
+  void ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys);
   bool HeatStill(int cx, int cy) const;
   bool HeatKeyHolds(std::uint32_t key, int x0, int x1, int y0, int y1) const;
   bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;
@@ -422,8 +433,8 @@ class SandWorld {
   // tables) and its copy into the shadows cost about as much as comparing this many cells.
   static constexpr std::int64_t InertCheckCost = 8, ShadowCost = 4;
   void SettleChunks();
-  void SettleChunkRow(int cy);
-  void TakeShadowChunkRow(int cy);
+  void SettleChunkRow(int cy, int cx0, int cx1);
+  void TakeShadowChunkRow(int cy, int cx0, int cx1);
   void CheckArrays() const;
   void VerifySleepingCell(int x, int y);
   void VerifyQuietThermalCell(int x, int y);
@@ -530,8 +541,8 @@ class SandWorld {
   static constexpr std::uint32_t NotUniform = 0xFFFFFFFFu;
   std::vector<std::uint32_t> shadowRun_;
   // Per chunk, the neighbours its changed cells wake: bit (dx + 1) + 3 (dy + 1); filled by the
-  // compare bands, emptied when the wakes are done. Per chunk row, a mark the passes leave at 0:
-  // some chunk of it changed (compare), some chunk of it is awake (settle).
+  // compare bands, emptied when the wakes are done. Per chunk row, a mark the settle leaves at 0:
+  // some chunk of it is awake.
   std::vector<std::uint16_t> wakeMask_;
   std::vector<std::uint8_t> rowMark_;
   std::vector<std::uint8_t> sleepNear_;  // a chunk in the row of three around it sleeps

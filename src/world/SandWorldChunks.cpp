@@ -134,41 +134,40 @@ void SandWorld::WarmContactPairs() {
   warm.store(true, std::memory_order_release);
 }
 
-// The chunks of chunk row cy, which has an awake chunk: each one's awake state before the settle
-// (copyShadow_), and which of them fall asleep. Writes only the row's own chunks.
-void SandWorld::SettleChunkRow(int cy) {
-  const int cw = chunkW_;
-  const int first = cy * cw;
+// Chunks cx0 .. cx1 - 1 of chunk row cy, which has an awake chunk: each one's awake state before
+// the settle (copyShadow_), and which of them fall asleep. Writes only those chunks.
+void SandWorld::SettleChunkRow(int cy, int cx0, int cx1) {
+  const int first = cy * chunkW_;
   std::uint8_t* const awake = awake_.data() + first;
   std::uint8_t* const touched = touched_.data() + first;
   std::uint8_t* const copy = copyShadow_.data() + first;
   std::uint32_t* const keys = heatKey_.data() + first;
-  for (int cx = 0; cx < cw; ++cx) {
+  for (int cx = cx0; cx < cx1; ++cx) {
     copy[cx] = awake[cx];
     if (!awake[cx]) continue;
     keys[cx] = HeatUnknown;  // its cells may have changed
     if (!touched[cx] && !DisableSleep && ChunkInert(first + cx)) awake[cx] = 0;
   }
-  std::memset(touched, 0, static_cast<std::size_t>(cw));
+  std::memset(touched + cx0, 0, static_cast<std::size_t>(cx1 - cx0));
 }
 
-// The shadows of chunk row cy's chunks that were awake and now have a sleeping chunk around.
-void SandWorld::TakeShadowChunkRow(int cy) {
+// The shadows of chunks cx0 .. cx1 - 1 of chunk row cy that were awake and now have a sleeping
+// chunk around.
+void SandWorld::TakeShadowChunkRow(int cy, int cx0, int cx1) {
   if (!rowMark_[cy]) return;
-  rowMark_[cy] = 0;
   const int cw = chunkW_;
   const int y0 = cy << ChunkShift;
   const int y1 = std::min(h_, y0 + ChunkSize);
   const std::uint8_t* cmp = compare_.data() + cy * cw;
   const std::uint8_t* copy = copyShadow_.data() + cy * cw;
-  int cx = 0;
-  while (cx < cw) {
+  int cx = cx0;
+  while (cx < cx1) {
     if (!(cmp[cx] && copy[cx])) {
       ++cx;
       continue;
     }
     int end = cx;
-    while (end < cw && cmp[end] && copy[end]) ++end;
+    while (end < cx1 && cmp[end] && copy[end]) ++end;
     for (int y = y0; y < y1; ++y) TakeShadowRow(cx, end, y);
     cx = end;
   }
@@ -188,11 +187,9 @@ void SandWorld::SettleChunks() {
   }
   if (DisableSleep) checks = 0;
   const std::int64_t inertWork = checks * ChunkSize * ChunkSize * InertCheckCost;
-  if (bandRunner_ && inertWork >= ParallelMinCells) WarmContactPairs();
-  RunBands(inertWork, [this](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) {
-      if (rowMark_[cy]) SettleChunkRow(cy);
-    }
+  if (OnRunner(inertWork)) WarmContactPairs();
+  RunChunkParts(inertWork, [this](int cy, int cx0, int cx1) {
+    if (rowMark_[cy]) SettleChunkRow(cy, cx0, cx1);
   });
   // Every chunk that was awake marks the 3 x 3 block around it; the blocks cross the bands.
   for (int cy = 0; cy < chunkH_; ++cy) {
@@ -219,9 +216,9 @@ void SandWorld::SettleChunks() {
     const std::uint8_t* copy = copyShadow_.data() + cy * cw;
     for (int cx = 0; cx < cw; ++cx) shadows += cmp[cx] & copy[cx];
   }
-  RunBands(shadows * ChunkSize * ChunkSize * ShadowCost, [this](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) TakeShadowChunkRow(cy);
-  });
+  RunChunkParts(shadows * ChunkSize * ChunkSize * ShadowCost,
+                [this](int cy, int cx0, int cx1) { TakeShadowChunkRow(cy, cx0, cx1); });
+  std::fill(rowMark_.begin(), rowMark_.end(), std::uint8_t{0});
 }
 
 bool SandWorld::ChunkInert(int c) {
@@ -357,15 +354,23 @@ constexpr std::uint16_t NeighbourBits(bool left, bool right, bool below, bool ab
 
 }  // namespace
 
-void SandWorld::RunBands(std::int64_t work, const std::function<void(int, int)>& body) const {
+bool SandWorld::OnRunner(std::int64_t work) const {
+  const std::int64_t least = n_ >= ParallelMinCells ? ParallelMinCells / LargeWorldShare : ParallelMinCells;
+  return bandRunner_ && work >= least && chunkH_ >= 2;
+}
+
+void SandWorld::RunChunkParts(std::int64_t work, const std::function<void(int, int, int)>& body) const {
   const int rows = chunkH_;
-  if (!bandRunner_ || work < ParallelMinCells || rows < 2) {
-    body(0, rows);
+  if (!OnRunner(work)) {
+    for (int cy = 0; cy < rows; ++cy) body(cy, 0, chunkW_);
     return;
   }
-  // A few bands per thread, claimed as they come, even out rows that cost more than others.
-  const int bands = std::min(rows, 32);
-  bandRunner_(bands, [&](int b) { body(rows * b / bands, rows * (b + 1) / bands); });
+  // Parts claimed as they come even out chunks that cost more than others.
+  const int parts = std::min(ChunkParts, chunkW_);
+  bandRunner_(rows * parts, [&](int k) {
+    const int p = k % parts;
+    body(k / parts, chunkW_ * p / parts, chunkW_ * (p + 1) / parts);
+  });
 }
 
 // Row y of chunk columns cx0 .. cx1 - 1 against its shadow. A run whose shadow row is one value
@@ -419,26 +424,23 @@ void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
   }
 }
 
-// The compare of chunk row cy; true when some chunk of it changed.
-bool SandWorld::CompareChunkRow(int cy) {
+// The compare of chunks cx0 .. cx1 - 1 of chunk row cy.
+void SandWorld::CompareChunkRow(int cy, int cx0, int cx1) {
   const int y0 = cy << ChunkShift;
   const int y1 = std::min(h_, y0 + ChunkSize);
   const std::uint8_t* cmp = compare_.data() + cy * chunkW_;
   std::uint16_t* mask = wakeMask_.data() + cy * chunkW_;
-  int cx = 0;
-  while (cx < chunkW_) {
+  int cx = cx0;
+  while (cx < cx1) {
     if (!cmp[cx]) {
       ++cx;
       continue;
     }
     int end = cx;
-    while (end < chunkW_ && cmp[end]) ++end;
+    while (end < cx1 && cmp[end]) ++end;
     for (int y = y0; y < y1; ++y) CompareRow(cx, end, y, mask);
     cx = end;
   }
-  for (int c = 0; c < chunkW_; ++c)
-    if (mask[c] != 0) return true;
-  return false;
 }
 
 void SandWorld::DetectExternalWrites() {
@@ -447,14 +449,12 @@ void SandWorld::DetectExternalWrites() {
     return;
   }
   const auto compared = std::count(compare_.begin(), compare_.end(), std::uint8_t{1});
-  RunBands(static_cast<std::int64_t>(compared) * ChunkSize * ChunkSize, [this](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) rowMark_[cy] = CompareChunkRow(cy) ? 1 : 0;
-  });
+  RunChunkParts(static_cast<std::int64_t>(compared) * ChunkSize * ChunkSize,
+                [this](int cy, int cx0, int cx1) { CompareChunkRow(cy, cx0, cx1); });
   // The wakes, in one thread: every changed cell wakes the chunks of the 3 x 3 block around it.
   for (int cy = 0; cy < chunkH_; ++cy) {
-    if (!rowMark_[cy]) continue;
-    rowMark_[cy] = 0;
     std::uint16_t* mask = wakeMask_.data() + cy * chunkW_;
+    if (std::all_of(mask, mask + chunkW_, [](std::uint16_t m) { return m == 0; })) continue;
     for (int cx = 0; cx < chunkW_; ++cx) {
       const unsigned bits = mask[cx];
       mask[cx] = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -50,10 +51,12 @@ bool SandWorld::StableAtSlow(int code, int t) {
 [[gnu::always_inline]] inline void SandWorld::Exchange(int a, int b, int bx, int by) {
   const std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
-  const int ca = code[a];
-  const int cb = code[b];
   const int ta = heat[a];
   const int tb = heat[b];
+  // 4 degrees or less apart: nothing flows whatever the conductivity, and the codes need no look.
+  if (static_cast<unsigned>(ta - tb + 4) <= 8u) return;
+  const int ca = code[a];
+  const int cb = code[b];
   const int d = Flow(Loaded().conductive, ca, cb, ta, tb);
   if ((d == 0) | (ca == 0) | (cb == 0)) return;
   heat[a] = static_cast<std::int16_t>(ta - d);
@@ -71,6 +74,7 @@ void SandWorld::WarmStableRows() {
 }
 
 void SandWorld::ThermalStep() {
+  const auto start = std::chrono::steady_clock::now();
   EnsureChunks();
   PrecomputeThermal();
   if (DisableSleep) std::fill(thermActive_.begin(), thermActive_.end(), 1);
@@ -94,16 +98,17 @@ void SandWorld::ThermalStep() {
     heatKey_[c] = thermActive_[c] ? HeatUnknown : heatNext_[c];
     if (thermActive_[c]) MarkAround(c);
   }
+  HeatPassMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++HeatPasses;
 }
 
 void SandWorld::PrecomputeThermal() {
   std::fill(thermActive_.begin(), thermActive_.end(), 0);
   T();  // the tables the band threads read
-  if (bandRunner_ && n_ >= ParallelMinCells) WarmStableRows();
+  if (OnRunner(n_)) WarmStableRows();
   const bool useKeys = heatKeysFresh_ && !FullHeatScan && !DisableSleep;
-  RunBands(n_, [this, useKeys](int r0, int r1) {
-    for (int cy = r0; cy < r1; ++cy) ScanThermalChunkRow(cy, useKeys);
-  });
+  // The whole world counts as work: on the runner exactly when the world is large.
+  RunChunkParts(n_, [this, useKeys](int cy, int cx0, int cx1) { ScanThermalChunkRow(cy, cx0, cx1, useKeys); });
 }
 
 // Whether the temperatures of cells x0 .. x1 - 1 in rows y0 .. y1 - 1 all equal t; with
@@ -173,14 +178,14 @@ std::uint32_t SandWorld::HeatKeyOf(int cx, int cy) const {
   return HeatMixed;
 }
 
-// Marks in thermActive_ the chunks of chunk row cy that have something for the heat pass. With
-// useKeys, chunks whose keys still hold are left out; the others are looked at cell by cell.
-void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
-  const int cw = chunkW_;
-  const int row = cy * cw;
+// Marks in thermActive_ the chunks cx0 .. cx1 - 1 of chunk row cy that have something for the
+// heat pass. With useKeys, chunks whose keys still hold are left out; the others are looked at
+// cell by cell.
+void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
+  const int row = cy * chunkW_;
   std::uint8_t* const scan = heatScan_.data() + row;
   int scanned = 0;
-  for (int cx = 0; cx < cw; ++cx) {
+  for (int cx = cx0; cx < cx1; ++cx) {
     const bool still = useKeys && HeatStill(cx, cy);
     scan[cx] = !still;
     heatNext_[row + cx] = still ? heatKey_[row + cx] : HeatUnknown;
@@ -190,14 +195,15 @@ void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
   const int y0 = cy << ChunkShift;
   const int y1 = std::min(h_, y0 + ChunkSize);
   const bool* const conducts = Loaded().conductive;
+  const int xs0 = cx0 << ChunkShift;
+  const auto span = static_cast<std::size_t>(std::min(w_, cx1 << ChunkShift) - xs0);
   for (int y = y0; y < y1; ++y) {
-    // Empty cells take no part in the pass.
-    if (scanned == cw && CellRows::AllHold(cells.data() + static_cast<std::size_t>(y) * w_, static_cast<std::size_t>(w_), 0))
-      continue;
     const std::uint16_t* code = cells.data() + y * w_;
     const std::int16_t* heat = temperature.data() + y * w_;
+    // Empty cells take no part in the pass.
+    if (scanned == cx1 - cx0 && CellRows::AllHold(code + xs0, span, 0)) continue;
     const bool top = y + 1 >= h_;
-    for (int c = 0; c < cw; ++c) {
+    for (int c = cx0; c < cx1; ++c) {
       if (!scan[c] || thermActive_[row + c]) continue;
       const int x0 = c << ChunkShift;
       const int x1 = std::min(w_, x0 + ChunkSize);
@@ -230,7 +236,7 @@ void SandWorld::ScanThermalChunkRow(int cy, bool useKeys) {
     }
   }
   // Keys for the sleeping chunks found quiet; a mixed one stays mixed until it wakes or runs.
-  for (int cx = 0; cx < cw; ++cx) {
+  for (int cx = cx0; cx < cx1; ++cx) {
     const int c = row + cx;
     if (!scan[cx] || thermActive_[c] || awake_[c]) continue;
     heatNext_[c] = heatKey_[c] == HeatMixed ? HeatMixed : HeatKeyOf(cx, cy);
@@ -286,6 +292,11 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
   const std::uint16_t* const code = cells.data();
   const E* const kinds = Loaded().kind;
   const int row = y * w_;
+  // The pass reaches this run's cells two rows up soon; they are most likely in other cores' caches.
+  if (y + 2 < h_) {
+    __builtin_prefetch(code + row + 2 * w_ + x0, 0);
+    __builtin_prefetch(temperature.data() + row + 2 * w_ + x0, 1);
+  }
   for (int x = x0; x < inner; ++x) {
     const int i = row + x;
     const int cx = code[i];
@@ -293,7 +304,10 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
     Exchange(i, i + 1, x + 1, y);
     Exchange(i, i + w_, x, y + 1);
     const E kind = kinds[static_cast<std::uint16_t>(cx)];
-    if (kind == E::Fire) temperature[i] = 650;
+    if (kind == E::Fire && cx != GalliumSample) {
+      temperature[i] = 650;  // a flame has no rule of its own
+      continue;
+    }
     const int t = temperature[i];
     if (!StableAt(cx, t)) ThermalRule(x, y, i, kind, cx, t, true);
   }
@@ -487,6 +501,7 @@ bool SandWorld::ThermalRuleOn(SandWorld* w, int x, int y, int i, E e, int code, 
 }
 
 void SandWorld::Burn(int x, int y, int i, E e) {
+  const E* const kinds = Loaded().kind;
   const int nx[4] = {x, x + 1, x - 1, x};
   const int ny[4] = {y + 1, y, y, y - 1};
   bool quenched = false;
@@ -496,7 +511,7 @@ void SandWorld::Burn(int x, int y, int i, E e) {
   for (int d = 0; d < 4; ++d) {
     if (!Inside(nx[d], ny[d])) continue;
     const int n = Id(nx[d], ny[d]);
-    const E nk = Kind(cells[n]);
+    const E nk = kinds[cells[n]];
     const bool belowCrude = d == 3 && e == E::CrudeOil;
     if (Quencher(nk) && !belowCrude) {
       quenched = true;
@@ -554,7 +569,7 @@ void SandWorld::Burn(int x, int y, int i, E e) {
     }
   } else {
     const std::uint32_t chance = e == E::Charcoal ? 18u : glowing ? 6u : 2u;
-    if (Random() % chance == 0 && (cells[flame] == 0 || Kind(cells[flame]) == E::Fire)) {
+    if (Random() % chance == 0 && (cells[flame] == 0 || kinds[cells[flame]] == E::Fire)) {
       const std::uint32_t r = Random();
       int flameLife;
       if (e == E::Charcoal) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "BandRunners.h"
 #include "SandWorldProbe.h"
 #include "WorldFixture.h"
 
@@ -14,20 +15,6 @@ namespace Kestrum2D {
 namespace {
 
 using E = Element;
-
-// A band runner on `threads` threads at once, each taking the next free index.
-SandWorld::BandRunner OnThreads(int threads) {
-  return [threads](int n, const std::function<void(int)>& body) {
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int i = next++; i < n; i = next++) body(i);
-    };
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < threads; ++k) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-  };
-}
 
 // Heaps of sand, pools of water between walls, hot stone and a lava pit under a stone lid: it
 // comes to rest chunk by chunk, the heat keeps flowing for a while.
