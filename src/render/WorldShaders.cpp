@@ -416,6 +416,13 @@ struct Cell {
   // A flame's colour in picture row flameRow, which all its pixels in the row share.
   mutable int flameRow = -1;
   mutable Rgb flame;
+  // The one colour of a cell whose pixels all look alike, once worked out.
+  mutable bool held = false;
+  mutable Rgba8 heldPixel;
+  // How the kernel draws the cell, worked out once for its picture rows: whether its pixels
+  // follow no clock (StillCell), it is open sky in the row's one colour, each of its picture rows
+  // is one colour (UniformAcross, with the shortcut) and both are (UniformDown).
+  bool still = false, plainSky = false, uniform = false, uniformDown = false;
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -549,6 +556,15 @@ void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo
     if (firstCell & 1) {
       o[0] = h[0];
       k = j = 1;
+    }
+    if (WorldShaders::RowShortcut) {
+      // The pairs counted first, through pointers that alias nothing: the loop runs in lanes.
+      const int pairs = std::max(0, std::min((n - k) / 2, last - j + 1));
+      uint32_t* __restrict to = o + k;
+      const uint32_t* __restrict from = h.data() + j;
+      for (int p = 0; p < pairs; ++p) to[2 * p] = to[2 * p + 1] = from[p];
+      k += 2 * pairs;
+      j += pairs;
     }
     for (; k + 1 < n && j <= last; k += 2, ++j) o[k] = o[k + 1] = h[j];
     for (; k < n; ++k) o[k] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
@@ -742,6 +758,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.part = CellPart(c);
   c.base = FromLook(*c.look);
   c.flameRow = -1;
+  c.held = false;
   const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
                           c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
                           c.look->style == LookStyle::Water;
@@ -965,6 +982,21 @@ bool UniformAcross(const View& w, const Cell& c) {
     case LookStyle::Fire:
       // Graph-paper columns fall on the first picture column of every sixteenth cell.
       return (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 && ((w.backdrop.features & SkyGrid) == 0 || (c.cx & 15) != 0);
+    default:
+      return false;
+  }
+}
+
+// Whether a cell whose picture rows are each one colour (UniformAcross) has one colour in both:
+// nothing follows the picture row (no surface line, flicker or backdrop detail).
+bool UniformDown(const Cell& c) {
+  switch (c.look->style) {
+    case LookStyle::Liquid:
+    case LookStyle::Water:
+      return !c.openAbove;
+    case LookStyle::Glow:
+    case LookStyle::Device:
+      return true;
     default:
       return false;
   }
@@ -1478,13 +1510,16 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
         MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves);
+        cell.still = StillCell(w, cell, stillBackdrop);
+        cell.plainSky = plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear;
+        cell.uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
+        cell.uniformDown = cell.uniform && UniformDown(cell);
         cacheRun[k] = run;
       }
       if (nowStill) {
-        std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
-            .store(StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
+        std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)]).store(cell.still ? 1 : 0, std::memory_order_relaxed);
       }
-      if (plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear) {
+      if (cell.plainSky) {
         // Open sky in one colour a row, graph-paper lines aside.
         for (int x = r.x0; x < r.x1; ++x) {
           const int ix = colIx[static_cast<size_t>(x)];
@@ -1494,7 +1529,17 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       }
       // Neighbouring target pixels on the same picture pixel share its colour, and all of them
       // when the cell's row is one colour.
-      const bool uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
+      const bool uniform = cell.uniform;
+      if (cell.uniformDown) {
+        // The colour of the cell's first pixel drawn serves its other picture row too.
+        if (!cell.held) {
+          const int ix = colIx[static_cast<size_t>(r.x0)];
+          cell.heldPixel = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
+          cell.held = true;
+        }
+        std::fill(out + r.x0, out + r.x1, cell.heldPixel);
+        continue;
+      }
       int lastIx = -1;
       Rgba8 last{};
       for (int x = r.x0; x < r.x1; ++x) {
