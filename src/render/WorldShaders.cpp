@@ -759,9 +759,10 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.base = FromLook(*c.look);
   c.flameRow = -1;
   c.held = false;
-  const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
-                          c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
-                          c.look->style == LookStyle::Water;
+  constexpr uint32_t seeThroughStyles = 1u << static_cast<int>(LookStyle::Sky) | 1u << static_cast<int>(LookStyle::Gas) |
+                                        1u << static_cast<int>(LookStyle::Fire) | 1u << static_cast<int>(LookStyle::Crystal) |
+                                        1u << static_cast<int>(LookStyle::Water);
+  const bool seeThrough = (seeThroughStyles >> static_cast<int>(c.look->style)) & 1u;
   const bool smooth = (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) != 0;
   c.sky = seeThrough && w.sky && smooth ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
                               : skyRow;
@@ -774,7 +775,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
                                              FlickerRow* flicker) {
   const MaterialLook& look = *cell.look;
   const int code = cell.code;
-  const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
+  // Only the styles with per-pixel grain hash the pixel.
+  auto pixHash = [&] { return Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy)); };
 
   if (w.heat) {
     Rgb heat = HeatColor(cell.t);
@@ -789,7 +791,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   auto behind = [&] { return SkyDetail(w, cell.sky, ix, iy, v); };
   // The shortcut takes the cell's own terms from the cell and the pixel's noise from a table.
   const bool fast = flicker != nullptr;
-  auto pixelNoise = [&] { return fast ? w.signedOf[pixHash & 1023u] : Signed(pixHash); };
+  auto pixelNoise = [&] { return fast ? w.signedOf[pixHash() & 1023u] : Signed(pixHash()); };
   Rgb c;
   const Rgb base = fast ? cell.base : FromLook(look);
   switch (look.style) {
@@ -800,7 +802,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       float k = fast ? cell.part : 0.93f + 0.07f * Signed(cell.hash);
       if (sy == 1 && sx == 0) k *= 1.05f;
       if (sy == 0 && sx == 1) k *= 0.95f;
-      if (code == static_cast<int>(Element::Stone) && (pixHash & 7u) == 0) k *= 0.86f;
+      if (code == static_cast<int>(Element::Stone) && (pixHash() & 7u) == 0) k *= 0.86f;
       if (code == static_cast<int>(Element::Wood)) k *= ((cell.cx * 3 + (cell.cy >> 2)) % 5 == 0) ? 0.88f : 1.0f;
       c = Scale(base, k);
       if (code == static_cast<int>(Element::Lamp)) {
@@ -810,7 +812,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     }
     case LookStyle::Powder: {
       float k = 0.86f + 0.1f * pixelNoise() + (fast ? cell.part : 0.05f * Signed(cell.hash));
-      if ((pixHash & 15u) == 0) k *= 1.12f;
+      if ((pixHash() & 15u) == 0) k *= 1.12f;
       c = Scale(base, k);
       break;
     }
@@ -1515,9 +1517,9 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
         cell.uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
         cell.uniformDown = cell.uniform && UniformDown(cell);
         cacheRun[k] = run;
-      }
-      if (nowStill) {
-        std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)]).store(cell.still ? 1 : 0, std::memory_order_relaxed);
+        if (nowStill) {
+          std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)]).store(cell.still ? 1 : 0, std::memory_order_relaxed);
+        }
       }
       if (cell.plainSky) {
         // Open sky in one colour a row, graph-paper lines aside.
