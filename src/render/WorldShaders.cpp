@@ -267,11 +267,10 @@ inline Soft4 SoftAll(const Engine::Image& img, float x, float y, bool wide) {
           p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
 }
 
-// A texel's four channels in 16-bit lanes, so that sums of texels with small whole weights add
-// up channel by channel.
-inline uint64_t Spread(Rgba8 p) {
-  return uint64_t{p.r} | uint64_t{p.g} << 16 | uint64_t{p.b} << 32 | uint64_t{p.a} << 48;
-}
+// Two channels of a texel in 16-bit lanes, so that sums of texels with small whole weights add
+// up channel by channel: fire | water << 16 (r and g), smoke | steam << 16 (b and a).
+inline uint32_t SharpPair(Rgba8 p) { return uint32_t{p.r} | uint32_t{p.g} << 16; }
+inline uint32_t HazePair(Rgba8 p) { return uint32_t{p.b} | uint32_t{p.a} << 16; }
 
 // Lane k (0 or 1) of two channels of such a sum, kept as a | b << 16, with weights in units of
 // unit (a power of two).
@@ -280,16 +279,18 @@ inline float Lane(uint32_t s, int k, float unit) { return static_cast<float>((s 
 // The bilinear reads of SoftAll at the four pixels of cell (cx, cy) (entry sy * 2 + sx), each a
 // sum of texels: in sixteenths from the full-size fluid picture (weights 1 and 3 of 4 each way),
 // in sixty-fourths from its half-size level (weights in eighths). The products and sums are
-// whole multiples of the unit well below 2^24, so the floats of SoftAll are these exactly.
-void CellSoft(const Engine::Image& img, int cx, int cy, uint64_t out[4]) {
+// whole multiples of the unit well below 2^24, so the floats of SoftAll are these exactly; each
+// lane stays below 255 * 64, so the two lanes of a pair never meet. Fire and water from the
+// full-size picture, smoke and steam from the half-size level.
+void CellSoft(const Engine::Image& img, int cx, int cy, uint32_t out[4]) {
   const int x0 = std::max(0, cx - 1), x1 = std::min(img.width - 1, cx), x2 = std::min(img.width - 1, cx + 1);
-  uint64_t left[3], right[3];
+  uint32_t left[3], right[3];
   for (int k = 0; k < 3; ++k) {
     const int y = std::clamp(cy - 1 + k, 0, img.height - 1);
     const Rgba8* row = img.pixels.data() + static_cast<size_t>(y) * img.width;
-    const uint64_t mid = 3 * Spread(row[x1]);
-    left[k] = Spread(row[x0]) + mid;
-    right[k] = mid + Spread(row[x2]);
+    const uint32_t mid = 3 * SharpPair(row[x1]);
+    left[k] = SharpPair(row[x0]) + mid;
+    right[k] = mid + SharpPair(row[x2]);
   }
   out[0] = left[0] + 3 * left[1];
   out[1] = right[0] + 3 * right[1];
@@ -297,18 +298,18 @@ void CellSoft(const Engine::Image& img, int cx, int cy, uint64_t out[4]) {
   out[3] = 3 * right[1] + right[2];
 }
 
-void CellSoftHalf(const Engine::Image& level, int cx, int cy, uint64_t out[4]) {
+void CellSoftHalf(const Engine::Image& level, int cx, int cy, uint32_t out[4]) {
   // Cell 2m + p reads texels m - 1 + p and m + p; the weights of the two, per p and sub-pixel.
-  static constexpr uint64_t weights[2][2][2] = {{{3, 5}, {1, 7}}, {{7, 1}, {5, 3}}};
+  static constexpr uint32_t weights[2][2][2] = {{{3, 5}, {1, 7}}, {{7, 1}, {5, 3}}};
   const int px = cx & 1, py = cy & 1;
   const int xa = std::clamp((cx >> 1) - 1 + px, 0, level.width - 1), xb = std::clamp((cx >> 1) + px, 0, level.width - 1);
   const int ya = std::clamp((cy >> 1) - 1 + py, 0, level.height - 1), yb = std::clamp((cy >> 1) + py, 0, level.height - 1);
   const Rgba8* rowA = level.pixels.data() + static_cast<size_t>(ya) * level.width;
   const Rgba8* rowB = level.pixels.data() + static_cast<size_t>(yb) * level.width;
-  const uint64_t p00 = Spread(rowA[xa]), p10 = Spread(rowA[xb]), p01 = Spread(rowB[xa]), p11 = Spread(rowB[xb]);
+  const uint32_t p00 = HazePair(rowA[xa]), p10 = HazePair(rowA[xb]), p01 = HazePair(rowB[xa]), p11 = HazePair(rowB[xb]);
   for (int sy = 0; sy < 2; ++sy) {
-    const uint64_t wy0 = weights[py][sy][0], wy1 = weights[py][sy][1];
-    const uint64_t c0 = p00 * wy0 + p01 * wy1, c1 = p10 * wy0 + p11 * wy1;
+    const uint32_t wy0 = weights[py][sy][0], wy1 = weights[py][sy][1];
+    const uint32_t c0 = p00 * wy0 + p01 * wy1, c1 = p10 * wy0 + p11 * wy1;
     for (int sx = 0; sx < 2; ++sx) out[sy * 2 + sx] = c0 * weights[px][sx][0] + c1 * weights[px][sx][1];
   }
 }
@@ -704,15 +705,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
     if (w.cellFluid) {
-      uint64_t sums[4];
-      if (c.fluidSharp && c.code != static_cast<int>(Element::Fire)) {
-        CellSoft(*w.fluid, cx, cy, sums);
-        for (int k = 0; k < 4; ++k) c.sharpSums[k] = static_cast<uint32_t>(sums[k]);
-      }
-      if (c.fluidHaze) {
-        CellSoftHalf(*w.fluidHalf, cx, cy, sums);
-        for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
-      }
+      if (c.fluidSharp && c.code != static_cast<int>(Element::Fire)) CellSoft(*w.fluid, cx, cy, c.sharpSums);
+      if (c.fluidHaze) CellSoftHalf(*w.fluidHalf, cx, cy, c.hazeSums);
     }
   }
   c.tinted = false;
