@@ -83,6 +83,16 @@ const float* SignedTable() {
   return table.data();
 }
 
+// Clamp01(life / 60) of each life LifeOf gives.
+const float* LifeShareTable() {
+  static const std::array<float, 129> table = [] {
+    std::array<float, 129> t{};
+    for (size_t life = 0; life < t.size(); ++life) t[life] = Clamp01(static_cast<float>(life) / 60.0f);
+    return t;
+  }();
+  return table.data();
+}
+
 // Smooth value noise on a lattice of the given cell size.
 float ValueNoise(float x, float y) {
   float fx = std::floor(x), fy = std::floor(y);
@@ -175,6 +185,7 @@ struct View {
   // it): the half-size level is half the size.
   bool cellFluid = false;
   const float* signedOf = SignedTable();
+  const float* lifeShare = LifeShareTable();
 };
 
 View ReadView(const Engine::ShaderContext& ctx) {
@@ -672,17 +683,18 @@ class Waves {
 // The part of a style's shading that follows from the cell alone, the very floats PixelColor
 // works out for each pixel: the cell's noise term, the flame's heat term, the haze's opacity
 // before the pixel's noise, the melt's motion term.
-float CellPart(const Cell& c) {
+// signedOf and lifeShare: SignedTable and LifeShareTable.
+float CellPart(const Cell& c, const float* signedOf, const float* lifeShare) {
+  const float noise = signedOf[c.hash & 1023u];
   switch (c.look->style) {
-    case LookStyle::Solid: return 0.93f + 0.07f * Signed(c.hash);
-    case LookStyle::Powder: return 0.05f * Signed(c.hash);
-    case LookStyle::Plant: return 0.86f + 0.12f * Signed(c.hash);
-    case LookStyle::Metal: return 0.94f + 0.04f * Signed(c.hash);
-    case LookStyle::Device: return 0.95f + 0.05f * Signed(c.hash);
-    case LookStyle::Fire: return 0.12f + 0.45f * Clamp01(static_cast<float>(c.life) / 60.0f);
+    case LookStyle::Solid: return 0.93f + 0.07f * noise;
+    case LookStyle::Powder: return 0.05f * noise;
+    case LookStyle::Plant: return 0.86f + 0.12f * noise;
+    case LookStyle::Metal: return 0.94f + 0.04f * noise;
+    case LookStyle::Device: return 0.95f + 0.05f * noise;
+    case LookStyle::Fire: return 0.12f + 0.45f * lifeShare[c.life];
     case LookStyle::Gas:
-      return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f
-                                                                      : 0.3f + 0.35f * Clamp01(static_cast<float>(c.life) / 60.0f);
+      return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f : 0.3f + 0.35f * lifeShare[c.life];
     case LookStyle::Lava: return 0.42f + c.motion * 0.2f;
     default: return 0;
   }
@@ -749,7 +761,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c.motion = 0;
       break;
   }
-  c.part = CellPart(c);
+  c.part = CellPart(c, w.signedOf, w.lifeShare);
   c.base = FromLook(*c.look);
   c.flameRow = -1;
   c.held = false;
