@@ -83,6 +83,16 @@ const float* SignedTable() {
   return table.data();
 }
 
+// Clamp01(life / 60) of each life LifeOf gives.
+const float* LifeShareTable() {
+  static const std::array<float, 129> table = [] {
+    std::array<float, 129> t{};
+    for (size_t life = 0; life < t.size(); ++life) t[life] = Clamp01(static_cast<float>(life) / 60.0f);
+    return t;
+  }();
+  return table.data();
+}
+
 // Smooth value noise on a lattice of the given cell size.
 float ValueNoise(float x, float y) {
   float fx = std::floor(x), fy = std::floor(y);
@@ -175,6 +185,7 @@ struct View {
   // it): the half-size level is half the size.
   bool cellFluid = false;
   const float* signedOf = SignedTable();
+  const float* lifeShare = LifeShareTable();
 };
 
 View ReadView(const Engine::ShaderContext& ctx) {
@@ -267,11 +278,10 @@ inline Soft4 SoftAll(const Engine::Image& img, float x, float y, bool wide) {
           p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
 }
 
-// A texel's four channels in 16-bit lanes, so that sums of texels with small whole weights add
-// up channel by channel.
-inline uint64_t Spread(Rgba8 p) {
-  return uint64_t{p.r} | uint64_t{p.g} << 16 | uint64_t{p.b} << 32 | uint64_t{p.a} << 48;
-}
+// Two channels of a texel in 16-bit lanes, so that sums of texels with small whole weights add
+// up channel by channel: fire | water << 16 (r and g), smoke | steam << 16 (b and a).
+inline uint32_t SharpPair(Rgba8 p) { return uint32_t{p.r} | uint32_t{p.g} << 16; }
+inline uint32_t HazePair(Rgba8 p) { return uint32_t{p.b} | uint32_t{p.a} << 16; }
 
 // Lane k (0 or 1) of two channels of such a sum, kept as a | b << 16, with weights in units of
 // unit (a power of two).
@@ -280,16 +290,18 @@ inline float Lane(uint32_t s, int k, float unit) { return static_cast<float>((s 
 // The bilinear reads of SoftAll at the four pixels of cell (cx, cy) (entry sy * 2 + sx), each a
 // sum of texels: in sixteenths from the full-size fluid picture (weights 1 and 3 of 4 each way),
 // in sixty-fourths from its half-size level (weights in eighths). The products and sums are
-// whole multiples of the unit well below 2^24, so the floats of SoftAll are these exactly.
-void CellSoft(const Engine::Image& img, int cx, int cy, uint64_t out[4]) {
+// whole multiples of the unit well below 2^24, so the floats of SoftAll are these exactly; each
+// lane stays below 255 * 64, so the two lanes of a pair never meet. Fire and water from the
+// full-size picture, smoke and steam from the half-size level.
+void CellSoft(const Engine::Image& img, int cx, int cy, uint32_t out[4]) {
   const int x0 = std::max(0, cx - 1), x1 = std::min(img.width - 1, cx), x2 = std::min(img.width - 1, cx + 1);
-  uint64_t left[3], right[3];
+  uint32_t left[3], right[3];
   for (int k = 0; k < 3; ++k) {
     const int y = std::clamp(cy - 1 + k, 0, img.height - 1);
     const Rgba8* row = img.pixels.data() + static_cast<size_t>(y) * img.width;
-    const uint64_t mid = 3 * Spread(row[x1]);
-    left[k] = Spread(row[x0]) + mid;
-    right[k] = mid + Spread(row[x2]);
+    const uint32_t mid = 3 * SharpPair(row[x1]);
+    left[k] = SharpPair(row[x0]) + mid;
+    right[k] = mid + SharpPair(row[x2]);
   }
   out[0] = left[0] + 3 * left[1];
   out[1] = right[0] + 3 * right[1];
@@ -297,18 +309,18 @@ void CellSoft(const Engine::Image& img, int cx, int cy, uint64_t out[4]) {
   out[3] = 3 * right[1] + right[2];
 }
 
-void CellSoftHalf(const Engine::Image& level, int cx, int cy, uint64_t out[4]) {
+void CellSoftHalf(const Engine::Image& level, int cx, int cy, uint32_t out[4]) {
   // Cell 2m + p reads texels m - 1 + p and m + p; the weights of the two, per p and sub-pixel.
-  static constexpr uint64_t weights[2][2][2] = {{{3, 5}, {1, 7}}, {{7, 1}, {5, 3}}};
+  static constexpr uint32_t weights[2][2][2] = {{{3, 5}, {1, 7}}, {{7, 1}, {5, 3}}};
   const int px = cx & 1, py = cy & 1;
   const int xa = std::clamp((cx >> 1) - 1 + px, 0, level.width - 1), xb = std::clamp((cx >> 1) + px, 0, level.width - 1);
   const int ya = std::clamp((cy >> 1) - 1 + py, 0, level.height - 1), yb = std::clamp((cy >> 1) + py, 0, level.height - 1);
   const Rgba8* rowA = level.pixels.data() + static_cast<size_t>(ya) * level.width;
   const Rgba8* rowB = level.pixels.data() + static_cast<size_t>(yb) * level.width;
-  const uint64_t p00 = Spread(rowA[xa]), p10 = Spread(rowA[xb]), p01 = Spread(rowB[xa]), p11 = Spread(rowB[xb]);
+  const uint32_t p00 = HazePair(rowA[xa]), p10 = HazePair(rowA[xb]), p01 = HazePair(rowB[xa]), p11 = HazePair(rowB[xb]);
   for (int sy = 0; sy < 2; ++sy) {
-    const uint64_t wy0 = weights[py][sy][0], wy1 = weights[py][sy][1];
-    const uint64_t c0 = p00 * wy0 + p01 * wy1, c1 = p10 * wy0 + p11 * wy1;
+    const uint32_t wy0 = weights[py][sy][0], wy1 = weights[py][sy][1];
+    const uint32_t c0 = p00 * wy0 + p01 * wy1, c1 = p10 * wy0 + p11 * wy1;
     for (int sx = 0; sx < 2; ++sx) out[sy * 2 + sx] = c0 * weights[px][sx][0] + c1 * weights[px][sx][1];
   }
 }
@@ -416,6 +428,13 @@ struct Cell {
   // A flame's colour in picture row flameRow, which all its pixels in the row share.
   mutable int flameRow = -1;
   mutable Rgb flame;
+  // The one colour of a cell whose pixels all look alike, once worked out.
+  mutable bool held = false;
+  mutable Rgba8 heldPixel;
+  // How the kernel draws the cell, worked out once for its picture rows: whether its pixels
+  // follow no clock (StillCell), it is open sky in the row's one colour, each of its picture rows
+  // is one colour (UniformAcross, with the shortcut) and both are (UniformDown).
+  bool still = false, plainSky = false, uniform = false, uniformDown = false;
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -550,6 +569,15 @@ void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo
       o[0] = h[0];
       k = j = 1;
     }
+    if (WorldShaders::RowShortcut) {
+      // The pairs counted first, through pointers that alias nothing: the loop runs in lanes.
+      const int pairs = std::max(0, std::min((n - k) / 2, last - j + 1));
+      uint32_t* __restrict to = o + k;
+      const uint32_t* __restrict from = h.data() + j;
+      for (int p = 0; p < pairs; ++p) to[2 * p] = to[2 * p + 1] = from[p];
+      k += 2 * pairs;
+      j += pairs;
+    }
     for (; k + 1 < n && j <= last; k += 2, ++j) o[k] = o[k + 1] = h[j];
     for (; k < n; ++k) o[k] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
   };
@@ -655,17 +683,18 @@ class Waves {
 // The part of a style's shading that follows from the cell alone, the very floats PixelColor
 // works out for each pixel: the cell's noise term, the flame's heat term, the haze's opacity
 // before the pixel's noise, the melt's motion term.
-float CellPart(const Cell& c) {
+// signedOf and lifeShare: SignedTable and LifeShareTable.
+float CellPart(const Cell& c, const float* signedOf, const float* lifeShare) {
+  const float noise = signedOf[c.hash & 1023u];
   switch (c.look->style) {
-    case LookStyle::Solid: return 0.93f + 0.07f * Signed(c.hash);
-    case LookStyle::Powder: return 0.05f * Signed(c.hash);
-    case LookStyle::Plant: return 0.86f + 0.12f * Signed(c.hash);
-    case LookStyle::Metal: return 0.94f + 0.04f * Signed(c.hash);
-    case LookStyle::Device: return 0.95f + 0.05f * Signed(c.hash);
-    case LookStyle::Fire: return 0.12f + 0.45f * Clamp01(static_cast<float>(c.life) / 60.0f);
+    case LookStyle::Solid: return 0.93f + 0.07f * noise;
+    case LookStyle::Powder: return 0.05f * noise;
+    case LookStyle::Plant: return 0.86f + 0.12f * noise;
+    case LookStyle::Metal: return 0.94f + 0.04f * noise;
+    case LookStyle::Device: return 0.95f + 0.05f * noise;
+    case LookStyle::Fire: return 0.12f + 0.45f * lifeShare[c.life];
     case LookStyle::Gas:
-      return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f
-                                                                      : 0.3f + 0.35f * Clamp01(static_cast<float>(c.life) / 60.0f);
+      return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f : 0.3f + 0.35f * lifeShare[c.life];
     case LookStyle::Lava: return 0.42f + c.motion * 0.2f;
     default: return 0;
   }
@@ -688,15 +717,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
     c.fluidNear = c.fluidSharp || c.fluidHaze;
     if (w.cellFluid) {
-      uint64_t sums[4];
-      if (c.fluidSharp && c.code != static_cast<int>(Element::Fire)) {
-        CellSoft(*w.fluid, cx, cy, sums);
-        for (int k = 0; k < 4; ++k) c.sharpSums[k] = static_cast<uint32_t>(sums[k]);
-      }
-      if (c.fluidHaze) {
-        CellSoftHalf(*w.fluidHalf, cx, cy, sums);
-        for (int k = 0; k < 4; ++k) c.hazeSums[k] = static_cast<uint32_t>(sums[k] >> 32);
-      }
+      if (c.fluidSharp && c.code != static_cast<int>(Element::Fire)) CellSoft(*w.fluid, cx, cy, c.sharpSums);
+      if (c.fluidHaze) CellSoftHalf(*w.fluidHalf, cx, cy, c.hazeSums);
     }
   }
   c.tinted = false;
@@ -739,12 +761,14 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       c.motion = 0;
       break;
   }
-  c.part = CellPart(c);
+  c.part = CellPart(c, w.signedOf, w.lifeShare);
   c.base = FromLook(*c.look);
   c.flameRow = -1;
-  const bool seeThrough = c.look->style == LookStyle::Sky || c.look->style == LookStyle::Gas ||
-                          c.look->style == LookStyle::Fire || c.look->style == LookStyle::Crystal ||
-                          c.look->style == LookStyle::Water;
+  c.held = false;
+  constexpr uint32_t seeThroughStyles = 1u << static_cast<int>(LookStyle::Sky) | 1u << static_cast<int>(LookStyle::Gas) |
+                                        1u << static_cast<int>(LookStyle::Fire) | 1u << static_cast<int>(LookStyle::Crystal) |
+                                        1u << static_cast<int>(LookStyle::Water);
+  const bool seeThrough = (seeThroughStyles >> static_cast<int>(c.look->style)) & 1u;
   const bool smooth = (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) != 0;
   c.sky = seeThrough && w.sky && smooth ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
                               : skyRow;
@@ -757,7 +781,8 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
                                              FlickerRow* flicker) {
   const MaterialLook& look = *cell.look;
   const int code = cell.code;
-  const uint32_t pixHash = Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy));
+  // Only the styles with per-pixel grain hash the pixel.
+  auto pixHash = [&] { return Hash(static_cast<uint32_t>(ix) + 7919u, static_cast<uint32_t>(iy)); };
 
   if (w.heat) {
     Rgb heat = HeatColor(cell.t);
@@ -772,7 +797,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   auto behind = [&] { return SkyDetail(w, cell.sky, ix, iy, v); };
   // The shortcut takes the cell's own terms from the cell and the pixel's noise from a table.
   const bool fast = flicker != nullptr;
-  auto pixelNoise = [&] { return fast ? w.signedOf[pixHash & 1023u] : Signed(pixHash); };
+  auto pixelNoise = [&] { return fast ? w.signedOf[pixHash() & 1023u] : Signed(pixHash()); };
   Rgb c;
   const Rgb base = fast ? cell.base : FromLook(look);
   switch (look.style) {
@@ -783,7 +808,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       float k = fast ? cell.part : 0.93f + 0.07f * Signed(cell.hash);
       if (sy == 1 && sx == 0) k *= 1.05f;
       if (sy == 0 && sx == 1) k *= 0.95f;
-      if (code == static_cast<int>(Element::Stone) && (pixHash & 7u) == 0) k *= 0.86f;
+      if (code == static_cast<int>(Element::Stone) && (pixHash() & 7u) == 0) k *= 0.86f;
       if (code == static_cast<int>(Element::Wood)) k *= ((cell.cx * 3 + (cell.cy >> 2)) % 5 == 0) ? 0.88f : 1.0f;
       c = Scale(base, k);
       if (code == static_cast<int>(Element::Lamp)) {
@@ -793,7 +818,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     }
     case LookStyle::Powder: {
       float k = 0.86f + 0.1f * pixelNoise() + (fast ? cell.part : 0.05f * Signed(cell.hash));
-      if ((pixHash & 15u) == 0) k *= 1.12f;
+      if ((pixHash() & 15u) == 0) k *= 1.12f;
       c = Scale(base, k);
       break;
     }
@@ -965,6 +990,21 @@ bool UniformAcross(const View& w, const Cell& c) {
     case LookStyle::Fire:
       // Graph-paper columns fall on the first picture column of every sixteenth cell.
       return (w.backdrop.features & (SkyStars | SkyEmbers)) == 0 && ((w.backdrop.features & SkyGrid) == 0 || (c.cx & 15) != 0);
+    default:
+      return false;
+  }
+}
+
+// Whether a cell whose picture rows are each one colour (UniformAcross) has one colour in both:
+// nothing follows the picture row (no surface line, flicker or backdrop detail).
+bool UniformDown(const Cell& c) {
+  switch (c.look->style) {
+    case LookStyle::Liquid:
+    case LookStyle::Water:
+      return !c.openAbove;
+    case LookStyle::Glow:
+    case LookStyle::Device:
+      return true;
     default:
       return false;
   }
@@ -1478,13 +1518,16 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
         MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves);
+        cell.still = StillCell(w, cell, stillBackdrop);
+        cell.plainSky = plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear;
+        cell.uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
+        cell.uniformDown = cell.uniform && UniformDown(cell);
         cacheRun[k] = run;
+        if (nowStill) {
+          std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)]).store(cell.still ? 1 : 0, std::memory_order_relaxed);
+        }
       }
-      if (nowStill) {
-        std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
-            .store(StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
-      }
-      if (plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear) {
+      if (cell.plainSky) {
         // Open sky in one colour a row, graph-paper lines aside.
         for (int x = r.x0; x < r.x1; ++x) {
           const int ix = colIx[static_cast<size_t>(x)];
@@ -1494,7 +1537,17 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       }
       // Neighbouring target pixels on the same picture pixel share its colour, and all of them
       // when the cell's row is one colour.
-      const bool uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
+      const bool uniform = cell.uniform;
+      if (cell.uniformDown) {
+        // The colour of the cell's first pixel drawn serves its other picture row too.
+        if (!cell.held) {
+          const int ix = colIx[static_cast<size_t>(r.x0)];
+          cell.heldPixel = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
+          cell.held = true;
+        }
+        std::fill(out + r.x0, out + r.x1, cell.heldPixel);
+        continue;
+      }
       int lastIx = -1;
       Rgba8 last{};
       for (int x = r.x0; x < r.x1; ++x) {

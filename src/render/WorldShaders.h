@@ -29,8 +29,9 @@ class WorldShaders {
   // Whether "MaterialView" colours a cell's pixels in a picture row once when they cannot differ,
   // works out the wave terms of a cell row or column, the glow pulses and a picture row's flame
   // flicker once, reads the fluid's four channels at once, has each cell read the fluid for its
-  // four pixels and work out its own shading terms and a flame's colour once a row, and converts
-  // pixels in four lanes. Off, every pixel is worked out on its own: the plain result the
+  // four pixels and work out its own shading terms and a flame's colour once a row, colours a
+  // cell once for both its picture rows when they cannot differ, spreads the half-size fluid's
+  // reach over cells in lanes, and converts pixels in four lanes. Off, every pixel is worked out on its own: the plain result the
   // shortcuts must equal.
   static inline bool RowShortcut = true;
 };

@@ -13,7 +13,8 @@ namespace Kestrum2D {
 namespace {
 
 // Burning wood and the fire over it, soil, acid, smoke, steam and gas drifting, water, oil, lava,
-// red-hot stone and frozen sand; fire and smoke reach the grid's edges and corners.
+// red-hot stone and frozen sand, a battery, embers and sparks; fire and smoke reach the grid's
+// edges and corners.
 void PaintMixed(SandWorld& world) {
   const int w = world.Width(), h = world.Height();
   world.Rect(0, 0, w, 4, Element::Stone);
@@ -39,6 +40,10 @@ void PaintMixed(SandWorld& world) {
     for (int x = 80; x < 90; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = static_cast<int16_t>(450 + 90 * (x - 80));
     for (int x = 92; x < 102; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = -60;
   }
+  // Devices and sparks look alike in both picture rows of a cell.
+  world.Rect(104, 4, 6, 5, Element::Battery);
+  world.Rect(112, 4, 4, 3, Element::Ember);
+  world.Rect(112, 7, 4, 1, Element::Spark);
 }
 
 // The shortcuts of the world view (cells reading the fluid for all their pixels at once, tints
