@@ -431,10 +431,10 @@ struct Cell {
   // The one colour of a cell whose pixels all look alike, once worked out.
   mutable bool held = false;
   mutable Rgba8 heldPixel;
-  // How the kernel draws the cell, worked out once for its picture rows: whether its pixels
-  // follow no clock (StillCell), it is open sky in the row's one colour, each of its picture rows
-  // is one colour (UniformAcross, with the shortcut) and both are (UniformDown).
-  bool still = false, plainSky = false, uniform = false, uniformDown = false;
+  // How the kernel draws the cell, worked out once for its picture rows: whether it is open sky
+  // in the row's one colour, each of its picture rows is one colour (UniformAcross, with the
+  // shortcut) and both are (UniformDown).
+  bool plainSky = false, uniform = false, uniformDown = false;
 };
 
 // The fluid texels around each cell of a cell row: the texels of cell rows cy - 1 .. cy + 1 of
@@ -685,13 +685,13 @@ class Waves {
 // before the pixel's noise, the melt's motion term.
 // signedOf and lifeShare: SignedTable and LifeShareTable.
 float CellPart(const Cell& c, const float* signedOf, const float* lifeShare) {
-  const float noise = signedOf[c.hash & 1023u];
+  auto noise = [&] { return signedOf[c.hash & 1023u]; };
   switch (c.look->style) {
-    case LookStyle::Solid: return 0.93f + 0.07f * noise;
-    case LookStyle::Powder: return 0.05f * noise;
-    case LookStyle::Plant: return 0.86f + 0.12f * noise;
-    case LookStyle::Metal: return 0.94f + 0.04f * noise;
-    case LookStyle::Device: return 0.95f + 0.05f * noise;
+    case LookStyle::Solid: return 0.93f + 0.07f * noise();
+    case LookStyle::Powder: return 0.05f * noise();
+    case LookStyle::Plant: return 0.86f + 0.12f * noise();
+    case LookStyle::Metal: return 0.94f + 0.04f * noise();
+    case LookStyle::Device: return 0.95f + 0.05f * noise();
     case LookStyle::Fire: return 0.12f + 0.45f * lifeShare[c.life];
     case LookStyle::Gas:
       return c.code == static_cast<int>(Element::Gas) && c.life == 0 ? 0.5f : 0.3f + 0.35f * lifeShare[c.life];
@@ -1518,13 +1518,13 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
         MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves);
-        cell.still = StillCell(w, cell, stillBackdrop);
         cell.plainSky = plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear;
-        cell.uniform = WorldShaders::RowShortcut && UniformAcross(w, cell);
+        cell.uniform = !cell.plainSky && WorldShaders::RowShortcut && UniformAcross(w, cell);
         cell.uniformDown = cell.uniform && UniformDown(cell);
         cacheRun[k] = run;
         if (nowStill) {
-          std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)]).store(cell.still ? 1 : 0, std::memory_order_relaxed);
+          std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
+              .store(StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
         }
       }
       if (cell.plainSky) {
