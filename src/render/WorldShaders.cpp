@@ -1556,6 +1556,9 @@ struct Emission {
   // Not zero where a code (lamps too) or a temperature byte may give light.
   std::array<int, MaterialLooks::TableSize> codeLight{};
   std::array<int, 256> heatLight{};
+  // The same as bits: bit k of word k / 32 set where entry k is not zero.
+  std::array<uint32_t, MaterialLooks::TableSize / 32> codeBits{};
+  std::array<uint32_t, 256 / 32> heatBits{};
 };
 
 Emission EmissionOf(const MaterialLooks::Table& looks) {
@@ -1573,6 +1576,8 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
   }
   for (size_t code = 0; code < e.codeLight.size(); ++code)
     e.codeLight[code] = e.selfLit[code] || code == static_cast<size_t>(Element::Lamp);
+  for (size_t k = 0; k < e.codeLight.size(); ++k) e.codeBits[k / 32] |= static_cast<uint32_t>(e.codeLight[k] != 0) << (k % 32);
+  for (size_t k = 0; k < e.heatLight.size(); ++k) e.heatBits[k / 32] |= static_cast<uint32_t>(e.heatLight[k] != 0) << (k % 32);
   return e;
 }
 
@@ -1646,7 +1651,7 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     for (int cy = cy0; cy < cy1 && wide; ++cy) {
       const Rgba8* cellRow = cells + static_cast<size_t>(cy) * W;
       for (int cx = cellFrom + GlowRows::MayLight(cellRow + cellFrom, cellCount, light.codeLight.data(),
-                                                  light.heatLight.data(), any);
+                                                  light.heatLight.data(), light.codeBits.data(), light.heatBits.data(), any);
            cx < cellTo; ++cx) {
         const Rgba8 d = cellRow[cx];
         any[cx - cellFrom] |= (d.r | d.g) != 0 && (light.codeLight[static_cast<size_t>(CodeOf(d))] | light.heatLight[d.a]) != 0;
