@@ -93,6 +93,37 @@ void GlowCompose(benchmark::State& state) {
 #endif
 }
 
+// The light of a 2048 x 297 grid of cells into the 512 x 74 light: about one cell in a hundred
+// of any code and heat, the rest empty or cool plain matter. widest 0: eight cells at a time
+// where sixteen would go.
+void GlowExtract(benchmark::State& state) {
+  Kestrum2D::WorldShaders::Register();
+  Engine::Material material(Engine::Shader::Find("WorldGlow"));
+  Engine::Texture2D data(2048, 297);
+  std::mt19937 random(5);
+  std::vector<Rgba8> cells(static_cast<size_t>(2048 * 297));
+  for (Rgba8& c : cells) {
+    const uint32_t pick = random() % 100;
+    c = pick == 0   ? Rgba8{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), 3, static_cast<uint8_t>(random())}
+        : pick < 50 ? Rgba8{static_cast<uint8_t>(1 + random() % 40), 1, 3, 10}
+                   : Rgba8{0, 0, 0, 10};
+  }
+  data.SetPixels(cells);
+  data.Apply(false);
+  Engine::RenderTarget light(512, 74);
+  light.Create();
+  PoolScope pool(state.range(0) != 0);
+#if defined(HAVE_GLOW_ROWS)
+  const bool was = Kestrum2D::GlowRows::Widest;
+  Kestrum2D::GlowRows::Widest = state.range(1) != 0;
+#endif
+  for (auto _ : state) Engine::Graphics::Blit(&data, light, material, 0);
+#if defined(HAVE_GLOW_ROWS)
+  Kestrum2D::GlowRows::Widest = was;
+#endif
+}
+
+BENCHMARK(GlowExtract)->ArgNames({"pool", "widest"})->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(GlowBlur)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GlowBlurOnce)->ArgNames({"pool", "view"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(GlowCompose)

@@ -206,6 +206,30 @@ int ComposeAvx512(const Engine::Rgba8* in, Engine::Rgba8* out, int n, const int*
   return x;
 }
 
+// MayLightAvx2 sixteen cells at a time, the tables looked up in registers that hold their bits.
+int MayLightAvx512(const Engine::Rgba8* cells, int n, const uint32_t* codeBits, const uint32_t* heatBits, uint8_t* any) {
+  const __m512i byte = _mm512_set1_epi32(0xFF), marker = _mm512_set1_epi32(150), high = _mm512_set1_epi32(256);
+  const __m512i redGreen = _mm512_set1_epi32(0xFFFF), low5 = _mm512_set1_epi32(31), one = _mm512_set1_epi32(1);
+  const __m512i codeWords = _mm512_loadu_si512(codeBits);
+  const __m512i heatWords = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(heatBits)));
+  // Bit k of the words, lane by lane.
+  auto bit = [&](__m512i words, __m512i k) {
+    return _mm512_and_si512(_mm512_srlv_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(k, 5), words), _mm512_and_si512(k, low5)), one);
+  };
+  int x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m512i v = _mm512_loadu_si512(cells + x);
+    const __m512i red = _mm512_and_si512(v, byte), green = _mm512_and_si512(_mm512_srli_epi32(v, 8), byte);
+    const __m512i code = _mm512_mask_add_epi32(red, _mm512_cmpeq_epi32_mask(green, marker), red, high);
+    const __m512i lit = _mm512_or_si512(bit(codeWords, code), bit(heatWords, _mm512_srli_epi32(v, 24)));
+    const __mmask16 mark = _mm512_test_epi32_mask(lit, lit) & _mm512_test_epi32_mask(v, redGreen);
+    // One byte a cell: 1 where marked.
+    const __m128i bytes = _mm512_cvtepi32_epi8(_mm512_maskz_mov_epi32(mark, one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(any + x), _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(any + x)), bytes));
+  }
+  return x;
+}
+
 }  // namespace
 
 QUILLORY_AVX512_END
@@ -229,9 +253,11 @@ int GlowRows::Blur(const Engine::Rgba8* const taps[9], Engine::Rgba8* out, int n
   return BlurAvx2(taps, out, n);
 }
 
-int GlowRows::MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any) {
+int GlowRows::MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight,
+                       const uint32_t* codeBits, const uint32_t* heatBits, uint8_t* any) {
   if (!Enabled()) return 0;
-  return MayLightAvx2(cells, n, codeLight, heatLight, any);
+  const int done = Widest && HasAvx512() ? MayLightAvx512(cells, n, codeBits, heatBits, any) : 0;
+  return done + MayLightAvx2(cells + done, n - done, codeLight, heatLight, any + done);
 }
 
 #else

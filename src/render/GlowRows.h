@@ -16,6 +16,9 @@ class GlowRows {
   static inline bool Widest = true;
   // Tests turn it off to light whole rows instead of only the runs that light reaches.
   static inline bool Runs = true;
+  // A compose keeps the light's taps for the next one of the same shape and window; tests turn it
+  // off to work them out at every compose.
+  static inline bool KeepTaps = true;
 
   // Whether Compose does any work here: Wide and AVX2 present.
   static bool Enabled();
@@ -37,9 +40,11 @@ class GlowRows {
 
   // Marks the cells that may give light: any[i] |= 1 where cell i is not empty (red or green
   // set) and codeLight[code] or heatLight[alpha] is not zero; code is 256 + red when green is
-  // 150, else red. Tables of 512 and 256 entries. Does whole groups of eight from the start and
-  // returns how many cells it did (0 when not Enabled).
-  static int MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight, uint8_t* any);
+  // 150, else red. Tables of 512 and 256 entries, and the same as bits (bit k of word k / 32 set
+  // where entry k is not zero: 16 and 8 words) for the sixteen-lane form. Does whole groups of
+  // eight from the start and returns how many cells it did (0 when not Enabled).
+  static int MayLight(const Engine::Rgba8* cells, int n, const int* codeLight, const int* heatLight,
+                      const uint32_t* codeBits, const uint32_t* heatBits, uint8_t* any);
 };
 
 }  // namespace Kestrum2D

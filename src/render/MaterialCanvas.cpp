@@ -774,21 +774,39 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
                                            static_cast<float>(cellAtY(py0) - 0.5 * sy) / static_cast<float>(H),
                                            static_cast<float>(cellAtX(px1 - 1) + 0.5 * sx) / static_cast<float>(W),
                                            static_cast<float>(cellAtY(py1 - 1) + 0.5 * sy) / static_cast<float>(H)};
-  // Nearest-pixel stretch into the frame: the picture column and row of each frame column and row.
-  std::vector<int> colSrc(static_cast<size_t>(cw));
-  for (int px = px0; px < px1; ++px) {
-    int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
-    colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
+  // Nearest-pixel stretch into the frame: the picture column and row of each frame column and row,
+  // worked out again only when the view is placed anew.
+  ViewStretch& v = viewStretch;
+  const std::array<float, 4> cells{cellX0, cellY0, cellX1, cellY1};
+  const std::array<int, 6> place{frame.width, frame.height, x, y, w, h};
+  if (!KeepStretch || !v.valid || v.cells != cells || v.place != place) {
+    v.valid = true;
+    v.cells = cells;
+    v.place = place;
+    v.colSrc.resize(static_cast<size_t>(cw));
+    for (int px = px0; px < px1; ++px) {
+      int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtX(px))) - ix0 : px - px0;
+      v.colSrc[static_cast<size_t>(px - px0)] = std::clamp(s, 0, rw - 1);
+    }
+    v.rowSrc.resize(static_cast<size_t>(chh));
+    for (int py = py0; py < py1; ++py) {
+      int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
+      v.rowSrc[static_cast<size_t>(py - py0)] = std::clamp(s, 0, rh - 1);
+    }
+    // Computed at the frame's size, a picture row is a frame row.
+    v.sameColumns = true;
+    for (int k = 0; k < cw && v.sameColumns; ++k) v.sameColumns = v.colSrc[static_cast<size_t>(k)] == k;
+    if (!v.sameColumns) StretchRows::Make(v.plan, v.colSrc, rw);
+    // The first frame row of each picture row and past the last (the rows rise).
+    v.firstFrameRow.resize(static_cast<size_t>(rh) + 1);
+    for (int sr = 0, r = 0; sr <= rh; ++sr) {
+      while (r < chh && v.rowSrc[static_cast<size_t>(r)] < sr) ++r;
+      v.firstFrameRow[static_cast<size_t>(sr)] = r;
+    }
   }
-  std::vector<int> rowSrc(static_cast<size_t>(chh));
-  for (int py = py0; py < py1; ++py) {
-    int s = atPictureSize ? static_cast<int>(std::floor(2 * cellAtY(py))) - iy0 : py - py0;
-    rowSrc[static_cast<size_t>(py - py0)] = std::clamp(s, 0, rh - 1);
-  }
-  // Computed at the frame's size, a picture row is a frame row.
-  bool sameColumns = true;
-  for (int k = 0; k < cw && sameColumns; ++k) sameColumns = colSrc[static_cast<size_t>(k)] == k;
-  if (!sameColumns) StretchRows::Make(stretch, colSrc, rw);
+  const std::vector<int>& rowSrc = v.rowSrc;
+  const bool sameColumns = v.sameColumns;
+  const StretchRows::Plan& stretch = v.plan;
   const Engine::RenderTarget& src = *viewImage;
   // Frame rows r0 .. r1 - 1 (from py0) from the picture rows under them.
   auto stretchRows = [&](int r0, int r1) {
@@ -816,10 +834,7 @@ void MaterialCanvas::RenderView(Engine::Image& frame, int x, int y, int w, int h
   bool stretched = false;
   if (!viewImage->IsCreated() || viewRedraw != stats.redraws || window != viewWindow) {
     // Lit, each band of picture rows is stretched into the frame as soon as it is composed.
-    std::vector<int> firstFrameRow(static_cast<size_t>(rh) + 1);
-    for (int s = 0; s <= rh; ++s) {
-      firstFrameRow[static_cast<size_t>(s)] = static_cast<int>(std::lower_bound(rowSrc.begin(), rowSrc.end(), s) - rowSrc.begin());
-    }
+    const std::vector<int>& firstFrameRow = v.firstFrameRow;
     std::atomic<int> streamed{0};
     const ComposedRows::Sink sink = [&](int s0, int s1) {
       stretchRows(firstFrameRow[static_cast<size_t>(s0)], firstFrameRow[static_cast<size_t>(s1)]);

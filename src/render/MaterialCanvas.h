@@ -62,6 +62,9 @@ class MaterialCanvas {
   // A lit view is stretched into the frame band by band as the light is composed; tests turn it
   // off to stretch the finished picture.
   static inline bool StretchWhileComposing = true;
+  // The stretch of a view into the frame is kept while the view stays in place; tests turn it off
+  // to work it out at every view.
+  static inline bool KeepStretch = true;
   // Runs of sixteen cells in changed chunks are packed sixteen at a time where the processor has
   // AVX-512; tests turn it off to compare with packing the cells that changed one by one.
   static inline bool WidePack = true;
@@ -177,8 +180,18 @@ class MaterialCanvas {
   // What viewImage holds: the redraw it was computed for and its window (uv).
   int viewRedraw = -1;
   std::array<float, 4> viewWindow{};
-  // The columns of the view's stretch into the frame.
-  StretchRows::Plan stretch;
+  // The stretch of the last view into its frame, for the frame size, rectangle and cells it was
+  // worked out for: the picture column and row of each frame column and row, the first frame
+  // row of each picture row, and the columns' plan.
+  struct ViewStretch {
+    bool valid = false;
+    std::array<float, 4> cells{};
+    std::array<int, 6> place{};
+    std::vector<int> colSrc, rowSrc, firstFrameRow;
+    bool sameColumns = true;
+    StretchRows::Plan plan;
+  };
+  ViewStretch viewStretch;
   // Reuse ids of the view kernel for image, raw, viewImage and viewRaw (0 before first use).
   int imageReuse = 0, rawReuse = 0, viewImageReuse = 0, viewRawReuse = 0;
   const Engine::Shader* glowShader = nullptr;

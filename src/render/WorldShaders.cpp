@@ -1609,6 +1609,9 @@ struct Emission {
   // Not zero where a code (lamps too) or a temperature byte may give light.
   std::array<int, MaterialLooks::TableSize> codeLight{};
   std::array<int, 256> heatLight{};
+  // The same as bits: bit k of word k / 32 set where entry k is not zero.
+  std::array<uint32_t, MaterialLooks::TableSize / 32> codeBits{};
+  std::array<uint32_t, 256 / 32> heatBits{};
 };
 
 Emission EmissionOf(const MaterialLooks::Table& looks) {
@@ -1626,6 +1629,8 @@ Emission EmissionOf(const MaterialLooks::Table& looks) {
   }
   for (size_t code = 0; code < e.codeLight.size(); ++code)
     e.codeLight[code] = e.selfLit[code] || code == static_cast<size_t>(Element::Lamp);
+  for (size_t k = 0; k < e.codeLight.size(); ++k) e.codeBits[k / 32] |= static_cast<uint32_t>(e.codeLight[k] != 0) << (k % 32);
+  for (size_t k = 0; k < e.heatLight.size(); ++k) e.heatBits[k / 32] |= static_cast<uint32_t>(e.heatLight[k] != 0) << (k % 32);
   return e;
 }
 
@@ -1699,7 +1704,7 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
     for (int cy = cy0; cy < cy1 && wide; ++cy) {
       const Rgba8* cellRow = cells + static_cast<size_t>(cy) * W;
       for (int cx = cellFrom + GlowRows::MayLight(cellRow + cellFrom, cellCount, light.codeLight.data(),
-                                                  light.heatLight.data(), any);
+                                                  light.heatLight.data(), light.codeBits.data(), light.heatBits.data(), any);
            cx < cellTo; ++cx) {
         const Rgba8 d = cellRow[cx];
         any[cx - cellFrom] |= (d.r | d.g) != 0 && (light.codeLight[static_cast<size_t>(CodeOf(d))] | light.heatLight[d.a]) != 0;
@@ -1911,6 +1916,73 @@ inline Rgba8 Lit(Rgba8 p, Rgba8 p00, Rgba8 p10, Rgba8 p01, Rgba8 p11, float tx, 
 #endif
 }
 
+// One bilinear tap of the glow: the two texels either side and the weight of the second.
+struct Tap {
+  int a, b;
+  float t;
+};
+
+// The glow's taps for a compose of a w x h target showing window win of a light of lw x lh
+// texels, and what follows from them.
+struct ComposeTaps {
+  int w = -1, h = -1, lw = -1, lh = -1;
+  Window win;
+  bool wide = false;
+  std::vector<Tap> cols, rows;
+  // The column taps apart, for the wide rows.
+  std::vector<int> colA, colB;
+  std::vector<float> colT;
+  // The light columns the taps read, whether the taps rise with the column, and the columns
+  // each light column reaches: from the first whose right tap is on it to the last whose left
+  // tap is.
+  int tapFrom = 0, tapTo = 0;
+  bool rising = true;
+  std::vector<int> reachFrom, reachTo;
+
+  bool Fits(int tw, int th, const Window& wn, int gw, int gh, bool wideRows) const {
+    return tw == w && th == h && gw == lw && gh == lh && wideRows == wide && wn.u0 == win.u0 && wn.v0 == win.v0 &&
+           wn.u1 == win.u1 && wn.v1 == win.v1;
+  }
+
+  void Make(int tw, int th, const Window& wn, int gw, int gh, bool wideRows) {
+    w = tw, h = th, lw = gw, lh = gh, win = wn, wide = wideRows;
+    auto taps = [](std::vector<Tap>& out, int n, float lo, float hi, int size) {
+      out.resize(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        float p = (lo + (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * (hi - lo)) * static_cast<float>(size) - 0.5f;
+        int p0 = static_cast<int>(std::floor(p));
+        out[static_cast<size_t>(i)] = {std::clamp(p0, 0, size - 1), std::clamp(p0 + 1, 0, size - 1), p - static_cast<float>(p0)};
+      }
+    };
+    taps(cols, w, win.u0, win.u1, lw);
+    taps(rows, h, win.v0, win.v1, lh);
+    colA.clear();
+    colB.clear();
+    colT.clear();
+    for (size_t i = 0; i < cols.size() && wide; ++i) {
+      colA.push_back(cols[i].a);
+      colB.push_back(cols[i].b);
+      colT.push_back(cols[i].t);
+    }
+    tapFrom = lw;
+    tapTo = 0;
+    for (const Tap& t : cols) {
+      tapFrom = std::min(tapFrom, t.a);
+      tapTo = std::max(tapTo, t.b + 1);
+    }
+    rising = true;
+    for (size_t i = 1; i < cols.size() && rising; ++i) rising = cols[i - 1].a <= cols[i].a && cols[i - 1].b <= cols[i].b;
+    reachFrom.assign(static_cast<size_t>(lw), 0);
+    reachTo.assign(static_cast<size_t>(lw), 0);
+    for (int gx = 0, from = 0, to = 0; gx < lw && rising; ++gx) {
+      while (from < w && cols[static_cast<size_t>(from)].b < gx) ++from;
+      while (to < w && cols[static_cast<size_t>(to)].a <= gx) ++to;
+      reachFrom[static_cast<size_t>(gx)] = from;
+      reachTo[static_cast<size_t>(gx)] = to;
+    }
+  }
+};
+
 void GlowCompose(const Engine::ShaderContext& ctx) {
   Engine::Texture2D& dst = ctx.target;
   const Engine::Texture2D* src = ctx.mainTexture;
@@ -1926,54 +1998,27 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
     return;
   }
   const Engine::Image& g = glowTex->GetImage();
-  // Bilinear taps of the glow for every column and row of the target.
-  struct Tap {
-    int a, b;
-    float t;
-  };
-  auto taps = [](int n, float lo, float hi, int size) {
-    std::vector<Tap> out(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      float p = (lo + (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * (hi - lo)) * static_cast<float>(size) - 0.5f;
-      int p0 = static_cast<int>(std::floor(p));
-      out[static_cast<size_t>(i)] = {std::clamp(p0, 0, size - 1), std::clamp(p0 + 1, 0, size - 1), p - static_cast<float>(p0)};
-    }
-    return out;
-  };
-  const std::vector<Tap> cols = taps(w, win.u0, win.u1, g.width), rows = taps(h, win.v0, win.v1, g.height);
-  // The column taps apart, for the wide rows.
-  std::vector<int> colA, colB;
-  std::vector<float> colT;
-  if (same && GlowRows::Enabled()) {
-    colA.resize(static_cast<size_t>(w));
-    colB.resize(static_cast<size_t>(w));
-    colT.resize(static_cast<size_t>(w));
-    for (size_t i = 0; i < cols.size(); ++i) {
-      colA[i] = cols[i].a;
-      colB[i] = cols[i].b;
-      colT[i] = cols[i].t;
-    }
+  // Bilinear taps of the glow for every column and row of the target, the columns a run of
+  // light texels reaches, worked out again only for another shape or window.
+  thread_local ComposeTaps cached;
+  const bool wideTaps = same && GlowRows::Enabled();
+  if (!GlowRows::KeepTaps || !cached.Fits(w, h, win, g.width, g.height, wideTaps)) {
+    cached.Make(w, h, win, g.width, g.height, wideTaps);
   }
+  const ComposeTaps& t = cached;
+  const std::vector<Tap>& cols = t.cols;
+  const std::vector<Tap>& rows = t.rows;
+  const std::vector<int>& colA = t.colA;
+  const std::vector<int>& colB = t.colB;
+  const std::vector<float>& colT = t.colT;
+  const std::vector<int>& reachFrom = t.reachFrom;
+  const std::vector<int>& reachTo = t.reachTo;
+  const int tapFrom = t.tapFrom, tapTo = t.tapTo;
+  const bool rising = t.rising;
   // Rows of the light that are dark all along the columns the taps read.
-  int tapFrom = g.width, tapTo = 0;
-  for (const Tap& t : cols) {
-    tapFrom = std::min(tapFrom, t.a);
-    tapTo = std::max(tapTo, t.b + 1);
-  }
   std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
   for (int gy = 0; gy < g.height; ++gy)
     lit[static_cast<size_t>(gy)] = !DarkSpan(g.pixels.data() + static_cast<size_t>(gy) * g.width + tapFrom, tapTo - tapFrom);
-  // The columns a run of light texels reaches: from the first whose right tap is in the run to
-  // the last whose left tap is (taps rise with the column). Outside them a pixel is copied.
-  bool rising = true;
-  for (size_t i = 1; i < cols.size() && rising; ++i) rising = cols[i - 1].a <= cols[i].a && cols[i - 1].b <= cols[i].b;
-  std::vector<int> reachFrom(static_cast<size_t>(g.width)), reachTo(static_cast<size_t>(g.width));
-  for (int gx = 0, from = 0, to = 0; gx < g.width && rising; ++gx) {
-    while (from < w && cols[static_cast<size_t>(from)].b < gx) ++from;
-    while (to < w && cols[static_cast<size_t>(to)].a <= gx) ++to;
-    reachFrom[static_cast<size_t>(gx)] = from;
-    reachTo[static_cast<size_t>(gx)] = to;
-  }
   auto composeRow = [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
@@ -2008,14 +2053,15 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
       const Rgba8 a = ga[gx], b = gb[gx];
       return (a.r | a.g | a.b | b.r | b.g | b.b) == 0;
     };
+    // Texels outside the taps' reach light nothing: runs are cut to them.
     int done = 0;
-    for (int gx = 0; gx < g.width;) {
+    for (int gx = tapFrom; gx < tapTo;) {
       if (dark(gx)) {
         ++gx;
         continue;
       }
       const int g0 = gx;
-      while (gx < g.width && !dark(gx)) ++gx;
+      while (gx < tapTo && !dark(gx)) ++gx;
       const int x0 = std::max(done, reachFrom[static_cast<size_t>(g0)]);
       // Whole groups of eight for the wide rows: the pixels added past the run are copied by
       // either form.

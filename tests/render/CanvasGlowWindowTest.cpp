@@ -29,7 +29,8 @@ void MixedBands(SandWorld& w) {
 // Two canvases on one live world: one lights the glow only where pictures read it and stretches
 // a view into the frame as it is composed; the other lights the whole glow at every redraw and
 // stretches the finished picture, composing and stretching eight pixels at a time where sixteen
-// would go. Every picture either makes must be the same.
+// would go, working out the light's taps and the stretch into the frame at every view. Every
+// picture either makes must be the same.
 struct GlowPair : ::testing::Test {
   void SetUp() override {
     SandWorld::Configure(GridW, GridH);
@@ -51,15 +52,18 @@ struct GlowPair : ::testing::Test {
     MaterialCanvas::GlowWhenRead = true;
     lazy->Draw(*world, paused, 1.0f / 60);
   }
-  // The window [x0, x1] x [y0, y1] of cells into a frame of w x h from both canvases.
-  void ExpectSameView(const std::string& what, int w, int h, float x0, float y0, float x1, float y1) {
-    Engine::Image a(w, h), b(w, h);
-    MaterialCanvas::StretchWhileComposing = false;
-    GlowRows::Widest = StretchRows::Widest = false;
-    whole->RenderView(a, 0, 0, w, h, x0, y0, x1, y1);
-    GlowRows::Widest = StretchRows::Widest = true;
-    MaterialCanvas::StretchWhileComposing = true;
-    lazy->RenderView(b, 0, 0, w, h, x0, y0, x1, y1);
+  // The window [x0, x1] x [y0, y1] of cells into a frame of w x h from both canvases, or into the
+  // rectangle w x h at (ox, oy) of a frame of fw x fh.
+  void ExpectSameView(const std::string& what, int w, int h, float x0, float y0, float x1, float y1, int fw = 0,
+                      int fh = 0, int ox = 0, int oy = 0) {
+    Engine::Image a(fw > 0 ? fw : w, fh > 0 ? fh : h), b(a.width, a.height);
+    // The lazy one first: it finds the taps the last view of either left.
+    lazy->RenderView(b, ox, oy, w, h, x0, y0, x1, y1);
+    MaterialCanvas::StretchWhileComposing = MaterialCanvas::KeepStretch = false;
+    GlowRows::Widest = StretchRows::Widest = GlowRows::KeepTaps = false;
+    whole->RenderView(a, ox, oy, w, h, x0, y0, x1, y1);
+    GlowRows::Widest = StretchRows::Widest = GlowRows::KeepTaps = true;
+    MaterialCanvas::StretchWhileComposing = MaterialCanvas::KeepStretch = true;
     ASSERT_EQ(a.pixels, b.pixels) << what;
   }
 
@@ -94,6 +98,7 @@ TEST_F(GlowPair, EveryViewMatchesTheWholeGlowAndPicture) {
   Draw(false);
   ExpectSameView("zoomed in", 480, 270, GridW - 40, 10, GridW - 4, 30);
   ExpectSameView("whole grid", 480, 270, 0, 0, GridW, GridH);
+  ExpectSameView("whole grid but its left edge", 480, 270, 10, 0, GridW, GridH);
   world->Step();
   Draw(false);
   ExpectSameView("past the grid", 480, 270, -30, -5, GridW + 30, GridH + 5);
@@ -110,6 +115,12 @@ TEST_F(GlowPair, EveryViewMatchesTheWholeGlowAndPicture) {
   world->Step();
   Draw(false);
   ExpectSameView("frame", 480, 270, x0, 0, x0 + span, GridH);
+  // The same cells placed elsewhere, cut by the frame's edges, squeezed, and again where they were.
+  ExpectSameView("frame elsewhere", 480, 270, x0, 0, x0 + span, GridH, 640, 360, 70, 45);
+  ExpectSameView("cut by the frame", 480, 270, x0, 0, x0 + span, GridH, 400, 300, -50, 60);
+  ExpectSameView("squeezed", 400, 270, x0, 0, x0 + span, GridH);
+  ExpectSameView("frame back", 480, 270, x0, 0, x0 + span, GridH);
+  ExpectSameView("left edge out", 480, 270, x0 - 20, 0, x0 + span, GridH);
   ExpectSameView("preview", 96, 72, 300, 20, 380, 80);
   ExpectSameView("resized", 640, 200, x0, 0, x0 + GridH * 640.0f / 200.0f, GridH);
   // The heat view draws no glow; back from it the glow is lit again.

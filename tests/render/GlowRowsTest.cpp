@@ -131,18 +131,20 @@ TEST(GlowExtract, SkippedDarkBlocksGiveTheBytesOfEveryCell) {
     Engine::Texture2D data(cw, ch);
     data.SetPixels(cells);
     data.Apply(false);
-    std::vector<Rgba8> got[2];
-    for (bool wide : {true, false}) {
+    // Sixteen cells at a time, eight, one by one.
+    std::vector<Rgba8> got[3];
+    for (int form = 0; form < 3; ++form) {
       Engine::Material m(Engine::Shader::Find("WorldGlow"));
       Engine::RenderTarget out(gw, gh);
       out.Create();
-      const bool was = GlowRows::Wide;
-      GlowRows::Wide = wide;
+      GlowRows::Wide = form < 2;
+      GlowRows::Widest = form == 0;
       Engine::Graphics::Blit(&data, out, m, 0);
-      GlowRows::Wide = was;
-      got[wide ? 1 : 0] = out.GetPixels();
+      GlowRows::Wide = GlowRows::Widest = true;
+      got[form == 0 ? 1 : form == 1 ? 2 : 0] = out.GetPixels();
     }
     EXPECT_EQ(got[1], got[0]) << cw << "x" << ch;
+    EXPECT_EQ(got[2], got[0]) << cw << "x" << ch << ", eight at a time";
     EXPECT_TRUE(std::any_of(got[1].begin(), got[1].end(), [](Rgba8 p) { return (p.r | p.g | p.b) != 0; }));
     EXPECT_TRUE(std::any_of(got[1].begin(), got[1].end(), [](Rgba8 p) { return (p.r | p.g | p.b) == 0; }));
   }
