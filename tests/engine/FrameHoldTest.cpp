@@ -130,13 +130,18 @@ TEST(FrameHold, HeldTilesMatchAFrameClearedWhole) {
   GuiCanvas::SetBandRunner(nullptr);
 }
 
-// The hold on its own: a held rectangle stays out of the clear while the clear colour and the
-// size stay; a write announced over it, or the end of the GUI pass, clears it.
-TEST(FrameHold, HeldRectanglesAreClearedWhenWrittenOverOrLeft) {
+// An 8 x 4 screen.
+HeadlessBackend::Options Tiny() {
   HeadlessBackend::Options o;
   o.width = 8;
   o.height = 4;
-  HeadlessBackend backend(o);
+  return o;
+}
+
+// The hold on its own: a held rectangle stays out of the clear while the clear colour and the
+// size stay; a write announced over it, or the end of the GUI pass, clears it.
+TEST(FrameHold, HeldRectanglesAreClearedWhenWrittenOverOrLeft) {
+  HeadlessBackend backend(Tiny());
   App app(backend);
   const Rgba8 clear{9, 8, 7, 255}, ink{1, 1, 1, 1};
   app.SetClearColor(clear);
@@ -189,10 +194,7 @@ TEST(FrameHold, HeldRectanglesAreClearedWhenWrittenOverOrLeft) {
 // A held rectangle is checked before it is left in place only when the frame was handed out
 // after the ask: asked for to write after the GUI pass or between frames, or written over.
 TEST(FrameHold, FrameHandedOutAfterTheAskIsExposed) {
-  HeadlessBackend::Options o;
-  o.width = 8;
-  o.height = 4;
-  HeadlessBackend backend(o);
+  HeadlessBackend backend(Tiny());
   App app(backend);
   app.Startup();
   app.RunFrame();
