@@ -89,7 +89,9 @@ std::vector<std::vector<Rgba8>> RunScript(const Change& change, bool full, int* 
   for (int i = 0; i < 10; ++i) {
     if (i == 4) change.apply(k, app, backend);
     app.RunFrame();
-    frames.push_back(app.Framebuffer().pixels);
+    // Read through the const view: asking the app for its frame to write would count as a write.
+    const App& view = app;
+    frames.push_back(view.Framebuffer().pixels);
     if (heldBefore != nullptr && i < 4) *heldBefore += GuiDriver::Main()->GetGui().Canvas().HeldTiles();
   }
   app.Shutdown();
@@ -128,13 +130,18 @@ TEST(FrameHold, HeldTilesMatchAFrameClearedWhole) {
   GuiCanvas::SetBandRunner(nullptr);
 }
 
-// The hold on its own: a held rectangle stays out of the clear while the clear colour and the
-// size stay; a write announced over it, or the end of the GUI pass, clears it.
-TEST(FrameHold, HeldRectanglesAreClearedWhenWrittenOverOrLeft) {
+// An 8 x 4 screen.
+HeadlessBackend::Options Tiny() {
   HeadlessBackend::Options o;
   o.width = 8;
   o.height = 4;
-  HeadlessBackend backend(o);
+  return o;
+}
+
+// The hold on its own: a held rectangle stays out of the clear while the clear colour and the
+// size stay; a write announced over it, or the end of the GUI pass, clears it.
+TEST(FrameHold, HeldRectanglesAreClearedWhenWrittenOverOrLeft) {
+  HeadlessBackend backend(Tiny());
   App app(backend);
   const Rgba8 clear{9, 8, 7, 255}, ink{1, 1, 1, 1};
   app.SetClearColor(clear);
@@ -181,6 +188,47 @@ TEST(FrameHold, HeldRectanglesAreClearedWhenWrittenOverOrLeft) {
   backend.SetScreenSize(8, 5);
   app.RunFrame();
   EXPECT_EQ(seen.find('#'), std::string::npos);
+  app.Shutdown();
+}
+
+// A held rectangle is checked before it is left in place only when the frame was handed out
+// after the ask: asked for to write after the GUI pass or between frames, or written over.
+TEST(FrameHold, FrameHandedOutAfterTheAskIsExposed) {
+  HeadlessBackend backend(Tiny());
+  App app(backend);
+  app.Startup();
+  app.RunFrame();
+  const App& view = app;
+  std::vector<FrameHold::Held> rects;
+  auto ask = [&] {
+    rects = {{{0, 0, 2, 2}, app.ClearColor()}};
+    app.Held().Hold(1, rects);
+  };
+  ask();
+  EXPECT_FALSE(app.Held().Exposed());
+  (void)view.Framebuffer();
+  app.Overwrite({});
+  EXPECT_FALSE(app.Held().Exposed()) << "read, or nothing written";
+  (void)app.Framebuffer();
+  EXPECT_TRUE(app.Held().Exposed()) << "asked for between frames";
+  ask();
+  EXPECT_FALSE(app.Held().Exposed()) << "a new ask";
+  app.Overwrite({5, 0, 6, 1});
+  EXPECT_TRUE(app.Held().Exposed()) << "written over after the ask";
+  // Within the frame, before the GUI pass asks again, the frame is being drawn: writes there
+  // are announced and clear what they meet.
+  ask();
+  bool during = true;
+  app.AddFrameHook(FramePhase::Render, [&](App& a) {
+    a.Framebuffer().At(7, 3) = {1, 2, 3, 4};
+    a.Overwrite({7, 3, 8, 4});
+    during = a.Held().Exposed();
+  });
+  bool after = false;
+  app.AddFrameHook(FramePhase::EndOfFrame, [&](App& a) { after = a.Held().Exposed(); });
+  app.RunFrame();
+  EXPECT_FALSE(during);
+  EXPECT_FALSE(after) << "no ask since the frame started";
   app.Shutdown();
 }
 

@@ -92,16 +92,28 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
     const char* what;
     std::function<void(Frames&)> change;
     bool everyFrame = false;
+    int drawn = 0;  // tiles drawn in the last frame; -1: some
   };
   int live = 0;
   const Case cases[] = {
       {"nothing", [](Frames&) {}},
       {"the pixels under a tile, every frame",
-       [&live](Frames& f) { f.background.At(20, 130) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true},
+       [&live](Frames& f) { f.background.At(20, 130) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true, 1},
       {"a pixel of the one colour under the sheet", [](Frames& f) { f.background.At(200, 120) = {12, 34, 56, 254}; }},
       {"a pixel under the turned card", [](Frames& f) { f.background.At(50, 45) = {255, 0, 0, 255}; }},
       {"a texel of the same texture", [](Frames& f) { f.texture.SetPixel(2, 2, {0, 0, 0, 255}); }},
       {"the texture's filter", [](Frames& f) { f.texture.SetFilter(FilterMode::Point); }},
+      {"a texel written through a row", [](Frames& f) { f.texture.Row(1)[2] = {1, 2, 3, 200}; }},
+      {"a texel written through the pixels", [](Frames& f) { f.texture.Pixels()[5] = {90, 2, 3, 255}; }},
+      {"a texel, every frame",
+       [&live](Frames& f) { f.texture.GetImage().At(0, 3) = {static_cast<uint8_t>(++live), 9, 9, 255}; }, true, -1},
+      {"the texture assigned another",
+       [](Frames& f) {
+         Texture2D other(4, 4);
+         other.Fill({1, 200, 90, 128});
+         f.texture = other;
+       }},
+      {"the texture rewritten with its own pixels", [](Frames& f) { f.texture.SetPixels(f.texture.GetPixels()); }},
       {"the glyph's coverage", [](Frames& f) { f.glyph.coverage[7] = 3; }},
       {"a draw's colour", [](Frames& f) { f.scene.tint.a = 0.79f; }},
       {"a draw moved", [](Frames& f) { f.scene.shift = 3; }},
@@ -133,7 +145,8 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
         if (!c.everyFrame && i == 3) break;
       }
       EXPECT_GT(f.canvas.ReusedTiles(), 0);
-      EXPECT_EQ(f.canvas.DrawnTiles(), c.everyFrame ? 1 : 0);
+      if (c.drawn < 0) EXPECT_GT(f.canvas.DrawnTiles(), 0);
+      else EXPECT_EQ(f.canvas.DrawnTiles(), c.drawn);
     }
   }
   GuiCanvas::SetBandRunner(nullptr);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using Engine::Color;
 using Engine::FilterMode;
@@ -269,4 +271,57 @@ TEST(Texture2D, ApplyRowsRefreshesTheMipRowsTheyFeed) {
   t.ApplyRows(3, 2);
   EXPECT_EQ(t.UpdateCount(), 1);
   EXPECT_EQ(t.MipLevel(1).At(0, 0), (Rgba8{}));
+}
+
+// Every way of changing a texture gives it a new stamp once the stamp was read; reading does
+// not, and no two textures (copies included) share one.
+TEST(Texture2D, StampChangesWithEveryChangeAndIsNeverShared) {
+  const std::vector<uint8_t> png = [] {
+    Texture2D t(3, 2);
+    t.Fill({1, 2, 3, 255});
+    return t.EncodeToPng();
+  }();
+  const Texture2D other(2, 2);
+  const std::pair<const char*, std::function<void(Texture2D&)>> changes[] = {
+      {"SetPixel", [](Texture2D& t) { t.SetPixel(1, 1, {9, 9, 9, 9}); }},
+      {"SetPixels", [](Texture2D& t) { t.SetPixels(std::vector<Rgba8>(4, Rgba8{5, 5, 5, 5})); }},
+      {"SetPixels block", [](Texture2D& t) { t.SetPixels(0, 0, 1, 1, std::vector<Rgba8>(1)); }},
+      {"SetRows", [](Texture2D& t) { t.SetRows(1, 1, std::vector<Rgba8>(2)); }},
+      {"Fill", [](Texture2D& t) { t.Fill({0, 0, 0, 0}); }},
+      {"SetFilter", [](Texture2D& t) { t.SetFilter(FilterMode::Point); }},
+      {"Row", [](Texture2D& t) { t.Row(0)[1] = {1, 1, 1, 1}; }},
+      {"Pixels", [](Texture2D& t) { t.Pixels()[0] = {1, 1, 1, 1}; }},
+      {"GetImage", [](Texture2D& t) { t.GetImage().At(0, 1) = {1, 1, 1, 1}; }},
+      {"MipPixels", [](Texture2D& t) { t.MipPixels(1)->At(0, 0) = {1, 1, 1, 1}; }},
+      {"Apply", [](Texture2D& t) { t.Apply(); }},
+      {"ApplyRows", [](Texture2D& t) { t.ApplyRows(0, 1); }},
+      {"Reinitialize", [](Texture2D& t) { t.Reinitialize(2, 2); }},
+      {"LoadPng", [&png](Texture2D& t) { t.LoadPng(png); }},
+      {"assigned", [&other](Texture2D& t) { t = other; }},
+      {"Destroy", [](Texture2D& t) { t.Destroy(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Texture2D t(2, 2, TextureFormat::RGBA32, true);
+    const uint64_t before = t.Stamp();
+    EXPECT_EQ(t.Stamp(), before);
+    const Texture2D& read = t;
+    (void)read.Pixels(), (void)read.Row(0), (void)read.GetImage(), (void)read.GetPixel(0, 0);
+    EXPECT_EQ(t.Stamp(), before);
+    change(t);
+    const uint64_t after = t.Stamp();
+    EXPECT_NE(after, before);
+    EXPECT_NE(after, other.Stamp());
+    // A second change after the read renews it again.
+    t.SetPixel(0, 0, {7, 7, 7, 7});
+    EXPECT_NE(t.Stamp(), after);
+  }
+  Texture2D a(2, 2);
+  const uint64_t original = a.Stamp();
+  const Texture2D copy(a);
+  EXPECT_NE(copy.Stamp(), original);
+  const Texture2D moved(std::move(a));
+  EXPECT_NE(moved.Stamp(), original);
+  EXPECT_NE(moved.Stamp(), copy.Stamp());
+  EXPECT_NE(Texture2D(2, 2).Stamp(), Texture2D(2, 2).Stamp());
 }

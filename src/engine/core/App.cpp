@@ -378,6 +378,7 @@ bool App::RunFrame() {
   const PixelRect keep = forceFullClear_ ? PixelRect{} : keepNext_;
   keepNext_ = kept_ = {};
   const bool sameSize = framebuffer_.width == w && framebuffer_.height == h;
+  guiDone_ = false;
   hold_.Start(clearColor_, sameSize && !forceFullClear_);
   if (!sameSize) {
     framebuffer_ = Image(w, h, clearColor_);
@@ -431,6 +432,7 @@ bool App::RunFrame() {
   RunHooks(FramePhase::Render);
   if (guiDriver_) Guard("GUI driver", nullptr, [&] { guiDriver_(*this); });
   else DispatchGui();
+  guiDone_ = true;
   SettleClear();
   hold_.Release();
 

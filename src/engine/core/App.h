@@ -186,7 +186,11 @@ class App {
   Rect SafeArea() const { return backend_.SafeArea(); }
   float Dpi() const { return backend_.Dpi(); }
   // The frame being drawn: sized to the screen and cleared to the clear colour at frame start.
-  Image& Framebuffer() { return framebuffer_; }
+  // Asked for after the GUI pass (or between frames), it counts as written (FrameHold::Expose).
+  Image& Framebuffer() {
+    if (guiDone_) hold_.Expose();
+    return framebuffer_;
+  }
   const Image& Framebuffer() const { return framebuffer_; }
   void SetClearColor(Rgba8 colour) { clearColor_ = colour; }
   // A drawer that overwrites a rectangle whole each frame may leave it out of the next frame's
@@ -255,6 +259,7 @@ class App {
   PixelRect keepNext_, kept_;
   bool forceFullClear_ = false;
   FrameHold hold_;
+  bool guiDone_ = true;  // the GUI pass of the frame is over
 
   std::vector<std::unique_ptr<Component>> objects_;
   std::vector<std::pair<StartupStage, std::function<void(App&)>>> startupHooks_;

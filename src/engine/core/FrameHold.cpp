@@ -40,6 +40,7 @@ void FrameHold::Hold(uint64_t owner, std::vector<Held>& rects) {
   standing_.assign(rects_.size(), 0);
   fresh_ = true;
   any_ = false;
+  exposed_ = false;
 }
 
 void FrameHold::Release() {
@@ -103,7 +104,9 @@ void FrameHold::ClearFrame(PixelRect keep, Rgba8 colour) {
 }
 
 void FrameHold::Overwrite(PixelRect r) {
-  if (!any_ || r.Empty()) return;
+  if (r.Empty()) return;
+  Expose();
+  if (!any_) return;
   for (size_t i = 0; i < rects_.size(); ++i) {
     const PixelRect& b = rects_[i].box;
     if (standing_[i] == 0 || b.x1 <= r.x0 || r.x1 <= b.x0 || b.y1 <= r.y0 || r.y1 <= b.y0) continue;

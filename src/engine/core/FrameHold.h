@@ -53,8 +53,16 @@ class FrameHold {
   void Start(Rgba8 clear, bool allowed);
   // The frame's clear, to colour: every pixel but those of keep and of the standing rectangles.
   void ClearFrame(PixelRect keep, Rgba8 colour);
-  // About to write r: standing rectangles that meet it are cleared first.
+  // About to write r: standing rectangles that meet it are cleared first. After the drawer's
+  // ask, the frame counts as handed out (below).
   void Overwrite(PixelRect r);
+  // The frame was handed to someone after the drawer's ask (who may write it without saying
+  // where): the drawer checks the rectangles that stand next frame before leaving them in place.
+  // Until then, a standing rectangle holds what the drawer drew.
+  void Expose() {
+    if (fresh_) exposed_ = true;
+  }
+  bool Exposed() const { return exposed_; }
 
  private:
   Image& frame_;
@@ -63,6 +71,7 @@ class FrameHold {
   std::vector<uint8_t> standing_;
   bool fresh_ = false;  // asked since the last frame start
   bool any_ = false;    // some rectangle stands
+  bool exposed_ = false;  // handed out since the last ask
   // Scratch of the clear.
   std::vector<PixelRect> holes_;
   std::vector<int> edges_;

@@ -235,6 +235,7 @@ void Texture2D::BuildMipRows(int rowLo, int rowHi, const RowRunner& runner, int 
 void Texture2D::Apply(bool updateMipmaps) {
   if (!alive_) return;
   ++updateCount_;
+  stamp_.Change();
   if (mipmaps_ && updateMipmaps) BuildMipRows(0, image_.height - 1);
 }
 
@@ -243,6 +244,7 @@ void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner) { 
 void Texture2D::ApplyRows(int firstRow, int lastRow, const RowRunner& runner, int keptLevels) {
   if (!alive_) return;
   ++updateCount_;
+  stamp_.Change();
   if (!mipmaps_ || image_.pixels.empty()) return;
   firstRow = std::clamp(firstRow, 0, image_.height - 1);
   lastRow = std::clamp(lastRow, 0, image_.height - 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -133,6 +134,10 @@ class Texture2D : public GraphicsObject {
   // Refreshes texels [x0, x1) x [y0, y1) of a mip level from the level above it, as Apply does.
   static void MipBox(const Image& above, Image& level, int x0, int x1, int y0, int y1);
   int UpdateCount() const { return updateCount_; }
+  // Changes whenever the texture may have changed (any non-const access, an upload, a copy into
+  // it) and is never the same for two textures: an equal stamp means the same pixels, filter and
+  // mips. Any thread.
+  uint64_t Stamp() const { return stamp_.Read(); }
 
   // The pixels as a PNG file (RGB24 textures come out opaque); throws PngError when empty.
   std::vector<uint8_t> EncodeToPng() const;
@@ -168,7 +173,10 @@ class Texture2D : public GraphicsObject {
     if (format_ == TextureFormat::RGB24) c.a = 255;
     return c;
   }
-  void Changing() { watch_.Tell(); }
+  void Changing() {
+    watch_.Tell();
+    stamp_.Change();
+  }
   // Not copied with the texture; an assignment tells the watcher before the pixels change.
   struct WatchSlot {
     Watcher* w = nullptr;
@@ -186,6 +194,34 @@ class Texture2D : public GraphicsObject {
     }
   };
   mutable WatchSlot watch_;
+  // A new value on the first change after someone read it (changes nobody asked about in
+  // between need none); copies start with their own.
+  struct StampSlot {
+    mutable std::atomic<uint64_t> value{Next()};
+    mutable std::atomic<bool> read{false};
+    StampSlot() = default;
+    StampSlot(const StampSlot&) noexcept {}
+    StampSlot& operator=(const StampSlot&) {
+      Renew();
+      return *this;
+    }
+    uint64_t Read() const {
+      read.store(true, std::memory_order_relaxed);
+      return value.load(std::memory_order_relaxed);
+    }
+    void Change() {
+      if (read.load(std::memory_order_relaxed)) Renew();
+    }
+    void Renew() {
+      read.store(false, std::memory_order_relaxed);
+      value.store(Next(), std::memory_order_relaxed);
+    }
+    static uint64_t Next() {
+      static std::atomic<uint64_t> last{0};
+      return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+  };
+  StampSlot stamp_;
   Image image_;
 
  private:

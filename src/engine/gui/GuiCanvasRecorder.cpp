@@ -215,12 +215,18 @@ bool GuiCanvas::Recorder::TextureSame(int k) {
       ~Publish() { check.store(state, std::memory_order_release); }
     } publish{check, state};
     const Texture2D& t = *c.texture;
+    const uint64_t stamp = t.Stamp();
     const bool point = t.Filter() == FilterMode::Point;
     const std::span<const Rgba8> pixels = t.Pixels();
-    if (!c.pixels.empty() && c.point == point && c.width == t.Width() && c.height == t.Height() &&
-        std::memcmp(c.pixels.data(), pixels.data(), pixels.size_bytes()) == 0) {
+    // An unchanged stamp needs no compare; a changed one may still have left the pixels alone.
+    if (!c.pixels.empty() && c.stamp == stamp) {
+      state = kSame;
+    } else if (!c.pixels.empty() && c.point == point && c.width == t.Width() && c.height == t.Height() &&
+               std::memcmp(c.pixels.data(), pixels.data(), pixels.size_bytes()) == 0) {
+      c.stamp = stamp;
       state = kSame;
     } else {
+      c.stamp = stamp;
       c.pixels.clear();  // a copy that failed part way matches nothing
       c.point = point, c.width = t.Width(), c.height = t.Height();
       c.pixels.assign(pixels.begin(), pixels.end());

@@ -71,7 +71,8 @@ class GuiCanvas::Recorder final : public Texture2D::Watcher {
     bool point = false;
     int width = 0, height = 0;
     std::vector<Rgba8> pixels;
-    bool seen = false;  // drawn by this flush
+    uint64_t stamp = 0;  // the texture's stamp when the copy was last found equal
+    bool seen = false;   // drawn by this flush
   };
   enum : uint8_t { kUnchecked, kChecking, kSame, kChanged };
 

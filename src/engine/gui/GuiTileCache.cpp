@@ -221,7 +221,8 @@ void GuiTileCache::SettleHeld(BandTiles& b, int band, int tile) {
   const int y0 = band * rows_, y1 = std::min(height_, y0 + rows_);
   const int x0 = tile * kColumns, x1 = std::min(width_, x0 + kColumns);
   const size_t n = sizeof(Rgba8) * static_cast<size_t>(x1 - x0);
-  for (int y = y0; y < y1 && same; ++y)
+  // Still standing, it holds what the last flush left, unless the frame was handed out since.
+  for (int y = y0; y < y1 && same && hold_->Exposed(); ++y)
     same = std::memcmp(Row(y) + x0, b.after.data() + static_cast<size_t>(y - y0) * width_ + x0, n) == 0;
   if (same) {
     t.plan = kInPlace;

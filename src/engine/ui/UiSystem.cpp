@@ -56,7 +56,11 @@ UiSystem& UiSystem::AttachTo(App& app) {
     if (auto s = weak.lock()) s->ProcessInput(a.GetInput(), a.ScreenWidth(), a.ScreenHeight());
   });
   app.AddFrameHook(FramePhase::EndOfFrame, [weak](App& a) {
-    if (auto s = weak.lock()) s->Render(a.Framebuffer());
+    auto s = weak.lock();
+    if (!s) return;
+    // The frame is asked for only when a canvas draws into it.
+    if (s->AnyCanvasOpen()) s->Render(a.Framebuffer());
+    else s->Purge();
   });
   Attached() = system;
   return *system;
