@@ -319,7 +319,12 @@ TEST(CellWaveOrder, AChunkStepsOnlyOnceTheRowBelowIsTwoChunksAhead) {
     std::atomic<int> early{0}, outOfOrder{0}, handed{0}, steppedAsleep{0}, stepped{0};
     const auto ahead = [&](int y, int j) { return y == 0 || passed[y - 1].load() >= std::min(Chunks, j + 2); };
     Pool pool(Threads);
+    std::atomic<int> started{0};
     pool.For(Threads, [&](int k) {
+      // All threads at once (each takes one item while the others wait here), however slowly
+      // they start.
+      ++started;
+      while (started.load() < Threads) std::this_thread::yield();
       wave.Run(
           [&](int y, int j) {
             if (passed[y].load() != j) ++outOfOrder;
