@@ -412,14 +412,14 @@ class SandWorld {
   void DetectExternalWrites();
   void TakeShadowRow(int cx0, int cx1, int y);
   // Band passes: body(cy, cx0, cx1) over chunk columns cx0 .. cx1 - 1 of chunk row cy, for every
-  // chunk row. When work (in compared cells) is large they run on the band runner, each chunk row in
-  // ChunkParts parts (rows differ widely in cost); else each row whole, in turn. A world of
-  // ParallelMinCells cells or more takes the runner from a LargeWorldShare-th of that work on: its
-  // passes have fewer chunk rows than threads.
+  // chunk row. When work (in compared cells) is large they run on the band runner, in MaxBands
+  // bands of chunk rows, or with fewer rows than that each row in ChunkParts parts (rows differ
+  // widely in cost); else each row whole, in turn. A world of ParallelMinCells cells or more takes
+  // the runner from a LargeWorldShare-th of that work on.
   void RunChunkParts(std::int64_t work, const std::function<void(int, int, int)>& body) const;
   bool OnRunner(std::int64_t work) const;  // whether a band pass of that work takes the runner
-  static constexpr int ChunkParts = 4;
-  static constexpr std::int64_t LargeWorldShare = 16;
+  static constexpr int MaxBands = 32, ChunkParts = 4;
+  static constexpr std::int64_t LargeWorldShare = 8;
   void CompareChunkRow(int cy, int cx0, int cx1);
   void CompareRow(int cx0, int cx1, int y, std::uint16_t* mask);
   void ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys);

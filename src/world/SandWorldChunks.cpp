@@ -365,7 +365,14 @@ void SandWorld::RunChunkParts(std::int64_t work, const std::function<void(int, i
     for (int cy = 0; cy < rows; ++cy) body(cy, 0, chunkW_);
     return;
   }
-  // Parts claimed as they come even out chunks that cost more than others.
+  // A few bands per thread, claimed as they come, even out rows that cost more than others; a world
+  // of few chunk rows splits them into column parts for that.
+  if (rows >= MaxBands) {
+    bandRunner_(MaxBands, [&](int b) {
+      for (int cy = rows * b / MaxBands; cy < rows * (b + 1) / MaxBands; ++cy) body(cy, 0, chunkW_);
+    });
+    return;
+  }
   const int parts = std::min(ChunkParts, chunkW_);
   bandRunner_(rows * parts, [&](int k) {
     const int p = k % parts;
