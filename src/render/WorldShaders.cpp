@@ -700,8 +700,15 @@ float CellPart(const Cell& c, const float* signedOf, const float* lifeShare) {
   }
 }
 
-void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
-              Waves* waves) {
+// The shimmer of a liquid cell and its colour under no surface line, tint or fluid layer.
+inline float LiquidWave(float fx, float fy, float clock) { return std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f); }
+inline Rgb LiquidShade(Rgb base, float motion) { return Scale(base, 0.95f + 0.05f * motion); }
+
+// Works out what the pixels of cell (cx, cy) share. With lean, a liquid's inner cell (nothing
+// above it open, no tint, no fluid around) gets its one colour at once and little else: then it
+// returns true, with held, uniform and uniformDown set.
+bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
+              Waves* waves, bool lean) {
   c.cx = cx;
   c.cy = cy;
   const size_t i = static_cast<size_t>(cy) * w.W + cx;
@@ -709,8 +716,6 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.code = CodeOf(d);
   c.look = &w.looks[static_cast<size_t>(c.code < MaterialLooks::TableSize ? c.code : 3)];
   c.t = Celsius(d.a);
-  c.life = LifeOf(d.b);
-  c.hash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
   c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
   c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
@@ -735,9 +740,19 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     }
   }
   const float fx = static_cast<float>(cx), fy = static_cast<float>(cy), clock = w.clock;
+  if (lean && c.look->style == LookStyle::Liquid && !c.tinted && !c.fluidNear && !c.openAbove) {
+    c.motion = LiquidWave(fx, fy, clock);
+    c.heldPixel = ToPixel(LiquidShade(FromLook(*c.look), c.motion));
+    c.held = true;
+    c.plainSky = false;
+    c.uniform = c.uniformDown = true;
+    return true;
+  }
+  c.life = LifeOf(d.b);
+  c.hash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
   switch (c.look->style) {
     case LookStyle::Liquid:
-      c.motion = std::sin(clock * 2.2f + fx * 0.35f + fy * 0.21f);
+      c.motion = LiquidWave(fx, fy, clock);
       break;
     case LookStyle::Water: {
       const float row = waves ? waves->WaterRow(cy) : WaterRowWave(fy, clock);
@@ -772,6 +787,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   const bool smooth = (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) != 0;
   c.sky = seeThrough && w.sky && smooth ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
                               : skyRow;
+  return false;
 }
 
 // The colour of sub-pixel (sx, sy) of a cell; (ix, iy) is the pixel in the picture; flicker holds
@@ -823,7 +839,7 @@ void MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
       break;
     }
     case LookStyle::Liquid:
-      c = Scale(base, 0.95f + 0.05f * cell.motion);
+      c = LiquidShade(base, cell.motion);
       if (sy == 1 && cell.openAbove) c = Mix(c, {255, 255, 255}, 0.28f);
       break;
     case LookStyle::Water:
@@ -1508,6 +1524,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       flicker.have = 0;
     }
     FlickerRow* flickerRow = WorldShaders::RowShortcut ? &flicker : nullptr;
+    const bool leanCells = WorldShaders::RowShortcut && !w.heat;
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
@@ -1517,14 +1534,17 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       const size_t k = static_cast<size_t>(cx - firstCell);
       Cell& cell = cache[k];
       if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
-        MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves);
-        cell.plainSky = plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear;
-        cell.uniform = !cell.plainSky && WorldShaders::RowShortcut && UniformAcross(w, cell);
-        cell.uniformDown = cell.uniform && UniformDown(cell);
+        // Liquid moves at every clock: a lean cell is never still.
+        const bool held = MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves, leanCells);
+        if (!held) {
+          cell.plainSky = plainBackdrop && cell.look->style == LookStyle::Sky && !cell.fluidNear;
+          cell.uniform = !cell.plainSky && WorldShaders::RowShortcut && UniformAcross(w, cell);
+          cell.uniformDown = cell.uniform && UniformDown(cell);
+        }
         cacheRun[k] = run;
         if (nowStill) {
           std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
-              .store(StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
+              .store(!held && StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
         }
       }
       if (cell.plainSky) {

@@ -13,7 +13,7 @@ namespace Kestrum2D {
 namespace {
 
 // Burning wood and the fire over it, soil, acid, smoke, steam and gas drifting, water, oil, lava,
-// red-hot stone and frozen sand, a battery, embers and sparks; fire and smoke reach the grid's
+// red-hot stone and frozen sand, hot oil and frozen acid, a battery, embers and sparks; fire and smoke reach the grid's
 // edges and corners.
 void PaintMixed(SandWorld& world) {
   const int w = world.Width(), h = world.Height();
@@ -39,6 +39,9 @@ void PaintMixed(SandWorld& world) {
   for (int y = 4; y < 14; ++y) {
     for (int x = 80; x < 90; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = static_cast<int16_t>(450 + 90 * (x - 80));
     for (int x = 92; x < 102; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = -60;
+    // Hot oil and frozen acid: tinted liquid.
+    for (int x = 56; x < 59; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = 700;
+    for (int x = 28; x < 31; ++x) world.temperature[static_cast<size_t>(world.Id(x, y))] = -40;
   }
   // Devices and sparks look alike in both picture rows of a cell.
   world.Rect(104, 4, 6, 5, Element::Battery);
