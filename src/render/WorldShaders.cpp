@@ -706,7 +706,8 @@ inline Rgb LiquidShade(Rgb base, float motion) { return Scale(base, 0.95f + 0.05
 
 // Works out what the pixels of cell (cx, cy) share. With lean, a liquid's inner cell (nothing
 // above it open, no tint, no fluid around) gets its one colour at once and little else: then it
-// returns true, with held, uniform and uniformDown set.
+// returns true, with held, uniform and uniformDown set. Lean open sky gets the backdrop, tint and
+// fluid alone: its pixels read nothing else.
 bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
               Waves* waves, bool lean) {
   c.cx = cx;
@@ -716,7 +717,8 @@ bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   c.code = CodeOf(d);
   c.look = &w.looks[static_cast<size_t>(c.code < MaterialLooks::TableSize ? c.code : 3)];
   c.t = Celsius(d.a);
-  c.openAbove = cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0;
+  const bool openSky = lean && c.look->style == LookStyle::Sky;
+  c.openAbove = !openSky && (cy + 1 >= w.H || CodeOf(w.data[i + static_cast<size_t>(w.W)]) == 0);
   c.fluidNear = c.fluidSharp = c.fluidHaze = false;
   if (w.fluid) {
     FluidAround(cx, c.code, *rows, c.fluidSharp, c.fluidHaze);
@@ -748,6 +750,16 @@ bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
     c.uniform = c.uniformDown = true;
     return true;
   }
+  c.flameRow = -1;
+  c.held = false;
+  constexpr uint32_t seeThroughStyles = 1u << static_cast<int>(LookStyle::Sky) | 1u << static_cast<int>(LookStyle::Gas) |
+                                        1u << static_cast<int>(LookStyle::Fire) | 1u << static_cast<int>(LookStyle::Crystal) |
+                                        1u << static_cast<int>(LookStyle::Water);
+  const bool seeThrough = (seeThroughStyles >> static_cast<int>(c.look->style)) & 1u;
+  const bool smooth = (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) != 0;
+  c.sky = seeThrough && w.sky && smooth ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
+                              : skyRow;
+  if (openSky) return false;
   c.life = LifeOf(d.b);
   c.hash = Hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
   switch (c.look->style) {
@@ -778,15 +790,6 @@ bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, c
   }
   c.part = CellPart(c, w.signedOf, w.lifeShare);
   c.base = FromLook(*c.look);
-  c.flameRow = -1;
-  c.held = false;
-  constexpr uint32_t seeThroughStyles = 1u << static_cast<int>(LookStyle::Sky) | 1u << static_cast<int>(LookStyle::Gas) |
-                                        1u << static_cast<int>(LookStyle::Fire) | 1u << static_cast<int>(LookStyle::Crystal) |
-                                        1u << static_cast<int>(LookStyle::Water);
-  const bool seeThrough = (seeThroughStyles >> static_cast<int>(c.look->style)) & 1u;
-  const bool smooth = (w.backdrop.features & (SkyAurora | SkyRays | SkySun | SkyMoon | SkyClouds)) != 0;
-  c.sky = seeThrough && w.sky && smooth ? SkySmooth(w, skyRow, fx + 0.5f, fy + 0.5f, (fx + 0.5f) / static_cast<float>(w.W), cellV)
-                              : skyRow;
   return false;
 }
 
