@@ -31,8 +31,9 @@ class WorldShaders {
   // flicker once, reads the fluid's four channels at once, has each cell read the fluid for its
   // four pixels and work out its own shading terms and a flame's colour once a row, colours a
   // cell once for both its picture rows when they cannot differ, spreads the half-size fluid's
-  // reach over cells in lanes, and converts pixels in four lanes. Off, every pixel is worked out on its own: the plain result the
-  // shortcuts must equal.
+  // reach over cells in lanes, converts pixels in four lanes, and colours a liquid's inner cells
+  // and open sky from the few terms they read. Off, every pixel is worked out on its own: the
+  // plain result the shortcuts must equal.
   static inline bool RowShortcut = true;
 };
 
