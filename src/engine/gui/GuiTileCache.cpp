@@ -65,12 +65,10 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawArea& d
   // Rows drawn again one by one only where a band's rows fit the bits.
   const bool inPart = TileRows && bandHeight <= 64;
   b.reused = b.drawn = b.inPlace = b.inPart = 0;
-  // The rows this flush's draws reach, tile by tile.
-  thread_local std::vector<std::pair<int, int>> reach;
-  reach.assign(b.tiles.size(), {bandHeight, 0});
   for (Tile& t : b.tiles) {
     t.current.clear();
     t.same = continues;
+    t.reach0 = bandHeight, t.reach1 = 0;
   }
   for (const Draw& d : draws) {
     const int x0 = std::max(0, d.x0), x1 = std::min(width_, d.x1);
@@ -84,16 +82,14 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawArea& d
         t.same = d.same >= 0 && k < t.ops.size() && t.ops[k] == d.same;
       }
       t.current.push_back(d.index);
-      reach[static_cast<size_t>(i)].first = std::min(reach[static_cast<size_t>(i)].first, r0);
-      reach[static_cast<size_t>(i)].second = std::max(reach[static_cast<size_t>(i)].second, r1);
+      t.reach0 = std::min(t.reach0, r0);
+      t.reach1 = std::max(t.reach1, r1);
     }
   }
   // A tile whose draws changed since the last flush is drawn without keeping its pixels: they
   // are likely to change again (a fade, a scroll). Kept once its draws hold for a flush.
-  for (size_t k = 0; k < b.tiles.size(); ++k) {
-    Tile& t = b.tiles[k];
-    const auto [r0, r1] = reach[k];
-    const bool same = t.same && t.current.size() == t.ops.size() && r0 == t.r0 && r1 == t.r1;
+  for (Tile& t : b.tiles) {
+    const bool same = t.same && t.current.size() == t.ops.size() && t.reach0 == t.r0 && t.reach1 == t.r1;
     if (t.current.empty()) {
       t.plan = kNothing;
     } else if (!same) {
@@ -108,7 +104,7 @@ void GuiTileCache::Band(int band, std::span<const Draw> draws, const DrawArea& d
     }
     if (t.plan == kNothing) t.valid = false;
     t.ops.swap(t.current);
-    t.r0 = r0, t.r1 = r1;
+    t.r0 = t.reach0, t.r1 = t.reach1;
   }
   if (held_) {
     for (int i = 0; i < tilesPerBand_; ++i) SettleHeld(b, band, i);

@@ -67,6 +67,7 @@ class GuiTileCache {
     Rgba8 colour;
     int hold = -1;  // its rectangle in the frame hold
     int r0 = 0, r1 = 0;  // the band's rows its draws reach (all it keeps)
+    int reach0 = 0, reach1 = 0;  // the same for this flush's draws, while they are sorted
     uint64_t changed = 0;  // kPart: bit k set where band row k is drawn again
     std::vector<int> ops, current;  // draws that reached it last flush and this flush
   };
