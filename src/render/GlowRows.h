@@ -16,6 +16,8 @@ class GlowRows {
   static inline bool Widest = true;
   // Tests turn it off to light whole rows instead of only the runs that light reaches.
   static inline bool Runs = true;
+  // Tests turn it off to light every row, also those whose light rows are dark.
+  static inline bool DarkRows = true;
   // A compose keeps the light's taps for the next one of the same shape and window; tests turn it
   // off to work them out at every compose.
   static inline bool KeepTaps = true;

@@ -2038,16 +2038,25 @@ void GlowCompose(const Engine::ShaderContext& ctx) {
   const std::vector<int>& reachTo = t.reachTo;
   const int tapFrom = t.tapFrom, tapTo = t.tapTo;
   const bool rising = t.rising;
-  // Rows of the light that are dark all along the columns the taps read.
-  std::vector<uint8_t> lit(static_cast<size_t>(g.height), 0);
-  for (int gy = 0; gy < g.height; ++gy)
-    lit[static_cast<size_t>(gy)] = !DarkSpan(g.pixels.data() + static_cast<size_t>(gy) * g.width + tapFrom, tapTo - tapFrom);
+  // Whether a row of the light is lit anywhere along the columns the taps read, found by the
+  // bands as they first need it (0: not yet, 1: dark, 2: lit).
+  std::vector<uint8_t> litRows(static_cast<size_t>(g.height), 0);
+  uint8_t* const litState = litRows.data();
+  auto litRow = [&](int gy) {
+    std::atomic_ref<uint8_t> state(litState[gy]);
+    uint8_t v = state.load(std::memory_order_relaxed);
+    if (v == 0) {
+      v = DarkSpan(g.pixels.data() + static_cast<size_t>(gy) * g.width + tapFrom, tapTo - tapFrom) ? 1 : 2;
+      state.store(v, std::memory_order_relaxed);
+    }
+    return v == 2;
+  };
   auto composeRow = [&](int y) {
     Rgba8* out = dst.Row(y);
     const float sv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const Rgba8* in = same ? src->Row(y) : nullptr;
     const Tap ty = rows[static_cast<size_t>(y)];
-    if (in && !lit[static_cast<size_t>(ty.a)] && !lit[static_cast<size_t>(ty.b)]) {
+    if (in && GlowRows::DarkRows && !litRow(ty.a) && !litRow(ty.b)) {
       std::memcpy(static_cast<void*>(out), in, sizeof(Rgba8) * static_cast<size_t>(w));
       return;
     }

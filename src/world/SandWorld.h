@@ -52,6 +52,10 @@ class SandWorld {
   // recorded as a violation.
   static inline bool VerifySleep = false;
   static inline bool DisableSleep = false;
+  // The shadows the compare of outside writes needs are taken with the settle's inertness checks,
+  // for every awake chunk that may have a sleeping chunk around; tests turn it off to take them
+  // after the settle, only where a chunk around sleeps.
+  static inline bool ShadowsWithSettle = true;
   static inline std::int32_t SleepViolations = 0;
   static inline std::vector<std::string> SleepViolationLog;
   // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.

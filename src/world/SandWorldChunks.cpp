@@ -173,6 +173,30 @@ void SandWorld::TakeShadowChunkRow(int cy, int cx0, int cx1) {
   }
 }
 
+namespace {
+
+// out[c] = 1 where flag(k) holds for a chunk k of the 3 x 3 block around chunk c (cw x ch chunks),
+// as the row of three (into near) and then the column.
+template <class Flag>
+void OrAround(int cw, int ch, Flag&& flag, std::uint8_t* near, std::uint8_t* out) {
+  for (int cy = 0; cy < ch; ++cy) {
+    const int c = cy * cw;
+    std::uint8_t* n = near + c;
+    n[0] = static_cast<std::uint8_t>(flag(c) | (cw > 1 && flag(c + 1)));
+    for (int cx = 1; cx + 1 < cw; ++cx) n[cx] = static_cast<std::uint8_t>(flag(c + cx - 1) | flag(c + cx) | flag(c + cx + 1));
+    if (cw > 1) n[cw - 1] = static_cast<std::uint8_t>(flag(c + cw - 2) | flag(c + cw - 1));
+  }
+  for (int cy = 0; cy < ch; ++cy) {
+    const std::uint8_t* n = near + cy * cw;
+    const std::uint8_t* below = cy > 0 ? n - cw : n;
+    const std::uint8_t* above = cy + 1 < ch ? n + cw : n;
+    std::uint8_t* o = out + cy * cw;
+    for (int cx = 0; cx < cw; ++cx) o[cx] = n[cx] | below[cx] | above[cx];
+  }
+}
+
+}  // namespace
+
 void SandWorld::SettleChunks() {
   const int cw = chunkW_;
   heatKeysFresh_ = false;
@@ -186,10 +210,25 @@ void SandWorld::SettleChunks() {
     for (int cx = 0; cx < cw; ++cx) checks += a[cx] & (t[cx] ^ 1);
   }
   if (DisableSleep) checks = 0;
-  const std::int64_t inertWork = checks * ChunkSize * ChunkSize * InertCheckCost;
+  const std::uint8_t* const awake = awake_.data();
+  const std::uint8_t* const touched = touched_.data();
+  // With the settle, the shadows of awake chunks that may have a sleeping chunk around once it is
+  // done: one around sleeps already or may fall asleep (awake and untouched). compare_ holds that
+  // block until it is worked out anew below.
+  std::int64_t early = 0;
+  if (ShadowsWithSettle) {
+    const std::uint8_t rests = DisableSleep ? 0 : 1;
+    OrAround(
+        cw, chunkH_, [&](int c) { return static_cast<std::uint8_t>((awake[c] ^ 1) | (rests & (touched[c] ^ 1))); },
+        sleepNear_.data(), compare_.data());
+    for (int c = 0; c < cw * chunkH_; ++c) early += awake[c] & compare_[c];
+  }
+  const std::int64_t inertWork = (checks * InertCheckCost + early * ShadowCost) * ChunkSize * ChunkSize;
   if (OnRunner(inertWork)) WarmContactPairs();
   RunChunkParts(inertWork, [this](int cy, int cx0, int cx1) {
-    if (rowMark_[cy]) SettleChunkRow(cy, cx0, cx1);
+    if (!rowMark_[cy]) return;
+    SettleChunkRow(cy, cx0, cx1);
+    if (ShadowsWithSettle) TakeShadowChunkRow(cy, cx0, cx1);
   });
   // Every chunk that was awake marks the 3 x 3 block around it; the blocks cross the bands.
   for (int cy = 0; cy < chunkH_; ++cy) {
@@ -197,27 +236,20 @@ void SandWorld::SettleChunks() {
     for (int c = cy * cw; c < (cy + 1) * cw; ++c)
       if (copyShadow_[c]) MarkAround(c);
   }
-  // compare_: a sleeping chunk in the 3 x 3 block around, as the row of three and then the column.
-  for (int cy = 0; cy < chunkH_; ++cy) {
-    const std::uint8_t* a = awake_.data() + cy * cw;
-    std::uint8_t* near = sleepNear_.data() + cy * cw;
-    near[0] = static_cast<std::uint8_t>(!a[0] | (cw > 1 && !a[1]));
-    for (int cx = 1; cx + 1 < cw; ++cx) near[cx] = static_cast<std::uint8_t>(!a[cx - 1] | !a[cx] | !a[cx + 1]);
-    if (cw > 1) near[cw - 1] = static_cast<std::uint8_t>(!a[cw - 2] | !a[cw - 1]);
+  // compare_: a sleeping chunk in the 3 x 3 block around.
+  OrAround(cw, chunkH_, [awake](int c) { return static_cast<std::uint8_t>(!awake[c]); }, sleepNear_.data(),
+           compare_.data());
+  if (!ShadowsWithSettle) {
+    std::int64_t shadows = 0;
+    for (int cy = 0; cy < chunkH_; ++cy) {
+      if (!rowMark_[cy]) continue;
+      const std::uint8_t* cmp = compare_.data() + cy * cw;
+      const std::uint8_t* copy = copyShadow_.data() + cy * cw;
+      for (int cx = 0; cx < cw; ++cx) shadows += cmp[cx] & copy[cx];
+    }
+    RunChunkParts(shadows * ChunkSize * ChunkSize * ShadowCost,
+                  [this](int cy, int cx0, int cx1) { TakeShadowChunkRow(cy, cx0, cx1); });
   }
-  std::int64_t shadows = 0;
-  for (int cy = 0; cy < chunkH_; ++cy) {
-    const std::uint8_t* near = sleepNear_.data() + cy * cw;
-    const std::uint8_t* below = cy > 0 ? near - cw : near;
-    const std::uint8_t* above = cy + 1 < chunkH_ ? near + cw : near;
-    std::uint8_t* cmp = compare_.data() + cy * cw;
-    for (int cx = 0; cx < cw; ++cx) cmp[cx] = near[cx] | below[cx] | above[cx];
-    if (!rowMark_[cy]) continue;
-    const std::uint8_t* copy = copyShadow_.data() + cy * cw;
-    for (int cx = 0; cx < cw; ++cx) shadows += cmp[cx] & copy[cx];
-  }
-  RunChunkParts(shadows * ChunkSize * ChunkSize * ShadowCost,
-                [this](int cy, int cx0, int cx1) { TakeShadowChunkRow(cy, cx0, cx1); });
   std::fill(rowMark_.begin(), rowMark_.end(), std::uint8_t{0});
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/BandThreads.h"
 #include "engine/gui/GuiCanvas.h"
+#include "engine/gui/GuiTileCache.h"
 #include "engine/text/Font.h"
 
 namespace Engine {
@@ -93,12 +94,17 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
     std::function<void(Frames&)> change;
     bool everyFrame = false;
     int drawn = 0;  // tiles drawn in the last frame; -1: some
+    int inPart = 0;  // of those, drawn only in the rows that changed
   };
   int live = 0;
   const Case cases[] = {
       {"nothing", [](Frames&) {}},
       {"the pixels under a tile, every frame",
-       [&live](Frames& f) { f.background.At(20, 130) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true, 1},
+       [&live](Frames& f) { f.background.At(20, 130) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true, 1, 1},
+      {"the pixels under a tile in a row no draw reaches, every frame",
+       [&live](Frames& f) { f.background.At(200, 19) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true, 0},
+      {"the pixels under one row of a kept tile, every frame",
+       [&live](Frames& f) { f.background.At(200, 39) = {static_cast<uint8_t>(++live), 0, 0, 255}; }, true, 1, 1},
       {"a pixel of the one colour under the sheet", [](Frames& f) { f.background.At(200, 120) = {12, 34, 56, 254}; }},
       {"a pixel under the turned card", [](Frames& f) { f.background.At(50, 45) = {255, 0, 0, 255}; }},
       {"a texel of the same texture", [](Frames& f) { f.texture.SetPixel(2, 2, {0, 0, 0, 255}); }},
@@ -128,10 +134,12 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
          f.frame = f.background;
        }},
   };
-  for (int threads : {0, 3}) {
+  for (int threads : {0, 3})
+  for (bool rows : {true, false}) {
     GuiCanvas::SetBandRunner(threads == 0 ? GuiCanvas::BandRunner() : BandThreads(threads));
+    GuiTileCache::TileRows = rows;
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads" + (rows ? "" : ", whole tiles"));
       Frames f;
       // Drawn, then drawn and kept, then copied.
       for (int i = 0; i < 3; ++i) ASSERT_EQ(f.Frame(), f.Expected()) << "frame " << i;
@@ -145,10 +153,13 @@ TEST(GuiTileCache, EveryFrameMatchesDrawingItAfterAnyChange) {
         if (!c.everyFrame && i == 3) break;
       }
       EXPECT_GT(f.canvas.ReusedTiles(), 0);
+      if (!rows) continue;
       if (c.drawn < 0) EXPECT_GT(f.canvas.DrawnTiles(), 0);
       else EXPECT_EQ(f.canvas.DrawnTiles(), c.drawn);
+      EXPECT_EQ(f.canvas.DrawnInPartTiles(), c.inPart);
     }
   }
+  GuiTileCache::TileRows = true;
   GuiCanvas::SetBandRunner(nullptr);
 }
 

@@ -19,10 +19,10 @@ namespace {
 
 using Engine::Rgba8;
 
-// The picture under the glow, through the kernel's last pass, with the wide rows on or off and
-// lighting only the runs light reaches or whole rows.
+// The picture under the glow, through the kernel's last pass, with the wide rows on or off,
+// lighting only the runs light reaches or whole rows, and copying rows under dark light or not.
 std::vector<Rgba8> Composed(const Engine::Texture2D& picture, const Engine::Texture2D& glow, bool wide, bool dark,
-                            const Engine::Vector4* window, bool runs = true) {
+                            const Engine::Vector4* window, bool runs = true, bool darkRows = true) {
   WorldShaders::Register();
   Engine::Material m(Engine::Shader::Find("WorldGlow"));
   m.SetTexture("_Glow", &glow);
@@ -34,9 +34,11 @@ std::vector<Rgba8> Composed(const Engine::Texture2D& picture, const Engine::Text
   const bool was = GlowRows::Wide, wasRuns = GlowRows::Runs;
   GlowRows::Wide = wide;
   GlowRows::Runs = runs;
+  GlowRows::DarkRows = darkRows;
   Engine::Graphics::Blit(&picture, out, m, 3);
   GlowRows::Wide = was;
   GlowRows::Runs = wasRuns;
+  GlowRows::DarkRows = true;
   return out.GetPixels();
 }
 
@@ -79,8 +81,9 @@ TEST(GlowRows, WideRowsGiveTheBytesOfTheOnePixelForm) {
   }
 }
 
-// Light in runs with dark gaps of every width, the runs at the row ends too: lighting only what
-// the runs reach gives the bytes of lighting whole rows, wide rows or not, whole or part window.
+// Light in runs with dark gaps of every width, the runs at the row ends too, and dark light rows:
+// lighting only what the runs reach gives the bytes of lighting whole rows, and copying the rows
+// under dark light those of lighting every row, wide rows or not, whole or part window.
 TEST(GlowRows, LightRunsGiveTheBytesOfWholeRows) {
   std::mt19937 random(5);
   auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
@@ -107,6 +110,7 @@ TEST(GlowRows, LightRunsGiveTheBytesOfWholeRows) {
       for (bool wide : {true, false}) {
         const std::vector<Rgba8> runs = Composed(picture, glow, wide, false, window, true);
         EXPECT_EQ(runs, Composed(picture, glow, wide, false, window, false)) << w << "x" << h << " wide " << wide;
+        EXPECT_EQ(runs, Composed(picture, glow, wide, false, window, false, false)) << w << "x" << h << " every row";
         EXPECT_NE(runs, pixels);
       }
   }

@@ -172,6 +172,43 @@ TEST_F(SettleBands, ABusyWorldOnThreadsHoldsTheSerialSleepState) {
   ExpectBandsHoldTheSerialState(*this, {"busy", Busy, false, 8});
 }
 
+// Shadows taken with the settle's inertness checks give, tick after tick, the cells, sleeps,
+// wakes and shadows (where the compare reads them) of shadows taken after it, serially and in
+// bands, with writes behind the grid's back.
+TEST_F(SettleBands, ShadowsTakenWithTheSettleHoldTheStateOfShadowsTakenAfter) {
+  struct Run {
+    const char* name;
+    void (*scene)(SandWorld&);
+    int ticks, threads;
+  };
+  for (const Run& r : {Run{"settling", Settling, 45, 0}, Run{"settling", Settling, 45, 3}, Run{"busy", Busy, 8, 3}}) {
+    SCOPED_TRACE(std::string(r.name) + " on " + std::to_string(r.threads) + " threads");
+    if (r.threads == 0) Serial();
+    else Banded(r.threads);
+    auto after = std::make_unique<SandWorld>();
+    r.scene(*after);
+    auto with = std::make_unique<SandWorld>(*after);
+    int compared = 0;
+    for (int t = 0; t < r.ticks; ++t) {
+      for (const Write& wr : Writes) {
+        if (wr.tick != t || r.scene != Settling) continue;
+        for (SandWorld* g : {after.get(), with.get()}) {
+          const int i = g->Id(wr.x, wr.y);
+          if (wr.lifeOnly) g->life[i] = static_cast<std::uint16_t>(g->life[i] + 5);
+          else g->cells[i] = Code(wr.code);
+        }
+      }
+      SandWorld::ShadowsWithSettle = false;
+      after->Step();
+      SandWorld::ShadowsWithSettle = true;
+      with->Step();
+      ASSERT_EQ(SandWorldProbe::FirstDifference(*after, *with, false), "") << "tick " << after->Tick;
+      compared += after->SleepingChunks() > 0;
+    }
+    EXPECT_GT(compared, 0);
+  }
+}
+
 // A write into a sleeping chunk of a large world whose settle ran in bands wakes the chunks of the
 // 3 x 3 block around it on the next tick (here on a chunk's left edge: two of them), and what was
 // written then moves.

@@ -782,6 +782,7 @@ size_t GuiCanvas::RecordedDraws() const { return recorder_ ? recorder_->Count() 
 int GuiCanvas::ReusedTiles() const { return recorder_ ? recorder_->Tiles().Reused() : 0; }
 int GuiCanvas::HeldTiles() const { return recorder_ ? recorder_->Tiles().InPlace() : 0; }
 int GuiCanvas::DrawnTiles() const { return recorder_ ? recorder_->Tiles().Drawn() : 0; }
+int GuiCanvas::DrawnInPartTiles() const { return recorder_ ? recorder_->Tiles().DrawnInPart() : 0; }
 
 void GuiCanvas::DrawRect(const Rect& r, const Texture2D* texture, const Rect& uv, Color tint, bool alphaBlend,
                          const EdgeWidths& borders, const CornerRadii& radii) {

@@ -94,6 +94,7 @@ class GuiCanvas {
   // last flush copied, and tiles it drew.
   int ReusedTiles() const;
   int DrawnTiles() const;
+  int DrawnInPartTiles() const;  // of the drawn, those drawn only in the rows that changed
   int HeldTiles() const;  // of the reused, those left in place (below)
   // The hold of the frame this canvas draws into (App::Held()): tiles drawn over the clear colour
   // stay in the frame from flush to flush. None (the default) holds nothing.

@@ -120,7 +120,9 @@ void GuiCanvas::Recorder::Flush() {
         const int texture = textureOf_[static_cast<size_t>(d.index)];
         if (texture >= 0 && !TextureSame(texture)) d.same = -1;
       }
-      tiles_.Band(i, draws, [&](int x0, int x1) { Replay(y0, y1, x0, x1, draws); });
+      tiles_.Band(i, draws, [&](int x0, int x1, int r0, int r1) {
+        Replay(std::max(y0, r0), std::min(y1, r1), x0, x1, draws);
+      });
     } else {
       Replay(y0, y1, 0, 1 << 30, draws);
     }
@@ -290,7 +292,7 @@ void GuiCanvas::Recorder::SortIntoBands(int rows, int bands) {
     int first, last;
     span(op, first, last);
     for (int b = first; b < last; ++b)
-      bandDraws_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = {static_cast<int>(i), op.x0, op.x1, same_[i]};
+      bandDraws_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = {static_cast<int>(i), op.x0, op.x1, same_[i], op.y0, op.y1};
   }
 }
 
