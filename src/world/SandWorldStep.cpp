@@ -389,7 +389,7 @@ void SandWorld::PassCells(int y, int j) {
     __builtin_prefetch(life.data() + o + nx);
     if (y + 1 < h_) __builtin_prefetch(line + w_ + nx);
   }
-  const auto step = [&](int x) {
+  const auto step = [&](int x) __attribute__((always_inline)) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
     const E k = Loaded().kind[code];
