@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ShortStepMatch.h"
 #include "WorldFixture.h"
 #include "world/MaterialCodes.h"
 
@@ -97,28 +98,9 @@ void AcidScene(SandWorld& w) {
 
 // The short steps of acid and soil change nothing the full rules would not, tick by tick.
 TEST_F(CellStep, AcidAndSoilShortStepsMatchTheFullRules) {
-  for (const bool sleepOff : {false, true}) {
-    SandWorld::DisableSleep = sleepOff;
-    SandWorld fast;
-    AcidScene(fast);
-    SandWorld full(fast);
-    for (int t = 0; t < 300; ++t) {
-      SandWorld::ShortSteps = true;
-      fast.Step();
-      SandWorld::ShortSteps = false;
-      full.Step();
-      ASSERT_EQ(fast.cells, full.cells) << "tick " << t;
-      ASSERT_EQ(fast.temperature, full.temperature) << "tick " << t;
-      ASSERT_EQ(fast.life, full.life) << "tick " << t;
-      ASSERT_EQ(fast.corrosion, full.corrosion) << "tick " << t;
-      ASSERT_EQ(fast.moved, full.moved) << "tick " << t;
-      ASSERT_EQ(fast.SleepingChunks(), full.SleepingChunks()) << "tick " << t;
-      ASSERT_EQ(fast.Corroded, full.Corroded) << "tick " << t;
-      ASSERT_EQ(fast.seed, full.seed) << "tick " << t;
-    }
-    EXPECT_GT(fast.Corroded, 0);
-    SandWorld::ShortSteps = true;
-  }
+  SandWorld last;
+  ASSERT_NO_FATAL_FAILURE(ExpectShortStepsMatch(&AcidScene, 300, &last));
+  EXPECT_GT(last.Corroded, 0);
 }
 
 }  // namespace
