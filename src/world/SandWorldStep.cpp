@@ -135,10 +135,11 @@ void SandWorld::FillRestRow(int a) {
   const E ka = Kind(a);
   std::uint8_t* const row = restPairs_ + a * StableCodes;
   for (int b = 0; b < StableCodes; ++b) {
-    // The kinds whose own rules look at their four neighbours: water meets fire and lava, sand
-    // meets water.
+    // The kinds whose own rules look at their four neighbours: water meets fire and lava, fire
+    // and lava meet water and heat what burns, sand meets water.
     bool quiet = b != 0 && ContactInert(a, b);
     if (WaterLike(ka)) quiet = quiet && !FireLike(Kind(b));
+    if (FireLike(ka)) quiet = quiet && !WaterLike(Kind(b)) && !Flammable(Kind(b));
     if (ka == E::Sand) quiet = quiet && b != Code(E::Water) && b != Code(E::SaltWater);
     const bool blocks = b != 0 && !MayEnter(ka, a, b, true);
     row[b] = static_cast<std::uint8_t>((quiet ? RestQuiet : 0) | (blocks ? RestBlocksFall : 0));
@@ -152,7 +153,8 @@ void SandWorld::FillRestRow(int a) {
 // draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
 [[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code) {
-  constexpr bool liquid = Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid;
+  constexpr bool liquid =
+      Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid || Known == E::Lava;
   if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
       static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !ShortSteps)
     return false;
@@ -166,6 +168,9 @@ template <Element Known>
   const int wd = w_;
   const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
   const bool charged = Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0;
+  // Lava moves on every third tick only; on the others it rests, even over an empty cell.
+  if (Known == E::Lava && RestsThisTick(Known, Tick, 0))
+    return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
   if (d == 0) {
     if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
     SwapCells(i, y, i - wd, x, y - 1);
@@ -668,7 +673,7 @@ template <Element Known>
     case E::Acid: return StepPlain<E::Acid>(x, y, i, code);
     case E::Soil: return StepPlain<E::Soil>(x, y, i, code);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
-    case E::Lava: return StepKind<E::Lava>(x, y, i, code);
+    case E::Lava: return StepPlain<E::Lava>(x, y, i, code);
     case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
     case E::Steam: return StepKind<E::Steam>(x, y, i, code);
     case E::Gas: return StepKind<E::Gas>(x, y, i, code);

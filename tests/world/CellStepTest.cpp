@@ -74,7 +74,8 @@ TEST_F(CellStep, SameCodeNeverEnters) {
 }
 
 // Acid pools at rest, on stone they eat, beside water, sand, wood and charged copper, drops
-// falling through air onto a body plank, and soil heaps in water, acid and air.
+// falling through air onto a body plank, soil heaps in water, acid and air, and a lava pool
+// beside water, wood and stone with a lava drop falling onto it.
 void AcidScene(SandWorld& w) {
   const int W = w.Width();
   w.Rect(0, 0, W, 3, E::Stone);
@@ -94,13 +95,21 @@ void AcidScene(SandWorld& w) {
   w.Rect(40, 12, 8, 10, E::Soil);
   w.Rect(130, 40, 20, 8, E::Soil);
   w.Rect(130, 48, 20, 4, E::Water);
+  w.Rect(0, 70, W, 2, E::Stone);
+  w.Rect(10, 72, 40, 10, E::Lava);
+  w.Rect(50, 72, 10, 10, E::Water);
+  w.Rect(0, 72, 10, 12, E::Wood);
+  w.Rect(25, 95, 4, 3, E::Lava);
+  w.Rect(100, 72, 30, 6, E::Lava);
+  w.Rect(100, 78, 30, 3, E::Oil);
 }
 
-// The short steps of acid and soil change nothing the full rules would not, tick by tick.
-TEST_F(CellStep, AcidAndSoilShortStepsMatchTheFullRules) {
+// The short steps of acid, soil and lava change nothing the full rules would not, tick by tick.
+TEST_F(CellStep, AcidSoilAndLavaShortStepsMatchTheFullRules) {
   SandWorld last;
   ASSERT_NO_FATAL_FAILURE(ExpectShortStepsMatch(&AcidScene, 300, &last));
   EXPECT_GT(last.Corroded, 0);
+  EXPECT_GT(last.Cooled, 0);
 }
 
 }  // namespace
