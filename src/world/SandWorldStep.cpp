@@ -160,10 +160,12 @@ template <Element Known>
     return false;
   const std::uint8_t* const row = RestRow(code);
   if (row == nullptr) return false;
-  const auto pair = [row](int n) -> unsigned {
+  const auto pair = [row](int n) __attribute__((always_inline)) -> unsigned {
     return static_cast<unsigned>(n) < static_cast<unsigned>(StableCodes) ? row[n] : 0u;
   };
-  const auto quietOrEmpty = [&pair](int n) { return n == 0 || (pair(n) & RestQuiet) != 0; };
+  const auto quietOrEmpty = [&pair](int n) __attribute__((always_inline)) {
+    return n == 0 || (pair(n) & RestQuiet) != 0;
+  };
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
   const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
