@@ -365,6 +365,7 @@ class SandWorld {
  private:
   friend class SandWorldProbe;
   friend class HeatScanProbe;
+  friend class WakePairProbe;
 
   using TablePointers = SandWorldTablePointers;
   static inline TablePointers tables_{};
@@ -477,9 +478,12 @@ class SandWorld {
       WakeChunk((ax >> ChunkShift) + (ay >> ChunkShift) * chunkW_);
       return;
     }
-    Wake(ax, ay);
-    Wake(bx, by);
+    WakePairSpans(ax, ay, bx, by);
   }
+  // The same for blocks that reach into other chunks: the chunks of both blocks, each once.
+  void WakePairSpans(int ax, int ay, int bx, int by);
+  // Marks chunks c, c + right, c + up and c + up + right as woken.
+  void MarkBlock(int c, int right, int up);
   void WakeChunk(int c) {
     // All base pointers first: a byte store may alias anything, and would force reloads.
     std::uint8_t* const awake = awake_.data();

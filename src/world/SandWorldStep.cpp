@@ -135,10 +135,11 @@ void SandWorld::FillRestRow(int a) {
   const E ka = Kind(a);
   std::uint8_t* const row = restPairs_ + a * StableCodes;
   for (int b = 0; b < StableCodes; ++b) {
-    // The kinds whose own rules look at their four neighbours: water meets fire and lava, sand
-    // meets water.
+    // The kinds whose own rules look at their four neighbours: water meets fire and lava, fire
+    // and lava meet water and heat what burns, sand meets water.
     bool quiet = b != 0 && ContactInert(a, b);
     if (WaterLike(ka)) quiet = quiet && !FireLike(Kind(b));
+    if (FireLike(ka)) quiet = quiet && !WaterLike(Kind(b)) && !Flammable(Kind(b));
     if (ka == E::Sand) quiet = quiet && b != Code(E::Water) && b != Code(E::SaltWater);
     const bool blocks = b != 0 && !MayEnter(ka, a, b, true);
     row[b] = static_cast<std::uint8_t>((quiet ? RestQuiet : 0) | (blocks ? RestBlocksFall : 0));
@@ -152,20 +153,26 @@ void SandWorld::FillRestRow(int a) {
 // draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
 [[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code) {
-  constexpr bool liquid = Known == E::Water || Known == E::SaltWater || Known == E::Oil;
+  constexpr bool liquid =
+      Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid || Known == E::Lava;
   if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
       static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !ShortSteps)
     return false;
   const std::uint8_t* const row = RestRow(code);
   if (row == nullptr) return false;
-  const auto pair = [row](int n) -> unsigned {
+  const auto pair = [row](int n) __attribute__((always_inline)) -> unsigned {
     return static_cast<unsigned>(n) < static_cast<unsigned>(StableCodes) ? row[n] : 0u;
   };
-  const auto quietOrEmpty = [&pair](int n) { return n == 0 || (pair(n) & RestQuiet) != 0; };
+  const auto quietOrEmpty = [&pair](int n) __attribute__((always_inline)) {
+    return n == 0 || (pair(n) & RestQuiet) != 0;
+  };
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
   const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
   const bool charged = Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0;
+  // Lava moves on every third tick only; on the others it rests, even over an empty cell.
+  if (Known == E::Lava && RestsThisTick(Known, Tick, 0))
+    return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
   if (d == 0) {
     if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
     SwapCells(i, y, i - wd, x, y - 1);
@@ -190,6 +197,8 @@ template <Element Known>
   const E b = tp.kind[cb];
   bool allowed = b == E::Empty || b == E::Gas;
   if (!allowed) {
+    // No code but gas ever enters its own kind (SameCodeNeverEnters in the tests holds it).
+    if (ca == cb) return false;
     const std::uint8_t fb = tp.flags[static_cast<std::uint16_t>(b)];
     // Only liquids, added gases, steam and smoke can ever be entered besides empty cells and gas.
     if ((fb & (SandTables::LiquidBit | SandTables::AddedGasBit)) == 0 && b != E::Steam && b != E::Smoke) return false;
@@ -228,6 +237,56 @@ bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_,
   stamp[i] = tick;
   stamp[t] = tick;
   WakePair(i - iy * w_, iy, x, y);
+}
+
+void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
+  // The moves of the rules go at most 8 columns along a row or one column and one row.
+  const bool near = (ay == by && static_cast<unsigned>(bx - ax + 8) <= 16u) ||
+                    (static_cast<unsigned>(bx - ax + 1) <= 2u && static_cast<unsigned>(by - ay + 1) <= 2u);
+  if (awake_.empty() || !near || !Inside(ax, ay) || !Inside(bx, by)) {
+    Wake(ax, ay);
+    Wake(bx, by);
+    return;
+  }
+  // The chunk columns and rows the two 3 x 3 blocks reach together. For cells that near, the
+  // blocks' spans along an axis are equal, one holds the other, or they meet.
+  const int lastX = chunkW_ - 1, lastY = chunkH_ - 1;
+  const int x0 = std::max(0, (std::min(ax, bx) - 1) >> ChunkShift), x1 = std::min(lastX, (std::max(ax, bx) + 1) >> ChunkShift);
+  const int y0 = std::max(0, (std::min(ay, by) - 1) >> ChunkShift), y1 = std::min(lastY, (std::max(ay, by) + 1) >> ChunkShift);
+  const int cw = chunkW_;
+  if (x0 != x1 && y0 != y1 && ax != bx && ay != by) {
+    // A diagonal step across a chunk corner: the box around both blocks may take in a chunk
+    // neither reaches (one block is wider along x, the other along y).
+    const auto wide = [](int v, int last) { return std::min(last, (v + 1) >> ChunkShift) != std::max(0, (v - 1) >> ChunkShift); };
+    const int wx = static_cast<int>(wide(ax, lastX)) - static_cast<int>(wide(bx, lastX));
+    const int wy = static_cast<int>(wide(ay, lastY)) - static_cast<int>(wide(by, lastY));
+    if (wx * wy < 0) {
+      Wake(ax, ay);
+      Wake(bx, by);
+      return;
+    }
+  }
+  MarkBlock(x0 + y0 * cw, x1 - x0, (y1 - y0) * cw);
+}
+
+void SandWorld::MarkBlock(int c, int right, int up) {
+  std::uint8_t* const awake = awake_.data();
+  std::uint8_t* const touched = touched_.data();
+  std::uint8_t* const therm = thermActive_.data();
+  std::int32_t* const stamp = changeStamp_.data();
+  const std::int32_t epoch = changeEpoch_;
+  // Four fixed marks, repeats harmless.
+  const int k[4] = {c, c + right, c + up, c + up + right};
+  if (lane_ == nullptr) [[likely]] {
+    for (const int j : k) {
+      awake[j] = 1;
+      touched[j] = 1;
+      therm[j] = 1;
+      stamp[j] = epoch;
+    }
+    return;
+  }
+  for (const int j : k) MarkChunk(awake, touched, therm, stamp, j, epoch);
 }
 
 bool SandWorld::MoveCell(int x, int y, int nx, int ny) {
@@ -337,7 +396,7 @@ void SandWorld::PassCells(int y, int j) {
     __builtin_prefetch(life.data() + o + nx);
     if (y + 1 < h_) __builtin_prefetch(line + w_ + nx);
   }
-  const auto step = [&](int x) {
+  const auto step = [&](int x) __attribute__((always_inline)) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
     const E k = Loaded().kind[code];
@@ -613,8 +672,10 @@ template <Element Known>
     case E::Water: return StepPlain<E::Water>(x, y, i, code);
     case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code);
     case E::Oil: return StepPlain<E::Oil>(x, y, i, code);
+    case E::Acid: return StepPlain<E::Acid>(x, y, i, code);
+    case E::Soil: return StepPlain<E::Soil>(x, y, i, code);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
-    case E::Lava: return StepKind<E::Lava>(x, y, i, code);
+    case E::Lava: return StepPlain<E::Lava>(x, y, i, code);
     case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
     case E::Steam: return StepKind<E::Steam>(x, y, i, code);
     case E::Gas: return StepKind<E::Gas>(x, y, i, code);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ShortStepMatch.h"
 #include "WorldFixture.h"
 #include "world/MaterialCodes.h"
 
@@ -55,28 +56,7 @@ void ZooScene(SandWorld& w) {
 // The short steps of falling and resting cells change nothing the full rules would not, on any
 // tick, with sleeping on or off.
 TEST_F(ShortSteps, MatchTheFullRules) {
-  for (void (*scene)(SandWorld&) : {&LayerScene, &ZooScene}) {
-    for (const bool sleepOff : {false, true}) {
-      SandWorld::DisableSleep = sleepOff;
-      SandWorld fast;
-      scene(fast);
-      SandWorld full(fast);
-      for (int t = 0; t < 300; ++t) {
-        SandWorld::ShortSteps = true;
-        fast.Step();
-        SandWorld::ShortSteps = false;
-        full.Step();
-        ASSERT_EQ(fast.cells, full.cells) << "tick " << t;
-        ASSERT_EQ(fast.temperature, full.temperature) << "tick " << t;
-        ASSERT_EQ(fast.life, full.life) << "tick " << t;
-        ASSERT_EQ(fast.corrosion, full.corrosion) << "tick " << t;
-        ASSERT_EQ(fast.moved, full.moved) << "tick " << t;
-        ASSERT_EQ(fast.SleepingChunks(), full.SleepingChunks()) << "tick " << t;
-        ASSERT_EQ(fast.seed, full.seed) << "tick " << t;
-      }
-      SandWorld::ShortSteps = true;
-    }
-  }
+  for (void (*scene)(SandWorld&) : {&LayerScene, &ZooScene}) ASSERT_NO_FATAL_FAILURE(ExpectShortStepsMatch(scene));
 }
 
 }  // namespace
