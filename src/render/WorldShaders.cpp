@@ -510,25 +510,46 @@ inline uint32_t EmptyBit(uint32_t bits) {
 void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::vector<uint32_t>& out,
                const Rgba8* const* was = nullptr, std::vector<uint32_t>* changed = nullptr) {
   const int n = std::max(0, x1 - x0 + 3);
-  out.assign(static_cast<size_t>(n), 0u);
-  if (was) changed->assign(static_cast<size_t>(n), 0u);
+  out.resize(static_cast<size_t>(n));
+  if (was) changed->resize(static_cast<size_t>(n));
   const int lo = std::max(0, x0 - 1), hi = std::min(img.width - 1, x1 + 1);
-  if (hi < lo) return;
-  uint32_t* o = out.data() + (lo - (x0 - 1));
-  const int len = hi - lo + 1;
+  // The columns inside the image: entries start .. start + len - 1.
+  const int len = hi < lo || y1 < y0 ? 0 : hi - lo + 1;
+  const int start = len > 0 ? lo - (x0 - 1) : 0;
+  auto margins = [&](std::vector<uint32_t>& v) {
+    std::fill(v.begin(), v.begin() + start, 0u);
+    std::fill(v.begin() + start + len, v.end(), 0u);
+  };
+  margins(out);
+  if (was) margins(*changed);
+  if (len == 0) return;
+  // The first row is stored, the others ORed in.
+  uint32_t* __restrict o = out.data() + start;
   for (int yy = y0; yy <= y1; ++yy) {
-    const size_t at = static_cast<size_t>(yy) * img.width + lo;
-    const Rgba8* row = img.pixels.data() + at;
+    const Rgba8* __restrict row = img.pixels.data() + static_cast<size_t>(yy) * img.width + lo;
+    const bool first = yy == y0;
     if (!was) {
-      for (int k = 0; k < len; ++k) o[k] |= Bits(row[k]);
+      if (first) {
+        for (int k = 0; k < len; ++k) o[k] = Bits(row[k]);
+      } else {
+        for (int k = 0; k < len; ++k) o[k] |= Bits(row[k]);
+      }
       continue;
     }
-    const Rgba8* old = was[yy] + lo;
-    uint32_t* c = changed->data() + (lo - (x0 - 1));
-    for (int k = 0; k < len; ++k) {
-      const uint32_t now = Bits(row[k]);
-      o[k] |= now;
-      c[k] |= now ^ Bits(old[k]);
+    const Rgba8* __restrict old = was[yy] + lo;
+    uint32_t* __restrict c = changed->data() + start;
+    if (first) {
+      for (int k = 0; k < len; ++k) {
+        const uint32_t now = Bits(row[k]);
+        o[k] = now;
+        c[k] = now ^ Bits(old[k]);
+      }
+    } else {
+      for (int k = 0; k < len; ++k) {
+        const uint32_t now = Bits(row[k]);
+        o[k] |= now;
+        c[k] |= now ^ Bits(old[k]);
+      }
     }
   }
 }
@@ -542,16 +563,23 @@ void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo
   f.first = firstCell;
   const int y0 = std::max(0, cy - 1), y1 = std::min(w.H - 1, cy + 1);
   // Three columns around each cell, the way the neighbourhood stops at the world's edge.
-  auto around = [n](const std::vector<uint32_t>& c, std::vector<uint32_t>& out) {
+  auto around = [n](const std::vector<uint32_t>& columns, std::vector<uint32_t>& out) {
     out.resize(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) out[static_cast<size_t>(k)] = c[k] | c[k + 1] | c[k + 2];
+    const uint32_t* __restrict c = columns.data();
+    uint32_t* __restrict o = out.data();
+    for (int k = 0; k < n; ++k) o[k] = c[k] | c[k + 1] | c[k + 2];
   };
   OrColumns(*w.fluid, y0, y1, firstCell, lastCell, f.columns, memo ? memo->full : nullptr, &f.changed);
   around(f.columns, f.full);
   if (memo) around(f.changed, f.moved);
-  f.half.assign(static_cast<size_t>(n), 0u);
-  if (memo) f.movedHalf.assign(static_cast<size_t>(n), 0u);
-  if (w.fluidHalf == w.fluid) return;
+  if (w.fluidHalf == w.fluid) {
+    f.half.assign(static_cast<size_t>(n), 0u);
+    if (memo) f.movedHalf.assign(static_cast<size_t>(n), 0u);
+    return;
+  }
+  // Every entry is written below.
+  f.half.resize(static_cast<size_t>(n));
+  if (memo) f.movedHalf.resize(static_cast<size_t>(n));
   // The half-size level is read around texel min(width - 1, cx / 2).
   const Engine::Image& level = *w.fluidHalf;
   const int hy = std::min(level.height - 1, cy / 2);
@@ -708,7 +736,7 @@ inline Rgb LiquidShade(Rgb base, float motion) { return Scale(base, 0.95f + 0.05
 // above it open, no tint, no fluid around) gets its one colour at once and little else: then it
 // returns true, with held, uniform and uniformDown set. Lean open sky gets the backdrop, tint and
 // fluid alone: its pixels read nothing else.
-bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
+[[gnu::always_inline]] inline bool MakeCell(const View& w, Cell& c, int cx, int cy, float cellV, Rgb skyRow, const FluidRows* rows,
               Waves* waves, bool lean) {
   c.cx = cx;
   c.cy = cy;
@@ -1502,7 +1530,18 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       } else if (runsByCell) {
         // Run i is cell lowCell + i.
         const uint8_t* __restrict kept = keep.data();
-        for (int i = 0; i < runCount; ++i) {
+        int i = 0;
+        // Eight kept cells at a time are passed over at once.
+        for (; i + 8 <= runCount; i += 8) {
+          uint64_t eight;
+          std::memcpy(&eight, kept + i, sizeof eight);
+          if (eight == 0x0101010101010101ull) continue;
+          for (int j = i; j < i + 8; ++j) {
+            list[count] = j;
+            count += kept[j] == 0;
+          }
+        }
+        for (; i < runCount; ++i) {
           list[count] = i;
           count += kept[i] == 0;
         }
@@ -1531,12 +1570,21 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
     const Rgba8 skyPixel = ToPixel(sky), skyLine = ToPixel(Add(sky, {7, 10, 16}));
     const bool lineRow = skyGrid && (iy & 31) == 0;
     const size_t rowBase = static_cast<size_t>(cy) * w.W;
-    for (int d = 0; d < drawnCount; ++d) {
-      const CellRun& r = cellRuns[static_cast<size_t>(drawn[static_cast<size_t>(d)])];
+    // Locals, so that the byte stores of the pixels are not taken to change what they hold.
+    const CellRun* const runs = cellRuns.data();
+    const int* const drawnList = drawn.data();
+    const int* const cols = colIx.data();
+    Cell* const cells = cache.data();
+    uint32_t* const cellRun = cacheRun.data();
+    const int count = drawnCount, cellZero = firstCell;
+    const uint32_t thisRun = run;
+    Rgba8* __restrict const pixels = out;
+    for (int d = 0; d < count; ++d) {
+      const CellRun& r = runs[drawnList[d]];
       const int cx = r.cx;
-      const size_t k = static_cast<size_t>(cx - firstCell);
-      Cell& cell = cache[k];
-      if (cacheRun[k] != run || cell.cx != cx || cell.cy != cy) {
+      const size_t k = static_cast<size_t>(cx - cellZero);
+      Cell& cell = cells[k];
+      if (cellRun[k] != thisRun || cell.cx != cx || cell.cy != cy) {
         // Liquid moves at every clock: a lean cell is never still.
         const bool held = MakeCell(w, cell, cx, cy, v, sky, &fluidRows, waves, leanCells);
         if (!held) {
@@ -1544,7 +1592,7 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
           cell.uniform = !cell.plainSky && WorldShaders::RowShortcut && UniformAcross(w, cell);
           cell.uniformDown = cell.uniform && UniformDown(cell);
         }
-        cacheRun[k] = run;
+        cellRun[k] = thisRun;
         if (nowStill) {
           std::atomic_ref<uint8_t>(nowStill[rowBase + static_cast<size_t>(cx)])
               .store(!held && StillCell(w, cell, stillBackdrop) ? 1 : 0, std::memory_order_relaxed);
@@ -1553,8 +1601,8 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       if (cell.plainSky) {
         // Open sky in one colour a row, graph-paper lines aside.
         for (int x = r.x0; x < r.x1; ++x) {
-          const int ix = colIx[static_cast<size_t>(x)];
-          out[x] = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
+          const int ix = cols[x];
+          pixels[x] = lineRow || (skyGrid && (ix & 31) == 0) ? skyLine : skyPixel;
         }
         continue;
       }
@@ -1564,23 +1612,23 @@ void MaterialViewKernel(const Engine::ShaderContext& ctx) {
       if (cell.uniformDown) {
         // The colour of the cell's first pixel drawn serves its other picture row too.
         if (!cell.held) {
-          const int ix = colIx[static_cast<size_t>(r.x0)];
+          const int ix = cols[r.x0];
           cell.heldPixel = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
           cell.held = true;
         }
-        std::fill(out + r.x0, out + r.x1, cell.heldPixel);
+        std::fill(pixels + r.x0, pixels + r.x1, cell.heldPixel);
         continue;
       }
       int lastIx = -1;
       Rgba8 last{};
       for (int x = r.x0; x < r.x1; ++x) {
-        const int ix = colIx[static_cast<size_t>(x)];
+        const int ix = cols[x];
         if (ix != lastIx && (lastIx < 0 || !uniform)) {
           const Rgb c = PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow);
           last = flickerRow ? ToPixel(c) : PlainPixel(c);
         }
         lastIx = ix;
-        out[x] = last;
+        pixels[x] = last;
       }
     }
   });
