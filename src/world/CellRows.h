@@ -79,4 +79,46 @@ inline std::uint64_t Diff16Where(const std::uint16_t* a, std::uint16_t v, const 
 #endif
 }
 
+// One chunk-wide row of two arrays at once: sixteen values from a against va and from b against vb,
+// or against the rows sa and sb; nonzero when one of them differs.
+inline std::uint64_t Diff16Both(const std::uint16_t* a, std::uint16_t va, const std::uint16_t* b, std::uint16_t vb) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i x = _mm_set1_epi16(static_cast<short>(va));
+  const __m128i y = _mm_set1_epi16(static_cast<short>(vb));
+  const __m128i d = _mm_or_si128(_mm_or_si128(_mm_xor_si128(load(a), x), _mm_xor_si128(load(a + 8), x)),
+                                 _mm_or_si128(_mm_xor_si128(load(b), y), _mm_xor_si128(load(b + 8), y)));
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) ^ 0xFFFF);
+#else
+  return Diff16(a, va) | Diff16(b, vb);
+#endif
+}
+
+inline std::uint64_t Diff16Both(const std::uint16_t* a, const std::uint16_t* sa, const std::uint16_t* b,
+                                const std::uint16_t* sb) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i d = _mm_or_si128(_mm_or_si128(_mm_xor_si128(load(a), load(sa)), _mm_xor_si128(load(a + 8), load(sa + 8))),
+                                 _mm_or_si128(_mm_xor_si128(load(b), load(sb)), _mm_xor_si128(load(b + 8), load(sb + 8))));
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) ^ 0xFFFF);
+#else
+  return Diff16(a, sa) | Diff16(b, sb);
+#endif
+}
+
+// The first index k in from .. to - 1 with p[k] != v, or to; four values at a time with SSE2.
+inline int RunEnd(const std::uint32_t* p, int from, int to, std::uint32_t v) {
+  int k = from;
+#if defined(__SSE2__)
+  const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+  for (; k + 4 <= to; k += 4) {
+    const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), vv);
+    const unsigned differ = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(eq))) ^ 0xFu;
+    if (differ != 0) return k + __builtin_ctz(differ);
+  }
+#endif
+  while (k < to && p[k] == v) ++k;
+  return k;
+}
+
 }  // namespace Kestrum2D::CellRows
