@@ -79,30 +79,41 @@ inline std::uint64_t Diff16Where(const std::uint16_t* a, std::uint16_t v, const 
 #endif
 }
 
-// One chunk-wide row of two arrays at once: sixteen values from a against va and from b against vb,
-// or against the rows sa and sb; nonzero when one of them differs.
-inline std::uint64_t Diff16Both(const std::uint16_t* a, std::uint16_t va, const std::uint16_t* b, std::uint16_t vb) {
+// Whether chunks c0 .. c1 - 1 of a row (sixteen values each) hold in both arrays what their
+// shadows hold: where run[c] is not notUniform, the shadow rows are run[c]'s code (low half) and
+// life (high half) throughout; elsewhere the rows sCode and sLives. One OR over the chunks, tested
+// once at the end.
+inline bool RowsHold(const std::uint16_t* code, const std::uint16_t* lives, const std::uint16_t* sCode,
+                     const std::uint16_t* sLives, const std::uint32_t* run, int c0, int c1, std::uint32_t notUniform) {
 #if defined(__SSE2__)
   const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const __m128i x = _mm_set1_epi16(static_cast<short>(va));
-  const __m128i y = _mm_set1_epi16(static_cast<short>(vb));
-  const __m128i d = _mm_or_si128(_mm_or_si128(_mm_xor_si128(load(a), x), _mm_xor_si128(load(a + 8), x)),
-                                 _mm_or_si128(_mm_xor_si128(load(b), y), _mm_xor_si128(load(b + 8), y)));
-  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) ^ 0xFFFF);
+  __m128i d = _mm_setzero_si128();
+  for (int c = c0; c < c1; ++c) {
+    const std::size_t x = static_cast<std::size_t>(c) * 16;
+    const std::uint32_t v = run[c];
+    __m128i p, q, r, s;
+    if (v != notUniform) {
+      p = r = _mm_set1_epi16(static_cast<short>(v));
+      q = s = _mm_set1_epi16(static_cast<short>(v >> 16));
+    } else {
+      p = load(sCode + x);
+      r = load(sCode + x + 8);
+      q = load(sLives + x);
+      s = load(sLives + x + 8);
+    }
+    d = _mm_or_si128(d, _mm_or_si128(_mm_or_si128(_mm_xor_si128(load(code + x), p), _mm_xor_si128(load(code + x + 8), r)),
+                                     _mm_or_si128(_mm_xor_si128(load(lives + x), q), _mm_xor_si128(load(lives + x + 8), s))));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
 #else
-  return Diff16(a, va) | Diff16(b, vb);
-#endif
-}
-
-inline std::uint64_t Diff16Both(const std::uint16_t* a, const std::uint16_t* sa, const std::uint16_t* b,
-                                const std::uint16_t* sb) {
-#if defined(__SSE2__)
-  const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const __m128i d = _mm_or_si128(_mm_or_si128(_mm_xor_si128(load(a), load(sa)), _mm_xor_si128(load(a + 8), load(sa + 8))),
-                                 _mm_or_si128(_mm_xor_si128(load(b), load(sb)), _mm_xor_si128(load(b + 8), load(sb + 8))));
-  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) ^ 0xFFFF);
-#else
-  return Diff16(a, sa) | Diff16(b, sb);
+  std::uint64_t diff = 0;
+  for (int c = c0; c < c1; ++c) {
+    const std::size_t x = static_cast<std::size_t>(c) * 16;
+    const std::uint32_t v = run[c];
+    diff |= v != notUniform ? Diff16(code + x, static_cast<std::uint16_t>(v)) | Diff16(lives + x, static_cast<std::uint16_t>(v >> 16))
+                            : Diff16(code + x, sCode + x) | Diff16(lives + x, sLives + x);
+  }
+  return diff == 0;
 #endif
 }
 

@@ -460,16 +460,12 @@ void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
     for (int c = cx0; c < cx1; ++c) mark(c);
     return;
   }
-  // Chunks sixteen cells wide, then a narrow last chunk of the world.
+  // Chunks sixteen cells wide, then a narrow last chunk of the world. A changed cell is rare: the
+  // whole run first, chunk by chunk only when it holds one.
   const int full = std::min(cx1, w_ >> ChunkShift);
-  for (int c = cx0; c < full; ++c) {
-    const int x0 = c << ChunkShift;
-    const std::uint32_t v = run[c];
-    const std::uint64_t diff =
-        v != NotUniform
-            ? CellRows::Diff16Both(code + x0, static_cast<std::uint16_t>(v), lives + x0, static_cast<std::uint16_t>(v >> 16))
-            : CellRows::Diff16Both(code + x0, shadowCode + x0, lives + x0, shadowLives + x0);
-    if (diff != 0) mark(c);
+  if (!CellRows::RowsHold(code, lives, shadowCode, shadowLives, run, cx0, full, NotUniform)) {
+    for (int c = cx0; c < full; ++c)
+      if (!CellRows::RowsHold(code, lives, shadowCode, shadowLives, run, c, c + 1, NotUniform)) mark(c);
   }
   for (int c = std::max(cx0, full); c < cx1; ++c) {
     const auto x0 = static_cast<std::size_t>(c) << ChunkShift;

@@ -28,20 +28,31 @@ TEST(CellRows, RunEndFindsTheFirstDifferentValue) {
   }
 }
 
-// Diff16Both sees one changed value in either array, in either half of the row, against a value
-// and against a copy; rows that agree give 0.
-TEST(CellRows, Diff16BothSeesAChangeInEitherRow) {
-  for (int at = -1; at < 32; ++at) {
-    std::uint16_t a[16], b[16], sa[16], sb[16];
-    for (int k = 0; k < 16; ++k) {
-      a[k] = sa[k] = 9;
-      b[k] = sb[k] = 40000;
+// RowsHold over three chunks, the middle one uniform (checked against its run value), the others
+// against their shadow rows: one changed code or life value anywhere, in either half of a chunk's
+// row, is seen; a run that agrees holds, also a run of one chunk.
+TEST(CellRows, RowsHoldSeesAChangeInAnyChunkOfEitherArray) {
+  constexpr std::uint32_t Mixed = 0xFFFFFFFFu;
+  const std::uint32_t run[3] = {Mixed, 9u | 40000u << 16, Mixed};
+  for (int at = -1; at < 96; ++at) {
+    std::vector<std::uint16_t> code(48), lives(48), shadowCode(48), shadowLives(48);
+    for (int x = 0; x < 48; ++x) {
+      const bool uniform = x >= 16 && x < 32;
+      code[x] = shadowCode[x] = static_cast<std::uint16_t>(uniform ? 9 : x * 7);
+      lives[x] = shadowLives[x] = static_cast<std::uint16_t>(uniform ? 40000 : x + 300);
     }
-    if (at >= 0 && at < 16) a[at] = 8;
-    if (at >= 16) b[at - 16] = 0;
-    const bool same = at < 0;
-    EXPECT_EQ(CellRows::Diff16Both(a, 9, b, 40000) == 0, same) << at;
-    EXPECT_EQ(CellRows::Diff16Both(a, sa, b, sb) == 0, same) << at;
+    if (at >= 0) {
+      std::vector<std::uint16_t>& row = at < 48 ? code : lives;
+      row[at % 48] ^= 1;
+    }
+    const bool holds = at < 0;
+    EXPECT_EQ(CellRows::RowsHold(code.data(), lives.data(), shadowCode.data(), shadowLives.data(), run, 0, 3, Mixed), holds)
+        << at;
+    const int chunk = at < 0 ? 1 : at % 48 / 16;
+    EXPECT_EQ(CellRows::RowsHold(code.data(), lives.data(), shadowCode.data(), shadowLives.data(), run, chunk, chunk + 1,
+                                 Mixed),
+              holds)
+        << at;
   }
 }
 
