@@ -117,6 +117,36 @@ inline bool RowsHold(const std::uint16_t* code, const std::uint16_t* lives, cons
 #endif
 }
 
+// Rows of sixteen values, stride apart, against v; with codes (the same layout), only where codes
+// is not 0. Nonzero when one differs; one OR over the rows, tested once at the end.
+inline std::uint64_t DiffRows16(const std::uint16_t* p, std::size_t stride, int rows, std::uint16_t v,
+                                const std::uint16_t* codes = nullptr) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+  const __m128i vv = _mm_set1_epi16(static_cast<short>(v));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i d = zero;
+  for (int r = 0; r < rows; ++r, p += stride) {
+    __m128i lo = _mm_xor_si128(load(p), vv);
+    __m128i hi = _mm_xor_si128(load(p + 8), vv);
+    if (codes != nullptr) {
+      lo = _mm_andnot_si128(_mm_cmpeq_epi16(load(codes), zero), lo);
+      hi = _mm_andnot_si128(_mm_cmpeq_epi16(load(codes + 8), zero), hi);
+      codes += stride;
+    }
+    d = _mm_or_si128(d, _mm_or_si128(lo, hi));
+  }
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, zero)) ^ 0xFFFF);
+#else
+  std::uint64_t diff = 0;
+  for (int r = 0; r < rows; ++r, p += stride) {
+    diff |= codes != nullptr ? Diff16Where(p, v, codes) : Diff16(p, v);
+    if (codes != nullptr) codes += stride;
+  }
+  return diff;
+#endif
+}
+
 // The first index k in from .. to - 1 with p[k] != v, or to; four values at a time with SSE2.
 inline int RunEnd(const std::uint32_t* p, int from, int to, std::uint32_t v) {
   int k = from;

@@ -122,12 +122,8 @@ bool SandWorld::TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t,
   const auto len = static_cast<std::size_t>(x1 - x0);
   const std::uint16_t* const code = cells.data();
   if (len == ChunkSize) {
-    std::uint64_t diff = 0;
-    for (int y = y0; y < y1; ++y) {
-      const std::size_t o = x0 + static_cast<std::size_t>(y) * w_;
-      diff |= cellsOnly ? CellRows::Diff16Where(heat + o, v, code + o) : CellRows::Diff16(heat + o, v);
-    }
-    return diff == 0;
+    const std::size_t o = x0 + static_cast<std::size_t>(y0) * w_;
+    return CellRows::DiffRows16(heat + o, static_cast<std::size_t>(w_), y1 - y0, v, cellsOnly ? code + o : nullptr) == 0;
   }
   // Narrow chunks and single columns.
   unsigned diff = 0;
