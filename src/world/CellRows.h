@@ -79,4 +79,87 @@ inline std::uint64_t Diff16Where(const std::uint16_t* a, std::uint16_t v, const 
 #endif
 }
 
+// Whether chunks c0 .. c1 - 1 of a row (sixteen values each) hold in both arrays what their
+// shadows hold: where run[c] is not notUniform, the shadow rows are run[c]'s code (low half) and
+// life (high half) throughout; elsewhere the rows sCode and sLives. One OR over the chunks, tested
+// once at the end.
+inline bool RowsHold(const std::uint16_t* code, const std::uint16_t* lives, const std::uint16_t* sCode,
+                     const std::uint16_t* sLives, const std::uint32_t* run, int c0, int c1, std::uint32_t notUniform) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i d = _mm_setzero_si128();
+  for (int c = c0; c < c1; ++c) {
+    const std::size_t x = static_cast<std::size_t>(c) * 16;
+    const std::uint32_t v = run[c];
+    __m128i p, q, r, s;
+    if (v != notUniform) {
+      p = r = _mm_set1_epi16(static_cast<short>(v));
+      q = s = _mm_set1_epi16(static_cast<short>(v >> 16));
+    } else {
+      p = load(sCode + x);
+      r = load(sCode + x + 8);
+      q = load(sLives + x);
+      s = load(sLives + x + 8);
+    }
+    d = _mm_or_si128(d, _mm_or_si128(_mm_or_si128(_mm_xor_si128(load(code + x), p), _mm_xor_si128(load(code + x + 8), r)),
+                                     _mm_or_si128(_mm_xor_si128(load(lives + x), q), _mm_xor_si128(load(lives + x + 8), s))));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
+#else
+  std::uint64_t diff = 0;
+  for (int c = c0; c < c1; ++c) {
+    const std::size_t x = static_cast<std::size_t>(c) * 16;
+    const std::uint32_t v = run[c];
+    diff |= v != notUniform ? Diff16(code + x, static_cast<std::uint16_t>(v)) | Diff16(lives + x, static_cast<std::uint16_t>(v >> 16))
+                            : Diff16(code + x, sCode + x) | Diff16(lives + x, sLives + x);
+  }
+  return diff == 0;
+#endif
+}
+
+// Rows of sixteen values, stride apart, against v; with codes (the same layout), only where codes
+// is not 0. Nonzero when one differs; one OR over the rows, tested once at the end.
+inline std::uint64_t DiffRows16(const std::uint16_t* p, std::size_t stride, int rows, std::uint16_t v,
+                                const std::uint16_t* codes = nullptr) {
+#if defined(__SSE2__)
+  const auto load = [](const std::uint16_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+  const __m128i vv = _mm_set1_epi16(static_cast<short>(v));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i d = zero;
+  for (int r = 0; r < rows; ++r, p += stride) {
+    __m128i lo = _mm_xor_si128(load(p), vv);
+    __m128i hi = _mm_xor_si128(load(p + 8), vv);
+    if (codes != nullptr) {
+      lo = _mm_andnot_si128(_mm_cmpeq_epi16(load(codes), zero), lo);
+      hi = _mm_andnot_si128(_mm_cmpeq_epi16(load(codes + 8), zero), hi);
+      codes += stride;
+    }
+    d = _mm_or_si128(d, _mm_or_si128(lo, hi));
+  }
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, zero)) ^ 0xFFFF);
+#else
+  std::uint64_t diff = 0;
+  for (int r = 0; r < rows; ++r, p += stride) {
+    diff |= codes != nullptr ? Diff16Where(p, v, codes) : Diff16(p, v);
+    if (codes != nullptr) codes += stride;
+  }
+  return diff;
+#endif
+}
+
+// The first index k in from .. to - 1 with p[k] != v, or to; four values at a time with SSE2.
+inline int RunEnd(const std::uint32_t* p, int from, int to, std::uint32_t v) {
+  int k = from;
+#if defined(__SSE2__)
+  const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+  for (; k + 4 <= to; k += 4) {
+    const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), vv);
+    const unsigned differ = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(eq))) ^ 0xFu;
+    if (differ != 0) return k + __builtin_ctz(differ);
+  }
+#endif
+  while (k < to && p[k] == v) ++k;
+  return k;
+}
+
 }  // namespace Kestrum2D::CellRows

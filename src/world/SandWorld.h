@@ -428,7 +428,9 @@ class SandWorld {
   void CompareChunkRow(int cy, int cx0, int cx1);
   void CompareRow(int cx0, int cx1, int y, std::uint16_t* mask);
   void ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys);
-  bool HeatStill(int cx, int cy) const;
+  bool HeatKeyStill(int cx, int cy) const;
+  bool HeatStill(int cx, int cy, bool holds, bool rightHolds) const;
+  static constexpr int MaxChunkColumns = 2048 >> ChunkShift;  // the widest world's
   bool HeatKeyHolds(std::uint32_t key, int x0, int x1, int y0, int y1) const;
   bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;
   std::uint32_t HeatKeyOf(int cx, int cy) const;

@@ -176,21 +176,31 @@ void SandWorld::TakeShadowChunkRow(int cy, int cx0, int cx1) {
 namespace {
 
 // out[c] = 1 where flag(k) holds for a chunk k of the 3 x 3 block around chunk c (cw x ch chunks),
-// as the row of three (into near) and then the column.
+// as the row of three (into near) and then the column. Where rows[cy] is 0, chunk row cy has no
+// awake chunk, and flag holds for each of its chunks.
 template <class Flag>
-void OrAround(int cw, int ch, Flag&& flag, std::uint8_t* near, std::uint8_t* out) {
+void OrAround(int cw, int ch, const std::uint8_t* rows, Flag&& flag, std::uint8_t* near, std::uint8_t* out) {
+  const auto width = static_cast<std::size_t>(cw);
   for (int cy = 0; cy < ch; ++cy) {
     const int c = cy * cw;
     std::uint8_t* n = near + c;
+    if (!rows[cy]) {
+      std::memset(n, 1, width);
+      continue;
+    }
     n[0] = static_cast<std::uint8_t>(flag(c) | (cw > 1 && flag(c + 1)));
     for (int cx = 1; cx + 1 < cw; ++cx) n[cx] = static_cast<std::uint8_t>(flag(c + cx - 1) | flag(c + cx) | flag(c + cx + 1));
     if (cw > 1) n[cw - 1] = static_cast<std::uint8_t>(flag(c + cw - 2) | flag(c + cw - 1));
   }
   for (int cy = 0; cy < ch; ++cy) {
+    std::uint8_t* o = out + cy * cw;
+    if (!rows[cy] && (cy == 0 || !rows[cy - 1]) && (cy + 1 == ch || !rows[cy + 1])) {
+      std::memset(o, 1, width);
+      continue;
+    }
     const std::uint8_t* n = near + cy * cw;
     const std::uint8_t* below = cy > 0 ? n - cw : n;
     const std::uint8_t* above = cy + 1 < ch ? n + cw : n;
-    std::uint8_t* o = out + cy * cw;
     for (int cx = 0; cx < cw; ++cx) o[cx] = n[cx] | below[cx] | above[cx];
   }
 }
@@ -219,9 +229,13 @@ void SandWorld::SettleChunks() {
   if (ShadowsWithSettle) {
     const std::uint8_t rests = DisableSleep ? 0 : 1;
     OrAround(
-        cw, chunkH_, [&](int c) { return static_cast<std::uint8_t>((awake[c] ^ 1) | (rests & (touched[c] ^ 1))); },
+        cw, chunkH_, rowMark_.data(),
+        [&](int c) { return static_cast<std::uint8_t>((awake[c] ^ 1) | (rests & (touched[c] ^ 1))); },
         sleepNear_.data(), compare_.data());
-    for (int c = 0; c < cw * chunkH_; ++c) early += awake[c] & compare_[c];
+    for (int cy = 0; cy < chunkH_; ++cy) {
+      if (!rowMark_[cy]) continue;
+      for (int c = cy * cw; c < (cy + 1) * cw; ++c) early += awake[c] & compare_[c];
+    }
   }
   const std::int64_t inertWork = (checks * InertCheckCost + early * ShadowCost) * ChunkSize * ChunkSize;
   if (OnRunner(inertWork)) WarmContactPairs();
@@ -237,8 +251,8 @@ void SandWorld::SettleChunks() {
       if (copyShadow_[c]) MarkAround(c);
   }
   // compare_: a sleeping chunk in the 3 x 3 block around.
-  OrAround(cw, chunkH_, [awake](int c) { return static_cast<std::uint8_t>(!awake[c]); }, sleepNear_.data(),
-           compare_.data());
+  OrAround(cw, chunkH_, rowMark_.data(), [awake](int c) { return static_cast<std::uint8_t>(!awake[c]); },
+           sleepNear_.data(), compare_.data());
   if (!ShadowsWithSettle) {
     std::int64_t shadows = 0;
     for (int cy = 0; cy < chunkH_; ++cy) {
@@ -415,25 +429,26 @@ void SandWorld::RunChunkParts(std::int64_t work, const std::function<void(int, i
 // Row y of chunk columns cx0 .. cx1 - 1 against its shadow. A run whose shadow row is one value
 // throughout is checked against that value in one pass; in a large world any other run chunk by
 // chunk, a uniform chunk against its value (which spares reading its shadow), any other against
-// the shadows. Each chunk holding a changed cell gets
-// the neighbours it wakes in mask (indexed by chunk column).
+// the shadows. Each chunk holding a changed cell gets the neighbours it wakes in mask (indexed by
+// chunk column).
 void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
   const std::uint32_t* run = shadowRun_.data() + static_cast<std::size_t>(y) * chunkW_;
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
   const std::uint16_t* code = cells.data() + row;
   const std::uint16_t* lives = life.data() + row;
+  const std::uint16_t* shadowCode = shadowCells_.data() + row;
+  const std::uint16_t* shadowLives = shadowLife_.data() + row;
   const int ly = y & (ChunkSize - 1);
   auto mark = [&](int c) {
     const int x1 = std::min(w_, (c + 1) << ChunkShift);
     for (int x = c << ChunkShift; x < x1; ++x) {
-      if (code[x] == shadowCells_[row + x] && lives[x] == shadowLife_[row + x]) continue;
+      if (code[x] == shadowCode[x] && lives[x] == shadowLives[x]) continue;
       const int lx = x & (ChunkSize - 1);
       mask[c] |= NeighbourBits(lx == 0, lx == ChunkSize - 1, ly == 0, ly == ChunkSize - 1);
     }
   };
   const std::uint32_t v0 = run[cx0];
-  bool one = v0 != NotUniform;
-  for (int c = cx0 + 1; c < cx1 && one; ++c) one = run[c] == v0;
+  const bool one = v0 != NotUniform && CellRows::RunEnd(run, cx0 + 1, cx1, v0) == cx1;
   // Small worlds stay in the caches, where one pass against the shadows is the quicker check.
   if (one || n_ < ChunkByChunkMinCells) {
     const int x0 = cx0 << ChunkShift;
@@ -445,21 +460,17 @@ void SandWorld::CompareRow(int cx0, int cx1, int y, std::uint16_t* mask) {
     for (int c = cx0; c < cx1; ++c) mark(c);
     return;
   }
-  for (int c = cx0; c < cx1; ++c) {
-    const int x0 = c << ChunkShift;
-    const std::uint32_t v = run[c];
-    bool same;
-    if (x0 + ChunkSize > w_) {
-      const auto len = static_cast<std::size_t>(w_ - x0);
-      same = SameRun(cells, shadowCells_, row + x0, len) && SameRun(life, shadowLife_, row + x0, len);
-    } else if (v != NotUniform) {
-      same = (CellRows::Diff16(code + x0, static_cast<std::uint16_t>(v)) |
-              CellRows::Diff16(lives + x0, static_cast<std::uint16_t>(v >> 16))) == 0;
-    } else {
-      same = (CellRows::Diff16(code + x0, shadowCells_.data() + row + x0) |
-              CellRows::Diff16(lives + x0, shadowLife_.data() + row + x0)) == 0;
-    }
-    if (!same) mark(c);
+  // Chunks sixteen cells wide, then a narrow last chunk of the world. A changed cell is rare: the
+  // whole run first, chunk by chunk only when it holds one.
+  const int full = std::min(cx1, w_ >> ChunkShift);
+  if (!CellRows::RowsHold(code, lives, shadowCode, shadowLives, run, cx0, full, NotUniform)) {
+    for (int c = cx0; c < full; ++c)
+      if (!CellRows::RowsHold(code, lives, shadowCode, shadowLives, run, c, c + 1, NotUniform)) mark(c);
+  }
+  for (int c = std::max(cx0, full); c < cx1; ++c) {
+    const auto x0 = static_cast<std::size_t>(c) << ChunkShift;
+    const auto len = static_cast<std::size_t>(w_) - x0;
+    if (!SameRun(cells, shadowCells_, row + x0, len) || !SameRun(life, shadowLife_, row + x0, len)) mark(c);
   }
 }
 
@@ -493,7 +504,7 @@ void SandWorld::DetectExternalWrites() {
   // The wakes, in one thread: every changed cell wakes the chunks of the 3 x 3 block around it.
   for (int cy = 0; cy < chunkH_; ++cy) {
     std::uint16_t* mask = wakeMask_.data() + cy * chunkW_;
-    if (std::all_of(mask, mask + chunkW_, [](std::uint16_t m) { return m == 0; })) continue;
+    if (CellRows::AllHold(mask, static_cast<std::size_t>(chunkW_), 0)) continue;
     for (int cx = 0; cx < chunkW_; ++cx) {
       const unsigned bits = mask[cx];
       mask[cx] = 0;

@@ -94,9 +94,12 @@ void SandWorld::ThermalStep() {
   }
   // A chunk the pass ran or passed heat into keeps no key; the others keep what the scan found.
   const int count = ChunkCount();
-  for (int c = 0; c < count; ++c) {
-    heatKey_[c] = thermActive_[c] ? HeatUnknown : heatNext_[c];
-    if (thermActive_[c]) MarkAround(c);
+  const std::uint8_t* const active = thermActive_.data();
+  for (int c = 0; c < count; ++c) heatKey_[c] = active[c] ? HeatUnknown : heatNext_[c];
+  for (int row = 0; row < count; row += chunkW_) {
+    if (std::memchr(active + row, 1, static_cast<std::size_t>(chunkW_)) == nullptr) continue;
+    for (int c = row; c < row + chunkW_; ++c)
+      if (active[c]) MarkAround(c);
   }
   HeatPassMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++HeatPasses;
@@ -119,12 +122,8 @@ bool SandWorld::TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t,
   const auto len = static_cast<std::size_t>(x1 - x0);
   const std::uint16_t* const code = cells.data();
   if (len == ChunkSize) {
-    std::uint64_t diff = 0;
-    for (int y = y0; y < y1; ++y) {
-      const std::size_t o = x0 + static_cast<std::size_t>(y) * w_;
-      diff |= cellsOnly ? CellRows::Diff16Where(heat + o, v, code + o) : CellRows::Diff16(heat + o, v);
-    }
-    return diff == 0;
+    const std::size_t o = x0 + static_cast<std::size_t>(y0) * w_;
+    return CellRows::DiffRows16(heat + o, static_cast<std::size_t>(w_), y1 - y0, v, cellsOnly ? code + o : nullptr) == 0;
   }
   // Narrow chunks and single columns.
   unsigned diff = 0;
@@ -142,23 +141,31 @@ bool SandWorld::HeatKeyHolds(std::uint32_t key, int x0, int x1, int y0, int y1) 
   return TemperaturesHold(x0, x1, y0, y1, static_cast<std::int16_t>(key), (key & ~0xFFFFu) == HeatCellsUniform);
 }
 
-// Whether the scan would find chunk (cx, cy) quiet again without looking at it. The scan of a
+// Whether chunk c has slept since the last scan took its key and the key's temperatures still
+// hold over the whole chunk (an empty chunk's always do).
+bool SandWorld::HeatKeyStill(int cx, int cy) const {
+  const int c = cx + cy * chunkW_;
+  if (awake_[c]) return false;
+  const int x0 = cx << ChunkShift;
+  const int y0 = cy << ChunkShift;
+  return HeatKeyHolds(heatKey_[c], x0, std::min(w_, x0 + ChunkSize), y0, std::min(h_, y0 + ChunkSize));
+}
+
+// Whether the scan would find chunk (cx, cy) quiet again without looking at it, given HeatKeyStill
+// of it (holds) and of the chunk right of it (rightHolds; true at the right edge). The scan of a
 // chunk reads its cells, the column right of it and the row above it, and of those only the
 // temperatures of non-empty cells. They are as they were when the chunks holding them slept
 // since their keys were taken (so their cells are as they were) and the keys' temperatures still
 // hold. An empty chunk is quiet whatever is around it.
-bool SandWorld::HeatStill(int cx, int cy) const {
+bool SandWorld::HeatStill(int cx, int cy, bool holds, bool rightHolds) const {
   const int c = cx + cy * chunkW_;
-  const std::uint32_t k = heatKey_[c];
-  if (awake_[c] || k == HeatUnknown || k == HeatMixed) return false;
-  if (k == HeatEmpty) return true;
+  if (!holds) return false;
+  if (heatKey_[c] == HeatEmpty) return true;
+  if (!rightHolds) return false;
   const int x0 = cx << ChunkShift;
-  const int x1 = std::min(w_, x0 + ChunkSize);
-  const int y0 = cy << ChunkShift;
-  const int y1 = std::min(h_, y0 + ChunkSize);
-  if (!HeatKeyHolds(k, x0, x1, y0, y1)) return false;
-  if (x1 < w_ && (awake_[c + 1] || !HeatKeyHolds(heatKey_[c + 1], x1, x1 + 1, y0, y1))) return false;
-  return y1 >= h_ || (!awake_[c + chunkW_] && HeatKeyHolds(heatKey_[c + chunkW_], x0, x1, y1, y1 + 1));
+  const int y1 = std::min(h_, (cy << ChunkShift) + ChunkSize);
+  return y1 >= h_ ||
+         (!awake_[c + chunkW_] && HeatKeyHolds(heatKey_[c + chunkW_], x0, std::min(w_, x0 + ChunkSize), y1, y1 + 1));
 }
 
 // The key of a chunk the scan found quiet.
@@ -168,9 +175,12 @@ std::uint32_t SandWorld::HeatKeyOf(int cx, int cy) const {
   const int y0 = cy << ChunkShift;
   const int y1 = std::min(h_, y0 + ChunkSize);
   int first = -1;
-  for (int y = y0; y < y1 && first < 0; ++y)
+  for (int y = y0; y < y1 && first < 0; ++y) {
+    const std::uint16_t* code = cells.data() + static_cast<std::size_t>(y) * w_;
+    if (x1 - x0 == ChunkSize && CellRows::Diff16(code + x0, std::uint16_t{0}) == 0) continue;
     for (int x = x0; x < x1 && first < 0; ++x)
-      if (cells[Id(x, y)] != 0) first = Id(x, y);
+      if (code[x] != 0) first = Id(x, y);
+  }
   if (first < 0) return HeatEmpty;
   const std::int16_t t = temperature[first];
   if (TemperaturesHold(x0, x1, y0, y1, t, false)) return HeatUniform | static_cast<std::uint16_t>(t);
@@ -184,9 +194,14 @@ std::uint32_t SandWorld::HeatKeyOf(int cx, int cy) const {
 void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
   const int row = cy * chunkW_;
   std::uint8_t* const scan = heatScan_.data() + row;
+  // HeatKeyStill of each chunk, and of the one right of the last.
+  bool holds[MaxChunkColumns + 1] = {};
+  const int hx1 = std::min(chunkW_, cx1 + 1);
+  if (useKeys)
+    for (int cx = cx0; cx < hx1; ++cx) holds[cx - cx0] = HeatKeyStill(cx, cy);
   int scanned = 0;
   for (int cx = cx0; cx < cx1; ++cx) {
-    const bool still = useKeys && HeatStill(cx, cy);
+    const bool still = useKeys && HeatStill(cx, cy, holds[cx - cx0], cx + 1 >= chunkW_ || holds[cx + 1 - cx0]);
     scan[cx] = !still;
     heatNext_[row + cx] = still ? heatKey_[row + cx] : HeatUnknown;
     scanned += !still;
