@@ -188,6 +188,7 @@ template <Element Known>
 
 // The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
 // the moving cell i, which the rules know already.
+template <bool RuleMove>
 [[gnu::always_inline]] inline bool SandWorld::MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, E a) {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
@@ -215,14 +216,15 @@ template <Element Known>
                      ((fb & SandTables::AddedGasBit) && b != E::Bubble && b != E::Plasma)));
   }
   if (!allowed) return false;
-  SwapCells(i, iy, t, x, y);
+  SwapCells<RuleMove>(i, iy, t, x, y);
   return true;
 }
 
-bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom<false>(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
 
 // Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
 // (x, y), stamps both as moved on this tick and wakes around both.
+template <bool RuleMove>
 [[gnu::always_inline]] inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
@@ -236,11 +238,14 @@ bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_,
   std::swap(lives[i], lives[t]);
   stamp[i] = tick;
   stamp[t] = tick;
-  WakePair(i - iy * w_, iy, x, y);
+  if constexpr (RuleMove) {
+    WakeMove(i - iy * w_, iy, x, y);
+  } else {
+    WakePair(i - iy * w_, iy, x, y);
+  }
 }
 
-void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
-  // The moves of the rules go at most 8 columns along a row or one column and one row.
+void SandWorld::WakePair(int ax, int ay, int bx, int by) {
   const bool near = (ay == by && static_cast<unsigned>(bx - ax + 8) <= 16u) ||
                     (static_cast<unsigned>(bx - ax + 1) <= 2u && static_cast<unsigned>(by - ay + 1) <= 2u);
   if (awake_.empty() || !near || !Inside(ax, ay) || !Inside(bx, by)) {
@@ -248,15 +253,20 @@ void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
     Wake(bx, by);
     return;
   }
-  // The chunk columns and rows the two 3 x 3 blocks reach together. For cells that near, the
-  // blocks' spans along an axis are equal, one holds the other, or they meet.
-  const int lastX = chunkW_ - 1, lastY = chunkH_ - 1;
-  const int x0 = std::max(0, (std::min(ax, bx) - 1) >> ChunkShift), x1 = std::min(lastX, (std::max(ax, bx) + 1) >> ChunkShift);
-  const int y0 = std::max(0, (std::min(ay, by) - 1) >> ChunkShift), y1 = std::min(lastY, (std::max(ay, by) + 1) >> ChunkShift);
-  const int cw = chunkW_;
+  WakeMove(ax, ay, bx, by);
+}
+
+void SandWorld::WakeMoveBlock(int ax, int ay, int bx, int by, int x0, int x1, int y0, int y1) {
+  if (awake_.empty()) {
+    Wake(ax, ay);
+    Wake(bx, by);
+    return;
+  }
+  // For cells that near, the blocks' spans along an axis are equal, one holds the other, or they
+  // meet; only a diagonal step across a chunk corner can put a chunk in the box that neither
+  // block reaches (one block is wider along x, the other along y).
   if (x0 != x1 && y0 != y1 && ax != bx && ay != by) {
-    // A diagonal step across a chunk corner: the box around both blocks may take in a chunk
-    // neither reaches (one block is wider along x, the other along y).
+    const int lastX = chunkW_ - 1, lastY = chunkH_ - 1;
     const auto wide = [](int v, int last) { return std::min(last, (v + 1) >> ChunkShift) != std::max(0, (v - 1) >> ChunkShift); };
     const int wx = static_cast<int>(wide(ax, lastX)) - static_cast<int>(wide(bx, lastX));
     const int wy = static_cast<int>(wide(ay, lastY)) - static_cast<int>(wide(by, lastY));
@@ -266,15 +276,13 @@ void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
       return;
     }
   }
-  MarkBlock(x0 + y0 * cw, x1 - x0, (y1 - y0) * cw);
-}
-
-void SandWorld::MarkBlock(int c, int right, int up) {
   std::uint8_t* const awake = awake_.data();
   std::uint8_t* const touched = touched_.data();
   std::uint8_t* const therm = thermActive_.data();
   std::int32_t* const stamp = changeStamp_.data();
   const std::int32_t epoch = changeEpoch_;
+  const int cw = chunkW_;
+  const int c = x0 + y0 * cw, right = x1 - x0, up = (y1 - y0) * cw;
   // Four fixed marks, repeats harmless.
   const int k[4] = {c, c + right, c + up, c + up + right};
   if (lane_ == nullptr) [[likely]] {
