@@ -62,8 +62,9 @@ class SandWorld {
   // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.
   static inline bool FullHeatScan = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
-  // With ShortSteps off, liquids and powders that only fall or rest go through their full rules
-  // as well (the results are the same, only slower).
+  // With ShortSteps off, liquids and powders that only fall or rest, and smoke and steam that
+  // cannot rise or drift, go through their full rules as well (the results are the same, only
+  // slower).
   static inline bool ShortSteps = true;
 
   static constexpr int ChunkShift = 4;
@@ -525,7 +526,11 @@ class SandWorld {
   template <Element Known>
   bool ShortStep(int x, int y, int i, int code);
   template <Element Known>
+  bool ShortRiseStep(int x, int y, int i, int code);
+  template <Element Known>
   void StepPlain(int x, int y, int i, int code);
+  template <Element Known>
+  void StepRise(int x, int y, int i, int code);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

@@ -186,6 +186,30 @@ template <Element Known>
   return sides && quietOrEmpty(u) && !charged;
 }
 
+// The step of a smoke or steam cell that cannot rise or drift: every cell it could enter (the
+// three above, the two beside) holds something other than empty cells or gas, it has no contacts
+// and no charge, and it outlives this tick. It only ages. True when that step was taken. As in
+// ShortStep, the draw it skips comes from the cell's own seed.
+template <Element Known>
+[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int y, int i, int code) {
+  static_assert(Known == E::Smoke || Known == E::Steam);
+  if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) || y + 1 >= h_ || !ShortSteps) return false;
+  const TablePointers& tp = Loaded();
+  const auto c16 = static_cast<std::uint16_t>(code);
+  if (tp.mayReact[c16] || tp.conductive[c16]) return false;
+  const int age = life[i];
+  if (age <= 1) return false;
+  const std::uint16_t* const c = cells.data() + i;
+  const int wd = w_;
+  const auto open = [&tp](int n) __attribute__((always_inline)) {
+    const E k = tp.kind[static_cast<std::uint16_t>(n)];
+    return k == E::Empty || k == E::Gas;
+  };
+  if (open(c[wd]) || open(c[wd - 1]) || open(c[wd + 1]) || open(c[-1]) || open(c[1])) return false;
+  life[i] = static_cast<std::uint16_t>(age - 1);
+  return true;
+}
+
 // The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
 // the moving cell i, which the rules know already.
 template <bool RuleMove>
@@ -224,8 +248,9 @@ bool SandWorld::Move(int i, int x, int y) { return MoveFrom<false>(Loaded(), i, 
 
 // Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
 // (x, y), stamps both as moved on this tick and wakes around both.
+// Left to the compiler: inlined into the rules, a call from the short steps' falls.
 template <bool RuleMove>
-[[gnu::always_inline]] inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
+inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   std::uint8_t* const eaten = corrosion.data();
@@ -667,11 +692,18 @@ template <Element Known>
   if (!ShortStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
 }
 
+// A smoke or steam cell: the short step when it serves, else the rules.
+template <Element Known>
+[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code) {
+  if (!ShortRiseStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
+}
+
 // A cell of kind k (not Empty) that has not moved on this tick.
 [[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own. Plain
-  // liquids and powders that only fall or rest take a short step before the call.
+  // liquids and powders that only fall or rest, and smoke and steam that cannot rise, take a
+  // short step before the call.
   switch (k) {
     case E::Stone: return StepKind<E::Stone>(x, y, i, code);
     case E::Wood: return StepKind<E::Wood>(x, y, i, code);
@@ -684,8 +716,8 @@ template <Element Known>
     case E::Soil: return StepPlain<E::Soil>(x, y, i, code);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
     case E::Lava: return StepPlain<E::Lava>(x, y, i, code);
-    case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
-    case E::Steam: return StepKind<E::Steam>(x, y, i, code);
+    case E::Smoke: return StepRise<E::Smoke>(x, y, i, code);
+    case E::Steam: return StepRise<E::Steam>(x, y, i, code);
     case E::Gas: return StepKind<E::Gas>(x, y, i, code);
     default: return StepKind<E::Empty>(x, y, i, code);
   }
