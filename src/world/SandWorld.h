@@ -520,17 +520,21 @@ class SandWorld {
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   template <bool RuleMove = true>
   void SwapCells(int i, int iy, int t, int x, int y);
-  void StepKindOf(int x, int y, int i, int code, Element k);
+  void Fall(int i, int x, int y);
+  void StepKindOf(int x, int y, int i, int code, Element k, bool shortRow);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
-  bool ShortStep(int x, int y, int i, int code);
+  bool ShortStep(int x, int y, int i, int code, bool shortRow);
   template <Element Known>
-  bool ShortRiseStep(int x, int y, int i, int code);
+  bool ShortRiseStep(int x, int i, int code, bool shortRow);
+  // Whether short steps may serve on row y: they are on and the row is off the grid's top and
+  // bottom edges.
+  bool ShortRow(int y) const { return ShortSteps && static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2); }
   template <Element Known>
-  void StepPlain(int x, int y, int i, int code);
+  void StepPlain(int x, int y, int i, int code, bool shortRow);
   template <Element Known>
-  void StepRise(int x, int y, int i, int code);
+  void StepRise(int x, int y, int i, int code, bool shortRow);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

@@ -152,12 +152,10 @@ void SandWorld::FillRestRow(int a) {
 // cannot fall, slide or (liquids) run sideways and rests. True when that step was taken. The
 // draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code) {
+[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code, bool shortRow) {
   constexpr bool liquid =
       Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid || Known == E::Lava;
-  if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
-      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !ShortSteps)
-    return false;
+  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
   const std::uint8_t* const row = RestRow(code);
   if (row == nullptr) return false;
   const auto pair = [row](int n) __attribute__((always_inline)) -> unsigned {
@@ -175,7 +173,7 @@ template <Element Known>
     return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
   if (d == 0) {
     if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
-    SwapCells(i, y, i - wd, x, y - 1);
+    Fall(i, x, y);
     return true;
   }
   constexpr unsigned below = RestQuiet | RestBlocksFall;
@@ -191,9 +189,9 @@ template <Element Known>
 // and no charge, and it outlives this tick. It only ages. True when that step was taken. As in
 // ShortStep, the draw it skips comes from the cell's own seed.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int y, int i, int code) {
+[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int i, int code, bool shortRow) {
   static_assert(Known == E::Smoke || Known == E::Steam);
-  if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) || y + 1 >= h_ || !ShortSteps) return false;
+  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
   const TablePointers& tp = Loaded();
   const auto c16 = static_cast<std::uint16_t>(code);
   if (tp.mayReact[c16] || tp.conductive[c16]) return false;
@@ -268,6 +266,31 @@ inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   } else {
     WakePair(i - iy * w_, iy, x, y);
   }
+}
+
+// SwapCells and WakeMove for a cell at (x, y) off the grid's edges that falls into the cell
+// below. Its blocks then reach past no chunk at the grid's edge but the row below y - 1.
+[[gnu::always_inline]] inline void SandWorld::Fall(int i, int x, int y) {
+  const int t = i - w_;
+  std::int16_t* const heat = temperature.data();
+  std::uint8_t* const eaten = corrosion.data();
+  std::uint16_t* const lives = life.data();
+  std::int32_t* const stamp = moved.data();
+  std::uint16_t* const code = cells.data();
+  const std::int32_t tick = Tick;
+  std::swap(code[i], code[t]);
+  std::swap(heat[i], heat[t]);
+  std::swap(eaten[i], eaten[t]);
+  std::swap(lives[i], lives[t]);
+  stamp[i] = tick;
+  stamp[t] = tick;
+  const int x0 = (x - 1) >> ChunkShift, x1 = (x + 1) >> ChunkShift;
+  const int y0 = std::max(0, (y - 2) >> ChunkShift), y1 = (y + 1) >> ChunkShift;
+  if (((x1 - x0) | (y1 - y0)) == 0 && !awake_.empty()) [[likely]] {
+    WakeChunk(x0 + y0 * chunkW_);
+    return;
+  }
+  WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
 }
 
 void SandWorld::WakePair(int ax, int ay, int bx, int by) {
@@ -419,6 +442,7 @@ void SandWorld::PassCells(int y, int j) {
   const std::uint16_t* line = cells.data() + o;
   const std::int32_t* stamps = moved.data() + o;
   const std::int32_t tick = Tick;
+  const bool shortRow = ShortRow(y);
   // The next chunk along the sweep is read from memory while this one steps: the cells of a
   // busy chunk come in short runs between asleep ones, too short for the hardware to follow.
   const int nx = even ? x1 : x0 - ChunkSize;
@@ -433,7 +457,7 @@ void SandWorld::PassCells(int y, int j) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
     const E k = Loaded().kind[code];
-    if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+    if (k != E::Empty) StepKindOf(x, y, o + x, code, k, shortRow);
   };
   if (even) {
     for (int x = x0; x < x1; ++x) step(x);
@@ -683,23 +707,23 @@ void SandWorld::StepCell(int x, int y) {
   const int code = cells[i];
   const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
   if (k == E::Empty || moved[i] == Tick) return;
-  StepKindOf(x, y, i, code, k);
+  StepKindOf(x, y, i, code, k, ShortRow(y));
 }
 
 // A liquid or powder cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code) {
-  if (!ShortStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code, bool shortRow) {
+  if (!ShortStep<Known>(x, y, i, code, shortRow)) StepKind<Known>(x, y, i, code);
 }
 
 // A smoke or steam cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code) {
-  if (!ShortRiseStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code, bool shortRow) {
+  if (!ShortRiseStep<Known>(x, i, code, shortRow)) StepKind<Known>(x, y, i, code);
 }
 
 // A cell of kind k (not Empty) that has not moved on this tick.
-[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
+[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k, bool shortRow) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own. Plain
   // liquids and powders that only fall or rest, and smoke and steam that cannot rise, take a
@@ -707,17 +731,17 @@ template <Element Known>
   switch (k) {
     case E::Stone: return StepKind<E::Stone>(x, y, i, code);
     case E::Wood: return StepKind<E::Wood>(x, y, i, code);
-    case E::Sand: return StepPlain<E::Sand>(x, y, i, code);
-    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code);
-    case E::Water: return StepPlain<E::Water>(x, y, i, code);
-    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code);
-    case E::Oil: return StepPlain<E::Oil>(x, y, i, code);
-    case E::Acid: return StepPlain<E::Acid>(x, y, i, code);
-    case E::Soil: return StepPlain<E::Soil>(x, y, i, code);
+    case E::Sand: return StepPlain<E::Sand>(x, y, i, code, shortRow);
+    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code, shortRow);
+    case E::Water: return StepPlain<E::Water>(x, y, i, code, shortRow);
+    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code, shortRow);
+    case E::Oil: return StepPlain<E::Oil>(x, y, i, code, shortRow);
+    case E::Acid: return StepPlain<E::Acid>(x, y, i, code, shortRow);
+    case E::Soil: return StepPlain<E::Soil>(x, y, i, code, shortRow);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
-    case E::Lava: return StepPlain<E::Lava>(x, y, i, code);
-    case E::Smoke: return StepRise<E::Smoke>(x, y, i, code);
-    case E::Steam: return StepRise<E::Steam>(x, y, i, code);
+    case E::Lava: return StepPlain<E::Lava>(x, y, i, code, shortRow);
+    case E::Smoke: return StepRise<E::Smoke>(x, y, i, code, shortRow);
+    case E::Steam: return StepRise<E::Steam>(x, y, i, code, shortRow);
     case E::Gas: return StepKind<E::Gas>(x, y, i, code);
     default: return StepKind<E::Empty>(x, y, i, code);
   }
