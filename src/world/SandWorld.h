@@ -520,6 +520,7 @@ class SandWorld {
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
   template <bool RuleMove = true>
   void SwapCells(int i, int iy, int t, int x, int y);
+  void SwapArrays(int i, int t);
   void Fall(int i, int x, int y);
   void StepKindOf(int x, int y, int i, int code, Element k, bool shortRow);
   template <Element Known>

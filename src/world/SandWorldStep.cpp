@@ -244,11 +244,8 @@ template <bool RuleMove>
 
 bool SandWorld::Move(int i, int x, int y) { return MoveFrom<false>(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
 
-// Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
-// (x, y), stamps both as moved on this tick and wakes around both.
-// Left to the compiler: inlined into the rules, a call from the short steps' falls.
-template <bool RuleMove>
-inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
+// The swap of code, temperature, corrosion and life of cells i and t, both stamped as moved.
+[[gnu::always_inline]] inline void SandWorld::SwapArrays(int i, int t) {
   std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   std::uint8_t* const eaten = corrosion.data();
@@ -261,6 +258,14 @@ inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   std::swap(lives[i], lives[t]);
   stamp[i] = tick;
   stamp[t] = tick;
+}
+
+// Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
+// (x, y), stamps both as moved on this tick and wakes around both.
+// Left to the compiler: inlined into the rules, a call from the short steps' falls.
+template <bool RuleMove>
+inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
+  SwapArrays(i, t);
   if constexpr (RuleMove) {
     WakeMove(i - iy * w_, iy, x, y);
   } else {
@@ -271,19 +276,7 @@ inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
 // SwapCells and WakeMove for a cell at (x, y) off the grid's edges that falls into the cell
 // below. Its blocks then reach past no chunk at the grid's edge but the row below y - 1.
 [[gnu::always_inline]] inline void SandWorld::Fall(int i, int x, int y) {
-  const int t = i - w_;
-  std::int16_t* const heat = temperature.data();
-  std::uint8_t* const eaten = corrosion.data();
-  std::uint16_t* const lives = life.data();
-  std::int32_t* const stamp = moved.data();
-  std::uint16_t* const code = cells.data();
-  const std::int32_t tick = Tick;
-  std::swap(code[i], code[t]);
-  std::swap(heat[i], heat[t]);
-  std::swap(eaten[i], eaten[t]);
-  std::swap(lives[i], lives[t]);
-  stamp[i] = tick;
-  stamp[t] = tick;
+  SwapArrays(i, i - w_);
   const int x0 = (x - 1) >> ChunkShift, x1 = (x + 1) >> ChunkShift;
   const int y0 = std::max(0, (y - 2) >> ChunkShift), y1 = (y + 1) >> ChunkShift;
   if (((x1 - x0) | (y1 - y0)) == 0 && !awake_.empty()) [[likely]] {
