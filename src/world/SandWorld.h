@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -61,8 +62,9 @@ class SandWorld {
   // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.
   static inline bool FullHeatScan = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
-  // With ShortSteps off, liquids and powders that only fall or rest go through their full rules
-  // as well (the results are the same, only slower).
+  // With ShortSteps off, liquids and powders that only fall or rest, and smoke and steam that
+  // cannot rise or drift, go through their full rules as well (the results are the same, only
+  // slower).
   static inline bool ShortSteps = true;
 
   static constexpr int ChunkShift = 4;
@@ -469,23 +471,23 @@ class SandWorld {
   static std::string KindName(Element kind);
   void WakeChunkRange(int cx0, int cy0, int cx1, int cy1);
   void WakeSlow(int x, int y);
-  // Wake(ax, ay) and Wake(bx, by) together, once when both blocks lie in one chunk.
-  void WakePair(int ax, int ay, int bx, int by) {
-    const unsigned adx = static_cast<unsigned>(ax & (ChunkSize - 1)) - 1u;
-    const unsigned ady = static_cast<unsigned>(ay & (ChunkSize - 1)) - 1u;
-    const unsigned bdx = static_cast<unsigned>(bx & (ChunkSize - 1)) - 1u;
-    const unsigned bdy = static_cast<unsigned>(by & (ChunkSize - 1)) - 1u;
-    if ((adx | ady | bdx | bdy) < ChunkSize - 2u && ((ax ^ bx) >> ChunkShift) == 0 && ((ay ^ by) >> ChunkShift) == 0 &&
-        !awake_.empty() && Inside(ax, ay)) {
-      WakeChunk((ax >> ChunkShift) + (ay >> ChunkShift) * chunkW_);
+  // Wake(ax, ay) and Wake(bx, by) together, for any two cells.
+  void WakePair(int ax, int ay, int bx, int by);
+  // The same for a move of the rules: both cells inside, at most 8 columns apart along a row or
+  // one column and one row apart. Their two 3 x 3 blocks then reach at most 2 x 2 chunks.
+  void WakeMove(int ax, int ay, int bx, int by) {
+    const int x0 = std::max(0, (std::min(ax, bx) - 1) >> ChunkShift);
+    const int x1 = std::min(chunkW_ - 1, (std::max(ax, bx) + 1) >> ChunkShift);
+    const int y0 = std::max(0, (std::min(ay, by) - 1) >> ChunkShift);
+    const int y1 = std::min(chunkH_ - 1, (std::max(ay, by) + 1) >> ChunkShift);
+    if (((x1 - x0) | (y1 - y0)) == 0 && !awake_.empty()) [[likely]] {
+      WakeChunk(x0 + y0 * chunkW_);
       return;
     }
-    WakePairSpans(ax, ay, bx, by);
+    WakeMoveBlock(ax, ay, bx, by, x0, x1, y0, y1);
   }
-  // The same for blocks that reach into other chunks: the chunks of both blocks, each once.
-  void WakePairSpans(int ax, int ay, int bx, int by);
-  // Marks chunks c, c + right, c + up and c + up + right as woken.
-  void MarkBlock(int c, int right, int up);
+  // The chunks x0 .. x1 by y0 .. y1 of a move that reaches more than one.
+  void WakeMoveBlock(int ax, int ay, int bx, int by, int x0, int x1, int y0, int y1);
   void WakeChunk(int c) {
     // All base pointers first: a byte store may alias anything, and would force reloads.
     std::uint8_t* const awake = awake_.data();
@@ -515,15 +517,27 @@ class SandWorld {
     mark(therm[c], std::uint8_t{1});
     mark(stamp[c], epoch);
   }
+  // RuleMove: the target is a move of the rules (see WakeMove).
+  template <bool RuleMove = true>
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);
+  template <bool RuleMove = true>
   void SwapCells(int i, int iy, int t, int x, int y);
-  void StepKindOf(int x, int y, int i, int code, Element k);
+  void SwapArrays(int i, int t);
+  void Fall(int i, int x, int y);
+  void StepKindOf(int x, int y, int i, int code, Element k, bool shortRow);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
-  bool ShortStep(int x, int y, int i, int code);
+  bool ShortStep(int x, int y, int i, int code, bool shortRow);
   template <Element Known>
-  void StepPlain(int x, int y, int i, int code);
+  bool ShortRiseStep(int x, int i, int code, bool shortRow);
+  // Whether short steps may serve on row y: they are on and the row is off the grid's top and
+  // bottom edges.
+  bool ShortRow(int y) const { return ShortSteps && static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2); }
+  template <Element Known>
+  void StepPlain(int x, int y, int i, int code, bool shortRow);
+  template <Element Known>
+  void StepRise(int x, int y, int i, int code, bool shortRow);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

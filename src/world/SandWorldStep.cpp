@@ -152,12 +152,10 @@ void SandWorld::FillRestRow(int a) {
 // cannot fall, slide or (liquids) run sideways and rests. True when that step was taken. The
 // draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code) {
+[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code, bool shortRow) {
   constexpr bool liquid =
       Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid || Known == E::Lava;
-  if (static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2) ||
-      static_cast<unsigned>(y - 1) >= static_cast<unsigned>(h_ - 2) || !ShortSteps)
-    return false;
+  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
   const std::uint8_t* const row = RestRow(code);
   if (row == nullptr) return false;
   const auto pair = [row](int n) __attribute__((always_inline)) -> unsigned {
@@ -175,7 +173,7 @@ template <Element Known>
     return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
   if (d == 0) {
     if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
-    SwapCells(i, y, i - wd, x, y - 1);
+    Fall(i, x, y);
     return true;
   }
   constexpr unsigned below = RestQuiet | RestBlocksFall;
@@ -186,8 +184,33 @@ template <Element Known>
   return sides && quietOrEmpty(u) && !charged;
 }
 
+// The step of a smoke or steam cell that cannot rise or drift: every cell it could enter (the
+// three above, the two beside) holds something other than empty cells or gas, it has no contacts
+// and no charge, and it outlives this tick. It only ages. True when that step was taken. As in
+// ShortStep, the draw it skips comes from the cell's own seed.
+template <Element Known>
+[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int i, int code, bool shortRow) {
+  static_assert(Known == E::Smoke || Known == E::Steam);
+  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
+  const TablePointers& tp = Loaded();
+  const auto c16 = static_cast<std::uint16_t>(code);
+  if (tp.mayReact[c16] || tp.conductive[c16]) return false;
+  const int age = life[i];
+  if (age <= 1) return false;
+  const std::uint16_t* const c = cells.data() + i;
+  const int wd = w_;
+  const auto open = [&tp](int n) __attribute__((always_inline)) {
+    const E k = tp.kind[static_cast<std::uint16_t>(n)];
+    return k == E::Empty || k == E::Gas;
+  };
+  if (open(c[wd]) || open(c[wd - 1]) || open(c[wd + 1]) || open(c[-1]) || open(c[1])) return false;
+  life[i] = static_cast<std::uint16_t>(age - 1);
+  return true;
+}
+
 // The entry test of a move, inlined into every rule; the swap itself is shared. a is the kind of
 // the moving cell i, which the rules know already.
+template <bool RuleMove>
 [[gnu::always_inline]] inline bool SandWorld::MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, E a) {
   if (!Inside(x, y)) return false;
   const int t = x + y * w_;
@@ -215,15 +238,14 @@ template <Element Known>
                      ((fb & SandTables::AddedGasBit) && b != E::Bubble && b != E::Plasma)));
   }
   if (!allowed) return false;
-  SwapCells(i, iy, t, x, y);
+  SwapCells<RuleMove>(i, iy, t, x, y);
   return true;
 }
 
-bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
+bool SandWorld::Move(int i, int x, int y) { return MoveFrom<false>(Loaded(), i, i / w_, x, y, Kind(cells[i])); }
 
-// Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
-// (x, y), stamps both as moved on this tick and wakes around both.
-[[gnu::always_inline]] inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
+// The swap of code, temperature, corrosion and life of cells i and t, both stamped as moved.
+[[gnu::always_inline]] inline void SandWorld::SwapArrays(int i, int t) {
   std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   std::uint8_t* const eaten = corrosion.data();
@@ -236,11 +258,35 @@ bool SandWorld::Move(int i, int x, int y) { return MoveFrom(Loaded(), i, i / w_,
   std::swap(lives[i], lives[t]);
   stamp[i] = tick;
   stamp[t] = tick;
-  WakePair(i - iy * w_, iy, x, y);
 }
 
-void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
-  // The moves of the rules go at most 8 columns along a row or one column and one row.
+// Swaps code, temperature, corrosion and life of the moving cell i (row iy) and the target t at
+// (x, y), stamps both as moved on this tick and wakes around both.
+// Left to the compiler: inlined into the rules, a call from the short steps' falls.
+template <bool RuleMove>
+inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
+  SwapArrays(i, t);
+  if constexpr (RuleMove) {
+    WakeMove(i - iy * w_, iy, x, y);
+  } else {
+    WakePair(i - iy * w_, iy, x, y);
+  }
+}
+
+// SwapCells and WakeMove for a cell at (x, y) off the grid's edges that falls into the cell
+// below. Its blocks then reach past no chunk at the grid's edge but the row below y - 1.
+[[gnu::always_inline]] inline void SandWorld::Fall(int i, int x, int y) {
+  SwapArrays(i, i - w_);
+  const int x0 = (x - 1) >> ChunkShift, x1 = (x + 1) >> ChunkShift;
+  const int y0 = std::max(0, (y - 2) >> ChunkShift), y1 = (y + 1) >> ChunkShift;
+  if (((x1 - x0) | (y1 - y0)) == 0 && !awake_.empty()) [[likely]] {
+    WakeChunk(x0 + y0 * chunkW_);
+    return;
+  }
+  WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
+}
+
+void SandWorld::WakePair(int ax, int ay, int bx, int by) {
   const bool near = (ay == by && static_cast<unsigned>(bx - ax + 8) <= 16u) ||
                     (static_cast<unsigned>(bx - ax + 1) <= 2u && static_cast<unsigned>(by - ay + 1) <= 2u);
   if (awake_.empty() || !near || !Inside(ax, ay) || !Inside(bx, by)) {
@@ -248,15 +294,20 @@ void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
     Wake(bx, by);
     return;
   }
-  // The chunk columns and rows the two 3 x 3 blocks reach together. For cells that near, the
-  // blocks' spans along an axis are equal, one holds the other, or they meet.
-  const int lastX = chunkW_ - 1, lastY = chunkH_ - 1;
-  const int x0 = std::max(0, (std::min(ax, bx) - 1) >> ChunkShift), x1 = std::min(lastX, (std::max(ax, bx) + 1) >> ChunkShift);
-  const int y0 = std::max(0, (std::min(ay, by) - 1) >> ChunkShift), y1 = std::min(lastY, (std::max(ay, by) + 1) >> ChunkShift);
-  const int cw = chunkW_;
+  WakeMove(ax, ay, bx, by);
+}
+
+void SandWorld::WakeMoveBlock(int ax, int ay, int bx, int by, int x0, int x1, int y0, int y1) {
+  if (awake_.empty()) {
+    Wake(ax, ay);
+    Wake(bx, by);
+    return;
+  }
+  // For cells that near, the blocks' spans along an axis are equal, one holds the other, or they
+  // meet; only a diagonal step across a chunk corner can put a chunk in the box that neither
+  // block reaches (one block is wider along x, the other along y).
   if (x0 != x1 && y0 != y1 && ax != bx && ay != by) {
-    // A diagonal step across a chunk corner: the box around both blocks may take in a chunk
-    // neither reaches (one block is wider along x, the other along y).
+    const int lastX = chunkW_ - 1, lastY = chunkH_ - 1;
     const auto wide = [](int v, int last) { return std::min(last, (v + 1) >> ChunkShift) != std::max(0, (v - 1) >> ChunkShift); };
     const int wx = static_cast<int>(wide(ax, lastX)) - static_cast<int>(wide(bx, lastX));
     const int wy = static_cast<int>(wide(ay, lastY)) - static_cast<int>(wide(by, lastY));
@@ -266,15 +317,13 @@ void SandWorld::WakePairSpans(int ax, int ay, int bx, int by) {
       return;
     }
   }
-  MarkBlock(x0 + y0 * cw, x1 - x0, (y1 - y0) * cw);
-}
-
-void SandWorld::MarkBlock(int c, int right, int up) {
   std::uint8_t* const awake = awake_.data();
   std::uint8_t* const touched = touched_.data();
   std::uint8_t* const therm = thermActive_.data();
   std::int32_t* const stamp = changeStamp_.data();
   const std::int32_t epoch = changeEpoch_;
+  const int cw = chunkW_;
+  const int c = x0 + y0 * cw, right = x1 - x0, up = (y1 - y0) * cw;
   // Four fixed marks, repeats harmless.
   const int k[4] = {c, c + right, c + up, c + up + right};
   if (lane_ == nullptr) [[likely]] {
@@ -386,6 +435,7 @@ void SandWorld::PassCells(int y, int j) {
   const std::uint16_t* line = cells.data() + o;
   const std::int32_t* stamps = moved.data() + o;
   const std::int32_t tick = Tick;
+  const bool shortRow = ShortRow(y);
   // The next chunk along the sweep is read from memory while this one steps: the cells of a
   // busy chunk come in short runs between asleep ones, too short for the hardware to follow.
   const int nx = even ? x1 : x0 - ChunkSize;
@@ -400,7 +450,7 @@ void SandWorld::PassCells(int y, int j) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
     const E k = Loaded().kind[code];
-    if (k != E::Empty) StepKindOf(x, y, o + x, code, k);
+    if (k != E::Empty) StepKindOf(x, y, o + x, code, k, shortRow);
   };
   if (even) {
     for (int x = x0; x < x1; ++x) step(x);
@@ -650,34 +700,41 @@ void SandWorld::StepCell(int x, int y) {
   const int code = cells[i];
   const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
   if (k == E::Empty || moved[i] == Tick) return;
-  StepKindOf(x, y, i, code, k);
+  StepKindOf(x, y, i, code, k, ShortRow(y));
 }
 
 // A liquid or powder cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code) {
-  if (!ShortStep<Known>(x, y, i, code)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code, bool shortRow) {
+  if (!ShortStep<Known>(x, y, i, code, shortRow)) StepKind<Known>(x, y, i, code);
+}
+
+// A smoke or steam cell: the short step when it serves, else the rules.
+template <Element Known>
+[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code, bool shortRow) {
+  if (!ShortRiseStep<Known>(x, i, code, shortRow)) StepKind<Known>(x, y, i, code);
 }
 
 // A cell of kind k (not Empty) that has not moved on this tick.
-[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k) {
+[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k, bool shortRow) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own. Plain
-  // liquids and powders that only fall or rest take a short step before the call.
+  // liquids and powders that only fall or rest, and smoke and steam that cannot rise, take a
+  // short step before the call.
   switch (k) {
     case E::Stone: return StepKind<E::Stone>(x, y, i, code);
     case E::Wood: return StepKind<E::Wood>(x, y, i, code);
-    case E::Sand: return StepPlain<E::Sand>(x, y, i, code);
-    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code);
-    case E::Water: return StepPlain<E::Water>(x, y, i, code);
-    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code);
-    case E::Oil: return StepPlain<E::Oil>(x, y, i, code);
-    case E::Acid: return StepPlain<E::Acid>(x, y, i, code);
-    case E::Soil: return StepPlain<E::Soil>(x, y, i, code);
+    case E::Sand: return StepPlain<E::Sand>(x, y, i, code, shortRow);
+    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code, shortRow);
+    case E::Water: return StepPlain<E::Water>(x, y, i, code, shortRow);
+    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code, shortRow);
+    case E::Oil: return StepPlain<E::Oil>(x, y, i, code, shortRow);
+    case E::Acid: return StepPlain<E::Acid>(x, y, i, code, shortRow);
+    case E::Soil: return StepPlain<E::Soil>(x, y, i, code, shortRow);
     case E::Fire: return StepKind<E::Fire>(x, y, i, code);
-    case E::Lava: return StepPlain<E::Lava>(x, y, i, code);
-    case E::Smoke: return StepKind<E::Smoke>(x, y, i, code);
-    case E::Steam: return StepKind<E::Steam>(x, y, i, code);
+    case E::Lava: return StepPlain<E::Lava>(x, y, i, code, shortRow);
+    case E::Smoke: return StepRise<E::Smoke>(x, y, i, code, shortRow);
+    case E::Steam: return StepRise<E::Steam>(x, y, i, code, shortRow);
     case E::Gas: return StepKind<E::Gas>(x, y, i, code);
     default: return StepKind<E::Empty>(x, y, i, code);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "ShortStepMatch.h"
 #include "WorldFixture.h"
@@ -19,6 +20,7 @@ class WakePairProbe {
     std::fill(w.changeStamp_.begin(), w.changeStamp_.end(), 0);
   }
   static void WakePair(SandWorld& w, int ax, int ay, int bx, int by) { w.WakePair(ax, ay, bx, by); }
+  static void WakeMove(SandWorld& w, int ax, int ay, int bx, int by) { w.WakeMove(ax, ay, bx, by); }
   static bool SameMarks(const SandWorld& a, const SandWorld& b) {
     return a.awake_ == b.awake_ && a.touched_ == b.touched_ && a.thermActive_ == b.thermActive_ &&
            a.changeStamp_ == b.changeStamp_;
@@ -32,7 +34,7 @@ using CellStep = WorldTest;
 
 // A pair wake marks exactly the chunks of both cells' own wakes, for every move a rule makes
 // (up to 8 columns along a row, or one column and one row) and for pairs farther apart, near
-// chunk corners and the grid's edges.
+// chunk corners and the grid's edges; the wake of a rule's move the same for those moves.
 TEST_F(CellStep, PairWakeMarksBothBlocks) {
   SandWorld pair;
   SandWorld apart;
@@ -40,7 +42,7 @@ TEST_F(CellStep, PairWakeMarksBothBlocks) {
   apart.EnsureChunks();
   const int W = pair.Width(), H = pair.Height();
   const auto near = [](int v, int n) { return v < 40 || v >= n - 24; };
-  int checked = 0;
+  int checked = 0, moves = 0;
   for (int ay = 0; ay < H; ++ay) {
     if (!near(ay, H)) continue;
     for (int ax = 0; ax < W; ++ax) {
@@ -56,11 +58,18 @@ TEST_F(CellStep, PairWakeMarksBothBlocks) {
           apart.Wake(bx, by);
           ASSERT_TRUE(WakePairProbe::SameMarks(pair, apart)) << ax << "," << ay << " -> " << bx << "," << by;
           ++checked;
+          const bool ruleMove = (dy == 0 && std::abs(dx) <= 8) || (std::abs(dx) <= 1 && std::abs(dy) <= 1);
+          if (!ruleMove) continue;
+          WakePairProbe::ClearMarks(pair);
+          WakePairProbe::WakeMove(pair, ax, ay, bx, by);
+          ASSERT_TRUE(WakePairProbe::SameMarks(pair, apart)) << "move " << ax << "," << ay << " -> " << bx << "," << by;
+          ++moves;
         }
       }
     }
   }
   EXPECT_GT(checked, 100000);
+  EXPECT_GT(moves, 50000);
 }
 
 // A move never goes into a cell of its own code, but gas into gas; the cell step's early answer

@@ -53,10 +53,36 @@ void ZooScene(SandWorld& w) {
       if (next() % 2 == 0) w.Set(x, y, 1 + static_cast<int>(next() % (MaterialCodes::Count - 1)));
 }
 
-// The short steps of falling and resting cells change nothing the full rules would not, on any
-// tick, with sleeping on or off.
+// Smoke and steam packed under a stone roof, under a body plank and beside gas pockets, some
+// near the end of their lives, with fire, water and lava among them, and a column rising freely.
+void RiseScene(SandWorld& w) {
+  const int W = w.Width(), H = w.Height();
+  const auto fill = [&w](int x0, int y0, int cw, int ch, E e, int age) {
+    for (int y = y0; y < y0 + ch; ++y)
+      for (int x = x0; x < x0 + cw; ++x) w.Set(x, y, e, age);
+  };
+  w.Rect(0, 0, W, 2, E::Stone);
+  w.Rect(0, H - 3, W, 3, E::Stone);
+  fill(0, H - 23, W / 2, 20, E::Smoke, 400);
+  fill(W / 2, H - 23, W / 2, 20, E::Steam, 400);
+  fill(W / 4, H - 30, 8, 7, E::Smoke, 3);
+  fill(3 * W / 4, H - 30, 8, 7, E::Steam, 2);
+  fill(20, H - 15, 6, 3, E::Gas, 200);
+  fill(W / 2 + 20, H - 12, 6, 3, E::Gas, 200);
+  fill(40, H - 10, 4, 4, E::Fire, 60);
+  w.Rect(W / 2 + 40, H - 10, 4, 4, E::Water);
+  w.Rect(W / 2 - 2, H - 18, 4, 4, E::Lava);
+  for (int x = 60; x < 90; ++x) w.bodyMask[w.Id(x, H - 40)] = 1;
+  fill(60, H - 48, 30, 8, E::Smoke, 300);
+  fill(110, 2, 4, 60, E::Steam, 500);
+  w.Rect(0, 2, 30, 4, E::Sand);
+}
+
+// The short steps of falling and resting cells, and of smoke and steam that cannot rise, change
+// nothing the full rules would not, on any tick, with sleeping on or off.
 TEST_F(ShortSteps, MatchTheFullRules) {
-  for (void (*scene)(SandWorld&) : {&LayerScene, &ZooScene}) ASSERT_NO_FATAL_FAILURE(ExpectShortStepsMatch(scene));
+  for (void (*scene)(SandWorld&) : {&LayerScene, &ZooScene, &RiseScene})
+    ASSERT_NO_FATAL_FAILURE(ExpectShortStepsMatch(scene));
 }
 
 }  // namespace
