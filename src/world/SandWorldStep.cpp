@@ -396,15 +396,22 @@ void SandWorld::CellPass() {
     if (took > WaveStallMs) waveRest_ = WaveRestTicks;
     return;
   }
-  for (int y = 0; y < h_; ++y) PassRow(y);
+  for (int y = 0; y < h_;) {
+    // A chunk row whose chunks all sleep when the pass comes to it has nothing to step: cells
+    // only wake chunks they are in or next to, none of its cells steps, and the pass only sets
+    // marks, so one look at its first row serves all its rows.
+    const int end = std::min(h_, ((y >> ChunkShift) + 1) << ChunkShift);
+    if (!VerifySleep && std::memchr(&awake_[(y >> ChunkShift) * chunkW_], 1, static_cast<std::size_t>(chunkW_)) == nullptr) {
+      y = end;
+      continue;
+    }
+    for (; y < end; ++y) PassRow(y);
+  }
   CellPassMs += ms();
 }
 
 void SandWorld::PassRow(int y) {
-  // A row whose chunks all sleep has nothing to step (cells only wake chunks they are in or
-  // next to, and none of this row's cells is stepped).
   const std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_];
-  if (!VerifySleep && std::memchr(awake, 1, static_cast<std::size_t>(chunkW_)) == nullptr) return;
   const bool even = (Tick & 1) == 0;
   for (int j = 0; j < chunkW_; ++j)
     if (VerifySleep || awake[even ? j : chunkW_ - 1 - j] != 0) PassChunk(y, j);
