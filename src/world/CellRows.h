@@ -162,4 +162,64 @@ inline int RunEnd(const std::uint32_t* p, int from, int to, std::uint32_t v) {
   return k;
 }
 
+// Pairs of neighbours heat may pass between, for sixteen cells of a row, as bits (bit k: cell k).
+// cells: the non-empty ones. nearRight: cell k and the cell right of it (code[k + 1], heat[k + 1];
+// code[16] and heat[16] are read) are both non-empty and more than 4 degrees apart; farRight: 12
+// degrees or more. nearUp and farUp the same with the cell above (upCode[k], upHeat[k]); none
+// when upCode is null.
+struct HeatPairs {
+  unsigned cells, nearRight, farRight, nearUp, farUp;
+};
+
+inline HeatPairs HeatPairs16(const std::uint16_t* code, const std::int16_t* heat, const std::uint16_t* upCode,
+                             const std::int16_t* upHeat) {
+  HeatPairs r{};
+#if defined(__SSE2__)
+  const auto load = [](const void* q) { return _mm_loadu_si128(static_cast<const __m128i*>(q)); };
+  const auto bits = [](__m128i lo, __m128i hi) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))); };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i four = _mm_set1_epi16(4);
+  const __m128i eleven = _mm_set1_epi16(11);
+  __m128i empty[2], nearR[2], farR[2], nearU[2], farU[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m128i c = load(code + 8 * h);
+    const __m128i t = load(heat + 8 * h);
+    empty[h] = _mm_cmpeq_epi16(c, zero);
+    // Saturated |t - other|: at least 12 whenever the true difference is.
+    const auto pairs = [&](const std::uint16_t* oc, const std::int16_t* ot, __m128i& nearMask, __m128i& farMask) {
+      const __m128i u = load(ot);
+      const __m128i d = _mm_max_epi16(_mm_subs_epi16(t, u), _mm_subs_epi16(u, t));
+      const __m128i none = _mm_or_si128(empty[h], _mm_cmpeq_epi16(load(oc), zero));
+      nearMask = _mm_andnot_si128(none, _mm_cmpgt_epi16(d, four));
+      farMask = _mm_andnot_si128(none, _mm_cmpgt_epi16(d, eleven));
+    };
+    pairs(code + 8 * h + 1, heat + 8 * h + 1, nearR[h], farR[h]);
+    if (upCode != nullptr) {
+      pairs(upCode + 8 * h, upHeat + 8 * h, nearU[h], farU[h]);
+    } else {
+      nearU[h] = farU[h] = zero;
+    }
+  }
+  r.cells = bits(empty[0], empty[1]) ^ 0xFFFFu;
+  r.nearRight = bits(nearR[0], nearR[1]);
+  r.farRight = bits(farR[0], farR[1]);
+  r.nearUp = bits(nearU[0], nearU[1]);
+  r.farUp = bits(farU[0], farU[1]);
+#else
+  const auto mark = [](int a, int b, int ca, int cb, unsigned bit, unsigned& nearMask, unsigned& farMask) {
+    if (ca == 0 || cb == 0) return;
+    const int d = a > b ? a - b : b - a;
+    if (d > 4) nearMask |= bit;
+    if (d > 11) farMask |= bit;
+  };
+  for (int k = 0; k < 16; ++k) {
+    const unsigned bit = 1u << k;
+    if (code[k] != 0) r.cells |= bit;
+    mark(heat[k], heat[k + 1], code[k], code[k + 1], bit, r.nearRight, r.farRight);
+    if (upCode != nullptr) mark(heat[k], upHeat[k], code[k], upCode[k], bit, r.nearUp, r.farUp);
+  }
+#endif
+  return r;
+}
+
 }  // namespace Kestrum2D::CellRows

@@ -61,6 +61,9 @@ class SandWorld {
   static inline std::vector<std::string> SleepViolationLog;
   // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.
   static inline bool FullHeatScan = false;
+  // With PlainHeatPass the heat pass and its scan take every cell of a chunk-wide run one by one
+  // instead of first ruling out, for the whole run at once, the cells that cannot change.
+  static inline bool PlainHeatPass = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
   // With ShortSteps off, liquids and powders that only fall or rest, and smoke and steam that
   // cannot rise or drift, go through their full rules as well (the results are the same, only
@@ -302,7 +305,8 @@ class SandWorld {
   bool Calm(const std::int16_t* heat, int x0, int x1, bool top) const;
   void ThermalCell(int x, int y);
   void ThermalRun(int x0, int x1, int y);
-  void Exchange(int a, int b, int bx, int by);
+  int ThermalRunSparse(int x0, int y);
+  bool Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {
     const auto j = static_cast<unsigned>(t - StableMin);
     if (static_cast<unsigned>(code) < static_cast<unsigned>(StableCodes) && stableRows_[code] != nullptr)
@@ -437,6 +441,24 @@ class SandWorld {
   bool TemperaturesHold(int x0, int x1, int y0, int y1, std::int16_t t, bool cellsOnly) const;
   std::uint32_t HeatKeyOf(int cx, int cy) const;
   static void WarmStableRows();
+  // Per code, the temperatures lo .. lo + count - 1 at which a cell of it stays as it is in the
+  // heat pass, taken with its row of the stability table when the row is one run, else (and before
+  // the row is built) count 0: the pass then asks StableAt. stableSpans_: where StableAt holds.
+  // quietSpans_: where the pass leaves the cell alone (a flame only at the temperature it is
+  // pinned to).
+  struct HeatSpan {
+    std::int16_t lo;
+    std::uint16_t count;
+  };
+  static inline HeatSpan stableSpans_[StableCodes] = {};
+  static inline HeatSpan quietSpans_[StableCodes] = {};
+  static void TakeHeatSpans(int code, const std::uint8_t* row);
+  static bool InSpan(const HeatSpan* spans, int code, int t) {
+    if (static_cast<unsigned>(code) >= static_cast<unsigned>(StableCodes)) return false;
+    const HeatSpan s = spans[code];
+    return static_cast<unsigned>(t - s.lo) < s.count;
+  }
+  bool RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, const bool* conducts) const;
   static void WarmContactPairs();
   // The settle's band work in compared cells: a cell's inertness check (its neighbours, the contact
   // tables) and its copy into the shadows cost about as much as comparing this many cells.

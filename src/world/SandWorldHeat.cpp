@@ -42,26 +42,29 @@ bool SandWorld::StableAtSlow(int code, int t) {
       for (int j = 0; j < StableSpan; ++j)
         row[j] = ThermalRuleOn(nullptr, 0, 0, 0, kind, code, j + StableMin, false) ? 0 : 1;
     }
+    TakeHeatSpans(code, row.data());
     stableRows_[code] = row.data();
   }
   const int j = t - StableMin;
   return j >= 0 && j < StableSpan && row[static_cast<std::size_t>(j)] != 0;
 }
 
-[[gnu::always_inline]] inline void SandWorld::Exchange(int a, int b, int bx, int by) {
+// Whether heat flowed.
+[[gnu::always_inline]] inline bool SandWorld::Exchange(int a, int b, int bx, int by) {
   const std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   const int ta = heat[a];
   const int tb = heat[b];
   // 4 degrees or less apart: nothing flows whatever the conductivity, and the codes need no look.
-  if (static_cast<unsigned>(ta - tb + 4) <= 8u) return;
+  if (static_cast<unsigned>(ta - tb + 4) <= 8u) return false;
   const int ca = code[a];
   const int cb = code[b];
   const int d = Flow(Loaded().conductive, ca, cb, ta, tb);
-  if ((d == 0) | (ca == 0) | (cb == 0)) return;
+  if ((d == 0) | (ca == 0) | (cb == 0)) return false;
   heat[a] = static_cast<std::int16_t>(ta - d);
   heat[b] = static_cast<std::int16_t>(tb + d);
   ThermalTouch(bx, by);
+  return true;
 }
 
 // Every code's row of the stability table, so that band threads only read it.
@@ -71,6 +74,20 @@ void SandWorld::WarmStableRows() {
   for (int code = 0; code < StableCodes; ++code)
     if (stableRows_[code] == nullptr) StableAtSlow(code, StableMin);
   warm = true;
+}
+
+void SandWorld::TakeHeatSpans(int code, const std::uint8_t* row) {
+  int first = 0;
+  while (first < StableSpan && row[first] == 0) ++first;
+  int end = first;
+  while (end < StableSpan && row[end] != 0) ++end;
+  int after = end;
+  while (after < StableSpan && row[after] == 0) ++after;
+  // A row of more than one run keeps count 0: the pass then asks the table cell by cell.
+  HeatSpan span{0, 0};
+  if (after == StableSpan) span = {static_cast<std::int16_t>(StableMin + first), static_cast<std::uint16_t>(end - first)};
+  stableSpans_[code] = span;
+  quietSpans_[code] = Kind(code) == E::Fire && code != GalliumSample ? HeatSpan{650, 1} : span;
 }
 
 void SandWorld::ThermalStep() {
@@ -226,6 +243,10 @@ void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
         std::uint64_t words[4];
         std::memcpy(words, code + x0, sizeof(words));
         if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
+        if (x1 < w_ && !PlainHeatPass) {
+          if (RunWantsHeat(code + x0, heat + x0, top, conducts)) thermActive_[row + c] = 1;
+          continue;
+        }
         if (QuietRun(code, heat, x0, top)) continue;
       }
       const bool calm = Calm(heat, x0, x1, top);
@@ -256,6 +277,28 @@ void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
     if (!scan[cx] || thermActive_[c] || awake_[c]) continue;
     heatNext_[c] = heatKey_[c] == HeatMixed ? HeatMixed : HeatKeyOf(cx, cy);
   }
+}
+
+// Whether the heat pass would change a cell of the sixteen from code, heat (a run with a cell right
+// of it): heat flows from one of them to its right or upper neighbour, or one is not stable at its
+// temperature.
+bool SandWorld::RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, const bool* conducts) const {
+  const CellRows::HeatPairs p = CellRows::HeatPairs16(code, heat, top ? nullptr : code + w_, heat + w_);
+  // 12 degrees apart flow at either conductivity, 5 to 11 only when one of the two conducts.
+  if ((p.farRight | p.farUp) != 0) return true;
+  for (unsigned m = p.nearRight; m != 0; m &= m - 1) {
+    const int k = __builtin_ctz(m);
+    if (conducts[code[k]] | conducts[code[k + 1]]) return true;
+  }
+  for (unsigned m = p.nearUp; m != 0; m &= m - 1) {
+    const int k = __builtin_ctz(m);
+    if (conducts[code[k]] | conducts[code[k + w_]]) return true;
+  }
+  for (unsigned m = p.cells; m != 0; m &= m - 1) {
+    const int k = __builtin_ctz(m);
+    if (!InSpan(stableSpans_, code[k], heat[k]) && !StableAt(code[k], heat[k])) return true;
+  }
+  return false;
 }
 
 // Whether the temperatures of cells x0 .. x1 - 1 of a row, the cell right of them and the cells
@@ -312,6 +355,7 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
     __builtin_prefetch(code + row + 2 * w_ + x0, 0);
     __builtin_prefetch(temperature.data() + row + 2 * w_ + x0, 1);
   }
+  if (inner == x1 && x1 - x0 == ChunkSize && !PlainHeatPass) x0 = ThermalRunSparse(x0, y);
   for (int x = x0; x < inner; ++x) {
     const int i = row + x;
     const int cx = code[i];
@@ -327,6 +371,77 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
     if (!StableAt(cx, t)) ThermalRule(x, y, i, kind, cx, t, true);
   }
   for (int x = std::max(x0, inner); x < x1; ++x) ThermalCell(x, y);
+}
+
+// The inner loop of ThermalRun over a chunk-wide run from x0 with right and upper neighbours
+// throughout, for only the cells that can change: those that are not empty and either have a
+// neighbour more than 4 degrees apart or are not left alone at their temperature. A cell that heat
+// flowed into from the left joins them. A rule may change any cell, so after one the rest of the
+// run is left to the caller: returns the first cell not done.
+int SandWorld::ThermalRunSparse(int x0, int y) {
+  const int row = y * w_;
+  // Kept in locals: the chunk marks are bytes, and a store through them would have every member
+  // read again.
+  const std::uint16_t* const code = cells.data() + row + x0;
+  std::int16_t* const heat = temperature.data() + row + x0;
+  const std::size_t up = static_cast<std::size_t>(w_);
+  const CellRows::HeatPairs p = CellRows::HeatPairs16(code, heat, code + up, heat + up);
+  unsigned busy = p.nearRight | p.nearUp;
+  for (unsigned m = p.cells & ~busy; m != 0; m &= m - 1) {
+    const int k = __builtin_ctz(m);
+    if (!InSpan(quietSpans_, code[k], heat[k])) busy |= 1u << k;
+  }
+  if (busy == 0) return x0 + ChunkSize;
+  const bool* const conducts = Loaded().conductive;
+  const E* const kinds = Loaded().kind;
+  std::uint8_t* const therm = thermActive_.data();
+  // The chunk of this run, and the chunk above it (or this one when the run is its chunk's top row).
+  const int chunk = (y >> ChunkShift) * chunkW_ + (x0 >> ChunkShift);
+  const int chunkUp = ((y + 1) >> ChunkShift) * chunkW_ + (x0 >> ChunkShift);
+  const auto flow = [conducts](int ca, int cb, int ta, int tb) { return Flow(conducts, ca, cb, ta, tb); };
+  while (busy != 0) {
+    const int k = __builtin_ctz(busy);
+    busy &= busy - 1;
+    const int ca = code[k];
+    if (ca == 0) continue;
+    int ta = heat[k];
+    // As Exchange with the right neighbour, then with the upper one.
+    if (const int tb = heat[k + 1]; static_cast<unsigned>(ta - tb + 4) > 8u) {
+      const int cb = code[k + 1];
+      const int d = flow(ca, cb, ta, tb);
+      if ((d != 0) & (cb != 0)) {
+        ta -= d;
+        heat[k] = static_cast<std::int16_t>(ta);
+        heat[k + 1] = static_cast<std::int16_t>(tb + d);
+        therm[chunk] = 1;
+        therm[chunk + ((k + 1) >> ChunkShift)] = 1;
+        busy |= (2u << k) & 0xFFFFu;
+      }
+    }
+    if (const int tb = heat[k + up]; static_cast<unsigned>(ta - tb + 4) > 8u) {
+      const int cb = code[k + up];
+      const int d = flow(ca, cb, ta, tb);
+      if ((d != 0) & (cb != 0)) {
+        ta -= d;
+        heat[k] = static_cast<std::int16_t>(ta);
+        heat[k + up] = static_cast<std::int16_t>(tb + d);
+        therm[chunkUp] = 1;
+        if (k == 0 && x0 > 0) therm[chunkUp - 1] = 1;
+      }
+    }
+    if (InSpan(quietSpans_, ca, ta)) continue;
+    const E kind = kinds[static_cast<std::uint16_t>(ca)];
+    if (kind == E::Fire && ca != GalliumSample) {
+      heat[k] = 650;  // a flame has no rule of its own
+      continue;
+    }
+    if (!StableAt(ca, ta)) {
+      const int x = x0 + k;
+      ThermalRule(x, y, row + x, kind, ca, ta, true);
+      return x + 1;
+    }
+  }
+  return x0 + ChunkSize;
 }
 
 void SandWorld::ThermalCell(int x, int y) {

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../bench/GridScenes.h"
+#include "SandWorldProbe.h"
+#include "WorldFixture.h"
+
+namespace Kestrum2D {
+namespace {
+
+using E = Element;
+
+// The heat pass that rules out the quiet cells of a chunk-wide run at once, against the plain
+// pass that takes every cell in turn.
+class HeatRuns : public WorldTest {
+ protected:
+  void TearDown() override {
+    SandWorld::PlainHeatPass = false;
+    WorldTest::TearDown();
+  }
+};
+
+// What the heat pass may change beyond the cells and the chunk arrays.
+std::string LayersDiffer(const SandWorld& a, const SandWorld& b) {
+  if (a.Cooled != b.Cooled || a.Burned != b.Burned || a.Explosions != b.Explosions) return "counters";
+  if (a.ReactionTick != b.ReactionTick || a.ReactionType != b.ReactionType || a.ReactionX != b.ReactionX ||
+      a.ReactionY != b.ReactionY)
+    return "reaction mark";
+  if (a.Blasts.size() != b.Blasts.size() || a.PendingBlasts.size() != b.PendingBlasts.size()) return "blasts";
+  if (a.Fireworks.Launched != b.Fireworks.Launched || a.Fireworks.Particles != b.Fireworks.Particles) return "fireworks";
+  return {};
+}
+
+void SetHeat(SandWorld& w, int x, int y, int celsius) { w.temperature[w.Id(x, y)] = static_cast<std::int16_t>(celsius); }
+
+// xorshift32, for the scenes only.
+struct Draws {
+  std::uint32_t s = 2463534242u;
+  std::uint32_t Next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  }
+};
+
+// Blocks of stone and copper (which conducts) at temperatures 0, 4, 5, 11 or 12 degrees apart,
+// the steps at which heat starts to flow between two conductors or two others, with holes, flames
+// at and off their pinned temperature, cells beyond the stability table and gallium beside its
+// sample.
+void Thresholds(SandWorld& w) {
+  Draws r;
+  const int steps[] = {0, 4, 5, 11, 12};
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < w.Width(); ++x) {
+      const std::uint32_t v = r.Next();
+      const int block = (x / 16 + y / 16) % 4;
+      const E e = v % 23 == 0 ? E::Empty : block == 0 ? E::Copper : block == 3 && (x & 1) ? E::Copper : E::Stone;
+      if (e == E::Empty) continue;
+      w.Set(x, y, e, 0);
+      SetHeat(w, x, y, 20 + steps[(v >> 8) % 5] * ((y / 16) % 2 ? 1 : -1));
+    }
+  }
+  w.Rect(20, 91, 30, 1, E::Fire);
+  w.Rect(60, 91, 30, 1, E::Fire);
+  for (int x = 60; x < 90; ++x) SetHeat(w, x, 91, 650);
+  for (int x = 100; x < 140; ++x) SetHeat(w, x, 40, x < 120 ? -600 : 2600);
+  w.Rect(120, 92, 8, 2, E::LiquidGallium);
+  w.Set(124, 94, static_cast<E>(SandWorld::GalliumSample), 0);
+}
+
+// The burning, melting and blasting scenes of the banded heat test.
+void Burning(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(4, 2, 40, 40, E::Wood);
+  w.Rect(44, 2, 30, 30, E::Oil);
+  w.Rect(80, 2, 30, 20, E::Coal);
+  w.Rect(115, 5, 40, 20, E::Plant);
+  w.Rect(4, 42, 150, 3, E::Fire);
+  w.Rect(60, 32, 40, 4, E::Lava);
+}
+
+void Melting(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(0, 2, 80, 30, E::Water);
+  w.Rect(20, 60, 40, 20, E::Lava);
+  w.Rect(90, 2, 40, 30, E::Ice);
+  w.Rect(130, 2, 40, 20, E::Snow);
+  w.Rect(90, 40, 70, 20, E::Steam);
+  w.Rect(100, 32, 30, 6, E::Stone);
+  for (int y = 32; y < 38; ++y)
+    for (int x = 100; x < 130; ++x) SetHeat(w, x, y, 900);
+}
+
+void Blasting(SandWorld& w) {
+  w.Rect(0, 0, w.Width(), 2, E::Stone);
+  w.Rect(10, 2, 30, 6, E::Gunpowder);
+  w.Rect(60, 2, 8, 8, E::Explosive);
+  w.Rect(100, 2, 6, 6, E::Firework);
+  w.Rect(10, 8, 120, 2, E::Fire);
+  w.Rect(140, 2, 30, 10, E::Water);
+  w.Rect(20, 40, 100, 20, E::Sand);
+  w.Rect(70, 2, 20, 10, E::Wood);
+}
+
+struct Scene {
+  const char* name;
+  int width, height;
+  std::function<void(SandWorld&)> build;
+  int ticks;
+};
+
+// Widths of 170 (a narrow last chunk column) and 176 (a full one at the edge).
+const Scene kScenes[] = {
+    {"busy rain", 176, 160, [](SandWorld& w) { GridScenes::BusyRain(w, 30000); }, 60},
+    {"mixed bands", 170, 150, GridScenes::MixedBands, 60},
+    {"thresholds", 170, 120, Thresholds, 80},
+    {"thresholds, full edge chunk", 176, 120, Thresholds, 40},
+    {"burning", 170, 120, Burning, 60},
+    {"melting", 176, 120, Melting, 60},
+    {"blasting", 176, 120, Blasting, 60},
+};
+
+// Tick by tick the two passes leave the same world: cells, temperatures, generator, counters,
+// marks, layers, which chunks the scan and the pass marked and the heat keys.
+TEST_F(HeatRuns, RunWidePassHoldsThePlainPassTickByTick) {
+  for (const Scene& scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    SandWorld::Configure(scene.width, scene.height);
+    SandWorld plain;
+    scene.build(plain);
+    SandWorld runs(plain);
+    int heatTicksThatChanged = 0;
+    for (int t = 0; t < scene.ticks; ++t) {
+      const std::vector<std::int16_t> before = plain.temperature;
+      SandWorld::PlainHeatPass = true;
+      plain.Step();
+      SandWorld::PlainHeatPass = false;
+      runs.Step();
+      if (plain.Tick % 4 == 0 && plain.temperature != before) ++heatTicksThatChanged;
+      ASSERT_EQ(SandWorldProbe::FirstDifference(plain, runs) + LayersDiffer(plain, runs), "") << "tick " << plain.Tick;
+    }
+    EXPECT_GT(heatTicksThatChanged, scene.ticks / 8) << "heat flows in the scene";
+  }
+}
+
+}  // namespace
+}  // namespace Kestrum2D
