@@ -171,7 +171,7 @@ struct HeatPairs {
   unsigned cells, nearRight, farRight, nearUp, farUp;
 };
 
-inline HeatPairs HeatPairs16(const std::uint16_t* code, const std::int16_t* heat, const std::uint16_t* upCode,
+[[gnu::always_inline]] inline HeatPairs HeatPairs16(const std::uint16_t* code, const std::int16_t* heat, const std::uint16_t* upCode,
                              const std::int16_t* upHeat) {
   HeatPairs r{};
 #if defined(__SSE2__)

@@ -305,7 +305,7 @@ class SandWorld {
   bool Calm(const std::int16_t* heat, int x0, int x1, bool top) const;
   void ThermalCell(int x, int y);
   void ThermalRun(int x0, int x1, int y);
-  int ThermalRunSparse(int x0, int y);
+  void ThermalRunSparse(int x0, int y, int count);
   bool Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {
     const auto j = static_cast<unsigned>(t - StableMin);
@@ -458,7 +458,7 @@ class SandWorld {
     const HeatSpan s = spans[code];
     return static_cast<unsigned>(t - s.lo) < s.count;
   }
-  bool RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, const bool* conducts) const;
+  bool RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, bool edge, const bool* conducts) const;
   static void WarmContactPairs();
   // The settle's band work in compared cells: a cell's inertness check (its neighbours, the contact
   // tables) and its copy into the shadows cost about as much as comparing this many cells.

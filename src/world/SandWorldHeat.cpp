@@ -243,8 +243,9 @@ void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
         std::uint64_t words[4];
         std::memcpy(words, code + x0, sizeof(words));
         if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
-        if (x1 < w_ && !PlainHeatPass) {
-          if (RunWantsHeat(code + x0, heat + x0, top, conducts)) thermActive_[row + c] = 1;
+        // At the right edge the cell after the run starts the next row: there is none in the top row.
+        if ((x1 < w_ || !top) && !PlainHeatPass) {
+          if (RunWantsHeat(code + x0, heat + x0, top, x1 == w_, conducts)) thermActive_[row + c] = 1;
           continue;
         }
         if (QuietRun(code, heat, x0, top)) continue;
@@ -279,11 +280,13 @@ void SandWorld::ScanThermalChunkRow(int cy, int cx0, int cx1, bool useKeys) {
   }
 }
 
-// Whether the heat pass would change a cell of the sixteen from code, heat (a run with a cell right
-// of it): heat flows from one of them to its right or upper neighbour, or one is not stable at its
-// temperature.
-bool SandWorld::RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, const bool* conducts) const {
-  const CellRows::HeatPairs p = CellRows::HeatPairs16(code, heat, top ? nullptr : code + w_, heat + w_);
+// Whether the heat pass would change a cell of the sixteen from code, heat (code[16] and heat[16]
+// are read; with edge they are no neighbour): heat flows from one of them to its right or upper
+// neighbour, or one is not stable at its temperature.
+bool SandWorld::RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, bool edge,
+                             const bool* conducts) const {
+  CellRows::HeatPairs p = CellRows::HeatPairs16(code, heat, top ? nullptr : code + w_, heat + w_);
+  if (edge) p.nearRight &= 0x7FFFu, p.farRight &= 0x7FFFu;
   // 12 degrees apart flow at either conductivity, 5 to 11 only when one of the two conducts.
   if ((p.farRight | p.farUp) != 0) return true;
   for (unsigned m = p.nearRight; m != 0; m &= m - 1) {
@@ -355,7 +358,10 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
     __builtin_prefetch(code + row + 2 * w_ + x0, 0);
     __builtin_prefetch(temperature.data() + row + 2 * w_ + x0, 1);
   }
-  if (inner == x1 && x1 - x0 == ChunkSize && !PlainHeatPass) x0 = ThermalRunSparse(x0, y);
+  if (y + 1 < h_ && x1 - x0 == ChunkSize && !PlainHeatPass) {
+    ThermalRunSparse(x0, y, inner - x0);
+    x0 = inner;
+  }
   for (int x = x0; x < inner; ++x) {
     const int i = row + x;
     const int cx = code[i];
@@ -373,75 +379,78 @@ void SandWorld::ThermalRun(int x0, int x1, int y) {
   for (int x = std::max(x0, inner); x < x1; ++x) ThermalCell(x, y);
 }
 
-// The inner loop of ThermalRun over a chunk-wide run from x0 with right and upper neighbours
-// throughout, for only the cells that can change: those that are not empty and either have a
-// neighbour more than 4 degrees apart or are not left alone at their temperature. A cell that heat
-// flowed into from the left joins them. A rule may change any cell, so after one the rest of the
-// run is left to the caller: returns the first cell not done.
-int SandWorld::ThermalRunSparse(int x0, int y) {
+// The inner loop of ThermalRun over the cells x0 .. x0 + count - 1 of row y, with right and upper
+// neighbours throughout (count 16, or 15 in the chunk at the right edge), for only the cells that
+// can change: those that are not empty and either have a neighbour more than 4 degrees apart or
+// are not left alone at their temperature. A cell that heat flowed into from the left joins them.
+// A rule may change any cell, so after one the cells left are looked at again.
+void SandWorld::ThermalRunSparse(int x0, int y, int count) {
   const int row = y * w_;
   // Kept in locals: the chunk marks are bytes, and a store through them would have every member
   // read again.
   const std::uint16_t* const code = cells.data() + row + x0;
   std::int16_t* const heat = temperature.data() + row + x0;
   const std::size_t up = static_cast<std::size_t>(w_);
-  const CellRows::HeatPairs p = CellRows::HeatPairs16(code, heat, code + up, heat + up);
-  unsigned busy = p.nearRight | p.nearUp;
-  for (unsigned m = p.cells & ~busy; m != 0; m &= m - 1) {
-    const int k = __builtin_ctz(m);
-    if (!InSpan(quietSpans_, code[k], heat[k])) busy |= 1u << k;
-  }
-  if (busy == 0) return x0 + ChunkSize;
   const bool* const conducts = Loaded().conductive;
   const E* const kinds = Loaded().kind;
   std::uint8_t* const therm = thermActive_.data();
   // The chunk of this run, and the chunk above it (or this one when the run is its chunk's top row).
   const int chunk = (y >> ChunkShift) * chunkW_ + (x0 >> ChunkShift);
   const int chunkUp = ((y + 1) >> ChunkShift) * chunkW_ + (x0 >> ChunkShift);
+  const unsigned lanes = (1u << count) - 1u;
   const auto flow = [conducts](int ca, int cb, int ta, int tb) { return Flow(conducts, ca, cb, ta, tb); };
-  while (busy != 0) {
-    const int k = __builtin_ctz(busy);
-    busy &= busy - 1;
-    const int ca = code[k];
-    if (ca == 0) continue;
-    int ta = heat[k];
-    // As Exchange with the right neighbour, then with the upper one.
-    if (const int tb = heat[k + 1]; static_cast<unsigned>(ta - tb + 4) > 8u) {
-      const int cb = code[k + 1];
-      const int d = flow(ca, cb, ta, tb);
-      if ((d != 0) & (cb != 0)) {
-        ta -= d;
-        heat[k] = static_cast<std::int16_t>(ta);
-        heat[k + 1] = static_cast<std::int16_t>(tb + d);
-        therm[chunk] = 1;
-        therm[chunk + ((k + 1) >> ChunkShift)] = 1;
-        busy |= (2u << k) & 0xFFFFu;
+  for (unsigned from = lanes; from != 0;) {
+    const CellRows::HeatPairs p = CellRows::HeatPairs16(code, heat, code + up, heat + up);
+    unsigned busy = (p.nearRight | p.nearUp) & from;
+    for (unsigned m = p.cells & from & ~busy; m != 0; m &= m - 1) {
+      const int k = __builtin_ctz(m);
+      if (!InSpan(quietSpans_, code[k], heat[k])) busy |= 1u << k;
+    }
+    from = 0;
+    while (busy != 0) {
+      const int k = __builtin_ctz(busy);
+      busy &= busy - 1;
+      const int ca = code[k];
+      if (ca == 0) continue;
+      int ta = heat[k];
+      // As Exchange with the right neighbour, then with the upper one.
+      if (const int tb = heat[k + 1]; static_cast<unsigned>(ta - tb + 4) > 8u) {
+        const int cb = code[k + 1];
+        const int d = flow(ca, cb, ta, tb);
+        if ((d != 0) & (cb != 0)) {
+          ta -= d;
+          heat[k] = static_cast<std::int16_t>(ta);
+          heat[k + 1] = static_cast<std::int16_t>(tb + d);
+          therm[chunk] = 1;
+          therm[chunk + ((k + 1) >> ChunkShift)] = 1;
+          busy |= (2u << k) & lanes;
+        }
       }
-    }
-    if (const int tb = heat[k + up]; static_cast<unsigned>(ta - tb + 4) > 8u) {
-      const int cb = code[k + up];
-      const int d = flow(ca, cb, ta, tb);
-      if ((d != 0) & (cb != 0)) {
-        ta -= d;
-        heat[k] = static_cast<std::int16_t>(ta);
-        heat[k + up] = static_cast<std::int16_t>(tb + d);
-        therm[chunkUp] = 1;
-        if (k == 0 && x0 > 0) therm[chunkUp - 1] = 1;
+      if (const int tb = heat[k + up]; static_cast<unsigned>(ta - tb + 4) > 8u) {
+        const int cb = code[k + up];
+        const int d = flow(ca, cb, ta, tb);
+        if ((d != 0) & (cb != 0)) {
+          ta -= d;
+          heat[k] = static_cast<std::int16_t>(ta);
+          heat[k + up] = static_cast<std::int16_t>(tb + d);
+          therm[chunkUp] = 1;
+          if (k == 0 && x0 > 0) therm[chunkUp - 1] = 1;
+        }
       }
-    }
-    if (InSpan(quietSpans_, ca, ta)) continue;
-    const E kind = kinds[static_cast<std::uint16_t>(ca)];
-    if (kind == E::Fire && ca != GalliumSample) {
-      heat[k] = 650;  // a flame has no rule of its own
-      continue;
-    }
-    if (!StableAt(ca, ta)) {
-      const int x = x0 + k;
-      ThermalRule(x, y, row + x, kind, ca, ta, true);
-      return x + 1;
+      if (InSpan(quietSpans_, ca, ta)) continue;
+      const E kind = kinds[static_cast<std::uint16_t>(ca)];
+      if (kind == E::Fire && ca != GalliumSample) {
+        heat[k] = 650;  // a flame has no rule of its own
+        continue;
+      }
+      if (!StableAt(ca, ta)) {
+        const int x = x0 + k;
+        ThermalRule(x, y, row + x, kind, ca, ta, true);
+        from = lanes & ~((2u << k) - 1u);
+        break;
+      }
     }
   }
-  return x0 + ChunkSize;
 }
 
 void SandWorld::ThermalCell(int x, int y) {
