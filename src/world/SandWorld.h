@@ -306,7 +306,7 @@ class SandWorld {
   void ThermalCell(int x, int y);
   void ThermalRun(int x0, int x1, int y);
   void ThermalRunSparse(int x0, int y, int count);
-  bool Exchange(int a, int b, int bx, int by);
+  void Exchange(int a, int b, int bx, int by);
   static bool StableAt(int code, int t) {
     const auto j = static_cast<unsigned>(t - StableMin);
     if (static_cast<unsigned>(code) < static_cast<unsigned>(StableCodes) && stableRows_[code] != nullptr)

@@ -49,22 +49,20 @@ bool SandWorld::StableAtSlow(int code, int t) {
   return j >= 0 && j < StableSpan && row[static_cast<std::size_t>(j)] != 0;
 }
 
-// Whether heat flowed.
-[[gnu::always_inline]] inline bool SandWorld::Exchange(int a, int b, int bx, int by) {
+[[gnu::always_inline]] inline void SandWorld::Exchange(int a, int b, int bx, int by) {
   const std::uint16_t* const code = cells.data();
   std::int16_t* const heat = temperature.data();
   const int ta = heat[a];
   const int tb = heat[b];
   // 4 degrees or less apart: nothing flows whatever the conductivity, and the codes need no look.
-  if (static_cast<unsigned>(ta - tb + 4) <= 8u) return false;
+  if (static_cast<unsigned>(ta - tb + 4) <= 8u) return;
   const int ca = code[a];
   const int cb = code[b];
   const int d = Flow(Loaded().conductive, ca, cb, ta, tb);
-  if ((d == 0) | (ca == 0) | (cb == 0)) return false;
+  if ((d == 0) | (ca == 0) | (cb == 0)) return;
   heat[a] = static_cast<std::int16_t>(ta - d);
   heat[b] = static_cast<std::int16_t>(tb + d);
   ThermalTouch(bx, by);
-  return true;
 }
 
 // Every code's row of the stability table, so that band threads only read it.
@@ -394,7 +392,8 @@ void SandWorld::ThermalRunSparse(int x0, int y, int count) {
   const bool* const conducts = Loaded().conductive;
   const E* const kinds = Loaded().kind;
   std::uint8_t* const therm = thermActive_.data();
-  // The chunk of this run, and the chunk above it (or this one when the run is its chunk's top row).
+  // The chunk of the run's cells and the chunk of the cells above them (the same one below the
+  // chunk's top row): what ThermalTouch marks.
   const int chunk = (y >> ChunkShift) * chunkW_ + (x0 >> ChunkShift);
   const int chunkUp = ((y + 1) >> ChunkShift) * chunkW_ + (x0 >> ChunkShift);
   const unsigned lanes = (1u << count) - 1u;
