@@ -171,12 +171,14 @@ struct HeatPairs {
   unsigned cells, nearRight, farRight, nearUp, farUp;
 };
 
-[[gnu::always_inline]] inline HeatPairs HeatPairs16(const std::uint16_t* code, const std::int16_t* heat, const std::uint16_t* upCode,
-                             const std::int16_t* upHeat) {
+[[gnu::always_inline]] inline HeatPairs HeatPairs16(const std::uint16_t* code, const std::int16_t* heat,
+                                                    const std::uint16_t* upCode, const std::int16_t* upHeat) {
   HeatPairs r{};
 #if defined(__SSE2__)
   const auto load = [](const void* q) { return _mm_loadu_si128(static_cast<const __m128i*>(q)); };
-  const auto bits = [](__m128i lo, __m128i hi) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))); };
+  const auto bits = [](__m128i lo, __m128i hi) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
+  };
   const __m128i zero = _mm_setzero_si128();
   const __m128i four = _mm_set1_epi16(4);
   const __m128i eleven = _mm_set1_epi16(11);

@@ -371,6 +371,7 @@ class SandWorld {
  private:
   friend class SandWorldProbe;
   friend class HeatScanProbe;
+  friend class HeatSpanProbe;
   friend class WakePairProbe;
 
   using TablePointers = SandWorldTablePointers;
@@ -458,7 +459,8 @@ class SandWorld {
     const HeatSpan s = spans[code];
     return static_cast<unsigned>(t - s.lo) < s.count;
   }
-  bool RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, bool edge, const bool* conducts) const;
+  bool RunWantsHeat(const std::uint16_t* code, const std::int16_t* heat, bool top, bool edge,
+                    const bool* conducts) const;
   static void WarmContactPairs();
   // The settle's band work in compared cells: a cell's inertness check (its neighbours, the contact
   // tables) and its copy into the shadows cost about as much as comparing this many cells.

@@ -83,7 +83,8 @@ void SandWorld::TakeHeatSpans(int code, const std::uint8_t* row) {
   while (after < StableSpan && row[after] == 0) ++after;
   // A row of more than one run keeps count 0: the pass then asks the table cell by cell.
   HeatSpan span{0, 0};
-  if (after == StableSpan) span = {static_cast<std::int16_t>(StableMin + first), static_cast<std::uint16_t>(end - first)};
+  if (after == StableSpan)
+    span = {static_cast<std::int16_t>(StableMin + first), static_cast<std::uint16_t>(end - first)};
   stableSpans_[code] = span;
   quietSpans_[code] = Kind(code) == E::Fire && code != GalliumSample ? HeatSpan{650, 1} : span;
 }

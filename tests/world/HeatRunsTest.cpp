@@ -11,9 +11,41 @@
 #include "WorldFixture.h"
 
 namespace Kestrum2D {
+
+// The per-code temperature spans the heat pass reads before the stability table.
+class HeatSpanProbe {
+ public:
+  static bool Stable(int code, int t) { return SandWorld::InSpan(SandWorld::stableSpans_, code, t); }
+  static bool Quiet(int code, int t) { return SandWorld::InSpan(SandWorld::quietSpans_, code, t); }
+};
+
 namespace {
 
 using E = Element;
+
+// For every code, over the table's range and beyond: where its row of the stability table is one
+// run, the span is that run; otherwise it is empty (the pass then asks the table). The quiet span
+// is the same except for flames, which are left alone only at 650 degrees.
+TEST(HeatSpans, EveryCodeSpansItsStableTemperatures) {
+  const int lo = SandWorld::StableMin - 40;
+  const int hi = SandWorld::StableMin + SandWorld::StableSpan + 40;
+  int oneRun = 0;
+  for (int code = 0; code < MaterialCodes::Count; ++code) {
+    SCOPED_TRACE(code);
+    int runs = 0;
+    for (int t = lo; t <= hi; ++t) runs += SandWorld::StableAt(code, t) && !SandWorld::StableAt(code, t - 1);
+    oneRun += runs == 1;
+    const bool flame = SandWorld::Kind(code) == E::Fire && code != SandWorld::GalliumSample;
+    for (int t = lo; t <= hi; ++t) {
+      const bool stable = runs == 1 && SandWorld::StableAt(code, t);
+      ASSERT_EQ(HeatSpanProbe::Stable(code, t), stable) << "at " << t;
+      ASSERT_EQ(HeatSpanProbe::Quiet(code, t), flame ? t == 650 : stable) << "at " << t;
+    }
+  }
+  EXPECT_GT(oneRun, MaterialCodes::Count / 2);
+  EXPECT_FALSE(HeatSpanProbe::Stable(MaterialCodes::Count, 20));
+  EXPECT_FALSE(HeatSpanProbe::Quiet(-1, 20));
+}
 
 // The heat pass that rules out the quiet cells of a chunk-wide run at once, against the plain
 // pass that takes every cell in turn.
@@ -32,11 +64,14 @@ std::string LayersDiffer(const SandWorld& a, const SandWorld& b) {
       a.ReactionY != b.ReactionY)
     return "reaction mark";
   if (a.Blasts.size() != b.Blasts.size() || a.PendingBlasts.size() != b.PendingBlasts.size()) return "blasts";
-  if (a.Fireworks.Launched != b.Fireworks.Launched || a.Fireworks.Particles != b.Fireworks.Particles) return "fireworks";
+  if (a.Fireworks.Launched != b.Fireworks.Launched || a.Fireworks.Particles != b.Fireworks.Particles)
+    return "fireworks";
   return {};
 }
 
-void SetHeat(SandWorld& w, int x, int y, int celsius) { w.temperature[w.Id(x, y)] = static_cast<std::int16_t>(celsius); }
+void SetHeat(SandWorld& w, int x, int y, int celsius) {
+  w.temperature[w.Id(x, y)] = static_cast<std::int16_t>(celsius);
+}
 
 // xorshift32, for the scenes only.
 struct Draws {
@@ -143,7 +178,8 @@ TEST_F(HeatRuns, RunWidePassHoldsThePlainPassTickByTick) {
       SandWorld::PlainHeatPass = false;
       runs.Step();
       if (plain.Tick % 4 == 0 && plain.temperature != before) ++heatTicksThatChanged;
-      ASSERT_EQ(SandWorldProbe::FirstDifference(plain, runs) + LayersDiffer(plain, runs), "") << "tick " << plain.Tick;
+      ASSERT_EQ(SandWorldProbe::FirstDifference(plain, runs) + LayersDiffer(plain, runs), "")
+          << "tick " << plain.Tick;
     }
     EXPECT_GT(heatTicksThatChanged, scene.ticks / 8) << "heat flows in the scene";
   }
