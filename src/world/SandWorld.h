@@ -534,6 +534,17 @@ class SandWorld {
   // Whether short steps may serve on row y: they are on and the row is off the grid's top and
   // bottom edges.
   bool ShortRow(int y) const { return ShortSteps && static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2); }
+  // Per material code (all 65536): 1 when a cell of that code whose six cells below, beside and
+  // above (the three below, the two beside, the one above) hold the same code rests in ShortStep,
+  // 2 when it does so only without a charge (life 0), else 0. NoUniformRests: all 0.
+  static const std::uint8_t* UniformRests();
+  static const std::uint8_t* NoUniformRests();
+  // Whether the two cells beside c, the one above it and the three below it (row width wd) all
+  // hold code. c lies off the grid's edges.
+  [[gnu::always_inline]] static bool AmongOwn(const std::uint16_t* c, int wd, int code) {
+    return c[-1] == code && c[1] == code && c[wd] == code && c[-wd] == code && c[-wd - 1] == code &&
+           c[-wd + 1] == code;
+  }
   template <Element Known>
   void StepPlain(int x, int y, int i, int code, bool shortRow);
   template <Element Known>

@@ -279,11 +279,29 @@ inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   SwapArrays(i, i - w_);
   const int x0 = (x - 1) >> ChunkShift, x1 = (x + 1) >> ChunkShift;
   const int y0 = std::max(0, (y - 2) >> ChunkShift), y1 = (y + 1) >> ChunkShift;
-  if (((x1 - x0) | (y1 - y0)) == 0 && !awake_.empty()) [[likely]] {
-    WakeChunk(x0 + y0 * chunkW_);
+  if (awake_.empty() || lane_ != nullptr) [[unlikely]] {
+    WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
     return;
   }
-  WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
+  std::uint8_t* const awake = awake_.data();
+  std::uint8_t* const touched = touched_.data();
+  std::uint8_t* const therm = thermActive_.data();
+  std::int32_t* const stamp = changeStamp_.data();
+  const std::int32_t epoch = changeEpoch_;
+  const auto mark = [&](int c) __attribute__((always_inline)) {
+    awake[c] = 1;
+    touched[c] = 1;
+    therm[c] = 1;
+    stamp[c] = epoch;
+  };
+  const int c = x0 + y0 * chunkW_;
+  mark(c);
+  if (((x1 - x0) | (y1 - y0)) == 0) [[likely]] return;
+  // The two blocks share their column, so the box is the whole wake: up to 2 x 2 chunks.
+  const int right = x1 - x0, up = (y1 - y0) * chunkW_;
+  mark(c + right);
+  mark(c + up);
+  mark(c + up + right);
 }
 
 void SandWorld::WakePair(int ax, int ay, int bx, int by) {
@@ -432,6 +450,34 @@ void SandWorld::PassChunk(int y, int j) {
   }
 }
 
+const std::uint8_t* SandWorld::UniformRests() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(SandTables::Size, 0);
+    const TablePointers& tp = T();
+    for (int code = 1; code < StableCodes; ++code) {
+      switch (tp.kind[code]) {
+        case E::Sand: case E::WetSand: case E::Water: case E::SaltWater: case E::Oil: case E::Acid: case E::Soil:
+        case E::Lava:
+          break;
+        default:
+          continue;
+      }
+      // Its own code on every side is quiet and blocks its fall, so ShortStep rests it, unless
+      // it holds a charge.
+      constexpr unsigned below = RestQuiet | RestBlocksFall;
+      if ((RestRow(code)[code] & below) != below) continue;
+      t[static_cast<std::size_t>(code)] = tp.conductive[code] ? 2 : 1;
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+const std::uint8_t* SandWorld::NoUniformRests() {
+  static const std::vector<std::uint8_t> table(SandTables::Size, 0);
+  return table.data();
+}
+
 void SandWorld::PassCells(int y, int j) {
   const bool even = (Tick & 1) == 0;
   const int c = even ? j : chunkW_ - 1 - j;
@@ -453,9 +499,16 @@ void SandWorld::PassCells(int y, int j) {
     __builtin_prefetch(life.data() + o + nx);
     if (y + 1 < h_) __builtin_prefetch(line + w_ + nx);
   }
+  // A cell that ShortStep would leave resting among its own code is passed over before the
+  // dispatch; that step writes nothing, so passing over it is the same step. Edge chunks and
+  // rows off the short rows read all zeros.
+  const std::uint8_t* const rests = shortRow && x0 > 0 && x1 < w_ ? UniformRests() : NoUniformRests();
+  const std::uint16_t* const lives = life.data() + o;
+  const int wd = w_;
   const auto step = [&](int x) __attribute__((always_inline)) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
+    if (const unsigned rest = rests[code]; rest != 0 && AmongOwn(line + x, wd, code) && (rest == 1 || lives[x] == 0)) return;
     const E k = Loaded().kind[code];
     if (k != E::Empty) StepKindOf(x, y, o + x, code, k, shortRow);
   };
