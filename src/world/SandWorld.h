@@ -524,7 +524,6 @@ class SandWorld {
   void SwapCells(int i, int iy, int t, int x, int y);
   void SwapArrays(int i, int t);
   void Fall(int i, int x, int y);
-  void StepKindOf(int x, int y, int i, int code, Element k, bool shortRow);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
@@ -534,11 +533,20 @@ class SandWorld {
   // Whether short steps may serve on row y: they are on and the row is off the grid's top and
   // bottom edges.
   bool ShortRow(int y) const { return ShortSteps && static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2); }
-  // Per material code (all 65536): 1 when a cell of that code whose six cells below, beside and
-  // above (the three below, the two beside, the one above) hold the same code rests in ShortStep,
-  // 2 when it does so only without a charge (life 0), else 0. NoUniformRests: all 0.
-  static const std::uint8_t* UniformRests();
-  static const std::uint8_t* NoUniformRests();
+  // The cell pass's dispatch: per material code (all 65536) the slot of its kind's step, and with
+  // amongOwn, for the plain kinds, SlotRestsAmongOwn when a cell of that code whose six cells
+  // below, beside and above (AmongOwn) hold the same code rests in ShortStep, or
+  // SlotRestsUncharged when it does so only without a charge (life 0).
+ public:
+  enum CellSlot : std::uint8_t {
+    SlotNone, SlotAny, SlotStone, SlotWood, SlotSand, SlotWetSand, SlotWater, SlotSaltWater, SlotOil, SlotAcid,
+    SlotSoil, SlotFire, SlotLava, SlotSmoke, SlotSteam, SlotGas,
+    SlotMask = 15, SlotRestsAmongOwn = 16, SlotRestsUncharged = 32, SlotRests = 48
+  };
+
+ private:
+  static const std::uint8_t* CellSlots(bool amongOwn);
+  void StepSlot(int x, int y, int i, int code, unsigned slot, bool shortRow);
   // Whether the two cells beside c, the one above it and the three below it (row width wd) all
   // hold code. c lies off the grid's edges.
   [[gnu::always_inline]] static bool AmongOwn(const std::uint16_t* c, int wd, int code) {

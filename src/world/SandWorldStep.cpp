@@ -450,14 +450,44 @@ void SandWorld::PassChunk(int y, int j) {
   }
 }
 
-const std::uint8_t* SandWorld::UniformRests() {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(SandTables::Size, 0);
+namespace {
+
+// The slot of a kind in the cell pass's dispatch (SandWorld::StepSlot).
+std::uint8_t SlotOf(E k) {
+  using S = SandWorld::CellSlot;
+  switch (k) {
+    case E::Empty: return S::SlotNone;
+    case E::Stone: return S::SlotStone;
+    case E::Wood: return S::SlotWood;
+    case E::Sand: return S::SlotSand;
+    case E::WetSand: return S::SlotWetSand;
+    case E::Water: return S::SlotWater;
+    case E::SaltWater: return S::SlotSaltWater;
+    case E::Oil: return S::SlotOil;
+    case E::Acid: return S::SlotAcid;
+    case E::Soil: return S::SlotSoil;
+    case E::Fire: return S::SlotFire;
+    case E::Lava: return S::SlotLava;
+    case E::Smoke: return S::SlotSmoke;
+    case E::Steam: return S::SlotSteam;
+    case E::Gas: return S::SlotGas;
+    default: return S::SlotAny;
+  }
+}
+
+}  // namespace
+
+const std::uint8_t* SandWorld::CellSlots(bool amongOwn) {
+  static const std::vector<std::uint8_t> tables = [] {
+    std::vector<std::uint8_t> t(2 * SandTables::Size, 0);
     const TablePointers& tp = T();
-    for (int code = 1; code < StableCodes; ++code) {
-      switch (tp.kind[code]) {
-        case E::Sand: case E::WetSand: case E::Water: case E::SaltWater: case E::Oil: case E::Acid: case E::Soil:
-        case E::Lava:
+    for (int code = 0; code < SandTables::Size; ++code) {
+      const std::uint8_t slot = SlotOf(tp.kind[code]);
+      t[static_cast<std::size_t>(code)] = slot;
+      t[static_cast<std::size_t>(SandTables::Size + code)] = slot;
+      switch (slot) {
+        case SlotSand: case SlotWetSand: case SlotWater: case SlotSaltWater: case SlotOil: case SlotAcid: case SlotSoil:
+        case SlotLava:
           break;
         default:
           continue;
@@ -465,17 +495,13 @@ const std::uint8_t* SandWorld::UniformRests() {
       // Its own code on every side is quiet and blocks its fall, so ShortStep rests it, unless
       // it holds a charge.
       constexpr unsigned below = RestQuiet | RestBlocksFall;
-      if ((RestRow(code)[code] & below) != below) continue;
-      t[static_cast<std::size_t>(code)] = tp.conductive[code] ? 2 : 1;
+      if (code == 0 || code >= StableCodes || (RestRow(code)[code] & below) != below) continue;
+      t[static_cast<std::size_t>(SandTables::Size + code)] |=
+          static_cast<std::uint8_t>(tp.conductive[code] ? SlotRestsUncharged : SlotRestsAmongOwn);
     }
     return t;
   }();
-  return table.data();
-}
-
-const std::uint8_t* SandWorld::NoUniformRests() {
-  static const std::vector<std::uint8_t> table(SandTables::Size, 0);
-  return table.data();
+  return tables.data() + (amongOwn ? SandTables::Size : 0);
 }
 
 void SandWorld::PassCells(int y, int j) {
@@ -502,15 +528,17 @@ void SandWorld::PassCells(int y, int j) {
   // A cell that ShortStep would leave resting among its own code is passed over before the
   // dispatch; that step writes nothing, so passing over it is the same step. Edge chunks and
   // rows off the short rows read all zeros.
-  const std::uint8_t* const rests = shortRow && x0 > 0 && x1 < w_ ? UniformRests() : NoUniformRests();
+  const std::uint8_t* const slots = CellSlots(shortRow && x0 > 0 && x1 < w_);
   const std::uint16_t* const lives = life.data() + o;
   const int wd = w_;
   const auto step = [&](int x) __attribute__((always_inline)) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
-    if (const unsigned rest = rests[code]; rest != 0 && AmongOwn(line + x, wd, code) && (rest == 1 || lives[x] == 0)) return;
-    const E k = Loaded().kind[code];
-    if (k != E::Empty) StepKindOf(x, y, o + x, code, k, shortRow);
+    const unsigned slot = slots[code];
+    if ((slot & SlotRests) != 0 && AmongOwn(line + x, wd, code) &&
+        ((slot & SlotRestsUncharged) == 0 || lives[x] == 0))
+      return;
+    StepSlot(x, y, o + x, code, slot & SlotMask, shortRow);
   };
   if (even) {
     for (int x = x0; x < x1; ++x) step(x);
@@ -758,9 +786,9 @@ void SandWorld::PassCells(int y, int j) {
 void SandWorld::StepCell(int x, int y) {
   const int i = x + y * w_;
   const int code = cells[i];
-  const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
-  if (k == E::Empty || moved[i] == Tick) return;
-  StepKindOf(x, y, i, code, k, ShortRow(y));
+  const unsigned slot = CellSlots(false)[static_cast<std::uint16_t>(code)];
+  if (slot == SlotNone || moved[i] == Tick) return;
+  StepSlot(x, y, i, code, slot, ShortRow(y));
 }
 
 // A liquid or powder cell: the short step when it serves, else the rules.
@@ -775,28 +803,29 @@ template <Element Known>
   if (!ShortRiseStep<Known>(x, i, code, shortRow)) StepKind<Known>(x, y, i, code);
 }
 
-// A cell of kind k (not Empty) that has not moved on this tick.
-[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k, bool shortRow) {
+// A cell whose kind has the given slot (not SlotNone) that has not moved on this tick.
+[[gnu::always_inline]] inline void SandWorld::StepSlot(int x, int y, int i, int code, unsigned slot, bool shortRow) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own. Plain
   // liquids and powders that only fall or rest, and smoke and steam that cannot rise, take a
   // short step before the call.
-  switch (k) {
-    case E::Stone: return StepKind<E::Stone>(x, y, i, code);
-    case E::Wood: return StepKind<E::Wood>(x, y, i, code);
-    case E::Sand: return StepPlain<E::Sand>(x, y, i, code, shortRow);
-    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code, shortRow);
-    case E::Water: return StepPlain<E::Water>(x, y, i, code, shortRow);
-    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code, shortRow);
-    case E::Oil: return StepPlain<E::Oil>(x, y, i, code, shortRow);
-    case E::Acid: return StepPlain<E::Acid>(x, y, i, code, shortRow);
-    case E::Soil: return StepPlain<E::Soil>(x, y, i, code, shortRow);
-    case E::Fire: return StepKind<E::Fire>(x, y, i, code);
-    case E::Lava: return StepPlain<E::Lava>(x, y, i, code, shortRow);
-    case E::Smoke: return StepRise<E::Smoke>(x, y, i, code, shortRow);
-    case E::Steam: return StepRise<E::Steam>(x, y, i, code, shortRow);
-    case E::Gas: return StepKind<E::Gas>(x, y, i, code);
-    default: return StepKind<E::Empty>(x, y, i, code);
+  switch (slot) {
+    case SlotStone: return StepKind<E::Stone>(x, y, i, code);
+    case SlotWood: return StepKind<E::Wood>(x, y, i, code);
+    case SlotSand: return StepPlain<E::Sand>(x, y, i, code, shortRow);
+    case SlotWetSand: return StepPlain<E::WetSand>(x, y, i, code, shortRow);
+    case SlotWater: return StepPlain<E::Water>(x, y, i, code, shortRow);
+    case SlotSaltWater: return StepPlain<E::SaltWater>(x, y, i, code, shortRow);
+    case SlotOil: return StepPlain<E::Oil>(x, y, i, code, shortRow);
+    case SlotAcid: return StepPlain<E::Acid>(x, y, i, code, shortRow);
+    case SlotSoil: return StepPlain<E::Soil>(x, y, i, code, shortRow);
+    case SlotFire: return StepKind<E::Fire>(x, y, i, code);
+    case SlotLava: return StepPlain<E::Lava>(x, y, i, code, shortRow);
+    case SlotSmoke: return StepRise<E::Smoke>(x, y, i, code, shortRow);
+    case SlotSteam: return StepRise<E::Steam>(x, y, i, code, shortRow);
+    case SlotGas: return StepKind<E::Gas>(x, y, i, code);
+    case SlotAny: return StepKind<E::Empty>(x, y, i, code);
+    default: return;
   }
 }
 
