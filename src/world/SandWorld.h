@@ -527,26 +527,31 @@ class SandWorld {
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
-  bool ShortStep(int x, int y, int i, int code, bool shortRow);
+  bool ShortStep(int x, int y, int i, int code, unsigned slot, int shortMode);
   template <Element Known>
-  bool ShortRiseStep(int x, int i, int code, bool shortRow);
+  bool ShortRiseStep(int x, int i, unsigned slot, int shortMode);
   // Whether short steps may serve on row y: they are on and the row is off the grid's top and
   // bottom edges.
   bool ShortRow(int y) const { return ShortSteps && static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2); }
-  // The cell pass's dispatch: per material code (all 65536) the slot of its kind's step, and with
-  // amongOwn, for the plain kinds, SlotRestsAmongOwn when a cell of that code whose six cells
-  // below, beside and above (AmongOwn) hold the same code rests in ShortStep, or
-  // SlotRestsUncharged when it does so only without a charge (life 0).
+  // The cell pass's dispatch: per material code (all 65536) the slot of its kind's step, whether
+  // it conducts and whether it may react, and with amongOwn, for the plain kinds,
+  // SlotRestsAmongOwn when a cell of that code whose six cells below, beside and above
+  // (AmongOwn) hold the same code rests in ShortStep, or SlotRestsUncharged when it does so only
+  // without a charge (life 0).
  public:
   enum CellSlot : std::uint8_t {
     SlotNone, SlotAny, SlotStone, SlotWood, SlotSand, SlotWetSand, SlotWater, SlotSaltWater, SlotOil, SlotAcid,
     SlotSoil, SlotFire, SlotLava, SlotSmoke, SlotSteam, SlotGas,
-    SlotMask = 15, SlotRestsAmongOwn = 16, SlotRestsUncharged = 32, SlotRests = 48
+    SlotMask = 15, SlotRestsAmongOwn = 16, SlotRestsUncharged = 32, SlotRests = 48, SlotConductive = 64,
+    SlotMayReact = 128
   };
+  // Where short steps serve: nowhere, on this row off its first and last cells, or on this row
+  // for cells known to lie off them.
+  enum ShortMode : int { ShortNone, ShortRowOnly, ShortInside };
 
  private:
   static const std::uint8_t* CellSlots(bool amongOwn);
-  void StepSlot(int x, int y, int i, int code, unsigned slot, bool shortRow);
+  void StepSlot(int x, int y, int i, int code, unsigned slot, int shortMode);
   // Whether the two cells beside c, the one above it and the three below it (row width wd) all
   // hold code. c lies off the grid's edges.
   [[gnu::always_inline]] static bool AmongOwn(const std::uint16_t* c, int wd, int code) {
@@ -554,9 +559,9 @@ class SandWorld {
            c[-wd + 1] == code;
   }
   template <Element Known>
-  void StepPlain(int x, int y, int i, int code, bool shortRow);
+  void StepPlain(int x, int y, int i, int code, unsigned slot, int shortMode);
   template <Element Known>
-  void StepRise(int x, int y, int i, int code, bool shortRow);
+  void StepRise(int x, int y, int i, int code, unsigned slot, int shortMode);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

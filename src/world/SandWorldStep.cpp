@@ -152,12 +152,14 @@ void SandWorld::FillRestRow(int a) {
 // cannot fall, slide or (liquids) run sideways and rests. True when that step was taken. The
 // draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code, bool shortRow) {
+[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code, unsigned slot, int shortMode) {
   constexpr bool liquid =
       Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid || Known == E::Lava;
-  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
-  const std::uint8_t* const row = RestRow(code);
-  if (row == nullptr) return false;
+  if (shortMode != ShortInside && (shortMode == ShortNone || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)))
+    return false;
+  // CellSlots, which gave the slot, has filled the rows of every plain code.
+  if (static_cast<unsigned>(code) >= static_cast<unsigned>(StableCodes)) return false;
+  const std::uint8_t* const row = restPairs_ + code * StableCodes;
   const auto pair = [row](int n) __attribute__((always_inline)) -> unsigned {
     return static_cast<unsigned>(n) < static_cast<unsigned>(StableCodes) ? row[n] : 0u;
   };
@@ -167,7 +169,7 @@ template <Element Known>
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
   const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
-  const bool charged = Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0;
+  const bool charged = (slot & SlotConductive) != 0 && life[i] != 0;
   // Lava moves on every third tick only; on the others it rests, even over an empty cell.
   if (Known == E::Lava && RestsThisTick(Known, Tick, 0))
     return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
@@ -189,12 +191,12 @@ template <Element Known>
 // and no charge, and it outlives this tick. It only ages. True when that step was taken. As in
 // ShortStep, the draw it skips comes from the cell's own seed.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int i, int code, bool shortRow) {
+[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int i, unsigned slot, int shortMode) {
   static_assert(Known == E::Smoke || Known == E::Steam);
-  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
+  if (shortMode != ShortInside && (shortMode == ShortNone || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)))
+    return false;
   const TablePointers& tp = Loaded();
-  const auto c16 = static_cast<std::uint16_t>(code);
-  if (tp.mayReact[c16] || tp.conductive[c16]) return false;
+  if ((slot & (SlotMayReact | SlotConductive)) != 0) return false;
   const int age = life[i];
   if (age <= 1) return false;
   const std::uint16_t* const c = cells.data() + i;
@@ -482,10 +484,11 @@ const std::uint8_t* SandWorld::CellSlots(bool amongOwn) {
     std::vector<std::uint8_t> t(2 * SandTables::Size, 0);
     const TablePointers& tp = T();
     for (int code = 0; code < SandTables::Size; ++code) {
-      const std::uint8_t slot = SlotOf(tp.kind[code]);
+      const std::uint8_t slot = static_cast<std::uint8_t>(SlotOf(tp.kind[code]) | (tp.conductive[code] ? SlotConductive : 0) |
+                                                          (tp.mayReact[code] ? SlotMayReact : 0));
       t[static_cast<std::size_t>(code)] = slot;
       t[static_cast<std::size_t>(SandTables::Size + code)] = slot;
-      switch (slot) {
+      switch (slot & SlotMask) {
         case SlotSand: case SlotWetSand: case SlotWater: case SlotSaltWater: case SlotOil: case SlotAcid: case SlotSoil:
         case SlotLava:
           break;
@@ -528,7 +531,9 @@ void SandWorld::PassCells(int y, int j) {
   // A cell that ShortStep would leave resting among its own code is passed over before the
   // dispatch; that step writes nothing, so passing over it is the same step. Edge chunks and
   // rows off the short rows read all zeros.
-  const std::uint8_t* const slots = CellSlots(shortRow && x0 > 0 && x1 < w_);
+  const bool inside = shortRow && x0 > 0 && x1 < w_;
+  const int shortMode = inside ? ShortInside : shortRow ? ShortRowOnly : ShortNone;
+  const std::uint8_t* const slots = CellSlots(inside);
   const std::uint16_t* const lives = life.data() + o;
   const int wd = w_;
   const auto step = [&](int x) __attribute__((always_inline)) {
@@ -538,7 +543,7 @@ void SandWorld::PassCells(int y, int j) {
     if ((slot & SlotRests) != 0 && AmongOwn(line + x, wd, code) &&
         ((slot & SlotRestsUncharged) == 0 || lives[x] == 0))
       return;
-    StepSlot(x, y, o + x, code, slot & SlotMask, shortRow);
+    StepSlot(x, y, o + x, code, slot, shortMode);
   };
   if (even) {
     for (int x = x0; x < x1; ++x) step(x);
@@ -787,42 +792,42 @@ void SandWorld::StepCell(int x, int y) {
   const int i = x + y * w_;
   const int code = cells[i];
   const unsigned slot = CellSlots(false)[static_cast<std::uint16_t>(code)];
-  if (slot == SlotNone || moved[i] == Tick) return;
-  StepSlot(x, y, i, code, slot, ShortRow(y));
+  if ((slot & SlotMask) == SlotNone || moved[i] == Tick) return;
+  StepSlot(x, y, i, code, slot, ShortRow(y) ? ShortRowOnly : ShortNone);
 }
 
 // A liquid or powder cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code, bool shortRow) {
-  if (!ShortStep<Known>(x, y, i, code, shortRow)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code, unsigned slot, int shortMode) {
+  if (!ShortStep<Known>(x, y, i, code, slot, shortMode)) StepKind<Known>(x, y, i, code);
 }
 
 // A smoke or steam cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code, bool shortRow) {
-  if (!ShortRiseStep<Known>(x, i, code, shortRow)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code, unsigned slot, int shortMode) {
+  if (!ShortRiseStep<Known>(x, i, slot, shortMode)) StepKind<Known>(x, y, i, code);
 }
 
 // A cell whose kind has the given slot (not SlotNone) that has not moved on this tick.
-[[gnu::always_inline]] inline void SandWorld::StepSlot(int x, int y, int i, int code, unsigned slot, bool shortRow) {
+[[gnu::always_inline]] inline void SandWorld::StepSlot(int x, int y, int i, int code, unsigned slot, int shortMode) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own. Plain
   // liquids and powders that only fall or rest, and smoke and steam that cannot rise, take a
   // short step before the call.
-  switch (slot) {
+  switch (slot & SlotMask) {
     case SlotStone: return StepKind<E::Stone>(x, y, i, code);
     case SlotWood: return StepKind<E::Wood>(x, y, i, code);
-    case SlotSand: return StepPlain<E::Sand>(x, y, i, code, shortRow);
-    case SlotWetSand: return StepPlain<E::WetSand>(x, y, i, code, shortRow);
-    case SlotWater: return StepPlain<E::Water>(x, y, i, code, shortRow);
-    case SlotSaltWater: return StepPlain<E::SaltWater>(x, y, i, code, shortRow);
-    case SlotOil: return StepPlain<E::Oil>(x, y, i, code, shortRow);
-    case SlotAcid: return StepPlain<E::Acid>(x, y, i, code, shortRow);
-    case SlotSoil: return StepPlain<E::Soil>(x, y, i, code, shortRow);
+    case SlotSand: return StepPlain<E::Sand>(x, y, i, code, slot, shortMode);
+    case SlotWetSand: return StepPlain<E::WetSand>(x, y, i, code, slot, shortMode);
+    case SlotWater: return StepPlain<E::Water>(x, y, i, code, slot, shortMode);
+    case SlotSaltWater: return StepPlain<E::SaltWater>(x, y, i, code, slot, shortMode);
+    case SlotOil: return StepPlain<E::Oil>(x, y, i, code, slot, shortMode);
+    case SlotAcid: return StepPlain<E::Acid>(x, y, i, code, slot, shortMode);
+    case SlotSoil: return StepPlain<E::Soil>(x, y, i, code, slot, shortMode);
     case SlotFire: return StepKind<E::Fire>(x, y, i, code);
-    case SlotLava: return StepPlain<E::Lava>(x, y, i, code, shortRow);
-    case SlotSmoke: return StepRise<E::Smoke>(x, y, i, code, shortRow);
-    case SlotSteam: return StepRise<E::Steam>(x, y, i, code, shortRow);
+    case SlotLava: return StepPlain<E::Lava>(x, y, i, code, slot, shortMode);
+    case SlotSmoke: return StepRise<E::Smoke>(x, y, i, code, slot, shortMode);
+    case SlotSteam: return StepRise<E::Steam>(x, y, i, code, slot, shortMode);
     case SlotGas: return StepKind<E::Gas>(x, y, i, code);
     case SlotAny: return StepKind<E::Empty>(x, y, i, code);
     default: return;
