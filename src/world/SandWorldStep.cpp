@@ -166,15 +166,17 @@ template <Element Known>
   const auto quietOrEmpty = [&pair](int n) __attribute__((always_inline)) {
     return n == 0 || (pair(n) & RestQuiet) != 0;
   };
+  // Each neighbour is read where it is tested: nothing writes before the step is taken.
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
-  const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
-  const bool charged = (slot & SlotConductive) != 0 && life[i] != 0;
+  const auto charged = [&] __attribute__((always_inline)) { return (slot & SlotConductive) != 0 && life[i] != 0; };
   // Lava moves on every third tick only; on the others it rests, even over an empty cell.
   if (Known == E::Lava && RestsThisTick(Known, Tick, 0))
-    return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
+    return quietOrEmpty(c[-wd]) && quietOrEmpty(c[-1]) && quietOrEmpty(c[1]) && quietOrEmpty(c[wd]) && !charged();
+  const int d = c[-wd];
   if (d == 0) {
-    if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
+    if (bodyMask[i - wd] || !quietOrEmpty(c[-1]) || !quietOrEmpty(c[1]) || !quietOrEmpty(c[wd]) || charged())
+      return false;
     Fall(i, x, y);
     return true;
   }
@@ -182,8 +184,9 @@ template <Element Known>
   if ((pair(d) & below) != below) return false;
   if ((pair(c[-wd - 1]) & pair(c[-wd + 1]) & RestBlocksFall) == 0) return false;
   // A liquid runs into an empty cell beside it; beside a powder an empty cell does nothing.
-  const bool sides = liquid ? (pair(l) & pair(r) & RestQuiet) != 0 : quietOrEmpty(l) && quietOrEmpty(r);
-  return sides && quietOrEmpty(u) && !charged;
+  const bool sides =
+      liquid ? (pair(c[-1]) & pair(c[1]) & RestQuiet) != 0 : quietOrEmpty(c[-1]) && quietOrEmpty(c[1]);
+  return sides && quietOrEmpty(c[wd]) && !charged();
 }
 
 // The step of a smoke or steam cell that cannot rise or drift: every cell it could enter (the
