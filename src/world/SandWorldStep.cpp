@@ -685,6 +685,12 @@ void SandWorld::PassCells(int y, int j) {
 
   switch (e) {
     case E::Water: case E::SaltWater: case E::Fire: case E::Lava: {
+      // Water off the grid's edges with no fire or lava beside it meets nothing and draws nothing.
+      if (WaterLike(e) && static_cast<unsigned>(x - 1) < static_cast<unsigned>(w_ - 2) &&
+          static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2)) {
+        const std::uint16_t* const c = cells.data() + i;
+        if (!FireLike(K(c[1])) && !FireLike(K(c[-1])) && !FireLike(K(c[w_])) && !FireLike(K(c[-w_]))) break;
+      }
       const int nx[4] = {x + 1, x - 1, x, x};
       const int ny[4] = {y, y, y + 1, y - 1};
       for (int d = 0; d < 4; ++d) {
