@@ -436,8 +436,13 @@ void SandWorld::CellPass() {
 void SandWorld::PassRow(int y) {
   const std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_];
   const bool even = (Tick & 1) == 0;
+  if (VerifySleep) {
+    for (int j = 0; j < chunkW_; ++j) PassChunk(y, j);
+    return;
+  }
+  // A chunk is looked at when the sweep comes to it: the chunks before may have woken it.
   for (int j = 0; j < chunkW_; ++j)
-    if (VerifySleep || awake[even ? j : chunkW_ - 1 - j] != 0) PassChunk(y, j);
+    if (awake[even ? j : chunkW_ - 1 - j] != 0) PassCells(y, j);
 }
 
 void SandWorld::PassChunk(int y, int j) {
