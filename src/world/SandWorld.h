@@ -62,9 +62,10 @@ class SandWorld {
   // With FullHeatScan every heat pass looks at every chunk, also those it found quiet before.
   static inline bool FullHeatScan = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
-  // With ShortSteps off, liquids and powders that only fall or rest, and smoke and steam that
-  // cannot rise or drift, go through their full rules as well (the results are the same, only
-  // slower).
+  // With ShortSteps off, liquids and powders that only fall or rest (also those among their own
+  // code, which the pass otherwise passes over), and smoke and steam that cannot rise or drift,
+  // go through their full rules as well, and water looks at each neighbour for fire (the results
+  // are the same, only slower).
   static inline bool ShortSteps = true;
 
   static constexpr int ChunkShift = 4;

@@ -690,8 +690,9 @@ void SandWorld::PassCells(int y, int j) {
 
   switch (e) {
     case E::Water: case E::SaltWater: case E::Fire: case E::Lava: {
-      // Water off the grid's edges with no fire or lava beside it meets nothing and draws nothing.
-      if (WaterLike(e) && static_cast<unsigned>(x - 1) < static_cast<unsigned>(w_ - 2) &&
+      // Water off the grid's edges with no fire or lava beside it meets nothing and draws nothing
+      // (a short step: with ShortSteps off the loop looks at each neighbour).
+      if (WaterLike(e) && ShortSteps && static_cast<unsigned>(x - 1) < static_cast<unsigned>(w_ - 2) &&
           static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2)) {
         const std::uint16_t* const c = cells.data() + i;
         if (!FireLike(K(c[1])) && !FireLike(K(c[-1])) && !FireLike(K(c[w_])) && !FireLike(K(c[-w_]))) break;
