@@ -866,21 +866,27 @@ void SandWorld::StepKind(int x, int y, int i, int code) {
   // codes not inert with it meet a contact that does nothing.
   if (reacts) {
     SeedSlot() = CellSeed(i);
+    // The cell's code changes only in a contact: a is read again after each.
+    int a = code;
+    const auto meet = [&](int bx, int by) __attribute__((always_inline)) {
+      ResolveContact(x, y, bx, by);
+      a = cells[i];
+    };
     if (x + 1 < w_) {
       const int n = cells[i + 1];
-      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
+      if (!ContactInert(a, n)) meet(x + 1, y);
     }
     if (y + 1 < h_) {
       const int n = cells[i + w_];
-      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
+      if (!ContactInert(a, n)) meet(x, y + 1);
     }
     if (x > 0) {
       const int n = cells[i - 1];
-      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+      if (!Reacts(n) && !ContactInert(a, n)) meet(x - 1, y);
     }
     if (y > 0) {
       const int n = cells[i - w_];
-      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+      if (!Reacts(n) && !ContactInert(a, n)) meet(x, y - 1);
     }
     code = cells[i];
     k = K(code);
