@@ -48,8 +48,7 @@ float MatterDensity::Compute(int code) {
   return 1.0f;
 }
 
-bool MatterDensity::HeavyGas(int code, int temperature) {
-  if (code == Code(Element::Gas)) return temperature < 15;
+bool MatterDensity::HeavyOther(int code, int temperature) {
   if (SandTables::KindOf(static_cast<uint16_t>(code)) == Element::SulfurDioxide && temperature >= 120) return false;
   return Of(code) > HeavyGasAbove;
 }

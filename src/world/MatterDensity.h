@@ -28,7 +28,12 @@ class MatterDensity {
   // of the code's kind, then 2 for powder kinds, Air for Gas and 1 for the rest.
   static float Compute(int code);
   // Whether a gas cell of this code at this temperature moves down instead of up.
-  static bool HeavyGas(int code, int temperature);
+  static bool HeavyGas(int code, int temperature) {
+    return code == Code(Element::Gas) ? temperature < 15 : HeavyOther(code, temperature);
+  }
+
+ private:
+  static bool HeavyOther(int code, int temperature);
 };
 
 }  // namespace Kestrum2D

@@ -65,9 +65,10 @@ class SandWorld {
   // instead of first ruling out, for the whole run at once, the cells that cannot change.
   static inline bool PlainHeatPass = false;
   static constexpr std::size_t SleepViolationLogLimit = 40;
-  // With ShortSteps off, liquids and powders that only fall or rest, and smoke and steam that
-  // cannot rise or drift, go through their full rules as well (the results are the same, only
-  // slower).
+  // With ShortSteps off, liquids and powders that only fall or rest (also those among their own
+  // code, which the pass otherwise passes over), and smoke and steam that cannot rise or drift,
+  // go through their full rules as well, and water looks at each neighbour for fire (the results
+  // are the same, only slower).
   static inline bool ShortSteps = true;
 
   static constexpr int ChunkShift = 4;
@@ -548,20 +549,44 @@ class SandWorld {
   void SwapCells(int i, int iy, int t, int x, int y);
   void SwapArrays(int i, int t);
   void Fall(int i, int x, int y);
-  void StepKindOf(int x, int y, int i, int code, Element k, bool shortRow);
   template <Element Known>
   void StepKind(int x, int y, int i, int code);
   template <Element Known>
-  bool ShortStep(int x, int y, int i, int code, bool shortRow);
+  bool ShortStep(int x, int y, int i, int code, unsigned slot, int shortMode);
   template <Element Known>
-  bool ShortRiseStep(int x, int i, int code, bool shortRow);
+  bool ShortRiseStep(int x, int i, unsigned slot, int shortMode);
   // Whether short steps may serve on row y: they are on and the row is off the grid's top and
   // bottom edges.
   bool ShortRow(int y) const { return ShortSteps && static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2); }
+  // The cell pass's dispatch: per material code (all 65536) the slot of its kind's step, whether
+  // it conducts and whether it may react, and with amongOwn, for the plain kinds,
+  // SlotRestsAmongOwn when a cell of that code whose six cells below, beside and above
+  // (AmongOwn) hold the same code rests in ShortStep, or SlotRestsUncharged when it does so only
+  // without a charge (life 0).
+ public:
+  enum CellSlot : std::uint8_t {
+    SlotNone, SlotAny, SlotStone, SlotWood, SlotSand, SlotWetSand, SlotWater, SlotSaltWater, SlotOil, SlotAcid,
+    SlotSoil, SlotFire, SlotLava, SlotSmoke, SlotSteam, SlotGas,
+    SlotMask = 15, SlotRestsAmongOwn = 16, SlotRestsUncharged = 32, SlotRests = 48, SlotConductive = 64,
+    SlotMayReact = 128
+  };
+  // Where short steps serve: nowhere, on this row off its first and last cells, or on this row
+  // for cells known to lie off them.
+  enum ShortMode : int { ShortNone, ShortRowOnly, ShortInside };
+
+ private:
+  static const std::uint8_t* CellSlots(bool amongOwn);
+  void StepSlot(int x, int y, int i, int code, unsigned slot, int shortMode);
+  // Whether the two cells beside c, the one above it and the three below it (row width wd) all
+  // hold code. c lies off the grid's edges.
+  [[gnu::always_inline]] static bool AmongOwn(const std::uint16_t* c, int wd, int code) {
+    return c[-1] == code && c[1] == code && c[wd] == code && c[-wd] == code && c[-wd - 1] == code &&
+           c[-wd + 1] == code;
+  }
   template <Element Known>
-  void StepPlain(int x, int y, int i, int code, bool shortRow);
+  void StepPlain(int x, int y, int i, int code, unsigned slot, int shortMode);
   template <Element Known>
-  void StepRise(int x, int y, int i, int code, bool shortRow);
+  void StepRise(int x, int y, int i, int code, unsigned slot, int shortMode);
   template <Element Known>
   void StepTail(const TablePointers& tp, int x, int y, int i, int code, Element kind, bool reacts);
   void StepRules(const TablePointers& tp, int x, int y, int i, Element k);

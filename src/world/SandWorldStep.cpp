@@ -152,27 +152,31 @@ void SandWorld::FillRestRow(int a) {
 // cannot fall, slide or (liquids) run sideways and rests. True when that step was taken. The
 // draws it skips come from the cell's own seed, which the next cell replaces.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code, bool shortRow) {
+[[gnu::always_inline]] inline bool SandWorld::ShortStep(int x, int y, int i, int code, unsigned slot, int shortMode) {
   constexpr bool liquid =
       Known == E::Water || Known == E::SaltWater || Known == E::Oil || Known == E::Acid || Known == E::Lava;
-  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
-  const std::uint8_t* const row = RestRow(code);
-  if (row == nullptr) return false;
+  if (shortMode != ShortInside && (shortMode == ShortNone || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)))
+    return false;
+  // CellSlots, which gave the slot, has filled the rows of every plain code.
+  if (static_cast<unsigned>(code) >= static_cast<unsigned>(StableCodes)) return false;
+  const std::uint8_t* const row = restPairs_ + code * StableCodes;
   const auto pair = [row](int n) __attribute__((always_inline)) -> unsigned {
     return static_cast<unsigned>(n) < static_cast<unsigned>(StableCodes) ? row[n] : 0u;
   };
   const auto quietOrEmpty = [&pair](int n) __attribute__((always_inline)) {
     return n == 0 || (pair(n) & RestQuiet) != 0;
   };
+  // Each neighbour is read where it is tested: nothing writes before the step is taken.
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
-  const int d = c[-wd], l = c[-1], r = c[1], u = c[wd];
-  const bool charged = Loaded().conductive[static_cast<std::uint16_t>(code)] && life[i] != 0;
+  const auto charged = [&] __attribute__((always_inline)) { return (slot & SlotConductive) != 0 && life[i] != 0; };
   // Lava moves on every third tick only; on the others it rests, even over an empty cell.
   if (Known == E::Lava && RestsThisTick(Known, Tick, 0))
-    return quietOrEmpty(d) && quietOrEmpty(l) && quietOrEmpty(r) && quietOrEmpty(u) && !charged;
+    return quietOrEmpty(c[-wd]) && quietOrEmpty(c[-1]) && quietOrEmpty(c[1]) && quietOrEmpty(c[wd]) && !charged();
+  const int d = c[-wd];
   if (d == 0) {
-    if (bodyMask[i - wd] || !quietOrEmpty(l) || !quietOrEmpty(r) || !quietOrEmpty(u) || charged) return false;
+    if (bodyMask[i - wd] || !quietOrEmpty(c[-1]) || !quietOrEmpty(c[1]) || !quietOrEmpty(c[wd]) || charged())
+      return false;
     Fall(i, x, y);
     return true;
   }
@@ -180,8 +184,9 @@ template <Element Known>
   if ((pair(d) & below) != below) return false;
   if ((pair(c[-wd - 1]) & pair(c[-wd + 1]) & RestBlocksFall) == 0) return false;
   // A liquid runs into an empty cell beside it; beside a powder an empty cell does nothing.
-  const bool sides = liquid ? (pair(l) & pair(r) & RestQuiet) != 0 : quietOrEmpty(l) && quietOrEmpty(r);
-  return sides && quietOrEmpty(u) && !charged;
+  const bool sides =
+      liquid ? (pair(c[-1]) & pair(c[1]) & RestQuiet) != 0 : quietOrEmpty(c[-1]) && quietOrEmpty(c[1]);
+  return sides && quietOrEmpty(c[wd]) && !charged();
 }
 
 // The step of a smoke or steam cell that cannot rise or drift: every cell it could enter (the
@@ -189,12 +194,12 @@ template <Element Known>
 // and no charge, and it outlives this tick. It only ages. True when that step was taken. As in
 // ShortStep, the draw it skips comes from the cell's own seed.
 template <Element Known>
-[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int i, int code, bool shortRow) {
+[[gnu::always_inline]] inline bool SandWorld::ShortRiseStep(int x, int i, unsigned slot, int shortMode) {
   static_assert(Known == E::Smoke || Known == E::Steam);
-  if (!shortRow || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)) return false;
+  if (shortMode != ShortInside && (shortMode == ShortNone || static_cast<unsigned>(x - 1) >= static_cast<unsigned>(w_ - 2)))
+    return false;
   const TablePointers& tp = Loaded();
-  const auto c16 = static_cast<std::uint16_t>(code);
-  if (tp.mayReact[c16] || tp.conductive[c16]) return false;
+  if ((slot & (SlotMayReact | SlotConductive)) != 0) return false;
   const int age = life[i];
   if (age <= 1) return false;
   const std::uint16_t* const c = cells.data() + i;
@@ -279,11 +284,29 @@ inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
   SwapArrays(i, i - w_);
   const int x0 = (x - 1) >> ChunkShift, x1 = (x + 1) >> ChunkShift;
   const int y0 = std::max(0, (y - 2) >> ChunkShift), y1 = (y + 1) >> ChunkShift;
-  if (((x1 - x0) | (y1 - y0)) == 0 && !awake_.empty()) [[likely]] {
-    WakeChunk(x0 + y0 * chunkW_);
+  if (awake_.empty() || lane_ != nullptr) [[unlikely]] {
+    WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
     return;
   }
-  WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
+  std::uint8_t* const awake = awake_.data();
+  std::uint8_t* const touched = touched_.data();
+  std::uint8_t* const therm = thermActive_.data();
+  std::int32_t* const stamp = changeStamp_.data();
+  const std::int32_t epoch = changeEpoch_;
+  const auto mark = [&](int c) __attribute__((always_inline)) {
+    awake[c] = 1;
+    touched[c] = 1;
+    therm[c] = 1;
+    stamp[c] = epoch;
+  };
+  const int c = x0 + y0 * chunkW_;
+  mark(c);
+  if (((x1 - x0) | (y1 - y0)) == 0) [[likely]] return;
+  // The two blocks share their column, so the box is the whole wake: up to 2 x 2 chunks.
+  const int right = x1 - x0, up = (y1 - y0) * chunkW_;
+  mark(c + right);
+  mark(c + up);
+  mark(c + up + right);
 }
 
 void SandWorld::WakePair(int ax, int ay, int bx, int by) {
@@ -413,8 +436,13 @@ void SandWorld::CellPass() {
 void SandWorld::PassRow(int y) {
   const std::uint8_t* const awake = &awake_[(y >> ChunkShift) * chunkW_];
   const bool even = (Tick & 1) == 0;
+  if (VerifySleep) {
+    for (int j = 0; j < chunkW_; ++j) PassChunk(y, j);
+    return;
+  }
+  // A chunk is looked at when the sweep comes to it: the chunks before may have woken it.
   for (int j = 0; j < chunkW_; ++j)
-    if (VerifySleep || awake[even ? j : chunkW_ - 1 - j] != 0) PassChunk(y, j);
+    if (awake[even ? j : chunkW_ - 1 - j] != 0) PassCells(y, j);
 }
 
 void SandWorld::PassChunk(int y, int j) {
@@ -430,6 +458,61 @@ void SandWorld::PassChunk(int y, int j) {
       for (int x = x1 - 1; x >= x0; --x) VerifySleepingCell(x, y);
     }
   }
+}
+
+namespace {
+
+// The slot of a kind in the cell pass's dispatch (SandWorld::StepSlot).
+std::uint8_t SlotOf(E k) {
+  using S = SandWorld::CellSlot;
+  switch (k) {
+    case E::Empty: return S::SlotNone;
+    case E::Stone: return S::SlotStone;
+    case E::Wood: return S::SlotWood;
+    case E::Sand: return S::SlotSand;
+    case E::WetSand: return S::SlotWetSand;
+    case E::Water: return S::SlotWater;
+    case E::SaltWater: return S::SlotSaltWater;
+    case E::Oil: return S::SlotOil;
+    case E::Acid: return S::SlotAcid;
+    case E::Soil: return S::SlotSoil;
+    case E::Fire: return S::SlotFire;
+    case E::Lava: return S::SlotLava;
+    case E::Smoke: return S::SlotSmoke;
+    case E::Steam: return S::SlotSteam;
+    case E::Gas: return S::SlotGas;
+    default: return S::SlotAny;
+  }
+}
+
+}  // namespace
+
+const std::uint8_t* SandWorld::CellSlots(bool amongOwn) {
+  static const std::vector<std::uint8_t> tables = [] {
+    std::vector<std::uint8_t> t(2 * SandTables::Size, 0);
+    const TablePointers& tp = T();
+    for (int code = 0; code < SandTables::Size; ++code) {
+      const std::uint8_t slot = static_cast<std::uint8_t>(SlotOf(tp.kind[code]) | (tp.conductive[code] ? SlotConductive : 0) |
+                                                          (tp.mayReact[code] ? SlotMayReact : 0));
+      t[static_cast<std::size_t>(code)] = slot;
+      t[static_cast<std::size_t>(SandTables::Size + code)] = slot;
+      switch (slot & SlotMask) {
+        case SlotSand: case SlotWetSand: case SlotWater: case SlotSaltWater: case SlotOil: case SlotAcid: case SlotSoil:
+        case SlotLava:
+          break;
+        default:
+          continue;
+      }
+      // Its own code on every side is quiet and blocks its fall, so ShortStep rests it, unless
+      // it holds a charge.
+      constexpr unsigned below = RestQuiet | RestBlocksFall;
+      if (code == 0 || code >= StableCodes || (RestRow(code)[code] & below) != below) continue;
+      t[static_cast<std::size_t>(SandTables::Size + code)] |=
+          static_cast<std::uint8_t>(tp.conductive[code] ? SlotRestsUncharged : SlotRestsAmongOwn);
+    }
+    return t;
+  }();
+  return tables.data() + (amongOwn ? SandTables::Size : 0);
 }
 
 void SandWorld::PassCells(int y, int j) {
@@ -453,11 +536,22 @@ void SandWorld::PassCells(int y, int j) {
     __builtin_prefetch(life.data() + o + nx);
     if (y + 1 < h_) __builtin_prefetch(line + w_ + nx);
   }
+  // A cell that ShortStep would leave resting among its own code is passed over before the
+  // dispatch; that step writes nothing, so passing over it is the same step. Edge chunks and
+  // rows off the short rows read all zeros.
+  const bool inside = shortRow && x0 > 0 && x1 < w_;
+  const int shortMode = inside ? ShortInside : shortRow ? ShortRowOnly : ShortNone;
+  const std::uint8_t* const slots = CellSlots(inside);
+  const std::uint16_t* const lives = life.data() + o;
+  const int wd = w_;
   const auto step = [&](int x) __attribute__((always_inline)) {
     const int code = line[x];
     if (code == 0 || stamps[x] == tick) return;
-    const E k = Loaded().kind[code];
-    if (k != E::Empty) StepKindOf(x, y, o + x, code, k, shortRow);
+    const unsigned slot = slots[code];
+    if ((slot & SlotRests) != 0 && AmongOwn(line + x, wd, code) &&
+        ((slot & SlotRestsUncharged) == 0 || lives[x] == 0))
+      return;
+    StepSlot(x, y, o + x, code, slot, shortMode);
   };
   if (even) {
     for (int x = x0; x < x1; ++x) step(x);
@@ -596,6 +690,13 @@ void SandWorld::PassCells(int y, int j) {
 
   switch (e) {
     case E::Water: case E::SaltWater: case E::Fire: case E::Lava: {
+      // Water off the grid's edges with no fire or lava beside it meets nothing and draws nothing
+      // (a short step: with ShortSteps off the loop looks at each neighbour).
+      if (WaterLike(e) && ShortSteps && static_cast<unsigned>(x - 1) < static_cast<unsigned>(w_ - 2) &&
+          static_cast<unsigned>(y - 1) < static_cast<unsigned>(h_ - 2)) {
+        const std::uint16_t* const c = cells.data() + i;
+        if (!FireLike(K(c[1])) && !FireLike(K(c[-1])) && !FireLike(K(c[w_])) && !FireLike(K(c[-w_]))) break;
+      }
       const int nx[4] = {x + 1, x - 1, x, x};
       const int ny[4] = {y, y, y + 1, y - 1};
       for (int d = 0; d < 4; ++d) {
@@ -705,45 +806,46 @@ void SandWorld::PassCells(int y, int j) {
 void SandWorld::StepCell(int x, int y) {
   const int i = x + y * w_;
   const int code = cells[i];
-  const E k = Loaded().kind[static_cast<std::uint16_t>(code)];
-  if (k == E::Empty || moved[i] == Tick) return;
-  StepKindOf(x, y, i, code, k, ShortRow(y));
+  const unsigned slot = CellSlots(false)[static_cast<std::uint16_t>(code)];
+  if ((slot & SlotMask) == SlotNone || moved[i] == Tick) return;
+  StepSlot(x, y, i, code, slot, ShortRow(y) ? ShortRowOnly : ShortNone);
 }
 
 // A liquid or powder cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code, bool shortRow) {
-  if (!ShortStep<Known>(x, y, i, code, shortRow)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepPlain(int x, int y, int i, int code, unsigned slot, int shortMode) {
+  if (!ShortStep<Known>(x, y, i, code, slot, shortMode)) StepKind<Known>(x, y, i, code);
 }
 
 // A smoke or steam cell: the short step when it serves, else the rules.
 template <Element Known>
-[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code, bool shortRow) {
-  if (!ShortRiseStep<Known>(x, i, code, shortRow)) StepKind<Known>(x, y, i, code);
+[[gnu::always_inline]] inline void SandWorld::StepRise(int x, int y, int i, int code, unsigned slot, int shortMode) {
+  if (!ShortRiseStep<Known>(x, i, slot, shortMode)) StepKind<Known>(x, y, i, code);
 }
 
-// A cell of kind k (not Empty) that has not moved on this tick.
-[[gnu::always_inline]] inline void SandWorld::StepKindOf(int x, int y, int i, int code, E k, bool shortRow) {
+// A cell whose kind has the given slot (not SlotNone) that has not moved on this tick.
+[[gnu::always_inline]] inline void SandWorld::StepSlot(int x, int y, int i, int code, unsigned slot, int shortMode) {
   // The common kinds each get their own copy of the rules with the kind known, so that every
   // test on the kind folds away and each kind's branches are predicted on their own. Plain
   // liquids and powders that only fall or rest, and smoke and steam that cannot rise, take a
   // short step before the call.
-  switch (k) {
-    case E::Stone: return StepKind<E::Stone>(x, y, i, code);
-    case E::Wood: return StepKind<E::Wood>(x, y, i, code);
-    case E::Sand: return StepPlain<E::Sand>(x, y, i, code, shortRow);
-    case E::WetSand: return StepPlain<E::WetSand>(x, y, i, code, shortRow);
-    case E::Water: return StepPlain<E::Water>(x, y, i, code, shortRow);
-    case E::SaltWater: return StepPlain<E::SaltWater>(x, y, i, code, shortRow);
-    case E::Oil: return StepPlain<E::Oil>(x, y, i, code, shortRow);
-    case E::Acid: return StepPlain<E::Acid>(x, y, i, code, shortRow);
-    case E::Soil: return StepPlain<E::Soil>(x, y, i, code, shortRow);
-    case E::Fire: return StepKind<E::Fire>(x, y, i, code);
-    case E::Lava: return StepPlain<E::Lava>(x, y, i, code, shortRow);
-    case E::Smoke: return StepRise<E::Smoke>(x, y, i, code, shortRow);
-    case E::Steam: return StepRise<E::Steam>(x, y, i, code, shortRow);
-    case E::Gas: return StepKind<E::Gas>(x, y, i, code);
-    default: return StepKind<E::Empty>(x, y, i, code);
+  switch (slot & SlotMask) {
+    case SlotStone: return StepKind<E::Stone>(x, y, i, code);
+    case SlotWood: return StepKind<E::Wood>(x, y, i, code);
+    case SlotSand: return StepPlain<E::Sand>(x, y, i, code, slot, shortMode);
+    case SlotWetSand: return StepPlain<E::WetSand>(x, y, i, code, slot, shortMode);
+    case SlotWater: return StepPlain<E::Water>(x, y, i, code, slot, shortMode);
+    case SlotSaltWater: return StepPlain<E::SaltWater>(x, y, i, code, slot, shortMode);
+    case SlotOil: return StepPlain<E::Oil>(x, y, i, code, slot, shortMode);
+    case SlotAcid: return StepPlain<E::Acid>(x, y, i, code, slot, shortMode);
+    case SlotSoil: return StepPlain<E::Soil>(x, y, i, code, slot, shortMode);
+    case SlotFire: return StepKind<E::Fire>(x, y, i, code);
+    case SlotLava: return StepPlain<E::Lava>(x, y, i, code, slot, shortMode);
+    case SlotSmoke: return StepRise<E::Smoke>(x, y, i, code, slot, shortMode);
+    case SlotSteam: return StepRise<E::Steam>(x, y, i, code, slot, shortMode);
+    case SlotGas: return StepKind<E::Gas>(x, y, i, code);
+    case SlotAny: return StepKind<E::Empty>(x, y, i, code);
+    default: return;
   }
 }
 
@@ -764,21 +866,27 @@ void SandWorld::StepKind(int x, int y, int i, int code) {
   // codes not inert with it meet a contact that does nothing.
   if (reacts) {
     SeedSlot() = CellSeed(i);
+    // The cell's code changes only in a contact: a is read again after each.
+    int a = code;
+    const auto meet = [&](int bx, int by) __attribute__((always_inline)) {
+      ResolveContact(x, y, bx, by);
+      a = cells[i];
+    };
     if (x + 1 < w_) {
       const int n = cells[i + 1];
-      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x + 1, y);
+      if (!ContactInert(a, n)) meet(x + 1, y);
     }
     if (y + 1 < h_) {
       const int n = cells[i + w_];
-      if (!ContactInert(cells[i], n)) ResolveContact(x, y, x, y + 1);
+      if (!ContactInert(a, n)) meet(x, y + 1);
     }
     if (x > 0) {
       const int n = cells[i - 1];
-      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x - 1, y);
+      if (!Reacts(n) && !ContactInert(a, n)) meet(x - 1, y);
     }
     if (y > 0) {
       const int n = cells[i - w_];
-      if (!Reacts(n) && !ContactInert(cells[i], n)) ResolveContact(x, y, x, y - 1);
+      if (!Reacts(n) && !ContactInert(a, n)) meet(x, y - 1);
     }
     code = cells[i];
     k = K(code);
