@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../../bench/GridScenes.h"
+#include "HeatScenes.h"
 #include "SandWorldProbe.h"
 #include "WorldFixture.h"
 
@@ -57,18 +57,6 @@ class HeatRuns : public WorldTest {
   }
 };
 
-// What the heat pass may change beyond the cells and the chunk arrays.
-std::string LayersDiffer(const SandWorld& a, const SandWorld& b) {
-  if (a.Cooled != b.Cooled || a.Burned != b.Burned || a.Explosions != b.Explosions) return "counters";
-  if (a.ReactionTick != b.ReactionTick || a.ReactionType != b.ReactionType || a.ReactionX != b.ReactionX ||
-      a.ReactionY != b.ReactionY)
-    return "reaction mark";
-  if (a.Blasts.size() != b.Blasts.size() || a.PendingBlasts.size() != b.PendingBlasts.size()) return "blasts";
-  if (a.Fireworks.Launched != b.Fireworks.Launched || a.Fireworks.Particles != b.Fireworks.Particles)
-    return "fireworks";
-  return {};
-}
-
 void SetHeat(SandWorld& w, int x, int y, int celsius) {
   w.temperature[w.Id(x, y)] = static_cast<std::int16_t>(celsius);
 }
@@ -109,40 +97,6 @@ void Thresholds(SandWorld& w) {
   w.Set(124, 94, static_cast<E>(SandWorld::GalliumSample), 0);
 }
 
-// The burning, melting and blasting scenes of the banded heat test.
-void Burning(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(4, 2, 40, 40, E::Wood);
-  w.Rect(44, 2, 30, 30, E::Oil);
-  w.Rect(80, 2, 30, 20, E::Coal);
-  w.Rect(115, 5, 40, 20, E::Plant);
-  w.Rect(4, 42, 150, 3, E::Fire);
-  w.Rect(60, 32, 40, 4, E::Lava);
-}
-
-void Melting(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(0, 2, 80, 30, E::Water);
-  w.Rect(20, 60, 40, 20, E::Lava);
-  w.Rect(90, 2, 40, 30, E::Ice);
-  w.Rect(130, 2, 40, 20, E::Snow);
-  w.Rect(90, 40, 70, 20, E::Steam);
-  w.Rect(100, 32, 30, 6, E::Stone);
-  for (int y = 32; y < 38; ++y)
-    for (int x = 100; x < 130; ++x) SetHeat(w, x, y, 900);
-}
-
-void Blasting(SandWorld& w) {
-  w.Rect(0, 0, w.Width(), 2, E::Stone);
-  w.Rect(10, 2, 30, 6, E::Gunpowder);
-  w.Rect(60, 2, 8, 8, E::Explosive);
-  w.Rect(100, 2, 6, 6, E::Firework);
-  w.Rect(10, 8, 120, 2, E::Fire);
-  w.Rect(140, 2, 30, 10, E::Water);
-  w.Rect(20, 40, 100, 20, E::Sand);
-  w.Rect(70, 2, 20, 10, E::Wood);
-}
-
 struct Scene {
   const char* name;
   int width, height;
@@ -150,21 +104,24 @@ struct Scene {
   int ticks;
 };
 
-// Widths of 170 (a narrow last chunk column) and 176 (a full one at the edge).
-const Scene kScenes[] = {
-    {"busy rain", 176, 160, [](SandWorld& w) { GridScenes::BusyRain(w, 30000); }, 60},
-    {"mixed bands", 170, 150, GridScenes::MixedBands, 60},
-    {"thresholds", 170, 120, Thresholds, 80},
-    {"thresholds, full edge chunk", 176, 120, Thresholds, 40},
-    {"burning", 170, 120, Burning, 60},
-    {"melting", 176, 120, Melting, 60},
-    {"blasting", 176, 120, Blasting, 60},
-};
+// Widths of 170 (a narrow last chunk column) and 176 (a full one at the edge); then the banded
+// heat test's burning, melting and blasting.
+std::vector<Scene> Scenes() {
+  std::vector<Scene> scenes = {
+      {"busy rain", 176, 160, [](SandWorld& w) { GridScenes::BusyRain(w, 30000); }, 60},
+      {"mixed bands", 170, 150, GridScenes::MixedBands, 60},
+      {"thresholds", 170, 120, Thresholds, 80},
+      {"thresholds, full edge chunk", 176, 120, Thresholds, 40},
+  };
+  for (const HeatScenes::Scene& s : HeatScenes::Scenes())
+    scenes.push_back({s.name, s.width, HeatScenes::Height, [&s](SandWorld& w) { HeatScenes::Build(w, s); }, 60});
+  return scenes;
+}
 
 // Tick by tick the two passes leave the same world: cells, temperatures, generator, counters,
 // marks, layers, which chunks the scan and the pass marked and the heat keys.
 TEST_F(HeatRuns, RunWidePassHoldsThePlainPassTickByTick) {
-  for (const Scene& scene : kScenes) {
+  for (const Scene& scene : Scenes()) {
     SCOPED_TRACE(scene.name);
     SandWorld::Configure(scene.width, scene.height);
     SandWorld plain;
@@ -178,7 +135,7 @@ TEST_F(HeatRuns, RunWidePassHoldsThePlainPassTickByTick) {
       SandWorld::PlainHeatPass = false;
       runs.Step();
       if (plain.Tick % 4 == 0 && plain.temperature != before) ++heatTicksThatChanged;
-      ASSERT_EQ(SandWorldProbe::FirstDifference(plain, runs) + LayersDiffer(plain, runs), "")
+      ASSERT_EQ(SandWorldProbe::FirstDifference(plain, runs) + HeatScenes::LayersDiffer(plain, runs), "")
           << "tick " << plain.Tick;
     }
     EXPECT_GT(heatTicksThatChanged, scene.ticks / 8) << "heat flows in the scene";
