@@ -513,35 +513,41 @@ class SandWorld {
   }
   // The chunks x0 .. x1 by y0 .. y1 of a move that reaches more than one.
   void WakeMoveBlock(int ax, int ay, int bx, int by, int x0, int x1, int y0, int y1);
-  void WakeChunk(int c) {
-    // All base pointers first: a byte store may alias anything, and would force reloads.
-    std::uint8_t* const awake = awake_.data();
-    std::uint8_t* const touched = touched_.data();
-    std::uint8_t* const therm = thermActive_.data();
-    std::int32_t* const stamp = changeStamp_.data();
-    MarkChunk(awake, touched, therm, stamp, c, changeEpoch_);
-  }
-  // The marks of a woken chunk. In the cell pass on the pool several threads may wake one chunk
-  // together: they all store the same values, each only a mark not set yet, so that the cache
-  // lines of a chunk row stay shared between them.
-  static void MarkChunk(std::uint8_t* awake, std::uint8_t* touched, std::uint8_t* therm, std::int32_t* stamp, int c,
-                        std::int32_t epoch) {
-    if (lane_ == nullptr) [[likely]] {
+  // The chunk-mark arrays and the change epoch, read once: a byte store may alias anything, and
+  // would force reloads.
+  struct ChunkMarks {
+    std::uint8_t* awake;
+    std::uint8_t* touched;
+    std::uint8_t* therm;
+    std::int32_t* stamp;
+    std::int32_t epoch;
+    // Plain stores, off the pool.
+    [[gnu::always_inline]] void MarkPlain(int c) const {
       awake[c] = 1;
       touched[c] = 1;
       therm[c] = 1;
       stamp[c] = epoch;
-      return;
     }
-    const auto mark = [](auto& slot, auto value) {
-      std::atomic_ref<std::remove_reference_t<decltype(slot)>> ref(slot);
-      if (ref.load(std::memory_order_relaxed) != value) ref.store(value, std::memory_order_relaxed);
-    };
-    mark(awake[c], std::uint8_t{1});
-    mark(touched[c], std::uint8_t{1});
-    mark(therm[c], std::uint8_t{1});
-    mark(stamp[c], epoch);
-  }
+    // The marks of a woken chunk. In the cell pass on the pool several threads may wake one
+    // chunk together: they all store the same values, each only a mark not set yet, so that the
+    // cache lines of a chunk row stay shared between them.
+    [[gnu::always_inline]] void Mark(int c) const {
+      if (lane_ == nullptr) [[likely]] {
+        MarkPlain(c);
+        return;
+      }
+      const auto mark = [](auto& slot, auto value) {
+        std::atomic_ref<std::remove_reference_t<decltype(slot)>> ref(slot);
+        if (ref.load(std::memory_order_relaxed) != value) ref.store(value, std::memory_order_relaxed);
+      };
+      mark(awake[c], std::uint8_t{1});
+      mark(touched[c], std::uint8_t{1});
+      mark(therm[c], std::uint8_t{1});
+      mark(stamp[c], epoch);
+    }
+  };
+  ChunkMarks Marks() { return {awake_.data(), touched_.data(), thermActive_.data(), changeStamp_.data(), changeEpoch_}; }
+  void WakeChunk(int c) { Marks().Mark(c); }
   // RuleMove: the target is a move of the rules (see WakeMove).
   template <bool RuleMove = true>
   bool MoveFrom(const TablePointers& tp, int i, int iy, int x, int y, Element a);

@@ -38,15 +38,10 @@ void SandWorld::EnsureChunks() {
 }
 
 void SandWorld::WakeChunkRange(int cx0, int cy0, int cx1, int cy1) {
-  // The base pointers once for the whole range: the byte stores would force reloads.
-  std::uint8_t* const awake = awake_.data();
-  std::uint8_t* const touched = touched_.data();
-  std::uint8_t* const therm = thermActive_.data();
-  std::int32_t* const stamp = changeStamp_.data();
-  const std::int32_t epoch = changeEpoch_;
+  const ChunkMarks m = Marks();
   const int cw = chunkW_;
   for (int cy = cy0; cy <= cy1; ++cy) {
-    for (int cx = cx0; cx <= cx1; ++cx) MarkChunk(awake, touched, therm, stamp, cx + cy * cw, epoch);
+    for (int cx = cx0; cx <= cx1; ++cx) m.Mark(cx + cy * cw);
   }
 }
 
@@ -58,15 +53,11 @@ void SandWorld::WakeSlow(int x, int y) {
   const int cy1 = std::min(chunkH_ - 1, (y + 1) >> ChunkShift);
   if (cx0 > cx1 || cy0 > cy1) return;
   // A 3 x 3 block spans at most 2 x 2 chunks: four fixed stores of each mark, repeats harmless.
-  std::uint8_t* const awake = awake_.data();
-  std::uint8_t* const touched = touched_.data();
-  std::uint8_t* const therm = thermActive_.data();
-  std::int32_t* const stamp = changeStamp_.data();
-  const std::int32_t epoch = changeEpoch_;
+  const ChunkMarks m = Marks();
   const int c = cx0 + cy0 * chunkW_;
   const int right = cx1 - cx0;
   const int up = (cy1 - cy0) * chunkW_;
-  for (const int k : {c, c + right, c + up, c + up + right}) MarkChunk(awake, touched, therm, stamp, k, epoch);
+  for (const int k : {c, c + right, c + up, c + up + right}) m.Mark(k);
 }
 
 void SandWorld::WakeRegion(int x0, int y0, int x1, int y1) {

@@ -288,25 +288,15 @@ inline void SandWorld::SwapCells(int i, int iy, int t, int x, int y) {
     WakeMoveBlock(x, y, x, y - 1, x0, x1, y0, y1);
     return;
   }
-  std::uint8_t* const awake = awake_.data();
-  std::uint8_t* const touched = touched_.data();
-  std::uint8_t* const therm = thermActive_.data();
-  std::int32_t* const stamp = changeStamp_.data();
-  const std::int32_t epoch = changeEpoch_;
-  const auto mark = [&](int c) __attribute__((always_inline)) {
-    awake[c] = 1;
-    touched[c] = 1;
-    therm[c] = 1;
-    stamp[c] = epoch;
-  };
+  const ChunkMarks m = Marks();
   const int c = x0 + y0 * chunkW_;
-  mark(c);
+  m.MarkPlain(c);
   if (((x1 - x0) | (y1 - y0)) == 0) [[likely]] return;
   // The two blocks share their column, so the box is the whole wake: up to 2 x 2 chunks.
   const int right = x1 - x0, up = (y1 - y0) * chunkW_;
-  mark(c + right);
-  mark(c + up);
-  mark(c + up + right);
+  m.MarkPlain(c + right);
+  m.MarkPlain(c + up);
+  m.MarkPlain(c + up + right);
 }
 
 void SandWorld::WakePair(int ax, int ay, int bx, int by) {
@@ -340,25 +330,16 @@ void SandWorld::WakeMoveBlock(int ax, int ay, int bx, int by, int x0, int x1, in
       return;
     }
   }
-  std::uint8_t* const awake = awake_.data();
-  std::uint8_t* const touched = touched_.data();
-  std::uint8_t* const therm = thermActive_.data();
-  std::int32_t* const stamp = changeStamp_.data();
-  const std::int32_t epoch = changeEpoch_;
+  const ChunkMarks m = Marks();
   const int cw = chunkW_;
   const int c = x0 + y0 * cw, right = x1 - x0, up = (y1 - y0) * cw;
   // Four fixed marks, repeats harmless.
   const int k[4] = {c, c + right, c + up, c + up + right};
   if (lane_ == nullptr) [[likely]] {
-    for (const int j : k) {
-      awake[j] = 1;
-      touched[j] = 1;
-      therm[j] = 1;
-      stamp[j] = epoch;
-    }
+    for (const int j : k) m.MarkPlain(j);
     return;
   }
-  for (const int j : k) MarkChunk(awake, touched, therm, stamp, j, epoch);
+  for (const int j : k) m.Mark(j);
 }
 
 bool SandWorld::MoveCell(int x, int y, int nx, int ny) {
