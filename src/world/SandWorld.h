@@ -569,7 +569,6 @@ class SandWorld {
   // SlotRestsAmongOwn when a cell of that code whose six cells below, beside and above
   // (AmongOwn) hold the same code rests in ShortStep, or SlotRestsUncharged when it does so only
   // without a charge (life 0).
- public:
   enum CellSlot : std::uint8_t {
     SlotNone, SlotAny, SlotStone, SlotWood, SlotSand, SlotWetSand, SlotWater, SlotSaltWater, SlotOil, SlotAcid,
     SlotSoil, SlotFire, SlotLava, SlotSmoke, SlotSteam, SlotGas,
@@ -579,8 +578,6 @@ class SandWorld {
   // Where short steps serve: nowhere, on this row off its first and last cells, or on this row
   // for cells known to lie off them.
   enum ShortMode : int { ShortNone, ShortRowOnly, ShortInside };
-
- private:
   static const std::uint8_t* CellSlots(bool amongOwn);
   void StepSlot(int x, int y, int i, int code, unsigned slot, int shortMode);
   // Whether the two cells beside c, the one above it and the three below it (row width wd) all

@@ -441,39 +441,33 @@ void SandWorld::PassChunk(int y, int j) {
   }
 }
 
-namespace {
-
-// The slot of a kind in the cell pass's dispatch (SandWorld::StepSlot).
-std::uint8_t SlotOf(E k) {
-  using S = SandWorld::CellSlot;
-  switch (k) {
-    case E::Empty: return S::SlotNone;
-    case E::Stone: return S::SlotStone;
-    case E::Wood: return S::SlotWood;
-    case E::Sand: return S::SlotSand;
-    case E::WetSand: return S::SlotWetSand;
-    case E::Water: return S::SlotWater;
-    case E::SaltWater: return S::SlotSaltWater;
-    case E::Oil: return S::SlotOil;
-    case E::Acid: return S::SlotAcid;
-    case E::Soil: return S::SlotSoil;
-    case E::Fire: return S::SlotFire;
-    case E::Lava: return S::SlotLava;
-    case E::Smoke: return S::SlotSmoke;
-    case E::Steam: return S::SlotSteam;
-    case E::Gas: return S::SlotGas;
-    default: return S::SlotAny;
-  }
-}
-
-}  // namespace
-
 const std::uint8_t* SandWorld::CellSlots(bool amongOwn) {
   static const std::vector<std::uint8_t> tables = [] {
     std::vector<std::uint8_t> t(2 * SandTables::Size, 0);
     const TablePointers& tp = T();
+    // The slot of each kind's step.
+    const auto slotOf = [](E k) -> std::uint8_t {
+      switch (k) {
+        case E::Empty: return SlotNone;
+        case E::Stone: return SlotStone;
+        case E::Wood: return SlotWood;
+        case E::Sand: return SlotSand;
+        case E::WetSand: return SlotWetSand;
+        case E::Water: return SlotWater;
+        case E::SaltWater: return SlotSaltWater;
+        case E::Oil: return SlotOil;
+        case E::Acid: return SlotAcid;
+        case E::Soil: return SlotSoil;
+        case E::Fire: return SlotFire;
+        case E::Lava: return SlotLava;
+        case E::Smoke: return SlotSmoke;
+        case E::Steam: return SlotSteam;
+        case E::Gas: return SlotGas;
+        default: return SlotAny;
+      }
+    };
     for (int code = 0; code < SandTables::Size; ++code) {
-      const std::uint8_t slot = static_cast<std::uint8_t>(SlotOf(tp.kind[code]) | (tp.conductive[code] ? SlotConductive : 0) |
+      const std::uint8_t slot = static_cast<std::uint8_t>(slotOf(tp.kind[code]) | (tp.conductive[code] ? SlotConductive : 0) |
                                                           (tp.mayReact[code] ? SlotMayReact : 0));
       t[static_cast<std::size_t>(code)] = slot;
       t[static_cast<std::size_t>(SandTables::Size + code)] = slot;
