@@ -56,11 +56,11 @@ class HeadlessGame {
       case Scene::Garden: lumbra->StartScene(0); break;
       case Scene::MixedSandbox:
         lumbra->StartBlankSandbox();
-        Kestrum2D::GridScenes::MixedBands(*lumbra->world);
+        Kestrum2D::GridScenes::MixedBands(*lumbra->Session().world);
         break;
     }
-    lumbra->menu = false;
-    lumbra->paused = false;
+    lumbra->Home().menu = false;
+    lumbra->Session().paused = false;
     for (int i = 0; i < 30; ++i) app->RunFrame();
   }
   ~HeadlessGame() {
@@ -129,8 +129,8 @@ void AppPeakMemory(benchmark::State& state) {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  state.counters["grid_w"] = game.lumbra->world->Width();
-  state.counters["grid_h"] = game.lumbra->world->Height();
+  state.counters["grid_w"] = game.lumbra->Session().world->Width();
+  state.counters["grid_h"] = game.lumbra->Session().world->Height();
 }
 
 // A hash of the frame shown after 90 frames of the scene, as two 32-bit halves: builds that

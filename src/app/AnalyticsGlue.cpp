@@ -14,7 +14,7 @@ using Morrowick::GameServices::GameServices;
 const char* const Lumbra::AnalyticsPages[10] = {"home",    "home_1",        "settings", "rooms",     "playground_home",
                                                 "discovery_book", "home_6", "creations", "star_shop", "lab_pass"};
 
-bool Lumbra::StoreGame() const { return GetApp().IsPhone() || mobilePreview; }
+bool Lumbra::StoreGame() const { return GetApp().IsPhone() || analytics_.mobilePreview; }
 
 // Campaign runs and playground runs join here with the game modes.
 bool Lumbra::CampaignActive() const { return false; }
@@ -24,24 +24,24 @@ std::string Lumbra::AnalyticsVehicleName(int vehicle) const { return TokenName(L
 
 void Lumbra::InitServices() {
   try {
-    mobilePreview = GetApp().HasArgument("-mobilePreview");
-    servicesHook = std::make_shared<const int>(0);
-    std::weak_ptr<const int> hook = servicesHook;
+    analytics_.mobilePreview = GetApp().HasArgument("-mobilePreview");
+    analytics_.servicesHook = std::make_shared<const int>(0);
+    std::weak_ptr<const int> hook = analytics_.servicesHook;
     GameServices::Ads().Showing.Add([this, hook](bool showing) {
       if (hook.expired() || !showing) return;
       // A full-screen advert holds the world and ends any drag or stroke; it stays paused after.
-      paused = true;
-      viewDragging = false;
-      rightPanning = false;
-      stroke = false;
-      previous = false;
+      session_.paused = true;
+      stage_.viewDragging = false;
+      stage_.rightPanning = false;
+      studio_.stroke = false;
+      studio_.previous = false;
     });
-    servicesReady = true;
+    analytics_.servicesReady = true;
     // Interstitials are left to the configured pacing (off unless the configuration turns it on);
     // they are not switched off here, so a paced "level_end" interstitial can still show.
-    if (StoreGame() && profile.daily.ageAsked) GameServices::Consent().RequestIfNeeded();
+    if (StoreGame() && profile_.daily.ageAsked) GameServices::Consent().RequestIfNeeded();
   } catch (const std::exception& e) {
-    servicesReady = false;
+    analytics_.servicesReady = false;
     Engine::Log::Warning(std::string("Game services unavailable: ") + e.what());
   }
 }
@@ -51,9 +51,9 @@ void Lumbra::Track(const std::function<void()>& call) {
     call();
   } catch (const std::exception& e) {
     std::string what = e.what();
-    for (const auto& seen : trackErrorsLogged)
+    for (const auto& seen : analytics_.trackErrorsLogged)
       if (seen == what) return;
-    if (trackErrorsLogged.size() < 32) trackErrorsLogged.push_back(what);
+    if (analytics_.trackErrorsLogged.size() < 32) analytics_.trackErrorsLogged.push_back(what);
     Engine::Log::Warning("Analytics call failed: " + what);
   } catch (...) {
     // Not an exception type we can describe; the game goes on.
@@ -80,7 +80,7 @@ std::string Lumbra::CampaignStarsBand(int stars) {
 }
 
 int Lumbra::AnalyticsScreen() const {
-  if (menu) return homePage;
+  if (home_.menu) return home_.homePage;
   if (TutorialActive()) return 30;
   if (CampaignActive()) return 31;
   if (PlaygroundActive()) return 32;
@@ -88,8 +88,8 @@ int Lumbra::AnalyticsScreen() const {
 }
 
 int Lumbra::AnalyticsSettingsBits() const {
-  const bool music = audio && audio->musicEnabled;
-  return (SoundEnabled() ? 1 : 0) | (music ? 2 : 0) | (profile.daily.reminders ? 4 : 0);
+  const bool music = feel_.audio && feel_.audio->musicEnabled;
+  return (SoundEnabled() ? 1 : 0) | (music ? 2 : 0) | (profile_.daily.reminders ? 4 : 0);
 }
 
 void Lumbra::SyncAnalyticsUser() {
@@ -98,56 +98,56 @@ void Lumbra::SyncAnalyticsUser() {
     analytics.SetUserProperty("edition", std::string(StoreGame() ? "mobile" : "desktop"));
     // The campaign's star total joins here with the campaign progress record.
     analytics.SetUserProperty("campaign_stars", CampaignStarsBand(0));
-    analytics.SetUserProperty("daily_streak", std::to_string(profile.daily.streak));
+    analytics.SetUserProperty("daily_streak", std::to_string(profile_.daily.streak));
   });
 }
 
 void Lumbra::AnalyticsTick() {
-  const bool first = anSessionStart < 0;
+  const bool first = analytics_.anSessionStart < 0;
   if (first) {
-    anSessionStart = RealNow();
+    analytics_.anSessionStart = RealNow();
     SyncAnalyticsUser();
   }
   auto& analytics = GameServices::Analytics();
 
   const int screen = AnalyticsScreen();
-  if (screen != anScreen) {
-    anScreen = screen;
+  if (screen != analytics_.anScreen) {
+    analytics_.anScreen = screen;
     Track([&] { analytics.Screen(AnalyticsScreenName(screen)); });
   }
 
   const int token = SelectedToken();
-  if (token != anToken) {
-    const int before = anToken;
-    anToken = token;
-    if (!first && before != -2 && !menu && !TutorialActive()) {
-      ++anPicks;
+  if (token != analytics_.anToken) {
+    const int before = analytics_.anToken;
+    analytics_.anToken = token;
+    if (!first && before != -2 && !home_.menu && !TutorialActive()) {
+      ++analytics_.anPicks;
       Track([&] { analytics.SelectContent(token >= LifeTokenOffset ? "animal" : "material", TokenName(token)); });
     }
   }
 
   const int vehicle = AnalyticsVehicle();
-  if (vehicle != anVehicle) {
-    const int before = anVehicle;
-    anVehicle = vehicle;
+  if (vehicle != analytics_.anVehicle) {
+    const int before = analytics_.anVehicle;
+    analytics_.anVehicle = vehicle;
     if (before != -2 && vehicle >= 0) {
-      ++anPicks;
+      ++analytics_.anPicks;
       Track([&] { analytics.SelectContent("vehicle", AnalyticsVehicleName(vehicle)); });
     }
   }
 
-  if (tutorialStep != anTutorial) {
-    const int before = anTutorial;
-    anTutorial = tutorialStep;
-    if (before < 0 && tutorialStep >= 0) Track([&] { analytics.TutorialBegin(); });
-    else if (before >= 0 && tutorialStep < 0)
+  if (guides_.tutorialStep != analytics_.anTutorial) {
+    const int before = analytics_.anTutorial;
+    analytics_.anTutorial = guides_.tutorialStep;
+    if (before < 0 && guides_.tutorialStep >= 0) Track([&] { analytics.TutorialBegin(); });
+    else if (before >= 0 && guides_.tutorialStep < 0)
       Track([&] { analytics.Event("tutorial_complete", {{"last_step", before}}); });
   }
 
   const int bits = AnalyticsSettingsBits();
-  if (bits != anSettings) {
-    const int before = anSettings;
-    anSettings = bits;
+  if (bits != analytics_.anSettings) {
+    const int before = analytics_.anSettings;
+    analytics_.anSettings = bits;
     if (before >= 0) {
       static const char* const names[3] = {"sound", "music", "reminders"};
       for (int i = 0; i < 3; ++i)
@@ -158,18 +158,18 @@ void Lumbra::AnalyticsTick() {
 }
 
 void Lumbra::AnalyticsPause(bool pausing) {
-  if (anSessionStart < 0) return;
+  if (analytics_.anSessionStart < 0) return;
   const float now = RealNow();
   if (!pausing) {
-    anSessionStart = now;
-    anPicks = 0;
+    analytics_.anSessionStart = now;
+    analytics_.anPicks = 0;
     SyncAnalyticsUser();
     return;
   }
   // Halves go to the even neighbour.
-  const auto seconds = static_cast<int32_t>(std::nearbyint(static_cast<double>(now) - anSessionStart));
+  const auto seconds = static_cast<int32_t>(std::nearbyint(static_cast<double>(now) - analytics_.anSessionStart));
   Track([&] {
-    GameServices::Analytics().Event("session_summary", {{"seconds", seconds}, {"picks", anPicks}});
+    GameServices::Analytics().Event("session_summary", {{"seconds", seconds}, {"picks", analytics_.anPicks}});
   });
 }
 

@@ -41,18 +41,18 @@ void Lumbra::Awake() {
   RegisterHostMessages();
 
   // A data folder named on the command line wins over the marker file.
-  root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()
+  session_.root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()
                                          : ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()))
              .string();
   PrepareStorage();
-  savePath = (fs::path(root) / "UserData" / "mobile-experiment.json").string();
+  session_.savePath = (fs::path(session_.root) / "UserData" / "mobile-experiment.json").string();
 
   LoadRecords();
   // Missing fonts are not checked here: the GUI draws without them.
-  font = Engine::Font::Load("Fonts/Inter-Regular");
-  bold = Engine::Font::Load("Fonts/Inter-SemiBold");
-  ui.font = font;
-  ui.bold = bold;
+  studio_.font = Engine::Font::Load("Fonts/Inter-Regular");
+  studio_.bold = Engine::Font::Load("Fonts/Inter-SemiBold");
+  studio_.ui.font = studio_.font;
+  studio_.ui.bold = studio_.bold;
   // The brand art joins here with the interface.
 
   // Large worlds compare their sleeping chunks and scan for heat on the worker threads, and the
@@ -62,20 +62,20 @@ void Lumbra::Awake() {
     if (!Workers::InsideWorkItem()) return Workers::For(n, body);
     for (int i = 0; i < n; ++i) body(i);
   });
-  world = std::make_unique<SandWorld>();
+  session_.world = std::make_unique<SandWorld>();
   // The life world and the device icons join here.
   BodyModels::Install();
-  bodies = std::make_unique<NativeBodies>(world->Width(), world->Height());
-  waterIcon = BodyModels::MakeWaterIcon(*bodies);
+  session_.bodies = std::make_unique<NativeBodies>(session_.world->Width(), session_.world->Height());
+  session_.waterIcon = BodyModels::MakeWaterIcon(*session_.bodies);
   NativeBodies::ElapsedSeconds = [] {
     const Engine::App* current = Engine::App::Current();
     return current ? current->Time() : 0.0;
   };
   BodyOutlineShader::Register();
-  view = std::make_unique<MaterialCanvas>();
+  session_.view = std::make_unique<MaterialCanvas>();
 
-  sound = Engine::AudioMixer::Main().CreateVoice();
-  sound->SetVolume(0.22f);
+  feel_.sound = Engine::AudioMixer::Main().CreateVoice();
+  feel_.sound->SetVolume(0.22f);
   InitAudio();
   // The studio splash's sting follows the sound setting.
   Morrowick::GameServices::StudioSplash::Muted = !SoundEnabled();
@@ -83,22 +83,22 @@ void Lumbra::Awake() {
 
   app.SetClearColor({0, 0, 0, 255});
   Preset(0);
-  menu = true;
+  home_.menu = true;
 
   // Read through the store so that a write cut short falls back to the previous bits.
   if (SaveStore::Exists(ProgressPath())) {
     try {
-      progress = SaveStore::Read<int>(ProgressPath(), [](const std::string& text) {
+      session_.progress = SaveStore::Read<int>(ProgressPath(), [](const std::string& text) {
         int value = 0;
         if (!ParseProgress(text, value)) throw std::invalid_argument("Invalid progress");
         return value;
       });
     } catch (const std::exception&) {
-      progress = 0;
+      session_.progress = 0;
     }
   }
   if (!app.HasArgument("-vq-no-splash")) BeginSplash();
-  Log::Info("MOBILE_ROOT " + root);
+  Log::Info("MOBILE_ROOT " + session_.root);
 }
 
 void Lumbra::LoadRecords() {
@@ -139,10 +139,10 @@ fs::path Lumbra::ChooseRoot(bool desktop, const fs::path& dataFolder, const fs::
 
 void Lumbra::PrepareStorage() {
   try {
-    Files::CreateDirectories(fs::path(root) / "UserData");
-    if (DiagnosticsEnabled()) Files::CreateDirectories(fs::path(root) / "Evidence");
+    Files::CreateDirectories(fs::path(session_.root) / "UserData");
+    if (DiagnosticsEnabled()) Files::CreateDirectories(fs::path(session_.root) / "Evidence");
   } catch (const std::exception& e) {
-    storageUnavailable = true;
+    session_.storageUnavailable = true;
     Log::Warning(std::string("Local storage unavailable: ") + e.what());
   }
 }
@@ -151,10 +151,10 @@ bool Lumbra::DiagnosticsEnabled() const {
   return GetApp().IsDevelopmentBuild() || GetApp().HasArgument("-labDiagnostics");
 }
 
-std::string Lumbra::ProgressPath() const { return (fs::path(root) / "UserData" / "mobile-progress.txt").string(); }
+std::string Lumbra::ProgressPath() const { return (fs::path(session_.root) / "UserData" / "mobile-progress.txt").string(); }
 
 std::string Lumbra::ResumePath() const {
-  return (fs::path(root) / "UserData" / "mobile-last-session.json").string();
+  return (fs::path(session_.root) / "UserData" / "mobile-last-session.json").string();
 }
 
 int Lumbra::ParseProgress(const std::string& text) {
@@ -165,11 +165,11 @@ int Lumbra::ParseProgress(const std::string& text) {
 bool Lumbra::ParseProgress(const std::string& text, int& value) { return ReadProgressNumber(text, value); }
 
 void Lumbra::SaveText(const std::string& path, const std::string& text) {
-  if (captureReview) return;
+  if (session_.captureReview) return;
   try {
     SaveStore::Write(path, text);
   } catch (const std::exception& e) {
-    storageUnavailable = true;
+    session_.storageUnavailable = true;
     Log::Warning(std::string("Local save failed: ") + e.what());
     Note("Could not save on this device");
   }
@@ -178,15 +178,15 @@ void Lumbra::SaveText(const std::string& path, const std::string& text) {
 // ----------------------------------------------------------------------------------- lifecycle
 
 void Lumbra::EndGestures() {
-  viewDragging = false;
-  rightPanning = false;
-  stroke = false;
-  previous = false;
+  stage_.viewDragging = false;
+  stage_.rightPanning = false;
+  studio_.stroke = false;
+  studio_.previous = false;
 }
 
 void Lumbra::OnApplicationFocus(bool focus) {
   if (focus) return;
-  paused = true;
+  session_.paused = true;
   EndGestures();
   Autosave(false);
   // The daily reminder is rescheduled here with progression.
@@ -195,7 +195,7 @@ void Lumbra::OnApplicationFocus(bool focus) {
 void Lumbra::OnApplicationPause(bool pausedNow) {
   AnalyticsPause(pausedNow);
   if (!pausedNow) return;
-  paused = true;
+  session_.paused = true;
   EndGestures();
   Autosave(false);
   // The daily reminder is rescheduled here with progression.
@@ -207,15 +207,15 @@ void Lumbra::OnApplicationQuit() {
 }
 
 void Lumbra::OnDestroy() {
-  servicesHook.reset();
+  analytics_.servicesHook.reset();
   SettleSaves(true);
-  ui.DestroyToyTextures();
-  if (view) view->Dispose();
-  outline.Release();
+  studio_.ui.DestroyToyTextures();
+  if (session_.view) session_.view->Dispose();
+  session_.outline.Release();
   ReleaseAudio();
-  if (sound) {
-    Engine::AudioMixer::Main().DestroyVoice(sound);
-    sound = nullptr;
+  if (feel_.sound) {
+    Engine::AudioMixer::Main().DestroyVoice(feel_.sound);
+    feel_.sound = nullptr;
   }
 }
 
@@ -224,21 +224,21 @@ void Lumbra::OnDestroy() {
 void Lumbra::SaveFromHost() { Autosave(true); }
 
 void Lumbra::PauseFromHost() {
-  paused = true;
+  session_.paused = true;
   EndGestures();
   Autosave(false);
 }
 
 void Lumbra::ResumeFromHost() {
-  paused = true;
-  stroke = false;
-  previous = false;
+  session_.paused = true;
+  studio_.stroke = false;
+  studio_.previous = false;
 }
 
-void Lumbra::SetReducedMotion(const std::string& value) { reducedMotion = value == "1"; }
+void Lumbra::SetReducedMotion(const std::string& value) { feel_.reducedMotion = value == "1"; }
 
 void Lumbra::SaveFailedFromBrowser(const std::string& reason) {
-  storageUnavailable = true;
+  session_.storageUnavailable = true;
   Log::Warning("Browser could not persist the world: " + reason);
   Note("Could not save on this device");
 }
@@ -246,20 +246,20 @@ void Lumbra::SaveFailedFromBrowser(const std::string& reason) {
 // ---------------------------------------------------------------------------- interface services
 
 void Lumbra::Note(const std::string& text) {
-  notice = text;
-  noticeUntil = Now() + NoticeSeconds;
+  overlays_.notice = text;
+  overlays_.noticeUntil = Now() + NoticeSeconds;
 }
 
 void Lumbra::BeginSplash() {
-  drawerGesture = false;
-  stroke = false;
-  previous = false;
-  brandStart = RealNow();
+  studio_.drawerGesture = false;
+  studio_.stroke = false;
+  studio_.previous = false;
+  home_.brandStart = RealNow();
 }
 
 bool Lumbra::SplashRunning() const {
-  float duration = reducedMotion ? ReducedSplashSeconds : SplashSeconds;
-  return RealNow() - brandStart < duration;
+  float duration = feel_.reducedMotion ? ReducedSplashSeconds : SplashSeconds;
+  return RealNow() - home_.brandStart < duration;
 }
 
 bool Lumbra::SplashInput() {
@@ -269,39 +269,39 @@ bool Lumbra::SplashInput() {
     return true;
   }
   if (!SplashRunning()) return false;
-  float duration = reducedMotion ? ReducedSplashSeconds : SplashSeconds;
-  float elapsed = RealNow() - brandStart;
+  float duration = feel_.reducedMotion ? ReducedSplashSeconds : SplashSeconds;
+  float elapsed = RealNow() - home_.brandStart;
   const Engine::Input& input = GetApp().GetInput();
   bool skip = input.GetMouseButtonDown(0) || input.GetKeyDown(Engine::Key::Return) ||
               input.GetKeyDown(Engine::Key::Escape);
   if (skip && elapsed >= 0.65f && elapsed < duration - 0.12f) {
-    brandStart = RealNow() - (duration - 0.12f);
-    suppressTapUntil = Now() + 0.3f;
+    home_.brandStart = RealNow() - (duration - 0.12f);
+    home_.suppressTapUntil = Now() + 0.3f;
   }
   return true;
 }
 
 void Lumbra::GoHome() {
-  viewMode = false;
+  stage_.viewMode = false;
   Autosave(false);
-  drawerGesture = false;
-  stroke = false;
-  homePage = homeFocus = 0;
-  menu = true;
+  studio_.drawerGesture = false;
+  studio_.stroke = false;
+  home_.homePage = home_.homeFocus = 0;
+  home_.menu = true;
 }
 
 // ------------------------------------------------------------------------------------- scenes
 
 void Lumbra::ClearCarried() {
-  carried = SavedWorld();
+  session_.carried = SavedWorld();
   ClearLife();
 }
 
 void Lumbra::ReplaceCanvas() {
-  bool heat = view && view->Heat;
-  if (view) view->Dispose();
-  view = std::make_unique<MaterialCanvas>(world->Width(), world->Height());
-  view->Heat = heat;
+  bool heat = session_.view && session_.view->Heat;
+  if (session_.view) session_.view->Dispose();
+  session_.view = std::make_unique<MaterialCanvas>(session_.world->Width(), session_.world->Height());
+  session_.view->Heat = heat;
 }
 
 }  // namespace Kestrum2D

@@ -22,6 +22,16 @@
 #include "app/StepPlanner.h"
 #include "app/StudioPictures.h"
 #include "app/WorldView.h"
+#include "app/guides/Guides.h"
+#include "app/home/HomeMenu.h"
+#include "app/overlays/Overlays.h"
+#include "app/scenes/Galleries.h"
+#include "app/services/AnalyticsGlue.h"
+#include "app/session/WorldSession.h"
+#include "app/sound/SoundAndFeel.h"
+#include "app/studio/StudioState.h"
+#include "app/view/StageView.h"
+#include "app/worlds/MyWorlds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 #include "life/LifeWorld.h"
@@ -74,9 +84,6 @@ class Lumbra : public Engine::Component {
   static constexpr int SceneCount = 13;
 
   // The step plan of the current frame (process-wide).
-  static inline int plannedFrame = -1;
-  static inline int plannedSteps = 0;
-  static inline int plannedDone = 0;
 
   Lumbra();
   ~Lumbra() override;
@@ -177,11 +184,6 @@ class Lumbra : public Engine::Component {
   // --- My worlds: the creations gallery and the snap (LumbraCreations.cpp) ---
   static constexpr int ThumbWidth = 240;
   static constexpr float SnapFlashSeconds = 0.3f;
-  std::optional<CreationIndex> creations;  // loaded on first use
-  std::string creationsOverride;           // a folder in place of UserData/creations
-  std::map<int, std::shared_ptr<Engine::Texture2D>> creationThumbs;
-  bool snapBusy = false;
-  float snapFlashAt = -10;
   std::string CreationsDir() const;
   std::string CreationIndexPath() const;
   std::string CreationWorld(int slot) const;
@@ -250,8 +252,6 @@ class Lumbra : public Engine::Component {
   // (LumbraView.cpp).
   Engine::PixelRect WorldPixels(const Engine::Image& frame) const;
   void SettleFrameClear();
-  Engine::PixelRect promisedWorld;
-  std::vector<PixelPainter::Box> shownBodyBoxes;  // DrawWorld's, kept from frame to frame
   void InterfaceUI(Engine::Gui& gui);
   // The brush cursor under the pointer or the keyboard cursor (LumbraCursorUI.cpp).
   static Engine::Color TileColor(int code);
@@ -333,8 +333,6 @@ class Lumbra : public Engine::Component {
   // --- Interface services ---
   // The interface kit and the collection preferences; the kit's state is filled each frame and
   // GUI event from the app's (UiFrameState).
-  UiKit ui;
-  Collections collections;
   void LoadCollectionPreferences();
   void UiFrameState();
   void Note(const std::string& text);
@@ -391,21 +389,14 @@ class Lumbra : public Engine::Component {
   void PlayToastCue(int code);
   void WorldFadeUI();
   // The cards and HUDs of the modes and guides refuse strokes through it.
-  PointerGate gate;
-  std::unique_ptr<StudioPictures> itemPictures;
   // The species whose previews animate now (LumbraPreviews.cpp).
   std::vector<int> AnimatedPreviewIds() const;
   void AnimatePreviews();
-  ToastQueue discoveryToasts;
-  bool discoveryToastCapture = false;
-  Engine::Vec2 modalScroll;
-  int sceneSetting = 0;
-  int compactCollectionKey = -1;
 
   // --- Services and analytics (AnalyticsGlue.cpp) ---
   static const char* const AnalyticsPages[10];
   bool StoreGame() const;
-  bool TutorialActive() const { return tutorialStep >= 0; }
+  bool TutorialActive() const { return guides_.tutorialStep >= 0; }
   bool CampaignActive() const;
   bool PlaygroundActive() const;
   void InitServices();
@@ -421,143 +412,65 @@ class Lumbra : public Engine::Component {
   int AnalyticsVehicle() const;
   std::string AnalyticsVehicleName(int vehicle) const;
   void AnalyticsPause(bool pausing);
-  float anSessionStart = -1;
-  int anScreen = -2;
-  int anToken = -2;
-  int anVehicle = -2;
-  int anTutorial = -1;
-  int anSettings = -1;
-  int anPicks = 0;
-  bool mobilePreview = false;
-  bool servicesReady = false;
-  std::vector<std::string> trackErrorsLogged;
-  std::shared_ptr<const int> servicesHook;  // listeners given to the services hold it weakly
 
   // The player profile (LumbraProfile.cpp).
-  PlayerProfile profile;
   std::string DailyPath() const;
   void LoadDaily();
   void SaveDaily();
 
   // --- State ---
-  std::string root;
-  std::string savePath;
-  bool storageUnavailable = false;
-  int progress = 0;
-  float nextAutosave = AutosaveSeconds;
-  std::optional<SavedWorld> undo;
-  std::unique_ptr<SandWorld> world;
   // The bodies of the running world; never null once the component woke.
-  std::unique_ptr<LifeWorld> life = std::make_unique<LifeWorld>();
-  std::unique_ptr<MaterialCanvas> view;
-  std::unique_ptr<NativeBodies> bodies;
-  std::shared_ptr<Engine::Texture2D> waterIcon;
-  BodyOutlinePass outline;
-  Engine::AudioVoice* sound = nullptr;
-  std::shared_ptr<Engine::Font> font;
-  std::shared_ptr<Engine::Font> bold;
 
-  bool menu = true;
-  bool paused = false;
-  int scene = 0;
-  std::string modal;
-  std::string notice;
-  float noticeUntil = 0;
-  std::string query;
-  float playback = 1;
-  int brush = 4;
-  std::uint16_t selected = 1;
-  int selectedLife = -1;
-  int paintActions = 0;
-  bool reducedMotion = false;
-  float brandStart = -100;
-  float suppressTapUntil = 0;
-  bool transitionMenu = true;
-  float pageChangedAt = -10;
-  float worldShownAt = -10;
-  float clock = 0;
-  float accum = 0;
-  float geometryClock = -1;
-  float bodiesAt = 0;
-  float bodiesIdleAt = 0;
-  std::int64_t bodiesInputs = 0;
-  float previewsAt = 0;
-  bool power = false;
-  bool connected = false;
-  bool stroke = false;
-  bool previous = false;
-  float paintAt = 0;
-  Engine::Vec2 cursor{160, 180};
-  Engine::Vec2 last{0, 0};
-  bool drawerGesture = false;
-  bool viewDragging = false;
-  bool rightPanning = false;
-  bool viewMode = false;
-  bool keyboard = false;
-  Engine::Color muted{0.55f, 0.58f, 0.62f};  // the eraser's cursor
-  bool sessionStarted = false;
-  int galleryPage = 0;
-  bool captureReview = false;
-  int phoneViewFrames = 0;
   // Progression fields that a restore resets.
-  int activeExperiment = -1;
-  int tutorialStep = -1;
-  int gardenGuidePhase = 0;
-  int habitatParts = 0;
-  int pendingFlowerId = 0;
-  bool circuitTouched = false;
-  int pollinationBaseline = 0;
 
   // The playground of the last restored record, kept as read until its layer owns it (see
   // SavedWorld).
-  SavedWorld carried;
-  std::unique_ptr<SaveWriter> saveWriter = std::make_unique<SaveWriter>();
 
   // View, gestures, drawer state and the canvas (input, view, painting, refit, scenes).
-  WorldView worldView;
-  TwoFingerPinch pinch;
-  Engine::Vec2 panLast, viewDragLast, down, lastPointer;
-  int tab = 0;
-  int category = 0;
-  int collection = 2;
-  int chemicalGroup = 0;
-  bool expanded = false;
-  bool periodicOpen = false;
-  int periodicPage = 0;
-  int periodicPageCount = 8;
-  bool experimentsOpen = false;
-  bool quickStartDismissed = false;
-  float scroll = 0;
-  float maxScroll = 0;
-  float catScroll = 0;
-  int homePage = 0;
-  int homeFocus = 0;
-  bool homeDragging = false;
-  Engine::Vec2 homeDrag;
-  Engine::Vec2 roomScroll;
-  bool periodicDragging = false;
-  Engine::Vec2 periodicDragOrigin;
-  bool campaignStrokeCharged = false;
-  int canvasWidth = 0;
-  int canvasHeight = 0;
-  bool canvasExpanded = false;
-  bool canvasPlayground = false;
-  Engine::Vec2 gardenWater, gardenFire, gardenAcid;
-  float gardenStartedAt = 0;
 
   // Sounds and screen effects.
-  std::unique_ptr<GameAudio> audio;
-  ReactionFeedback feedback;
-  WorldJuice juice;
-  std::unique_ptr<LifeSounds> lifeSounds;  // the life world's queues and counters
-  int heardRoars = 0;
-  int heardStomps = 0;
+
+  // --- The concerns the component owns ---
+  WorldSession& Session() { return session_; }
+  const WorldSession& Session() const { return session_; }
+  StudioState& Studio() { return studio_; }
+  const StudioState& Studio() const { return studio_; }
+  StageView& Stage() { return stage_; }
+  const StageView& Stage() const { return stage_; }
+  Overlays& Overlay() { return overlays_; }
+  const Overlays& Overlay() const { return overlays_; }
+  SoundAndFeel& Feel() { return feel_; }
+  const SoundAndFeel& Feel() const { return feel_; }
+  MyWorlds& Worlds() { return myWorlds_; }
+  const MyWorlds& Worlds() const { return myWorlds_; }
+  HomeMenu& Home() { return home_; }
+  const HomeMenu& Home() const { return home_; }
+  Galleries& Gallery() { return gallery_; }
+  const Galleries& Gallery() const { return gallery_; }
+  AnalyticsGlue& Analytics() { return analytics_; }
+  const AnalyticsGlue& Analytics() const { return analytics_; }
+  Guides& Guide() { return guides_; }
+  const Guides& Guide() const { return guides_; }
+  PlayerProfile& Profile() { return profile_; }
+  const PlayerProfile& Profile() const { return profile_; }
 
  private:
+  WorldSession session_;
+  StudioState studio_;
+  StageView stage_;
+  Overlays overlays_;
+  SoundAndFeel feel_;
+  MyWorlds myWorlds_;
+  HomeMenu home_;
+  Galleries gallery_;
+  AnalyticsGlue analytics_;
+  Guides guides_;
+  PlayerProfile profile_;
+
   // A record checked and built into new world objects, not yet in place.
   struct PreparedWorld {
     std::unique_ptr<SandWorld> world;
-  std::unique_ptr<MaterialCanvas> view;
+    std::unique_ptr<MaterialCanvas> view;
     std::unique_ptr<LifeWorld> life;
     SavedWorld record;
   };

@@ -19,40 +19,40 @@ using Engine::Log;
 // -------------------------------------------------------------------------------- set-up
 
 void Lumbra::InitAudio() {
-  audio = std::make_unique<GameAudio>(Engine::AudioMixer::Main());
-  audio->sound = sound;
-  audio->MakeSynthesizedClips();
+  feel_.audio = std::make_unique<GameAudio>(Engine::AudioMixer::Main());
+  feel_.audio->sound = feel_.sound;
+  feel_.audio->MakeSynthesizedClips();
   InitImpactAudio();
-  lifeSounds = std::make_unique<LifeWorldSounds>(life);
+  feel_.lifeSounds = std::make_unique<LifeWorldSounds>(session_.life);
 }
 
 void Lumbra::InitImpactAudio() {
-  if (audio) audio->InitImpactAudio(AudioSettingsPath());
+  if (feel_.audio) feel_.audio->InitImpactAudio(AudioSettingsPath());
 }
 
 std::string Lumbra::AudioSettingsPath() const {
-  return (std::filesystem::path(root) / "UserData" / "audio-settings.json").string();
+  return (std::filesystem::path(session_.root) / "UserData" / "audio-settings.json").string();
 }
 
-void Lumbra::ReleaseAudio() { audio.reset(); }
+void Lumbra::ReleaseAudio() { feel_.audio.reset(); }
 
 void Lumbra::RebaseSounds() {
-  feedback.Rebase(*world);
-  juice.Take(*world);
-  if (lifeSounds) {
-    heardRoars = lifeSounds->Roars();
-    heardStomps = lifeSounds->Stomps();
+  feel_.feedback.Rebase(*session_.world);
+  feel_.juice.Take(*session_.world);
+  if (feel_.lifeSounds) {
+    feel_.heardRoars = feel_.lifeSounds->Roars();
+    feel_.heardStomps = feel_.lifeSounds->Stomps();
   }
 }
 
 // ------------------------------------------------------------------------------- switches
 
-bool Lumbra::SoundEnabled() const { return audio && audio->impactSoundEnabled; }
+bool Lumbra::SoundEnabled() const { return feel_.audio && feel_.audio->impactSoundEnabled; }
 
 void Lumbra::SetSoundEnabled(bool enabled) {
-  if (!audio) return;
+  if (!feel_.audio) return;
   InitImpactAudio();
-  audio->SetSoundEnabled(enabled);
+  feel_.audio->SetSoundEnabled(enabled);
   Morrowick::GameServices::StudioSplash::Muted = !enabled;
   SaveAudioSettings();
 }
@@ -60,16 +60,16 @@ void Lumbra::SetSoundEnabled(bool enabled) {
 void Lumbra::ToggleSound() { SetSoundEnabled(!SoundEnabled()); }
 
 void Lumbra::ToggleMusic() {
-  if (!audio) return;
+  if (!feel_.audio) return;
   InitImpactAudio();
-  audio->ToggleMusic();
+  feel_.audio->ToggleMusic();
   SaveAudioSettings();
 }
 
 void Lumbra::SaveAudioSettings() {
-  if (captureReview || !audio) return;
+  if (session_.captureReview || !feel_.audio) return;
   try {
-    SaveStore::Write(AudioSettingsPath(), Engine::Json::Write(audio->Settings()));
+    SaveStore::Write(AudioSettingsPath(), Engine::Json::Write(feel_.audio->Settings()));
     BrowserPersistence::Flush(false);
   } catch (const std::exception& e) {
     Log::Warning(std::string("Audio preference could not be saved: ") + e.what());
@@ -79,37 +79,37 @@ void Lumbra::SaveAudioSettings() {
 // ---------------------------------------------------------------------------------- cues
 
 void Lumbra::PlayCue(const GameAudio::Clip& clip, float gain) {
-  if (audio) audio->PlayCue(clip, gain);
+  if (feel_.audio) feel_.audio->PlayCue(clip, gain);
 }
 
-GameAudio::Clip Lumbra::ToyboxClip(std::string_view name) { return audio ? audio->ToyboxClip(name) : nullptr; }
+GameAudio::Clip Lumbra::ToyboxClip(std::string_view name) { return feel_.audio ? feel_.audio->ToyboxClip(name) : nullptr; }
 
 void Lumbra::PlayDiscoveryChime() {
-  if (audio) audio->PlayDiscoveryChime();
+  if (feel_.audio) feel_.audio->PlayDiscoveryChime();
 }
 
 void Lumbra::PlayChallengeSuccess() {
-  if (!audio) return;
+  if (!feel_.audio) return;
   InitImpactAudio();
-  audio->PlayAuthoredClip(audio->challengeSuccessClip, 0.25f, 0, 1, true);
+  feel_.audio->PlayAuthoredClip(feel_.audio->challengeSuccessClip, 0.25f, 0, 1, true);
 }
 
 void Lumbra::PlayChallengeFailure() {
-  if (!audio) return;
+  if (!feel_.audio) return;
   InitImpactAudio();
-  audio->PlayAuthoredClip(audio->challengeFailureClip, 0.22f, 0, 1, true);
+  feel_.audio->PlayAuthoredClip(feel_.audio->challengeFailureClip, 0.22f, 0, 1, true);
 }
 
 // ---------------------------------------------------------------------------- each frame
 
 void Lumbra::PlayReactionFeedback() {
-  if (!audio || !world) return;
-  const ReactionFeedback::Heard heard = feedback.Poll(*world, Now(), paused || menu);
-  if (heard.blast) audio->PlayOnMain(audio->blastClip, 0.72f);
+  if (!feel_.audio || !session_.world) return;
+  const ReactionFeedback::Heard heard = feel_.feedback.Poll(*session_.world, Now(), session_.paused || home_.menu);
+  if (heard.blast) feel_.audio->PlayOnMain(feel_.audio->blastClip, 0.72f);
   switch (heard.reaction) {
-    case ReactionFeedback::Sound::Splash: audio->PlayOnMain(audio->splashClip, 0.38f); break;
-    case ReactionFeedback::Sound::Fizz: audio->PlayOnMain(audio->sizzleClip, 0.38f); break;
-    case ReactionFeedback::Sound::Crackle: audio->PlayOnMain(audio->crackleClip, 0.38f); break;
+    case ReactionFeedback::Sound::Splash: feel_.audio->PlayOnMain(feel_.audio->splashClip, 0.38f); break;
+    case ReactionFeedback::Sound::Fizz: feel_.audio->PlayOnMain(feel_.audio->sizzleClip, 0.38f); break;
+    case ReactionFeedback::Sound::Crackle: feel_.audio->PlayOnMain(feel_.audio->crackleClip, 0.38f); break;
     case ReactionFeedback::Sound::None: break;
   }
 }
@@ -117,70 +117,70 @@ void Lumbra::PlayReactionFeedback() {
 void Lumbra::PollJuice() {
   const float frameTime = static_cast<float>(GetApp().UnscaledDeltaTime());
   // The profile's best chain (and its dirty flag on a new best) joins here with progression.
-  const WorldJuice::Result r = juice.Poll(world.get(), Now(), frameTime, captureReview, nullptr);
-  if (r.chainStep && audio) audio->PlayChainTick(Now());
+  const WorldJuice::Result r = feel_.juice.Poll(session_.world.get(), Now(), frameTime, session_.captureReview, nullptr);
+  if (r.chainStep && feel_.audio) feel_.audio->PlayChainTick(Now());
 }
 
 void Lumbra::TickImpactAudio() {
-  if (!audio) return;
-  if (!audio->impactAudioReady) InitImpactAudio();
-  if (sound) sound->SetMute(!audio->impactSoundEnabled);
-  audio->ClearImpactCandidates();
-  if (lifeSounds)
-    lifeSounds->DrainImpactEvents(
-        [this](std::string_view kind, float strength, float x) { audio->CollectImpactSound(kind, strength, x); });
-  if (menu || paused) return;
-  audio->PlayImpacts(Now(), worldView.center.x, worldView.HalfX());
+  if (!feel_.audio) return;
+  if (!feel_.audio->impactAudioReady) InitImpactAudio();
+  if (feel_.sound) feel_.sound->SetMute(!feel_.audio->impactSoundEnabled);
+  feel_.audio->ClearImpactCandidates();
+  if (feel_.lifeSounds)
+    feel_.lifeSounds->DrainImpactEvents(
+        [this](std::string_view kind, float strength, float x) { feel_.audio->CollectImpactSound(kind, strength, x); });
+  if (home_.menu || session_.paused) return;
+  feel_.audio->PlayImpacts(Now(), stage_.worldView.center.x, stage_.worldView.HalfX());
 }
 
 void Lumbra::TickToyboxAudio() {
-  if (!audio) return;
+  if (!feel_.audio) return;
   GameAudio::ToyboxFrame f;
   const bool splash = SplashRunning();
   f.now = Now();
   f.frameTime = static_cast<float>(GetApp().UnscaledDeltaTime());
-  f.page = splash ? GameAudio::PageSplash : menu ? homePage : GameAudio::PagePlay;
+  f.page = splash ? GameAudio::PageSplash : home_.menu ? home_.homePage : GameAudio::PagePlay;
   f.token = SelectedToken();
-  f.menu = menu;
-  f.worldRuns = !paused && modal.empty();
-  f.paintMaterial = stroke && !viewMode && selectedLife < 0 ? selected : 0;
-  f.viewCenterX = worldView.center.x;
-  f.halfX = worldView.HalfX();
+  f.menu = home_.menu;
+  f.worldRuns = !session_.paused && overlays_.modal.empty();
+  f.paintMaterial = studio_.stroke && !stage_.viewMode && studio_.selectedLife < 0 ? studio_.selected : 0;
+  f.viewCenterX = stage_.worldView.center.x;
+  f.halfX = stage_.worldView.HalfX();
   // Campaign levels and playgrounds play the music at 0.17 here with the game modes.
-  f.musicBase = menu ? 0.30f : 0.21f;
-  f.musicAllowed = !splash && !captureReview;
-  f.shaking = juice.Shaking(f.now);
+  f.musicBase = home_.menu ? 0.30f : 0.21f;
+  f.musicAllowed = !splash && !session_.captureReview;
+  f.shaking = feel_.juice.Shaking(f.now);
   // The profile's music track joins here with progression.
   f.musicTrack = 0;
   std::vector<ToyBody> toys;
-  if (lifeSounds) lifeSounds->Toys(toys);
+  if (feel_.lifeSounds) feel_.lifeSounds->Toys(toys);
   f.toys = toys;
-  audio->TickToyboxAudio(f);
+  feel_.audio->TickToyboxAudio(f);
 }
 
 void Lumbra::RoarCue() {
-  if (!lifeSounds) return;
-  const int roars = lifeSounds->Roars();
-  if (!paused && !menu && roars > heardRoars && audio) audio->PlayOnMain(audio->roarClip, 1);
-  heardRoars = roars;
-  heardStomps = lifeSounds->Stomps();
+  if (!feel_.lifeSounds) return;
+  const int roars = feel_.lifeSounds->Roars();
+  if (!session_.paused && !home_.menu && roars > feel_.heardRoars && feel_.audio) feel_.audio->PlayOnMain(feel_.audio->roarClip, 1);
+  feel_.heardRoars = roars;
+  feel_.heardStomps = feel_.lifeSounds->Stomps();
 }
 
 // ------------------------------------------------------------------------ screen effects
 
-bool Lumbra::JuiceActive() const { return juice.JuiceActive(reducedMotion, captureReview); }
+bool Lumbra::JuiceActive() const { return feel_.juice.JuiceActive(feel_.reducedMotion, session_.captureReview); }
 
-bool Lumbra::HitStopActive() const { return juice.HitStopActive(Now(), reducedMotion, captureReview); }
+bool Lumbra::HitStopActive() const { return feel_.juice.HitStopActive(Now(), feel_.reducedMotion, session_.captureReview); }
 
-Engine::Vec2 Lumbra::WorldShake() const { return juice.WorldShake(Now(), JuiceActive()); }
+Engine::Vec2 Lumbra::WorldShake() const { return feel_.juice.WorldShake(Now(), JuiceActive()); }
 
 void Lumbra::JuiceOverlayUI(Engine::Gui& gui) {
-  if (!JuiceActive() || menu) return;
-  const float alpha = juice.FlashAlpha(Now());
+  if (!JuiceActive() || home_.menu) return;
+  const float alpha = feel_.juice.FlashAlpha(Now());
   if (alpha <= 0) return;
-  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
+  gui.matrix = Engine::Matrix2D::Scale({stage_.worldView.scale, stage_.worldView.scale});
   gui.color = {1, 0.8f, 0.45f, alpha};
-  gui.DrawTexture(worldView.field, Engine::Gui::WhiteTexture());
+  gui.DrawTexture(stage_.worldView.field, Engine::Gui::WhiteTexture());
   gui.color = {1, 1, 1, 1};
 }
 

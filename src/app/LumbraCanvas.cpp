@@ -28,57 +28,57 @@ void Lumbra::AdaptCanvas(bool preset) {
   Engine::App& app = GetApp();
   const int screenW = app.ScreenWidth(), screenH = app.ScreenHeight();
   // Campaign levels (expanded or not) and playgrounds join the change test here.
-  if (!preset && screenW == canvasWidth && screenH == canvasHeight && !canvasExpanded && !canvasPlayground) return;
+  if (!preset && screenW == session_.canvasWidth && screenH == session_.canvasHeight && !session_.canvasExpanded && !session_.canvasPlayground) return;
   // Remember the screen first: a world that cannot be refitted is kept as it is and not tried
   // again every frame.
-  canvasWidth = screenW;
-  canvasHeight = screenH;
-  canvasExpanded = false;
-  canvasPlayground = false;
+  session_.canvasWidth = screenW;
+  session_.canvasHeight = screenH;
+  session_.canvasExpanded = false;
+  session_.canvasPlayground = false;
 
   Layout();
-  const Vec2 oldCenter = worldView.center;
-  const float oldZoom = worldView.zoom;
+  const Vec2 oldCenter = stage_.worldView.center;
+  const float oldZoom = stage_.worldView.zoom;
   const SavedWorld source = Snapshot();
-  const int span = CanvasSpan(scene);
+  const int span = CanvasSpan(session_.scene);
   int shift = 0;
   try {
-    const float aspect = worldView.field.width / worldView.field.height;
+    const float aspect = stage_.worldView.field.width / stage_.worldView.field.height;
     CanvasResize::Size size = CanvasResize::FitDimensions(source, aspect, span);
     SavedWorld record = CanvasResize::Reframe(source, size.width, size.height, preset);
     shift = CanvasResize::Shift(source.width, size.width);
     // The new grid is filled before it replaces the old one, so a failure keeps the world.
     std::unique_ptr<SandWorld> grid = BuildWorld(record);
     // The bodies move into the same life world; a refusal keeps them and the grid.
-    life->Restore(&record.creatures, *grid);
-    world = std::move(grid);
+    session_.life->Restore(&record.creatures, *grid);
+    session_.world = std::move(grid);
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("Canvas refit kept the world: ") + e.what());
     return;
   }
-  const int w = world->Width(), h = world->Height();
-  cursor.x = std::clamp(cursor.x + static_cast<float>(shift), 0.0f, static_cast<float>(w - 1));
-  cursor.y = std::clamp(cursor.y, 0.0f, static_cast<float>(h - 1));
+  const int w = session_.world->Width(), h = session_.world->Height();
+  studio_.cursor.x = std::clamp(studio_.cursor.x + static_cast<float>(shift), 0.0f, static_cast<float>(w - 1));
+  studio_.cursor.y = std::clamp(studio_.cursor.y, 0.0f, static_cast<float>(h - 1));
 
   ReplaceCanvas();
 
-  worldView.overview = true;
-  viewDragging = rightPanning = false;
-  accum = 0;
-  worldView.zoom = 1;
-  worldView.center = {static_cast<float>(w) / 2, static_cast<float>(h) / 2};
-  stroke = previous = false;
+  stage_.worldView.overview = true;
+  stage_.viewDragging = stage_.rightPanning = false;
+  session_.accum = 0;
+  stage_.worldView.zoom = 1;
+  stage_.worldView.center = {static_cast<float>(w) / 2, static_cast<float>(h) / 2};
+  studio_.stroke = studio_.previous = false;
 
-  if (bodies) bodies->Render(*world, Bodies(), clock, false);
-  view->Draw(*world, true, 0);
+  if (session_.bodies) session_.bodies->Render(*session_.world, Bodies(), session_.clock, false);
+  session_.view->Draw(*session_.world, true, 0);
   Layout();
-  if (viewMode) {
-    worldView.overview = false;
-    worldView.floorAnchored = false;
-    worldView.zoom = oldZoom;
-    worldView.center = oldCenter + Vec2{static_cast<float>(shift), 0};
-    worldView.ClampView();
-    viewDragging = rightPanning = stroke = false;
+  if (stage_.viewMode) {
+    stage_.worldView.overview = false;
+    stage_.worldView.floorAnchored = false;
+    stage_.worldView.zoom = oldZoom;
+    stage_.worldView.center = oldCenter + Vec2{static_cast<float>(shift), 0};
+    stage_.worldView.ClampView();
+    stage_.viewDragging = stage_.rightPanning = studio_.stroke = false;
   }
   // Campaign levels and playgrounds are framed here with the game modes.
 }
@@ -87,7 +87,7 @@ float Lumbra::SnapshotCanvasAspect(const SavedWorld& saved) const {
   // Records of playgrounds are shown above the playground bar; that height joins here with the
   // game modes.
   (void)saved;
-  return worldView.field.height > 0 ? worldView.field.width / worldView.field.height : 1;
+  return stage_.worldView.field.height > 0 ? stage_.worldView.field.width / stage_.worldView.field.height : 1;
 }
 
 int Lumbra::CanvasSpan(int scene) {
@@ -96,7 +96,7 @@ int Lumbra::CanvasSpan(int scene) {
 }
 
 SavedWorld Lumbra::FitRecord(const SavedWorld& saved) const {
-  if (canvasWidth <= 0) return saved;  // nothing laid out yet: the world keeps its own size
+  if (session_.canvasWidth <= 0) return saved;  // nothing laid out yet: the world keeps its own size
   CanvasResize::Size size = CanvasResize::FitDimensions(saved, SnapshotCanvasAspect(saved), CanvasSpan(saved.scene));
   return CanvasResize::Reframe(saved, size.width, size.height, false);
 }

@@ -34,8 +34,8 @@ constexpr const char* ShareText = "Made in Zentrel #ZentrelLab";
 // ------------------------------------------------------------------------------------ files
 
 std::string Lumbra::CreationsDir() const {
-  if (!creationsOverride.empty()) return creationsOverride;
-  return (std::filesystem::path(root) / "UserData" / "creations").string();
+  if (!myWorlds_.creationsOverride.empty()) return myWorlds_.creationsOverride;
+  return (std::filesystem::path(session_.root) / "UserData" / "creations").string();
 }
 
 std::string Lumbra::CreationIndexPath() const { return CreationStore(CreationsDir()).IndexPath(); }
@@ -45,36 +45,36 @@ std::string Lumbra::CreationWorld(int slot) const { return CreationStore(Creatio
 std::string Lumbra::CreationThumb(int slot) const { return CreationStore(CreationsDir()).ThumbPath(slot); }
 
 void Lumbra::LoadCreations() {
-  if (creations) return;
+  if (myWorlds_.creations) return;
   std::string problem;
-  creations = CreationStore(CreationsDir()).Load(&problem);
+  myWorlds_.creations = CreationStore(CreationsDir()).Load(&problem);
   if (!problem.empty()) Engine::Log::Warning("My worlds index kept for recovery: " + problem);
 }
 
 int Lumbra::CreationCount() {
   LoadCreations();
-  return static_cast<int>(creations->order.size());
+  return static_cast<int>(myWorlds_.creations->order.size());
 }
 
 void Lumbra::OpenCreations() {
-  creations.reset();
-  homePage = HomeCreationsPage;
-  homeFocus = 0;
-  ui.homeFocus = 0;
-  roomScroll = {0, 0};
+  myWorlds_.creations.reset();
+  home_.homePage = HomeCreationsPage;
+  home_.homeFocus = 0;
+  studio_.ui.homeFocus = 0;
+  home_.roomScroll = {0, 0};
 }
 
 bool Lumbra::LoadCreation(int index) {
   LoadCreations();
-  if (index < 0 || index >= static_cast<int>(creations->order.size())) return false;
-  if (!LoadWorld(CreationWorld(creations->order[static_cast<size_t>(index)]))) return false;
-  paused = true;
-  nextAutosave = Now() + AutosaveSeconds;
+  if (index < 0 || index >= static_cast<int>(myWorlds_.creations->order.size())) return false;
+  if (!LoadWorld(CreationWorld(myWorlds_.creations->order[static_cast<size_t>(index)]))) return false;
+  session_.paused = true;
+  session_.nextAutosave = Now() + AutosaveSeconds;
   return true;
 }
 
 const Engine::Texture2D* Lumbra::CreationTexture(int slot) {
-  if (auto it = creationThumbs.find(slot); it != creationThumbs.end()) return it->second.get();
+  if (auto it = myWorlds_.creationThumbs.find(slot); it != myWorlds_.creationThumbs.end()) return it->second.get();
   std::shared_ptr<Engine::Texture2D> picture;
   try {
     const Engine::Files::Path file(CreationThumb(slot));
@@ -86,24 +86,24 @@ const Engine::Texture2D* Lumbra::CreationTexture(int slot) {
     Engine::Log::Warning(std::string("Thumbnail unreadable: ") + e.what());
     picture.reset();
   }
-  creationThumbs[slot] = picture;
+  myWorlds_.creationThumbs[slot] = picture;
   return picture.get();
 }
 
 // ------------------------------------------------------------------------------------- snap
 
 Rect Lumbra::ThumbnailSource(float aspect) const {
-  const int W = world->Width(), H = world->Height();
+  const int W = session_.world->Width(), H = session_.world->Height();
   int minX = W, minY = H, maxX = -1, maxY = -1;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
-      if (world->cells[world->Id(x, y)] != 0) {
+      if (session_.world->cells[session_.world->Id(x, y)] != 0) {
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
       }
-  for (const CreatureState& c : life->Creatures()) {
+  for (const CreatureState& c : session_.life->Creatures()) {
     const int h = static_cast<int>(std::ceil(LifeWorld::SpeciesOf(c).Height()));
     const int bx = static_cast<int>(c.x), by = static_cast<int>(c.y);
     minX = std::min(minX, bx - h);
@@ -133,15 +133,15 @@ std::vector<std::uint8_t> Lumbra::RenderWorldThumbnail(int width) {
   const int height = static_cast<int>(Engine::RoundHalfEven(static_cast<float>(width) * 0.8f));
   const Rect src = ThumbnailSource(static_cast<float>(width) / static_cast<float>(height));
   Engine::Image picture(width, height, UiPalette::toyWorldField.ToRgba8());
-  const float W = static_cast<float>(world->Width()), H = static_cast<float>(world->Height());
+  const float W = static_cast<float>(session_.world->Width()), H = static_cast<float>(session_.world->Height());
   const float x0 = src.x * W, y0 = src.y * H, x1 = src.xMax() * W, y1 = src.yMax() * H;
-  if (view) {
-    view->Draw(*world, paused, 0);
-    view->RenderView(picture, 0, 0, width, height, x0, y0, x1, y1);
+  if (session_.view) {
+    session_.view->Draw(*session_.world, session_.paused, 0);
+    session_.view->RenderView(picture, 0, 0, width, height, x0, y0, x1, y1);
   }
   std::vector<PixelPainter::Box> used;
   if (auto shown = OutlinedBodies(&used))
-    DrawBodyTexture(picture, *shown, 0, 0, width, height, x0, y0, x1, y1, world->Width(), world->Height(), &used);
+    DrawBodyTexture(picture, *shown, 0, 0, width, height, x0, y0, x1, y1, session_.world->Width(), session_.world->Height(), &used);
   Engine::Texture2D rgb(width, height, Engine::TextureFormat::RGB24);
   for (Engine::Rgba8& p : picture.pixels) p.a = 255;
   rgb.SetPixels(picture.pixels);
@@ -149,33 +149,33 @@ std::vector<std::uint8_t> Lumbra::RenderWorldThumbnail(int width) {
 }
 
 bool Lumbra::SnapWorld() {
-  if (snapBusy || !world || !view) return false;
+  if (myWorlds_.snapBusy || !session_.world || !session_.view) return false;
   // Campaign levels and playgrounds keep no snaps; they join here with the game modes.
-  snapBusy = true;
+  myWorlds_.snapBusy = true;
   bool kept = false;
   try {
     LoadCreations();
     const CreationStore store(CreationsDir());
     const std::vector<std::uint8_t> picture = RenderWorldThumbnail(ThumbWidth);
-    const std::string today = captureReview ? "2026-10-06" : Engine::DateTime::Now().Format("yyyy-MM-dd");
-    const int slot = store.Keep(*creations, Snapshot().ToJson(), picture, today);
+    const std::string today = session_.captureReview ? "2026-10-06" : Engine::DateTime::Now().Format("yyyy-MM-dd");
+    const int slot = store.Keep(*myWorlds_.creations, Snapshot().ToJson(), picture, today);
     BrowserPersistence::Flush(false);
-    creationThumbs.erase(slot);
-    snapFlashAt = Now();
+    myWorlds_.creationThumbs.erase(slot);
+    myWorlds_.snapFlashAt = Now();
     PlayCue(ToyboxClip("snap"), 0.6f);
-    if (!captureReview || discoveryToastCapture) discoveryToasts.Push(-600);
+    if (!session_.captureReview || overlays_.discoveryToastCapture) overlays_.discoveryToasts.Push(-600);
     kept = true;
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("Snap could not be saved: ") + e.what());
     Note("Snap could not be saved on this device");
   }
-  snapBusy = false;
+  myWorlds_.snapBusy = false;
   return kept;
 }
 
 Rect Lumbra::SnapChip() const {
-  const UiLayout& l = ui.layout;
-  const float s = std::max(1.0f, l.displayRatio * 0.9f / worldView.scale);
+  const UiLayout& l = studio_.ui.layout;
+  const float s = std::max(1.0f, l.displayRatio * 0.9f / stage_.worldView.scale);
   const float b = l.UIW < 360 ? 96.0f : 118.0f;
   const Rect discovery(l.safeLeft + 12, l.safeTop + 12, std::max(b, b * s), std::max(36.0f, 36 * s));
   const float side = std::max(44.0f, discovery.height);
@@ -184,27 +184,27 @@ Rect Lumbra::SnapChip() const {
 
 bool Lumbra::OverSnapChip(Vec2 p) const {
   const Rect r = SnapChip();
-  return !menu && p.x >= r.x && p.x < r.xMax() && p.y >= r.y && p.y < r.yMax();
+  return !home_.menu && p.x >= r.x && p.x < r.xMax() && p.y >= r.y && p.y < r.yMax();
 }
 
 void Lumbra::SnapChipUI() {
-  if (menu) return;
+  if (home_.menu) return;
   Engine::Gui* gui = Engine::Gui::Current();
   const bool was = gui == nullptr || gui->enabled;
-  if (gui != nullptr) gui->enabled = was && !snapBusy;
+  if (gui != nullptr) gui->enabled = was && !myWorlds_.snapBusy;
   const Rect r = SnapChip();
-  const Rect face = ui.UiFace(r, "sandbox-snap", UiPalette::white, false, r.height / 2);
+  const Rect face = studio_.ui.UiFace(r, "sandbox-snap", UiPalette::white, false, r.height / 2);
   const Vec2 c = face.Center();
-  ui.Glyph("Camera", Rect(c.x - 10, c.y - 10, 20, 20), UiPalette::toyAqua);
-  if (ui.UiHit(r, "sandbox-snap")) SnapWorld();
+  studio_.ui.Glyph("Camera", Rect(c.x - 10, c.y - 10, 20, 20), UiPalette::toyAqua);
+  if (studio_.ui.UiHit(r, "sandbox-snap")) SnapWorld();
   if (gui != nullptr) gui->enabled = was;
 }
 
 void Lumbra::SnapFlashUI() {
-  if (reducedMotion || menu) return;
-  const float t = Now() - snapFlashAt;
+  if (feel_.reducedMotion || home_.menu) return;
+  const float t = Now() - myWorlds_.snapFlashAt;
   if (t < 0 || t > SnapFlashSeconds) return;
-  ui.Box(worldView.field, {1, 1, 1, 0.55f * (1 - t / SnapFlashSeconds)});
+  studio_.ui.Box(stage_.worldView.field, {1, 1, 1, 0.55f * (1 - t / SnapFlashSeconds)});
 }
 
 // ------------------------------------------------------------------------------------- page
@@ -223,9 +223,9 @@ float Lumbra::CreationsPageHeight(float width) {
 
 std::string Lumbra::CreationLabel(int index) const {
   if (index == 0) return "Newest";
-  const int slot = creations->order[static_cast<size_t>(index)];
+  const int slot = myWorlds_.creations->order[static_cast<size_t>(index)];
   Engine::DateTime day;
-  if (!Engine::DateTime::TryParseDate(creations->days[static_cast<size_t>(slot)], day)) return "World";
+  if (!Engine::DateTime::TryParseDate(myWorlds_.creations->days[static_cast<size_t>(slot)], day)) return "World";
   return day.Format("d MMM");
 }
 
@@ -236,24 +236,24 @@ void Lumbra::ShareCreation(int slot) {
 }
 
 void Lumbra::CreationsPage(float x, float y, float width) {
-  if (ui.StudioButton(Rect(x, y, 48, 48), "Home", "", false)) {
-    homePage = homeFocus = 0;
-    roomScroll = {0, 0};
+  if (studio_.ui.StudioButton(Rect(x, y, 48, 48), "Home", "", false)) {
+    home_.homePage = home_.homeFocus = 0;
+    home_.roomScroll = {0, 0};
     return;
   }
-  ui.FocusHome(Rect(x, y, 48, 48), 0);
-  ui.PageTitle(Rect(x + 63, y, width - 170, 48), "My worlds");
+  studio_.ui.FocusHome(Rect(x, y, 48, 48), 0);
+  studio_.ui.PageTitle(Rect(x + 63, y, width - 170, 48), "My worlds");
   LoadCreations();
-  const int count = static_cast<int>(creations->order.size());
-  ui.UiPill(Rect(x + width - 96, y + 9, 96, 31), "Camera", std::to_string(count) + "/" + std::to_string(CreationSlots),
+  const int count = static_cast<int>(myWorlds_.creations->order.size());
+  studio_.ui.UiPill(Rect(x + width - 96, y + 9, 96, 31), "Camera", std::to_string(count) + "/" + std::to_string(CreationSlots),
             UiPalette::toyAqua);
   const float top = y + 72;
   if (count == 0) {
     const Color a = UiPalette::toyAqua;
-    ui.RoundFill(Rect(x, top, width, 150), 20, {1 + (a.r - 1) * 0.25f, 1 + (a.g - 1) * 0.25f, 1 + (a.b - 1) * 0.25f, 1});
-    ui.Glyph("Camera", Rect(x + width / 2 - 24, top + 18, 48, 48), UiPalette::toyAqua);
-    ui.Caption(Rect(x + 20, top + 76, width - 40, 56), "Tap Snap in the sandbox to keep your favourite worlds here.", 14,
-               true, ui.homePaper, TextAnchor::MiddleCenter);
+    studio_.ui.RoundFill(Rect(x, top, width, 150), 20, {1 + (a.r - 1) * 0.25f, 1 + (a.g - 1) * 0.25f, 1 + (a.b - 1) * 0.25f, 1});
+    studio_.ui.Glyph("Camera", Rect(x + width / 2 - 24, top + 18, 48, 48), UiPalette::toyAqua);
+    studio_.ui.Caption(Rect(x + 20, top + 76, width - 40, 56), "Tap Snap in the sandbox to keep your favourite worlds here.", 14,
+               true, studio_.ui.homePaper, TextAnchor::MiddleCenter);
     return;
   }
   const int columns = CreationColumns(width);
@@ -261,25 +261,25 @@ void Lumbra::CreationsPage(float x, float y, float width) {
   const float th = tw * 0.8f + 30;
   Engine::Gui* gui = Engine::Gui::Current();
   for (int i = 0; i < count; ++i) {
-    const int slot = creations->order[static_cast<size_t>(i)];
+    const int slot = myWorlds_.creations->order[static_cast<size_t>(i)];
     const Rect tile(x + static_cast<float>(i % columns) * (tw + 10), top + static_cast<float>(i / columns) * (th + 10), tw, th);
     const std::string key = "creation-" + std::to_string(slot);
-    const Rect F = ui.UiFace(tile, key, UiPalette::white, false, -1);
-    ui.RoundFill(Rect(F.x + 6, F.y + 6, F.width - 12, F.height - 36), 10, UiPalette::toyInk);
+    const Rect F = studio_.ui.UiFace(tile, key, UiPalette::white, false, -1);
+    studio_.ui.RoundFill(Rect(F.x + 6, F.y + 6, F.width - 12, F.height - 36), 10, UiPalette::toyInk);
     if (const Engine::Texture2D* picture = CreationTexture(slot); picture != nullptr && gui != nullptr && gui->IsRepaint())
       gui->DrawTexture(Rect(F.x + 8, F.y + 8, F.width - 16, F.height - 40), picture, Engine::ScaleMode::ScaleAndCrop, false);
-    ui.Caption(Rect(F.x + 8, F.y + F.height - 28, F.width - 16, 24), CreationLabel(i), 12, true, ui.homeInk,
+    studio_.ui.Caption(Rect(F.x + 8, F.y + F.height - 28, F.width - 16, 24), CreationLabel(i), 12, true, studio_.ui.homeInk,
                TextAnchor::MiddleCenter);
     const Rect share(F.x + F.width - 40, F.y + 10, 32, 32);
-    ui.RoundFill(share, 16, UiPalette::toyInk);
-    ui.RoundFill(Rect(share.x + 2, share.y + 2, 28, 28), 14, UiPalette::white);
-    ui.Glyph("Forward", Rect(share.x + 8, share.y + 8, 16, 16), UiPalette::toyBerry);
-    if (ui.UiHit(share, "creation-share-" + std::to_string(slot))) {
+    studio_.ui.RoundFill(share, 16, UiPalette::toyInk);
+    studio_.ui.RoundFill(Rect(share.x + 2, share.y + 2, 28, 28), 14, UiPalette::white);
+    studio_.ui.Glyph("Forward", Rect(share.x + 8, share.y + 8, 16, 16), UiPalette::toyBerry);
+    if (studio_.ui.UiHit(share, "creation-share-" + std::to_string(slot))) {
       ShareCreation(slot);
       continue;
     }
-    ui.FocusHome(tile, i + 1);
-    if (ui.UiHit(tile, key)) {
+    studio_.ui.FocusHome(tile, i + 1);
+    if (studio_.ui.UiHit(tile, key)) {
       LoadCreation(i);
       return;
     }
@@ -289,23 +289,23 @@ void Lumbra::CreationsPage(float x, float y, float width) {
 // -------------------------------------------------------------------------------- home menu
 
 Rect Lumbra::MyWorldsButton() const {
-  const UiLayout& l = ui.layout;
+  const UiLayout& l = studio_.ui.layout;
   return {l.UIW / 2 - 80, l.safeTop + 48, 160, 44};
 }
 
 void Lumbra::MyWorldsButtonUI() {
   const Rect r = MyWorldsButton();
-  if (ui.StudioButton(r, "Camera", "My worlds", false)) OpenCreations();
+  if (studio_.ui.StudioButton(r, "Camera", "My worlds", false)) OpenCreations();
 }
 
 void Lumbra::CreationsHomeUI(Engine::Gui& gui) {
-  const UiLayout& l = ui.layout;
+  const UiLayout& l = studio_.ui.layout;
   const float width = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 940.0f);
   const float x = (l.UIW - width) / 2;
   const Rect viewport(x - 4, l.safeTop + 12, width + 8, l.UIH - l.safeTop - 12);
   const float content = CreationsPageHeight(width) + 20;
-  roomScroll.y = std::clamp(roomScroll.y, 0.0f, std::max(0.0f, content - viewport.height));
-  roomScroll = gui.BeginScrollView(viewport, roomScroll, Rect(0, 0, width, content));
+  home_.roomScroll.y = std::clamp(home_.roomScroll.y, 0.0f, std::max(0.0f, content - viewport.height));
+  home_.roomScroll = gui.BeginScrollView(viewport, home_.roomScroll, Rect(0, 0, width, content));
   CreationsPage(4, 4, width);
   gui.EndScrollView();
 }
@@ -318,13 +318,13 @@ void Lumbra::CreationsKeys() {
   if (input.GetKeyDown(Key::RightArrow) || input.GetKeyDown(Key::DownArrow)) move = 1;
   if (input.GetKeyDown(Key::LeftArrow) || input.GetKeyDown(Key::UpArrow)) move = -1;
   if (move != 0) {
-    homeFocus = std::clamp(homeFocus + move, 0, targets - 1);
-    ui.homeFocus = homeFocus;
-    ui.homeKeyboardNavigation = true;
+    home_.homeFocus = std::clamp(home_.homeFocus + move, 0, targets - 1);
+    studio_.ui.homeFocus = home_.homeFocus;
+    studio_.ui.homeKeyboardNavigation = true;
   }
   if (input.GetKeyDown(Key::Return)) {
-    if (homeFocus == 0) homePage = homeFocus = 0;
-    else LoadCreation(homeFocus - 1);
+    if (home_.homeFocus == 0) home_.homePage = home_.homeFocus = 0;
+    else LoadCreation(home_.homeFocus - 1);
   }
 }
 

@@ -33,16 +33,16 @@ Color Lumbra::TileColor(int code) {
 }
 
 float Lumbra::BrushCursorRadius() const {
-  const float perCell = worldView.field.width / (2 * worldView.HalfX());
+  const float perCell = stage_.worldView.field.width / (2 * stage_.worldView.HalfX());
   // The keyboard also shows a small ring for the tools that place one thing.
-  const float cells = SinglePlacement() ? 1.5f : static_cast<float>(brush) + 0.5f;
+  const float cells = SinglePlacement() ? 1.5f : static_cast<float>(studio_.brush) + 0.5f;
   return perCell * cells;
 }
 
 std::optional<Vec2> Lumbra::BrushCursorCentre() const {
-  if (viewMode || rightPanning || CanvasBlocked()) return std::nullopt;
+  if (stage_.viewMode || stage_.rightPanning || CanvasBlocked()) return std::nullopt;
   // The cell Return places in, at its middle.
-  if (keyboard) return worldView.CellToGui({std::floor(cursor.x) + 0.5f, std::floor(cursor.y) + 0.5f});
+  if (studio_.keyboard) return stage_.worldView.CellToGui({std::floor(studio_.cursor.x) + 0.5f, std::floor(studio_.cursor.y) + 0.5f});
   if (SinglePlacement()) return std::nullopt;
   const Vec2 p = Pointer();
   if (!CanvasPointerAllowed(p)) return std::nullopt;
@@ -52,16 +52,16 @@ std::optional<Vec2> Lumbra::BrushCursorCentre() const {
 void Lumbra::BrushCursorUI(Engine::Gui& gui) {
   const std::optional<Vec2> centre = BrushCursorCentre();
   if (!centre) return;
-  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
+  gui.matrix = Engine::Matrix2D::Scale({stage_.worldView.scale, stage_.worldView.scale});
   const float rho = std::max(3.0f, BrushCursorRadius());
-  Color tint = selected == 0 && selectedLife < 0 ? muted : TileColor(selected);
+  Color tint = studio_.selected == 0 && studio_.selectedLife < 0 ? studio_.muted : TileColor(studio_.selected);
 
-  gui.BeginGroup(worldView.field);
-  const Vec2 at = *centre - worldView.field.Position();
+  gui.BeginGroup(stage_.worldView.field);
+  const Vec2 at = *centre - stage_.worldView.field.Position();
   Color fill = tint;
   fill.a = 0.18f;
   const float side = 1.12f * rho;
-  ui.HomeRound(Rect(at.x - side / 2, at.y - side / 2, side, side), side / 2, fill);
+  studio_.ui.HomeRound(Rect(at.x - side / 2, at.y - side / 2, side, side), side / 2, fill);
   tint.a = 1;
   for (int i = 0; i < 48; ++i) {
     const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 24;

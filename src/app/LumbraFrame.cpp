@@ -17,21 +17,21 @@ void Lumbra::UpdateFrame() {
   ReleaseTick();
   AdaptCanvas(false);
   // Campaign levels, playgrounds and the tutorial also hold the phone framing back here.
-  if (phoneViewFrames > 0 && --phoneViewFrames == 0 && scene == 4 && !menu) worldView.PhoneSandboxView();
+  if (stage_.phoneViewFrames > 0 && --stage_.phoneViewFrames == 0 && session_.scene == 4 && !home_.menu) stage_.worldView.PhoneSandboxView();
   // Input: pointer, touches, wheel and keys are routed here (home keys while the menu is open,
   // the world's key bindings and the canvas pointer otherwise).
   InputStep();
 
-  bool simulate = !menu && !paused && modal.empty() && !HitStopHolds();
+  bool simulate = !home_.menu && !session_.paused && overlays_.modal.empty() && !HitStopHolds();
   bool geometry = false;
   if (!simulate) {
-    accum = 0;
+    session_.accum = 0;
   } else {
-    int n = SimulationSteps(accum, static_cast<float>(GetApp().DeltaTime()), playback);
+    int n = SimulationSteps(session_.accum, static_cast<float>(GetApp().DeltaTime()), session_.playback);
     for (int i = 0; i < n; ++i) geometry |= StepSimulation();
   }
 
-  power = connected = world->Circuits.PoweredLamps > 0;
+  session_.power = session_.connected = session_.world->Circuits.PoweredLamps > 0;
   // Guided experiments join here.
   CheckSceneGoals();
   AnimatePreviews();
@@ -43,24 +43,24 @@ void Lumbra::UpdateFrame() {
   TickImpactAudio();
   TickToyboxAudio();
   SetCanvasFlags();
-  if (!menu && view) view->Draw(*world, paused || !modal.empty(), static_cast<float>(GetApp().DeltaTime()));
-  if (!menu) RenderBodies(geometry);
+  if (!home_.menu && session_.view) session_.view->Draw(*session_.world, session_.paused || !overlays_.modal.empty(), static_cast<float>(GetApp().DeltaTime()));
+  if (!home_.menu) RenderBodies(geometry);
   RoarCue();
 }
 
 void Lumbra::SetCanvasFlags() {
-  if (!view) return;
+  if (!session_.view) return;
   // A campaign room sets its own room, garden and sky here.
-  view->Room = 0;
-  view->Garden = scene == 0 || scene == 6;
-  view->SkyTheme = 0;  // the profile's chosen backdrop (0..9) outside playgrounds joins here
+  session_.view->Room = 0;
+  session_.view->Garden = session_.scene == 0 || session_.scene == 6;
+  session_.view->SkyTheme = 0;  // the profile's chosen backdrop (0..9) outside playgrounds joins here
 }
 
 void Lumbra::ReleaseTick() {
-  if (!sessionStarted || menu) return;
+  if (!session_.sessionStarted || home_.menu) return;
   float now = Now();
-  if (now < nextAutosave) return;
-  nextAutosave = now + AutosaveSeconds;
+  if (now < session_.nextAutosave) return;
+  session_.nextAutosave = now + AutosaveSeconds;
   QueueAutosave(false);
 }
 
@@ -68,25 +68,25 @@ bool Lumbra::HitStopHolds() const { return HitStopActive(); }
 
 void Lumbra::CheckSceneGoals() {
   bool met = false;
-  switch (scene) {
-    case 0: met = paintActions >= 1 && world->Tick > 80; break;
-    case 1: met = world->Cooled > 99; break;
-    case 2: met = power; break;
+  switch (session_.scene) {
+    case 0: met = session_.paintActions >= 1 && session_.world->Tick > 80; break;
+    case 1: met = session_.world->Cooled > 99; break;
+    case 2: met = session_.power; break;
     default: break;
   }
-  if (!met || menu || (progress & (1 << scene)) != 0) return;
-  progress |= 1 << scene;
-  SaveText(ProgressPath(), std::to_string(progress));
+  if (!met || home_.menu || (session_.progress & (1 << session_.scene)) != 0) return;
+  session_.progress |= 1 << session_.scene;
+  SaveText(ProgressPath(), std::to_string(session_.progress));
   Note("Discovery recorded");
 }
 
 void Lumbra::OnGUIFrame() {
   SettleFrameClear();
   // Nothing at all without a material canvas or while a services screen is up.
-  if (!view || KitOverlayOpen()) return;
+  if (!session_.view || KitOverlayOpen()) return;
   SyncBodyScale();
   Layout();
-  ui.BeginGuiEvent();
+  studio_.ui.BeginGuiEvent();
   if (SplashRunning()) return;  // the title splash is all that is drawn; it joins with the interface
   TrackTransitions();
   WorldUI();
@@ -95,10 +95,10 @@ void Lumbra::OnGUIFrame() {
 }
 
 void Lumbra::TrackTransitions() {
-  if (menu == transitionMenu) return;
-  transitionMenu = menu;
-  if (menu) pageChangedAt = Now();
-  else worldShownAt = Now();
+  if (home_.menu == home_.transitionMenu) return;
+  home_.transitionMenu = home_.menu;
+  if (home_.menu) home_.pageChangedAt = Now();
+  else home_.worldShownAt = Now();
 }
 
 // ---------------------------------------------------------------------------------- fixed steps
@@ -112,36 +112,36 @@ int Lumbra::SimulationSteps(float& accumulator, float frameTime, float speed) {
 }
 
 void Lumbra::PlanFrameSteps(int count) {
-  plannedFrame = static_cast<int>(GetApp().FrameCount());
-  plannedSteps = count;
-  plannedDone = 0;
+  WorldSession::plannedFrame = static_cast<int>(GetApp().FrameCount());
+  WorldSession::plannedSteps = count;
+  WorldSession::plannedDone = 0;
 }
 
 bool Lumbra::GeometryDue() {
-  StepPlanner::Plan plan{plannedFrame, plannedSteps, plannedDone};
+  StepPlanner::Plan plan{WorldSession::plannedFrame, WorldSession::plannedSteps, WorldSession::plannedDone};
   StepPlanner::GeometryState state;
   state.frame = static_cast<int>(GetApp().FrameCount());
-  state.bodies = life->Count();
+  state.bodies = session_.life->Count();
   state.phone = GetApp().IsPhone();
   state.now = Now();
-  state.bodiesAt = bodiesAt;
-  state.clock = clock;
-  state.geometryClock = geometryClock;
+  state.bodiesAt = session_.bodiesAt;
+  state.clock = session_.clock;
+  state.geometryClock = session_.geometryClock;
   bool due = StepPlanner::GeometryDue(plan, state);
-  plannedDone = plan.done;
+  WorldSession::plannedDone = plan.done;
   return due;
 }
 
 bool Lumbra::StepSimulation() {
   // A finished campaign run or playground holds the world still here.
-  world->Step();
-  life->Step(*world, StepPlanner::StepSeconds);
+  session_.world->Step();
+  session_.life->Step(*session_.world, StepPlanner::StepSeconds);
   KeepCreaturesOnScreen();
   bool geometry = GeometryDue();
-  clock += StepPlanner::StepSeconds;
+  session_.clock += StepPlanner::StepSeconds;
   if (geometry) {
     RebuildGeometry();
-    geometryClock = clock;
+    session_.geometryClock = session_.clock;
   }
   // The campaign run and the playground tick here.
   return geometry;

@@ -17,18 +17,18 @@ Engine::Vec2 Lumbra::GalleryPosition(int slot, int width, int height) {
 }
 
 void Lumbra::PopulateGallery() {
-  life->Restore(nullptr, *world);
-  SpeciesGallery::Populate(*world, SpeciesGallery::ClampPage(galleryPage),
+  session_.life->Restore(nullptr, *session_.world);
+  SpeciesGallery::Populate(*session_.world, SpeciesGallery::ClampPage(gallery_.galleryPage),
                            [this](const BodyPlacement& b) { return SpawnBody(b); });
-  paused = true;
-  worldView.overview = true;
+  session_.paused = true;
+  stage_.worldView.overview = true;
 }
 
 bool Lumbra::TurnGalleryPage(int direction) {
-  const int page = galleryPage + (direction < 0 ? -1 : 1);
-  if (scene != ScenePresets::Gallery || page < 0 || page >= GalleryPageCount()) return false;
-  undo = Snapshot();
-  galleryPage = page;
+  const int page = gallery_.galleryPage + (direction < 0 ? -1 : 1);
+  if (session_.scene != ScenePresets::Gallery || page < 0 || page >= GalleryPageCount()) return false;
+  session_.undo = Snapshot();
+  gallery_.galleryPage = page;
   PopulateGallery();
   // The new page starts its own blasts and chains.
   RebaseSounds();
@@ -36,28 +36,28 @@ bool Lumbra::TurnGalleryPage(int direction) {
 }
 
 bool Lumbra::OverGalleryNavigation(float px, float py) const {
-  return scene == ScenePresets::Gallery && PointerGate::OverGalleryBox({px, py}, ui.layout);
+  return session_.scene == ScenePresets::Gallery && PointerGate::OverGalleryBox({px, py}, studio_.ui.layout);
 }
 
 bool Lumbra::Button(std::string_view icon, float x, float y, float width, float height, bool active) {
-  return ui.StudioButton(Rect(x, y, width, height), icon, "", active);
+  return studio_.ui.StudioButton(Rect(x, y, width, height), icon, "", active);
 }
 
 void Lumbra::GalleryNavigation() {
-  if (scene != ScenePresets::Gallery || menu) return;
-  const UiLayout& l = ui.layout;
+  if (session_.scene != ScenePresets::Gallery || home_.menu) return;
+  const UiLayout& l = studio_.ui.layout;
   const SpeciesGallery::Panel panel = SpeciesGallery::PanelAt(l.UIW, l.safeTop, l.safeRight);
-  ui.UiSurface(panel.surface, UiPalette::toyCream, 16);
+  studio_.ui.UiSurface(panel.surface, UiPalette::toyCream, 16);
   const Rect& b = panel.back;
   if (Button("Back", b.x, b.y, b.width, b.height, false)) TurnGalleryPage(-1);
   const Rect& f = panel.forward;
   if (Button("Forward", f.x, f.y, f.width, f.height, false)) TurnGalleryPage(1);
-  const Engine::Color muted = ui.OnSurface(panel.surface, ui.homeMuted);
-  for (int i = 0; i < GalleryPageCount(); ++i) ui.Box(panel.Dot(i), i == galleryPage ? ui.mint : muted);
+  const Engine::Color muted = studio_.ui.OnSurface(panel.surface, studio_.ui.homeMuted);
+  for (int i = 0; i < GalleryPageCount(); ++i) studio_.ui.Box(panel.Dot(i), i == gallery_.galleryPage ? studio_.ui.mint : muted);
 }
 
 void Lumbra::GalleryKeys() {
-  if (scene != ScenePresets::Gallery || keyboard || viewMode) return;
+  if (session_.scene != ScenePresets::Gallery || studio_.keyboard || stage_.viewMode) return;
   const Engine::Input& input = GetApp().GetInput();
   if (input.GetKeyDown(Engine::Key::RightArrow)) TurnGalleryPage(1);
   else if (input.GetKeyDown(Engine::Key::LeftArrow)) TurnGalleryPage(-1);

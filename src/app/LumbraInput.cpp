@@ -24,7 +24,7 @@ constexpr float ViewKeyZoom = 1.4f;
 }
 
 Vec2 Lumbra::Gui(float x, float y) const {
-  return worldView.Gui({x, y}, static_cast<float>(GetApp().ScreenHeight()));
+  return stage_.worldView.Gui({x, y}, static_cast<float>(GetApp().ScreenHeight()));
 }
 
 Vec2 Lumbra::Pointer() const {
@@ -37,7 +37,7 @@ bool Lumbra::SearchFocused() const {
   return driver != nullptr && driver->GetGui().GetNameOfFocusedControl() == "search";
 }
 
-bool Lumbra::CanvasBlocked() const { return menu || !modal.empty() || periodicOpen || SearchFocused(); }
+bool Lumbra::CanvasBlocked() const { return home_.menu || !overlays_.modal.empty() || studio_.periodicOpen || SearchFocused(); }
 
 void Lumbra::InputStep() {
   const Input& input = GetApp().GetInput();
@@ -56,62 +56,62 @@ void Lumbra::InputStep() {
   if (input.GetMouseButton(1)) ContinueRightPan(p);
   if (input.GetMouseButtonUp(1)) CancelCanvasGesture();
   if (DiagnosticsEnabled() && input.GetKeyDown(Key::F10))
-    GetApp().CaptureScreenshot(std::filesystem::path(root) / "Evidence" /
+    GetApp().CaptureScreenshot(std::filesystem::path(session_.root) / "Evidence" /
                                ("Mobile-" + Engine::DateTime::Now().Format("HHmmss") + ".png"));
 
   if (input.GetKeyDown(Key::Escape)) {
-    if (!modal.empty()) modal.clear();
-    else if (viewMode) SetViewMode(false);
-    else if (periodicOpen) periodicOpen = false;
-    else if (!menu && keyboard) keyboard = false;
-    else if (!menu) GoHome();
-    else if (homePage != 0) homePage = homeFocus = 0;
-    else if (sessionStarted) menu = false;
-    stroke = false;
+    if (!overlays_.modal.empty()) overlays_.modal.clear();
+    else if (stage_.viewMode) SetViewMode(false);
+    else if (studio_.periodicOpen) studio_.periodicOpen = false;
+    else if (!home_.menu && studio_.keyboard) studio_.keyboard = false;
+    else if (!home_.menu) GoHome();
+    else if (home_.homePage != 0) home_.homePage = home_.homeFocus = 0;
+    else if (session_.sessionStarted) home_.menu = false;
+    studio_.stroke = false;
   }
-  if (!menu && modal.empty() && !SearchFocused() && input.GetKeyDown(Key::L) && !input.GetKey(Key::LeftControl)) {
-    if (periodicOpen) periodicOpen = false;
+  if (!home_.menu && overlays_.modal.empty() && !SearchFocused() && input.GetKeyDown(Key::L) && !input.GetKey(Key::LeftControl)) {
+    if (studio_.periodicOpen) studio_.periodicOpen = false;
     else OpenPeriodicCollection();
   }
 
-  if (menu && modal.empty()) {
+  if (home_.menu && overlays_.modal.empty()) {
     HomeKeys();
     return;
   }
-  if (periodicOpen && modal.empty()) {
+  if (studio_.periodicOpen && overlays_.modal.empty()) {
     PeriodicKeys();
     return;
   }
-  if (!modal.empty() || SearchFocused()) return;
+  if (!overlays_.modal.empty() || SearchFocused()) return;
 
   KeyBindings();
   if (phase.press) {
     // A press on the canvas hands painting back to the pointer.
-    if (keyboard && CanvasPointerAllowed(p)) keyboard = false;
-    lastPointer = p;
-    down = p;
-    drawerGesture = p.y >= worldView.DrawerTop();
+    if (studio_.keyboard && CanvasPointerAllowed(p)) studio_.keyboard = false;
+    stage_.lastPointer = p;
+    stage_.down = p;
+    studio_.drawerGesture = p.y >= stage_.worldView.DrawerTop();
     BeginCanvasPointer(p);
   }
   // The drawer's drag and wheel scrolling join here with the drawer.
-  if (phase.held && drawerGesture) {
+  if (phase.held && studio_.drawerGesture) {
     DrawerDrag(p);
-    lastPointer = p;
+    stage_.lastPointer = p;
   }
-  if (keyboard && !periodicOpen && !viewMode && !rightPanning) KeyboardCursor();
+  if (studio_.keyboard && !studio_.periodicOpen && !stage_.viewMode && !stage_.rightPanning) KeyboardCursor();
   else if (phase.held) ContinueCanvasPointer(p, phase.press);
-  if (phase.release) drawerGesture = false;
+  if (phase.release) studio_.drawerGesture = false;
 }
 
 void Lumbra::SuspendCanvasInput(bool blocked, bool released) {
   if (blocked) {
-    previous = viewDragging = rightPanning = drawerGesture = stroke = false;
+    studio_.previous = stage_.viewDragging = stage_.rightPanning = studio_.drawerGesture = studio_.stroke = false;
   } else if (released) {
-    viewDragging = stroke = previous = false;
+    stage_.viewDragging = studio_.stroke = studio_.previous = false;
   }
 }
 
-void Lumbra::CancelCanvasGesture() { viewDragging = rightPanning = stroke = previous = false; }
+void Lumbra::CancelCanvasGesture() { stage_.viewDragging = stage_.rightPanning = studio_.stroke = studio_.previous = false; }
 
 void Lumbra::PinchGesture() {
   const Input& input = GetApp().GetInput();
@@ -120,8 +120,8 @@ void Lumbra::PinchGesture() {
     a = Gui(input.GetTouch(0).position.x, input.GetTouch(0).position.y);
     b = Gui(input.GetTouch(1).position.x, input.GetTouch(1).position.y);
   }
-  bool blocked = menu || !modal.empty() || periodicOpen;
-  TwoFingerPinch::Step step = pinch.Update(input.TouchCount(), a, b, blocked, [this](Vec2 m) { return CanvasPointerAllowed(m); });
+  bool blocked = home_.menu || !overlays_.modal.empty() || studio_.periodicOpen;
+  TwoFingerPinch::Step step = stage_.pinch.Update(input.TouchCount(), a, b, blocked, [this](Vec2 m) { return CanvasPointerAllowed(m); });
   if (step.zoom) ZoomViewAt(step.factor, step.anchor);
   if (step.pan) PanView(step.delta);
 }
@@ -136,64 +136,64 @@ void Lumbra::WheelZoom(Vec2 p) {
 void Lumbra::BeginRightPan(Vec2 p) {
   CancelCanvasGesture();
   if (!CanvasPointerAllowed(p)) return;
-  panLast = p;
-  rightPanning = true;
+  stage_.panLast = p;
+  stage_.rightPanning = true;
 }
 
 void Lumbra::ContinueRightPan(Vec2 p) {
-  if (!rightPanning) return;
+  if (!stage_.rightPanning) return;
   if (!CanvasPointerAllowed(p)) {
     CancelCanvasGesture();
     return;
   }
-  PanView(p - panLast);
-  panLast = p;
+  PanView(p - stage_.panLast);
+  stage_.panLast = p;
 }
 
 void Lumbra::HomeGesture(Vec2 p, bool press, bool held, bool release) {
-  if (!menu || !modal.empty()) {
-    homeDragging = false;
+  if (!home_.menu || !overlays_.modal.empty()) {
+    home_.homeDragging = false;
     return;
   }
-  if (press && p.y > worldView.safeTop + 80 && p.y < worldView.UIH - 66) {
-    homeDrag = p;
-    homeDragging = true;
+  if (press && p.y > stage_.worldView.safeTop + 80 && p.y < stage_.worldView.UIH - 66) {
+    home_.homeDrag = p;
+    home_.homeDragging = true;
   }
-  if (held && homeDragging && std::fabs(p.y - homeDrag.y) > 4) {
-    roomScroll.y = std::max(0.0f, roomScroll.y - (p.y - homeDrag.y));
-    homeDrag = p;
-    suppressTapUntil = Now() + Gestures::TapSuppressSeconds;
+  if (held && home_.homeDragging && std::fabs(p.y - home_.homeDrag.y) > 4) {
+    home_.roomScroll.y = std::max(0.0f, home_.roomScroll.y - (p.y - home_.homeDrag.y));
+    home_.homeDrag = p;
+    home_.suppressTapUntil = Now() + Gestures::TapSuppressSeconds;
   }
-  if (release) homeDragging = false;
+  if (release) home_.homeDragging = false;
 }
 
 void Lumbra::PeriodicGesture(Vec2 p, bool press, bool held, bool release) {
-  if (!periodicOpen || menu || !modal.empty()) {
-    periodicDragging = false;
+  if (!studio_.periodicOpen || home_.menu || !overlays_.modal.empty()) {
+    studio_.periodicDragging = false;
     return;
   }
-  const Engine::Rect& f = worldView.field;
+  const Engine::Rect& f = stage_.worldView.field;
   bool inside = p.x >= f.x && p.x < f.xMax() && p.y >= f.y && p.y < f.yMax();
   if (press && inside) {
-    periodicDragOrigin = p;
-    periodicDragging = true;
+    studio_.periodicDragOrigin = p;
+    studio_.periodicDragging = true;
   }
-  if (held && periodicDragging && Vec2::Distance(p, periodicDragOrigin) > Gestures::DrawerDragSlop)
-    suppressTapUntil = Now() + Gestures::TapSuppressSeconds;
-  if (release && periodicDragging) {
-    float dx = p.x - periodicDragOrigin.x;
-    if (std::fabs(dx) > 32) periodicPage = std::clamp(periodicPage + (dx < 0 ? 1 : -1), 0, periodicPageCount - 1);
-    periodicDragging = false;
+  if (held && studio_.periodicDragging && Vec2::Distance(p, studio_.periodicDragOrigin) > Gestures::DrawerDragSlop)
+    home_.suppressTapUntil = Now() + Gestures::TapSuppressSeconds;
+  if (release && studio_.periodicDragging) {
+    float dx = p.x - studio_.periodicDragOrigin.x;
+    if (std::fabs(dx) > 32) studio_.periodicPage = std::clamp(studio_.periodicPage + (dx < 0 ? 1 : -1), 0, studio_.periodicPageCount - 1);
+    studio_.periodicDragging = false;
   }
   float wheel = GetApp().GetInput().WheelDelta();
   if (inside && std::fabs(wheel) > Gestures::WheelDeadZone)
-    periodicPage = std::clamp(periodicPage + (wheel < 0 ? 1 : -1), 0, periodicPageCount - 1);
+    studio_.periodicPage = std::clamp(studio_.periodicPage + (wheel < 0 ? 1 : -1), 0, studio_.periodicPageCount - 1);
 }
 
 void Lumbra::PeriodicKeys() {
   const Input& input = GetApp().GetInput();
-  if (input.GetKeyDown(Key::RightArrow)) periodicPage = std::min(periodicPageCount - 1, periodicPage + 1);
-  if (input.GetKeyDown(Key::LeftArrow)) periodicPage = std::max(0, periodicPage - 1);
+  if (input.GetKeyDown(Key::RightArrow)) studio_.periodicPage = std::min(studio_.periodicPageCount - 1, studio_.periodicPage + 1);
+  if (input.GetKeyDown(Key::LeftArrow)) studio_.periodicPage = std::max(0, studio_.periodicPage - 1);
 }
 
 void Lumbra::HomeKeys() {
@@ -201,7 +201,7 @@ void Lumbra::HomeKeys() {
   // exist the menu knows two ways into the world: Return continues (the saved world when there
   // is one, else the blank sandbox) and the scene keys start their scenes.
   const Input& input = GetApp().GetInput();
-  if (homePage == 7) {
+  if (home_.homePage == 7) {
     CreationsKeys();
     return;
   }
@@ -252,53 +252,53 @@ void Lumbra::KeyBindings() {
   if (pressed(Key::Space)) TogglePlayback();
   if (pressed(Key::Period)) {
     StepSimulation();
-    paused = true;
+    session_.paused = true;
   }
   if (pressed(Key::K)) {
-    keyboard = !keyboard;
-    previous = false;
+    studio_.keyboard = !studio_.keyboard;
+    studio_.previous = false;
   }
-  if (pressed(Key::LeftBracket)) brush = std::max(1, brush - 1);
-  if (pressed(Key::RightBracket)) brush = std::min(24, brush + 1);
+  if (pressed(Key::LeftBracket)) studio_.brush = std::max(1, studio_.brush - 1);
+  if (pressed(Key::RightBracket)) studio_.brush = std::min(24, studio_.brush + 1);
   static constexpr std::pair<Key, Element> devices[] = {{Key::E, Element::Spark},   {Key::X, Element::Explosive},
                                                         {Key::O, Element::Firework}, {Key::P, Element::Battery},
                                                         {Key::I, Element::Lamp},    {Key::U, Element::Switch}};
   for (auto [key, code] : devices)
     if (pressed(key)) {
       SelectMaterial(Code(code));
-      tab = 3;
+      studio_.tab = 3;
     }
   if (pressed(Key::N)) {
-    SelectMaterial(Gestures::NextMaterial(selected, AddedMaterials::Last));
-    tab = 0;
+    SelectMaterial(Gestures::NextMaterial(studio_.selected, AddedMaterials::Last));
+    studio_.tab = 0;
   }
   if (pressed(Key::T)) {
-    scroll = 0;
-    query.clear();
-    tab = (tab + 1) % 4;
+    studio_.scroll = 0;
+    studio_.query.clear();
+    studio_.tab = (studio_.tab + 1) % 4;
   }
-  if (pressed(Key::Q)) experimentsOpen = !experimentsOpen;  // no campaign level or playground runs here
+  if (pressed(Key::Q)) studio_.experimentsOpen = !studio_.experimentsOpen;  // no campaign level or playground runs here
   if (pressed(Key::G)) {
-    scroll = 0;
-    tab = 2;
-    category = (category + 1) % static_cast<int>(SpeciesTable::Categories.size());
+    studio_.scroll = 0;
+    studio_.tab = 2;
+    studio_.category = (studio_.category + 1) % static_cast<int>(SpeciesTable::Categories.size());
   }
   if (pressed(Key::V)) {
-    tab = 2;
-    SelectToken(LifeTokenOffset + (selectedLife + 1) % SpeciesTable::Count);
+    studio_.tab = 2;
+    SelectToken(LifeTokenOffset + (studio_.selectedLife + 1) % SpeciesTable::Count);
   }
   if (pressed(Key::J)) {
-    SelectMaterial(Gestures::NextElement(selected));
-    tab = 1;
+    SelectMaterial(Gestures::NextElement(studio_.selected));
+    studio_.tab = 1;
   }
-  if (pressed(Key::PageDown)) scroll = std::min(scroll + 180, maxScroll);
-  if (pressed(Key::PageUp)) scroll = std::max(scroll - 180, 0.0f);
-  if (pressed(Key::End)) scroll = maxScroll;
-  if (pressed(Key::Home)) scroll = 0;
+  if (pressed(Key::PageDown)) studio_.scroll = std::min(studio_.scroll + 180, studio_.maxScroll);
+  if (pressed(Key::PageUp)) studio_.scroll = std::max(studio_.scroll - 180, 0.0f);
+  if (pressed(Key::End)) studio_.scroll = studio_.maxScroll;
+  if (pressed(Key::Home)) studio_.scroll = 0;
   if (pressed(Key::Comma)) ChangeSpeed(-1);
   if (pressed(Key::Slash)) ChangeSpeed(1);
   if (pressed(Key::Y)) {
-    playback = 1;
+    session_.playback = 1;
     Note(Gestures::SpeedNotice(1));
   }
   if (pressed(Key::F9)) StartScene(6);
@@ -306,9 +306,9 @@ void Lumbra::KeyBindings() {
   if (pressed(Key::F11)) StartScene(7);
   if (pressed(Key::F12)) StartScene(8);
   if (pressed(Key::F8)) StartScene(5);
-  if (pressed(Key::F7) && view) view->Heat = !view->Heat;
-  if (viewMode) ViewControlKeys();
-  if (pressed(Key::B)) expanded = !expanded;
+  if (pressed(Key::F7) && session_.view) session_.view->Heat = !session_.view->Heat;
+  if (stage_.viewMode) ViewControlKeys();
+  if (pressed(Key::B)) studio_.expanded = !studio_.expanded;
   if (pressed(Key::F)) FitView();
   if (pressed(Key::M)) {
     SetViewMode(true);
@@ -316,25 +316,25 @@ void Lumbra::KeyBindings() {
   }
   if (pressed(Key::H)) {
     GoHome();
-    homePage = 2;
+    home_.homePage = 2;
   }
   if (pressed(Key::F5)) Save();
   if (pressed(Key::F6) || (pressed(Key::L) && input.GetKey(Key::LeftControl))) Load();
   if (pressed(Key::R)) {
     // Campaign levels and playgrounds restart here with the game modes.
-    if (activeExperiment >= 0) StartExperiment(activeExperiment);
-    else if (scene == ScenePresets::BlankSandbox) StartBlankSandbox();
-    else StartScene(scene);
+    if (guides_.activeExperiment >= 0) StartExperiment(guides_.activeExperiment);
+    else if (session_.scene == ScenePresets::BlankSandbox) StartBlankSandbox();
+    else StartScene(session_.scene);
   }
   if (pressed(Key::Z)) Undo();
   if (pressed(Key::Backspace)) {
     Backup();
-    ClearSandbox(*world);
+    ClearSandbox(*session_.world);
     ClearLife();
-    habitatParts = 0;
-    pendingFlowerId = 0;
-    pollinationBaseline = 0;  // the life world's pollination count once it exists
-    circuitTouched = false;
+    guides_.habitatParts = 0;
+    guides_.pendingFlowerId = 0;
+    guides_.pollinationBaseline = 0;  // the life world's pollination count once it exists
+    guides_.circuitTouched = false;
     Note("Cleared \u00b7 Undo restores your world");
   }
   if (pressed(Key::C)) TryToggleCircuitKey();
@@ -343,16 +343,16 @@ void Lumbra::KeyBindings() {
 void Lumbra::KeyboardCursor() {
   const Input& input = GetApp().GetInput();
   float step = input.GetKey(Key::LeftShift) ? 12.0f : 4.0f;
-  if (input.GetKeyDown(Key::A) || input.GetKeyDown(Key::LeftArrow)) cursor.x -= step;
-  if (input.GetKeyDown(Key::D) || input.GetKeyDown(Key::RightArrow)) cursor.x += step;
-  if (input.GetKeyDown(Key::W) || input.GetKeyDown(Key::UpArrow)) cursor.y += step;
-  if (input.GetKeyDown(Key::S) || input.GetKeyDown(Key::DownArrow)) cursor.y -= step;
-  cursor.x = std::clamp(cursor.x, 0.0f, static_cast<float>(SandWorld::W - 1));
-  cursor.y = std::clamp(cursor.y, 0.0f, static_cast<float>(SandWorld::H - 1));
+  if (input.GetKeyDown(Key::A) || input.GetKeyDown(Key::LeftArrow)) studio_.cursor.x -= step;
+  if (input.GetKeyDown(Key::D) || input.GetKeyDown(Key::RightArrow)) studio_.cursor.x += step;
+  if (input.GetKeyDown(Key::W) || input.GetKeyDown(Key::UpArrow)) studio_.cursor.y += step;
+  if (input.GetKeyDown(Key::S) || input.GetKeyDown(Key::DownArrow)) studio_.cursor.y -= step;
+  studio_.cursor.x = std::clamp(studio_.cursor.x, 0.0f, static_cast<float>(SandWorld::W - 1));
+  studio_.cursor.y = std::clamp(studio_.cursor.y, 0.0f, static_cast<float>(SandWorld::H - 1));
   if (input.GetKeyDown(Key::Return)) {
-    campaignStrokeCharged = false;
+    studio_.campaignStrokeCharged = false;
     Backup();
-    Place(cursor.x, cursor.y, true);
+    Place(studio_.cursor.x, studio_.cursor.y, true);
   }
 }
 
@@ -369,20 +369,20 @@ void Lumbra::ViewControlKeys() {
 }
 
 void Lumbra::ChangeSpeed(int direction) {
-  playback = Gestures::NextSpeed(playback, direction);
-  Note(Gestures::SpeedNotice(playback));
+  session_.playback = Gestures::NextSpeed(session_.playback, direction);
+  Note(Gestures::SpeedNotice(session_.playback));
 }
 
 bool Lumbra::TryToggleCircuitKey() {
   // A campaign level that does not offer the Switch refuses it here with the game modes.
-  if (viewMode || rightPanning) return false;
-  const auto& devices = world->Circuits.Devices;
+  if (stage_.viewMode || stage_.rightPanning) return false;
+  const auto& devices = session_.world->Circuits.Devices;
   bool any = std::any_of(devices.begin(), devices.end(),
                          [](const CircuitDevice& d) { return d.type == Code(Element::Switch); });
   if (!any) return false;
-  undo = Snapshot();
-  world->Circuits.ToggleFirst();
-  circuitTouched = true;
+  session_.undo = Snapshot();
+  session_.world->Circuits.ToggleFirst();
+  guides_.circuitTouched = true;
   return true;
 }
 

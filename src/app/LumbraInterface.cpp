@@ -9,45 +9,45 @@
 namespace Kestrum2D {
 
 void Lumbra::LoadCollectionPreferences() {
-  collections.path = (std::filesystem::path(root) / "UserData" / "collections.json").string();
-  collections.store.write = [](const std::string& path, const std::string& text) {
+  studio_.collections.path = (std::filesystem::path(session_.root) / "UserData" / "collections.json").string();
+  studio_.collections.store.write = [](const std::string& path, const std::string& text) {
     SaveStore::Write(path, text);
     BrowserPersistence::Flush(false);
   };
-  collections.store.read = [](const std::string& path) {
+  studio_.collections.store.read = [](const std::string& path) {
     return SaveStore::Read<std::string>(path, [](const std::string& text) { return text; });
   };
-  collections.store.exists = [](const std::string& path) { return SaveStore::Exists(path); };
-  collections.reviewCapture = &captureReview;
-  collections.Load();
-  reducedMotion = collections.reducedMotion;
+  studio_.collections.store.exists = [](const std::string& path) { return SaveStore::Exists(path); };
+  studio_.collections.reviewCapture = &session_.captureReview;
+  studio_.collections.Load();
+  feel_.reducedMotion = studio_.collections.reducedMotion;
 }
 
 void Lumbra::UiFrameState() {
-  if (!itemPictures) {
-    itemPictures = std::make_unique<StudioPictures>(ui, *bodies);
-    ui.pictures = itemPictures.get();
+  if (!studio_.itemPictures) {
+    studio_.itemPictures = std::make_unique<StudioPictures>(studio_.ui, *session_.bodies);
+    studio_.ui.pictures = studio_.itemPictures.get();
   }
-  UiLayout& l = ui.layout;
-  l.tab = tab;
-  l.expanded = expanded;
-  l.viewMode = viewMode;
+  UiLayout& l = studio_.ui.layout;
+  l.tab = studio_.tab;
+  l.expanded = studio_.expanded;
+  l.viewMode = stage_.viewMode;
   // The game modes set the view's mode; the drawer's shape follows it.
-  l.campaignRun = worldView.mode == WorldView::Mode::Campaign;
-  l.playground = worldView.mode == WorldView::Mode::Playground;
-  l.LayOut(worldView);
+  l.campaignRun = stage_.worldView.mode == WorldView::Mode::Campaign;
+  l.playground = stage_.worldView.mode == WorldView::Mode::Playground;
+  l.LayOut(stage_.worldView);
 
-  UiState& s = ui.state;
+  UiState& s = studio_.ui.state;
   const Engine::App& app = GetApp();
   s.now = Now();
-  s.reducedMotion = reducedMotion;
-  s.captureReview = captureReview;
-  s.menu = menu;
+  s.reducedMotion = feel_.reducedMotion;
+  s.captureReview = session_.captureReview;
+  s.menu = home_.menu;
   const Engine::Input& input = app.GetInput();
   s.pointerHeld = input.GetMouseButton(0) || input.TouchCount() > 0;
-  s.modalOpen = !modal.empty();
+  s.modalOpen = !overlays_.modal.empty();
   // The code entry, race menu, tuning sheet and age question report their overlays here.
-  s.suppressTapUntil = suppressTapUntil;
+  s.suppressTapUntil = home_.suppressTapUntil;
 }
 
 }  // namespace Kestrum2D

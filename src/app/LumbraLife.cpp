@@ -9,21 +9,21 @@ namespace Kestrum2D {
 void Lumbra::SyncBodyScale() { LifeWorld::BodyScale = static_cast<float>(SandboxBodyScale); }
 
 void Lumbra::ClearLife() {
-  life->Restore(nullptr, *world);
-  life->RestoreStats(nullptr);
+  session_.life->Restore(nullptr, *session_.world);
+  session_.life->RestoreStats(nullptr);
 }
 
 void Lumbra::PlaceBody(float x, float y) {
-  const int species = selectedLife;
+  const int species = studio_.selectedLife;
   if (!LifeWorld::ValidSpecies(species)) return;
   const std::string name(LifeWorld::SpeciesOf(species).Name);
-  if (life->FlipNearbyToy(species, x, y) != 0) {
+  if (session_.life->FlipNearbyToy(species, x, y) != 0) {
     Note(name + " turned around");
     return;
   }
-  const int before = life->Count();
-  std::string text = life->Spawn(species, x, y, *world);
-  const bool added = life->Count() > before;
+  const int before = session_.life->Count();
+  std::string text = session_.life->Spawn(species, x, y, *session_.world);
+  const bool added = session_.life->Count() > before;
   if (added && LifeWorld::AimsInward(species)) text += " \u00b7 tap it again to turn it around";
   if (!text.empty()) Note(text);
   // The guided experiments and the campaign hear of an added body here.
@@ -31,29 +31,29 @@ void Lumbra::PlaceBody(float x, float y) {
 
 bool Lumbra::SpawnBody(const BodyPlacement& body) {
   if (!LifeWorld::ValidSpecies(body.species)) return false;
-  const int before = life->Count();
-  life->Spawn(body.species, body.x, body.y, *world);
-  if (life->Count() == before) return false;
-  CreatureState& c = life->Creatures().back();
+  const int before = session_.life->Count();
+  session_.life->Spawn(body.species, body.x, body.y, *session_.world);
+  if (session_.life->Count() == before) return false;
+  CreatureState& c = session_.life->Creatures().back();
   if (body.direction != 0) c.direction = body.direction > 0 ? 1.0f : -1.0f;
   if (body.growth > 0) c.growth = body.growth;
   return true;
 }
 
-void Lumbra::EraseBodies(float x, float y) { life->Erase(x, y, static_cast<float>(brush)); }
+void Lumbra::EraseBodies(float x, float y) { session_.life->Erase(x, y, static_cast<float>(studio_.brush)); }
 
 void Lumbra::KeepCreaturesOnScreen() {
-  if (captureReview || worldView.field.width < 1 || worldView.field.height < 1) return;
-  const Engine::Rect free = worldView.ViewWorkspace();
-  const Engine::Vec2 a = worldView.Cell({free.x, free.yMax()});
-  const Engine::Vec2 b = worldView.Cell({free.xMax(), free.y});
-  const float W = static_cast<float>(world->Width()), H = static_cast<float>(world->Height());
+  if (session_.captureReview || stage_.worldView.field.width < 1 || stage_.worldView.field.height < 1) return;
+  const Engine::Rect free = stage_.worldView.ViewWorkspace();
+  const Engine::Vec2 a = stage_.worldView.Cell({free.x, free.yMax()});
+  const Engine::Vec2 b = stage_.worldView.Cell({free.xMax(), free.y});
+  const float W = static_cast<float>(session_.world->Width()), H = static_cast<float>(session_.world->Height());
   const float left = std::max(0.0f, std::min(a.x, b.x));
   const float right = std::min(W, std::max(a.x, b.x));
   const float top = std::min(H, std::max(a.y, b.y));
   if (right - left < 8) return;
   const float limit = 0.3f * (right - left);
-  for (CreatureState& c : life->Creatures()) {
+  for (CreatureState& c : session_.life->Creatures()) {
     const Species& sp = LifeWorld::SpeciesOf(c);
     if (c.health <= 0 || c.trapped || sp.Speed() <= 0 || LifeWorld::Is(c.species, SpeciesCategory::Plants)) continue;
     if (c.x < left || c.x > right) continue;

@@ -16,17 +16,17 @@ using Engine::Log;
 // ------------------------------------------------------------------------------------ capture
 
 SavedWorld Lumbra::Snapshot() const {
-  SavedWorld s(world->Save(scene, power, progress));
-  s.creatures = life->Snapshot();
-  s.lifeStats = life->SaveStats();
-  s.brushRadius = brush;
-  s.playback = playback;
-  s.galleryPage = galleryPage;
+  SavedWorld s(session_.world->Save(session_.scene, session_.power, session_.progress));
+  s.creatures = session_.life->Snapshot();
+  s.lifeStats = session_.life->SaveStats();
+  s.brushRadius = studio_.brush;
+  s.playback = session_.playback;
+  s.galleryPage = gallery_.galleryPage;
   s.hasPlayground = false;  // a running playground saves its run here
   return s;
 }
 
-void Lumbra::Backup() { undo = Snapshot(); }
+void Lumbra::Backup() { session_.undo = Snapshot(); }
 
 // ------------------------------------------------------------------------------------ restore
 
@@ -79,39 +79,39 @@ Lumbra::PreparedWorld Lumbra::PrepareRestore(const SavedWorld& original) const {
 void Lumbra::CommitRestore(PreparedWorld prepared) {
   const SavedWorld& s = prepared.record;
   SandWorld::Configure(prepared.world->Width(), prepared.world->Height());
-  world = std::move(prepared.world);
-  life = std::move(prepared.life);
+  session_.world = std::move(prepared.world);
+  session_.life = std::move(prepared.life);
   // The playground run takes its place here.
-  if (view) ReplaceCanvas();
-  carried = SavedWorld();
+  if (session_.view) ReplaceCanvas();
+  session_.carried = SavedWorld();
 
-  worldView.overview = true;
-  worldView.zoom = 1;
-  worldView.center = {world->Width() / 2.0f, world->Height() / 2.0f};
+  stage_.worldView.overview = true;
+  stage_.worldView.zoom = 1;
+  stage_.worldView.center = {session_.world->Width() / 2.0f, session_.world->Height() / 2.0f};
   RebaseSounds();  // a restore plays no old reactions, blasts or roars
 
-  scene = s.scene;
-  brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, 24);
-  playback = s.playback > 0 ? std::clamp(s.playback, 0.1f, 4.0f) : 1.0f;  // NaN fails "> 0"
-  power = s.power;
-  progress |= s.progress;
-  galleryPage = SpeciesGallery::ClampPage(s.galleryPage);
+  session_.scene = s.scene;
+  studio_.brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, 24);
+  session_.playback = s.playback > 0 ? std::clamp(s.playback, 0.1f, 4.0f) : 1.0f;  // NaN fails "> 0"
+  session_.power = s.power;
+  session_.progress |= s.progress;
+  gallery_.galleryPage = SpeciesGallery::ClampPage(s.galleryPage);
 
-  activeExperiment = -1;
-  menu = false;
-  paused = true;
-  sessionStarted = true;
-  paintActions = 1;
-  gardenGuidePhase = 3;
-  habitatParts = 0;
-  stroke = false;
-  previous = false;
-  connected = world->Circuits.PoweredLamps > 0;
-  pendingFlowerId = 0;
-  circuitTouched = false;
-  pollinationBaseline = 0;
-  if (bodies) bodies->Render(*world, Bodies(), clock, false);
-  if (view) view->Draw(*world, true, 0);
+  guides_.activeExperiment = -1;
+  home_.menu = false;
+  session_.paused = true;
+  session_.sessionStarted = true;
+  session_.paintActions = 1;
+  guides_.gardenGuidePhase = 3;
+  guides_.habitatParts = 0;
+  studio_.stroke = false;
+  studio_.previous = false;
+  session_.connected = session_.world->Circuits.PoweredLamps > 0;
+  guides_.pendingFlowerId = 0;
+  guides_.circuitTouched = false;
+  guides_.pollinationBaseline = 0;
+  if (session_.bodies) session_.bodies->Render(*session_.world, Bodies(), session_.clock, false);
+  if (session_.view) session_.view->Draw(*session_.world, true, 0);
 }
 
 void Lumbra::Restore(const SavedWorld& s) { CommitRestore(PrepareRestore(s)); }
@@ -120,14 +120,14 @@ void Lumbra::Restore(const SavedWorld& s) { CommitRestore(PrepareRestore(s)); }
 
 bool Lumbra::LoadWorld(const std::string& path) {
   // While a campaign level runs: "Return to the sandbox before loading a world".
-  undo = Snapshot();
+  session_.undo = Snapshot();
   try {
     PreparedWorld prepared = SaveStore::Read<PreparedWorld>(
         path, [this](const std::string& text) { return PrepareRestore(SavedWorld::FromJson(text)); });
     CommitRestore(std::move(prepared));
   } catch (const std::exception& e) {
     Log::Warning(std::string("Saved world rejected: ") + e.what());
-    modal = "The saved world could not be read. Your current world is unchanged.";
+    overlays_.modal = "The saved world could not be read. Your current world is unchanged.";
     return false;
   }
   Note("World restored \xC2\xB7 paused");
@@ -140,25 +140,25 @@ void Lumbra::Autosave(bool acknowledge) {
 }
 
 void Lumbra::QueueAutosave(bool acknowledge) {
-  if (captureReview || !sessionStarted) {
+  if (session_.captureReview || !session_.sessionStarted) {
     // Playground progress is saved here with the game modes.
     BrowserPersistence::Flush(false);
     return;
   }
   // The copy is taken here; the text is made and written by the save writer.
-  saveWriter->Submit(ResumePath(), Snapshot(), acknowledge);
+  session_.saveWriter->Submit(ResumePath(), Snapshot(), acknowledge);
 }
 
 void Lumbra::SettleSaves(bool wait) {
-  if (wait) saveWriter->Wait();
-  for (const SaveWriter::Done& done : saveWriter->Finished()) {
+  if (wait) session_.saveWriter->Wait();
+  for (const SaveWriter::Done& done : session_.saveWriter->Finished()) {
     if (done.ok) {
       BrowserPersistence::Flush(done.acknowledge);
-      storageUnavailable = false;
+      session_.storageUnavailable = false;
     } else {
       // The player is told once per run of failures; the notice alone is drawn nowhere.
-      if (!storageUnavailable) modal = "Could not save on this device";
-      storageUnavailable = true;
+      if (!session_.storageUnavailable) overlays_.modal = "Could not save on this device";
+      session_.storageUnavailable = true;
       Log::Warning("Autosave failed: " + done.error);
       if (done.acknowledge) BrowserPersistence::ReportFailure();
       Note("Could not save on this device");
@@ -167,38 +167,38 @@ void Lumbra::SettleSaves(bool wait) {
   }
 }
 
-bool Lumbra::HasResume() const { return SaveStore::Exists(ResumePath()) || SaveStore::Exists(savePath); }
+bool Lumbra::HasResume() const { return SaveStore::Exists(ResumePath()) || SaveStore::Exists(session_.savePath); }
 
-bool Lumbra::HasSavedWorld() const { return SaveStore::Exists(savePath); }
+bool Lumbra::HasSavedWorld() const { return SaveStore::Exists(session_.savePath); }
 
 void Lumbra::ResumeWorld() {
   if (!HasResume()) {
     StartBlankSandbox();
     return;
   }
-  std::string path = SaveStore::Exists(ResumePath()) ? ResumePath() : savePath;
+  std::string path = SaveStore::Exists(ResumePath()) ? ResumePath() : session_.savePath;
   if (!LoadWorld(path)) return;
-  paused = false;  // a playground run would wait paused for its first tool
-  nextAutosave = Now() + AutosaveSeconds;
+  session_.paused = false;  // a playground run would wait paused for its first tool
+  session_.nextAutosave = Now() + AutosaveSeconds;
 }
 
 void Lumbra::Save() {
-  if (captureReview) return;
+  if (session_.captureReview) return;
   // While a campaign level runs: "Challenge progress is saved automatically".
   try {
-    SaveStore::Write(savePath, Snapshot().ToJson(), SaveWriter::WorldReadable);
+    SaveStore::Write(session_.savePath, Snapshot().ToJson(), SaveWriter::WorldReadable);
   } catch (const std::exception&) {
-    storageUnavailable = true;
-    modal = "Could not save this world. Please check available device storage.";
+    session_.storageUnavailable = true;
+    overlays_.modal = "Could not save this world. Please check available device storage.";
     return;
   }
   BrowserPersistence::Flush(false);
-  storageUnavailable = false;
+  session_.storageUnavailable = false;
   Note("World saved on this device");
 }
 
 void Lumbra::Load() {
-  if (SaveStore::Exists(savePath)) LoadWorld(savePath);
+  if (SaveStore::Exists(session_.savePath)) LoadWorld(session_.savePath);
   else Note("No saved world yet");
 }
 

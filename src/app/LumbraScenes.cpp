@@ -11,115 +11,115 @@ void Lumbra::StartScene(int p) {
   if (!ScenePresets::Valid(p)) return;
   SetViewMode(false);
   // A running campaign level ends here with the game modes.
-  undo = Snapshot();
+  session_.undo = Snapshot();
   Preset(p);
-  menu = false;
-  activeExperiment = -1;
-  sessionStarted = true;
+  home_.menu = false;
+  guides_.activeExperiment = -1;
+  session_.sessionStarted = true;
   AdaptCanvas(true);
 
-  const int W = world->Width(), H = world->Height();
-  StarterWorlds builder(*world, [this](const BodyPlacement& b) { return SpawnBody(b); }, DynamicProps::IsVehicle);
+  const int W = session_.world->Width(), H = session_.world->Height();
+  StarterWorlds builder(*session_.world, [this](const BodyPlacement& b) { return SpawnBody(b); }, DynamicProps::IsVehicle);
   if (p == ScenePresets::Gallery) {
     PopulateGallery();
   } else if (p == 3) {
-    worldView.overview = false;
-    worldView.floorAnchored = true;
-    worldView.zoom = ScenePresets::ShowcaseZoom(3, W, H);
-    worldView.center = {static_cast<float>(W) * 0.5f, worldView.HalfY()};
-    worldView.ClampView();
+    stage_.worldView.overview = false;
+    stage_.worldView.floorAnchored = true;
+    stage_.worldView.zoom = ScenePresets::ShowcaseZoom(3, W, H);
+    stage_.worldView.center = {static_cast<float>(W) * 0.5f, stage_.worldView.HalfY()};
+    stage_.worldView.ClampView();
   } else if (p == 0) {
     ClearCarried();
     StarterWorlds::GardenTargets targets = builder.BuildStarterGarden();
-    gardenWater = targets.water;
-    gardenFire = targets.fire;
-    gardenAcid = targets.acid;
-    gardenGuidePhase = 0;
-    gardenStartedAt = Now();
-    worldView.overview = false;
-    worldView.floorAnchored = true;
-    worldView.zoom = 1.4f;
+    guides_.gardenWater = targets.water;
+    guides_.gardenFire = targets.fire;
+    guides_.gardenAcid = targets.acid;
+    guides_.gardenGuidePhase = 0;
+    guides_.gardenStartedAt = Now();
+    stage_.worldView.overview = false;
+    stage_.worldView.floorAnchored = true;
+    stage_.worldView.zoom = 1.4f;
     Layout();
   } else if (p >= 9) {
     ClearCarried();
     builder.BuildMoreScene(p);
   }
-  habitatParts = 0;
-  pendingFlowerId = 0;
-  circuitTouched = false;
-  pollinationBaseline = 0;  // the life world's pollination count once it exists
+  guides_.habitatParts = 0;
+  guides_.pendingFlowerId = 0;
+  guides_.circuitTouched = false;
+  guides_.pollinationBaseline = 0;  // the life world's pollination count once it exists
   Note(ScenePresets::Hint(p));
 }
 
 void Lumbra::Preset(int p) {
   // The running playground and its pending tool are dropped here with the game modes.
   SandWorld::Configure(ScenePresets::PresetWidth, ScenePresets::PresetHeight);
-  world = std::make_unique<SandWorld>();
-  if (view && (view->Width() != world->Width() || view->Height() != world->Height())) ReplaceCanvas();
-  playback = 1;
-  worldView.overview = false;
-  worldView.floorAnchored = true;
-  worldView.zoom = 1;
-  scene = p;
+  session_.world = std::make_unique<SandWorld>();
+  if (session_.view && (session_.view->Width() != session_.world->Width() || session_.view->Height() != session_.world->Height())) ReplaceCanvas();
+  session_.playback = 1;
+  stage_.worldView.overview = false;
+  stage_.worldView.floorAnchored = true;
+  stage_.worldView.zoom = 1;
+  session_.scene = p;
   // Every body goes and the life counters start again (the life world joins here).
   ClearCarried();
-  selectedLife = -1;
+  studio_.selectedLife = -1;
   ScenePresets::Layout(
-      *world, p, [this](const BodyPlacement& b) { return SpawnBody(b); },
+      *session_.world, p, [this](const BodyPlacement& b) { return SpawnBody(b); },
       [this](int type, int x, int y) { return PlaceDevice(type, x, y); });
 
   const ScenePresets::Setup setup = ScenePresets::SetupOf(p);
-  cursor = setup.cursor;
-  selected = static_cast<std::uint16_t>(setup.selected);
-  tab = setup.tab;
-  category = 0;
-  paused = setup.paused;
-  brush = setup.brush;
-  keyboard = false;
-  power = false;
-  collection = 2;
-  chemicalGroup = 0;
-  query.clear();
-  expanded = false;
-  paintActions = 0;
-  periodicOpen = false;
-  experimentsOpen = false;
-  scroll = 0;
-  catScroll = 0;
+  studio_.cursor = setup.cursor;
+  studio_.selected = static_cast<std::uint16_t>(setup.selected);
+  studio_.tab = setup.tab;
+  studio_.category = 0;
+  session_.paused = setup.paused;
+  studio_.brush = setup.brush;
+  studio_.keyboard = false;
+  session_.power = false;
+  studio_.collection = 2;
+  studio_.chemicalGroup = 0;
+  studio_.query.clear();
+  studio_.expanded = false;
+  session_.paintActions = 0;
+  studio_.periodicOpen = false;
+  studio_.experimentsOpen = false;
+  studio_.scroll = 0;
+  studio_.catScroll = 0;
   if (p == ScenePresets::Gallery) {
-    galleryPage = 0;
+    gallery_.galleryPage = 0;
     PopulateGallery();
   }
-  if (p == 7 || p == 8) life->Habitat(*world, p - 7);
+  if (p == 7 || p == 8) session_.life->Habitat(*session_.world, p - 7);
 }
 
 void Lumbra::StartBlankSandbox() {
   StartScene(ScenePresets::BlankSandbox);
-  ClearSandbox(*world);
+  ClearSandbox(*session_.world);
   ClearCarried();
-  collection = 2;
-  selectedLife = -1;
-  tab = 0;
-  paused = false;
-  playback = 1;
-  brush = 4;
-  selected = Code(Element::Sand);
-  periodicOpen = false;
-  experimentsOpen = false;
-  gardenGuidePhase = 3;
-  query.clear();
-  worldView.overview = true;
-  worldView.zoom = 1;
-  paintActions = 0;
-  scroll = 0;
-  catScroll = 0;
-  if (bodies) bodies->Render(*world, Bodies(), clock, false);
-  if (view) {
-    view->Garden = false;
-    view->Draw(*world, true, 0);
+  studio_.collection = 2;
+  studio_.selectedLife = -1;
+  studio_.tab = 0;
+  session_.paused = false;
+  session_.playback = 1;
+  studio_.brush = 4;
+  studio_.selected = Code(Element::Sand);
+  studio_.periodicOpen = false;
+  studio_.experimentsOpen = false;
+  guides_.gardenGuidePhase = 3;
+  studio_.query.clear();
+  stage_.worldView.overview = true;
+  stage_.worldView.zoom = 1;
+  session_.paintActions = 0;
+  studio_.scroll = 0;
+  studio_.catScroll = 0;
+  if (session_.bodies) session_.bodies->Render(*session_.world, Bodies(), session_.clock, false);
+  if (session_.view) {
+    session_.view->Garden = false;
+    session_.view->Draw(*session_.world, true, 0);
   }
-  quickStartDismissed = false;
-  phoneViewFrames = 4;
+  studio_.quickStartDismissed = false;
+  stage_.phoneViewFrames = 4;
   Note("Choose an item below, then draw anywhere");
 }
 

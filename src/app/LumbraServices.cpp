@@ -4,8 +4,8 @@
 namespace Kestrum2D {
 
 bool Lumbra::KitOverlayOpen() const {
-  const Engine::UiSystem* ui = Engine::UiSystem::Main();
-  return ui && ui->AnyCanvasOpen();
+  const Engine::UiSystem* kit = Engine::UiSystem::Main();
+  return kit && kit->AnyCanvasOpen();
 }
 
 }  // namespace Kestrum2D

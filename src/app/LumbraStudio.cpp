@@ -58,13 +58,13 @@ Engine::Gui* CurrentGui() { return Engine::Gui::Current(); }
 
 DrawerQuery Lumbra::Query() const {
   DrawerQuery q;
-  q.tab = tab;
-  q.collection = collection;
-  q.chemicalGroup = chemicalGroup;
-  q.category = category;
-  q.query = query;
-  q.favourites = &collections.favourites;
-  q.recent = &collections.recent;
+  q.tab = studio_.tab;
+  q.collection = studio_.collection;
+  q.chemicalGroup = studio_.chemicalGroup;
+  q.category = studio_.category;
+  q.query = studio_.query;
+  q.favourites = &studio_.collections.favourites;
+  q.recent = &studio_.collections.recent;
   q.isVehicle = [](int s) { return DynamicProps::IsVehicle(s); };
   return q;
 }
@@ -72,49 +72,49 @@ DrawerQuery Lumbra::Query() const {
 std::vector<int> Lumbra::Items() const { return StudioItems::Items(Query()); }
 
 bool Lumbra::TokenSelected(int token) const {
-  if (token >= LifeTokenOffset) return token == selectedLife + LifeTokenOffset;
-  return selectedLife < 0 && token == selected;
+  if (token >= LifeTokenOffset) return token == studio_.selectedLife + LifeTokenOffset;
+  return studio_.selectedLife < 0 && token == studio_.selected;
 }
 
 void Lumbra::ToggleFavourite(int token) {
-  collections.ToggleFavourite(token);
-  collections.Save();
+  studio_.collections.ToggleFavourite(token);
+  studio_.collections.Save();
 }
 
 void Lumbra::OpenPeriodicCollection() {
-  chemicalGroup = 0;
-  tab = 1;
-  periodicPage = 0;
-  periodicOpen = true;
-  viewDragging = rightPanning = previous = drawerGesture = stroke = false;
+  studio_.chemicalGroup = 0;
+  studio_.tab = 1;
+  studio_.periodicPage = 0;
+  studio_.periodicOpen = true;
+  stage_.viewDragging = stage_.rightPanning = studio_.previous = studio_.drawerGesture = studio_.stroke = false;
 }
 
 // Tools that place one thing at the pointer instead of painting a disc.
 bool Lumbra::SinglePlacement() const {
-  return selectedLife >= 0 || selected == Code(Element::Battery) || selected == Code(Element::Lamp) ||
-         selected == Code(Element::Switch) || selected == Code(Element::Firework);
+  return studio_.selectedLife >= 0 || studio_.selected == Code(Element::Battery) || studio_.selected == Code(Element::Lamp) ||
+         studio_.selected == Code(Element::Switch) || studio_.selected == Code(Element::Firework);
 }
 
 // ---------------------------------------------------------------------------------------- drawer
 
 void Lumbra::DrawerScroll(Engine::Vec2 p, float wheel) {
-  if (wheel == 0 || menu || !modal.empty() || periodicOpen || p.y < ui.layout.DrawerTop()) return;
+  if (wheel == 0 || home_.menu || !overlays_.modal.empty() || studio_.periodicOpen || p.y < studio_.ui.layout.DrawerTop()) return;
   // Wheel down moves the row on, a notch about one item.
-  scroll = std::clamp(scroll - wheel * ui.layout.ItemWidth(), 0.0f, maxScroll);
+  studio_.scroll = std::clamp(studio_.scroll - wheel * studio_.ui.layout.ItemWidth(), 0.0f, studio_.maxScroll);
 }
 
 void Lumbra::DrawerDrag(Engine::Vec2 p) {
-  const Rect vp = ui.layout.CatalogViewport();
-  if (down.y < vp.y || down.y >= vp.yMax()) return;
-  const float dx = p.x - lastPointer.x;
-  if (std::abs(p.x - down.x) > 7) suppressTapUntil = Now() + 0.2f;
-  scroll = std::clamp(scroll - dx, 0.0f, maxScroll);
+  const Rect vp = studio_.ui.layout.CatalogViewport();
+  if (stage_.down.y < vp.y || stage_.down.y >= vp.yMax()) return;
+  const float dx = p.x - stage_.lastPointer.x;
+  if (std::abs(p.x - stage_.down.x) > 7) home_.suppressTapUntil = Now() + 0.2f;
+  studio_.scroll = std::clamp(studio_.scroll - dx, 0.0f, studio_.maxScroll);
 }
 
 void Lumbra::DrawerUI() {
-  UiLayout& l = ui.layout;
+  UiLayout& l = studio_.ui.layout;
   // Campaign and playground drawers take this place with the game modes.
-  ui.GlassSheet(Rect(0, l.DrawerTop(), l.UIW, l.UIH - l.DrawerTop() + l.safeTop));
+  studio_.ui.GlassSheet(Rect(0, l.DrawerTop(), l.UIW, l.UIH - l.DrawerTop() + l.safeTop));
   const float L = l.DrawerLeft(), t = l.TouchSize();
   if (l.CompactSandboxDrawer()) {
     CompactHeader();
@@ -126,20 +126,20 @@ void Lumbra::DrawerUI() {
       Rect r(L + p * i, l.DrawerTop() + 4, p - 4, t - 4);
       Color accent = StudioItems::DrawerAccent(i);
       std::string key = "drawer-tab-" + std::to_string(i);
-      Rect face = ui.UiFace(r, key, i == tab ? Blend(DrawerPanel, accent, 0.25f) : DrawerPanel, false, -1);
-      if (i == tab) {
-        ui.Glyph(StudioItems::TabGlyphs[i], Rect(face.Center().x - 9, face.y + 2, 18, 18), accent);
-        ui.Caption(Rect(face.x, face.y + face.height - 15, face.width, 14), StudioItems::TabNames[i], 10, true,
-                   ui.homeInk, TextAnchor::MiddleCenter);
+      Rect face = studio_.ui.UiFace(r, key, i == studio_.tab ? Blend(DrawerPanel, accent, 0.25f) : DrawerPanel, false, -1);
+      if (i == studio_.tab) {
+        studio_.ui.Glyph(StudioItems::TabGlyphs[i], Rect(face.Center().x - 9, face.y + 2, 18, 18), accent);
+        studio_.ui.Caption(Rect(face.x, face.y + face.height - 15, face.width, 14), StudioItems::TabNames[i], 10, true,
+                   studio_.ui.homeInk, TextAnchor::MiddleCenter);
       } else {
-        ui.Glyph(StudioItems::TabGlyphs[i], Rect(face.Center().x - 13, face.Center().y - 13, 26, 26), accent);
+        studio_.ui.Glyph(StudioItems::TabGlyphs[i], Rect(face.Center().x - 13, face.Center().y - 13, 26, 26), accent);
       }
-      if (ui.UiHit(r, key)) ChooseTab(i, false);
+      if (studio_.ui.UiHit(r, key)) ChooseTab(i, false);
     }
   }
-  if (tab < 3) CategoryStrip();
+  if (studio_.tab < 3) CategoryStrip();
   if (l.CompactSandboxDrawer()) {
-    if (viewMode) {
+    if (stage_.viewMode) {
       Rect v = l.CompactViewRect();
       ViewControlRow(v.x, v.y, v.width, v.height);
       return;
@@ -148,137 +148,137 @@ void Lumbra::DrawerUI() {
   }
   ItemRow();
   if (l.CompactSandboxDrawer()) {
-    if (expanded) CompactStudioControls();
+    if (studio_.expanded) CompactStudioControls();
   } else if (l.SlimDrawer()) {
-    if (expanded) StudioControls(l.ItemTop() + l.ItemHeight() + 4);
+    if (studio_.expanded) StudioControls(l.ItemTop() + l.ItemHeight() + 4);
   } else {
     ButtonRow();
   }
 }
 
 void Lumbra::ChooseTab(int index, bool compact) {
-  scroll = catScroll = 0;
-  tab = index;
-  query.clear();
-  periodicOpen = false;
+  studio_.scroll = studio_.catScroll = 0;
+  studio_.tab = index;
+  studio_.query.clear();
+  studio_.periodicOpen = false;
   if (compact) {
-    compactCollectionKey = -1;
+    studio_.compactCollectionKey = -1;
     SetViewMode(false);
-    expanded = false;
+    studio_.expanded = false;
   }
   if (Engine::Gui* gui = CurrentGui()) gui->ClearKeyboardFocus();
 }
 
 void Lumbra::CategoryStrip() {
-  UiLayout& l = ui.layout;
+  UiLayout& l = studio_.ui.layout;
   Engine::Gui* gui = CurrentGui();
   if (gui == nullptr) return;
-  std::vector<std::string_view> names = StudioItems::CategoryNames(tab);
+  std::vector<std::string_view> names = StudioItems::CategoryNames(studio_.tab);
   const int chosen = StudioItems::ChosenCategory(Query());
   Rect vp = l.CategoryViewport();
-  if (l.CompactSandboxDrawer() && chosen + 100 * tab != compactCollectionKey) {
-    compactCollectionKey = chosen + 100 * tab;
-    catScroll = std::max(0.0f, (chosen + 1) * 44.0f - vp.width);
+  if (l.CompactSandboxDrawer() && chosen + 100 * studio_.tab != studio_.compactCollectionKey) {
+    studio_.compactCollectionKey = chosen + 100 * studio_.tab;
+    studio_.catScroll = std::max(0.0f, (chosen + 1) * 44.0f - vp.width);
   }
-  catScroll = std::clamp(catScroll, 0.0f, std::max(0.0f, names.size() * 44.0f - vp.width));
-  const Color accent = StudioItems::DrawerAccent(tab);
+  studio_.catScroll = std::clamp(studio_.catScroll, 0.0f, std::max(0.0f, names.size() * 44.0f - vp.width));
+  const Color accent = StudioItems::DrawerAccent(studio_.tab);
   gui->BeginGroup(vp);
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-    Rect r(44.0f * i - catScroll, 0, 38, vp.height);
+    Rect r(44.0f * i - studio_.catScroll, 0, 38, vp.height);
     if (r.xMax() < 0 || r.x > vp.width) continue;
-    std::string key = "drawer-category-" + std::to_string(tab) + "-" + std::to_string(i);
-    Rect face = ui.UiFace(r, key, i == chosen ? Blend(DrawerPanel, accent, 0.22f) : DrawerNavy, false, -1);
+    std::string key = "drawer-category-" + std::to_string(studio_.tab) + "-" + std::to_string(i);
+    Rect face = studio_.ui.UiFace(r, key, i == chosen ? Blend(DrawerPanel, accent, 0.22f) : DrawerNavy, false, -1);
     DrawerCategoryPicture(i, Rect(face.x + 4, face.y + 3, face.width - 8, face.height - 6));
-    if (ui.UiHit(r, key)) {
-      if (tab == 0) collection = i;
-      else if (tab == 1) chemicalGroup = i;
-      else category = i;
-      scroll = 0;
-      if (tab == 1 && i == 0) OpenPeriodicCollection();
+    if (studio_.ui.UiHit(r, key)) {
+      if (studio_.tab == 0) studio_.collection = i;
+      else if (studio_.tab == 1) studio_.chemicalGroup = i;
+      else studio_.category = i;
+      studio_.scroll = 0;
+      if (studio_.tab == 1 && i == 0) OpenPeriodicCollection();
     }
   }
   gui->EndGroup();
 }
 
 void Lumbra::DrawerCategoryPicture(int i, const Rect& r) {
-  auto preview = [&](int species) { ui.CollectionPicture(LifeTokenOffset + species, r); };
-  if (tab == 1) {
+  auto preview = [&](int species) { studio_.ui.CollectionPicture(LifeTokenOffset + species, r); };
+  if (studio_.tab == 1) {
     static constexpr int codes[] = {0, 33, 112, 61, 43};
-    if (i == 0) ui.Glyph("Atom", r, UiPalette::toyGrape);
-    else ui.CollectionPicture(codes[std::clamp(i, 1, 4)], r);
-  } else if (tab == 2) {
-    if (i == 0) ui.Glyph("Grid", r, UiPalette::toyMint);
+    if (i == 0) studio_.ui.Glyph("Atom", r, UiPalette::toyGrape);
+    else studio_.ui.CollectionPicture(codes[std::clamp(i, 1, 4)], r);
+  } else if (studio_.tab == 2) {
+    if (i == 0) studio_.ui.Glyph("Grid", r, UiPalette::toyMint);
     else preview(StudioItems::LifeCategoryPictures[std::clamp(i, 0, 12)]);
   } else {
     switch (i) {
-      case 0: ui.Glyph("Star", r, UiPalette::toySun); break;
-      case 1: ui.Glyph("Clock", r, UiPalette::toyGrape); break;
+      case 0: studio_.ui.Glyph("Star", r, UiPalette::toySun); break;
+      case 1: studio_.ui.Glyph("Clock", r, UiPalette::toyGrape); break;
       case 2:
-        ui.CollectionPicture(1, Rect(r.x, r.y + 0.15f * r.height, 0.61f * r.width, 0.8f * r.height));
-        ui.CollectionPicture(2, Rect(r.x + 0.4f * r.width, r.y, 0.6f * r.width, 0.85f * r.height));
+        studio_.ui.CollectionPicture(1, Rect(r.x, r.y + 0.15f * r.height, 0.61f * r.width, 0.8f * r.height));
+        studio_.ui.CollectionPicture(2, Rect(r.x + 0.4f * r.width, r.y, 0.6f * r.width, 0.85f * r.height));
         break;
       case 3:
-        ui.CollectionPicture(2, Rect(r.x, r.y, 0.62f * r.width, r.height));
-        ui.CollectionPicture(14, Rect(r.x + 0.47f * r.width, r.y + 0.25f * r.height, 0.53f * r.width, 0.65f * r.height));
+        studio_.ui.CollectionPicture(2, Rect(r.x, r.y, 0.62f * r.width, r.height));
+        studio_.ui.CollectionPicture(14, Rect(r.x + 0.47f * r.width, r.y + 0.25f * r.height, 0.53f * r.width, 0.65f * r.height));
         break;
-      case 4: ui.CollectionPicture(5, r); break;
+      case 4: studio_.ui.CollectionPicture(5, r); break;
       case 5: preview(17); break;
       case 6: preview(1); break;
-      case 7: ui.CollectionPicture(4, r); break;
-      default: ui.CollectionPicture(151, r); break;
+      case 7: studio_.ui.CollectionPicture(4, r); break;
+      default: studio_.ui.CollectionPicture(151, r); break;
     }
   }
 }
 
 void Lumbra::ItemRow() {
-  UiLayout& l = ui.layout;
+  UiLayout& l = studio_.ui.layout;
   Engine::Gui* gui = CurrentGui();
   if (gui == nullptr) return;
   const std::vector<int> items = Items();
   const Rect vp = l.CatalogViewport();
-  const float u = l.ItemWidth() * (tab == 2 ? 1.3f : 1.0f), h = l.ItemHeight();
-  maxScroll = std::max(0.0f, u * items.size() - vp.width);
-  scroll = std::clamp(scroll, 0.0f, maxScroll);
-  const Color accent = StudioItems::DrawerAccent(tab);
+  const float u = l.ItemWidth() * (studio_.tab == 2 ? 1.3f : 1.0f), h = l.ItemHeight();
+  studio_.maxScroll = std::max(0.0f, u * items.size() - vp.width);
+  studio_.scroll = std::clamp(studio_.scroll, 0.0f, studio_.maxScroll);
+  const Color accent = StudioItems::DrawerAccent(studio_.tab);
   gui->BeginGroup(vp);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    float x = u * i - scroll;
+    float x = u * i - studio_.scroll;
     if (x + u < 0 || x > vp.width) continue;
-    const int token = StudioItems::Token(tab, items[i]);
-    const bool chosen = TokenSelected(token), favourite = collections.IsFavourite(token);
+    const int token = StudioItems::Token(studio_.tab, items[i]);
+    const bool chosen = TokenSelected(token), favourite = studio_.collections.IsFavourite(token);
     Rect r(x, 1, u - 4, h - 4);
     std::string key = "drawer-item-" + std::to_string(token);
-    Rect face = ui.UiFace(r, key, Blend(DrawerPanel, accent, chosen ? 0.27f : 0.07f), false, -1);
+    Rect face = studio_.ui.UiFace(r, key, Blend(DrawerPanel, accent, chosen ? 0.27f : 0.07f), false, -1);
     // The garden guide's dot joins here with the guides.
-    ui.CollectionPicture(token, Rect(face.x + 4, face.y + 3, face.width - 8, face.height - 6));
+    studio_.ui.CollectionPicture(token, Rect(face.x + 4, face.y + 3, face.width - 8, face.height - 6));
     bool starred = false;
     if (chosen) {
-      ui.Glyph("Star", Rect(face.xMax() - 16, face.y + 3, 13, 13), favourite ? UiPalette::toySun : ui.homeMuted);
+      studio_.ui.Glyph("Star", Rect(face.xMax() - 16, face.y + 3, 13, 13), favourite ? UiPalette::toySun : studio_.ui.homeMuted);
       // The star's hit area sits over the face and wins over it.
       std::string starKey = "drawer-item-star-" + std::to_string(token);
-      if (ui.UiHit(Rect(x + u - 48, 1, 44, 44), starKey)) {
+      if (studio_.ui.UiHit(Rect(x + u - 48, 1, 44, 44), starKey)) {
         ToggleFavourite(token);
         starred = true;
       }
     } else if (favourite) {
-      ui.Glyph("Star", Rect(face.x + 3, face.y + 3, 9, 9), UiPalette::toySun);
+      studio_.ui.Glyph("Star", Rect(face.x + 3, face.y + 3, 9, 9), UiPalette::toySun);
     }
-    if (!starred && ui.UiHit(r, key)) {
+    if (!starred && studio_.ui.UiHit(r, key)) {
       gui->ClearKeyboardFocus();
       SelectToken(token);
     }
   }
   gui->EndGroup();
-  if (maxScroll > 0) {
+  if (studio_.maxScroll > 0) {
     float v = vp.width, y = l.ItemTop() + h - 3;
-    ui.RoundFill(Rect(vp.x, y, v, 2), 1, DrawerPanel);
-    ui.RoundFill(Rect(vp.x + v * scroll / (v + maxScroll), y, v * v / (v + maxScroll), 2), 1, accent);
+    studio_.ui.RoundFill(Rect(vp.x, y, v, 2), 1, DrawerPanel);
+    studio_.ui.RoundFill(Rect(vp.x + v * studio_.scroll / (v + studio_.maxScroll), y, v * v / (v + studio_.maxScroll), 2), 1, accent);
   }
   if (items.empty()) {
     Engine::Vec2 c = vp.Center();
-    ui.Glyph(collection != 0 ? "Grid" : "Star", Rect(c.x - 78, c.y - 18, 36, 36), accent);
-    std::string text = !query.empty() ? "No matches" : collection != 0 ? "Your recent picks" : "Star an item to keep it here";
-    ui.Caption(Rect(c.x - 29, c.y - 23, std::min(0.55f * vp.width, 180.0f), 46), text, 13, false, ui.homeMuted,
+    studio_.ui.Glyph(studio_.collection != 0 ? "Grid" : "Star", Rect(c.x - 78, c.y - 18, 36, 36), accent);
+    std::string text = !studio_.query.empty() ? "No matches" : studio_.collection != 0 ? "Your recent picks" : "Star an item to keep it here";
+    studio_.ui.Caption(Rect(c.x - 29, c.y - 23, std::min(0.55f * vp.width, 180.0f), 46), text, 13, false, studio_.ui.homeMuted,
                TextAnchor::MiddleLeft);
   }
 }
@@ -302,14 +302,14 @@ bool Lumbra::DockButton(const Rect& r, std::string_view glyph, std::string_view 
   const bool enabled = gui == nullptr || gui->enabled;
   const Color accent = DockAccent(glyph);
   const std::string key = DockKey(r, glyph, title);
-  Rect face = ui.UiFace(r, key, active ? Blend(DrawerPanel, accent, 0.32f) : DrawerPanel, active, -1);
+  Rect face = studio_.ui.UiFace(r, key, active ? Blend(DrawerPanel, accent, 0.32f) : DrawerPanel, active, -1);
   float side = showLabel ? std::min(22.0f, 0.49f * face.height) : std::min(30.0f, 0.7f * face.height);
   float gy = showLabel ? face.y + 4 : face.Center().y - side / 2;
-  ui.Glyph(glyph, Rect(face.Center().x - side / 2, gy, side, side), enabled ? accent : ui.homeMuted);
+  studio_.ui.Glyph(glyph, Rect(face.Center().x - side / 2, gy, side, side), enabled ? accent : studio_.ui.homeMuted);
   if (showLabel)
-    ui.Caption(Rect(face.x, face.y + 0.59f * face.height, face.width, 0.37f * face.height), title,
-               face.height < 44 ? 10.0f : 11.0f, true, enabled ? ui.homeInk : ui.homeMuted, TextAnchor::MiddleCenter);
-  return ui.UiHit(AtLeast(r, 48), key);
+    studio_.ui.Caption(Rect(face.x, face.y + 0.59f * face.height, face.width, 0.37f * face.height), title,
+               face.height < 44 ? 10.0f : 11.0f, true, enabled ? studio_.ui.homeInk : studio_.ui.homeMuted, TextAnchor::MiddleCenter);
+  return studio_.ui.UiHit(AtLeast(r, 48), key);
 }
 
 // 0 Home, 1 Play/Pause, 2 Undo, 3 Tools.
@@ -319,55 +319,55 @@ void Lumbra::HeaderButton(int which, const Rect& r, bool showLabel) {
       if (DockButton(r, "Home", "Home", false, showLabel)) GoHome();
       break;
     case 1:
-      if (DockButton(r, paused ? "Play" : "Pause", paused ? "Play" : "Pause", paused, showLabel)) TogglePlayback();
+      if (DockButton(r, session_.paused ? "Play" : "Pause", session_.paused ? "Play" : "Pause", session_.paused, showLabel)) TogglePlayback();
       break;
     case 2:
       if (DockButton(r, "Undo", "Undo", false, showLabel)) Undo();
       break;
     default:
-      if (DockButton(r, viewMode ? "Hand" : "Tools", viewMode ? "Draw" : "Tools", viewMode || expanded, showLabel))
+      if (DockButton(r, stage_.viewMode ? "Hand" : "Tools", stage_.viewMode ? "Draw" : "Tools", stage_.viewMode || studio_.expanded, showLabel))
         ToggleDrawerTools();
       break;
   }
 }
 
 void Lumbra::ToggleDrawerTools() {
-  if (viewMode) {
+  if (stage_.viewMode) {
     SetViewMode(false);
-    expanded = false;
+    studio_.expanded = false;
   } else {
-    expanded = !expanded;
+    studio_.expanded = !studio_.expanded;
   }
 }
 
 void Lumbra::CompactHeader() {
-  auto rects = ui.layout.CompactHeaderRects();
+  auto rects = studio_.ui.layout.CompactHeaderRects();
   HeaderButton(0, rects[0], false);
   HeaderButton(1, rects[1], false);
   for (int i = 0; i < 4; ++i)
-    if (DockButton(rects[2 + i], StudioItems::TabGlyphs[i], StudioItems::TabNames[i], i == tab, i == tab))
+    if (DockButton(rects[2 + i], StudioItems::TabGlyphs[i], StudioItems::TabNames[i], i == studio_.tab, i == studio_.tab))
       ChooseTab(i, true);
-  if (tab == 3) {
+  if (studio_.tab == 3) {
     Rect s = rects[6];
-    ui.CollectionPicture(27, Rect(s.Center().x - 18, s.y + 2, 36, 36));
+    studio_.ui.CollectionPicture(27, Rect(s.Center().x - 18, s.y + 2, 36, 36));
   }
   HeaderButton(2, rects[7], false);
   HeaderButton(3, rects[8], false);
 }
 
 void Lumbra::SlimHeader() {
-  auto rects = ui.layout.SlimHeaderRects();
+  auto rects = studio_.ui.layout.SlimHeaderRects();
   HeaderButton(0, rects[0], false);
   HeaderButton(1, rects[1], false);
   for (int i = 0; i < 4; ++i)
-    if (DockButton(rects[2 + i], StudioItems::TabGlyphs[i], StudioItems::TabNames[i], i == tab, false))
+    if (DockButton(rects[2 + i], StudioItems::TabGlyphs[i], StudioItems::TabNames[i], i == studio_.tab, false))
       ChooseTab(i, false);
   HeaderButton(2, rects[6], false);
   HeaderButton(3, rects[7], false);
 }
 
 void Lumbra::ButtonRow() {
-  UiLayout& l = ui.layout;
+  UiLayout& l = studio_.ui.layout;
   const float t = l.TouchSize(), L = l.DrawerLeft(), R = l.DrawerRight(), w = l.DrawerWidth();
   const float y = l.ItemTop() + l.ItemHeight() + 4;
   HeaderButton(0, Rect(L, y, t - 4, t), true);
@@ -376,24 +376,24 @@ void Lumbra::ButtonRow() {
   HeaderButton(3, Rect(R - t, y, t, t), true);
   const bool wide = l.WideDrawer();
   Rect caption(L + 2 * t + 8, y, wide ? 160 : w - 4 * t - 16, t);
-  std::string name = viewMode ? "Explore" : TokenName(SelectedToken());
-  ui.FitCaption(caption, name, 13, true, ui.homeInk, TextAnchor::MiddleCenter, 9);
+  std::string name = stage_.viewMode ? "Explore" : TokenName(SelectedToken());
+  studio_.ui.FitCaption(caption, name, 13, true, studio_.ui.homeInk, TextAnchor::MiddleCenter, 9);
   if (wide) {
     float x = caption.xMax() + 12;
     SettingsRow(y, x, R - 2 * t - x - 8, t);
   }
-  if (expanded) StudioControls(y + t + 6);
+  if (studio_.expanded) StudioControls(y + t + 6);
 }
 
 void Lumbra::StudioControls(float y) {
-  UiLayout& l = ui.layout;
+  UiLayout& l = studio_.ui.layout;
   const float t = l.TouchSize(), L = l.DrawerLeft(), R = l.DrawerRight(), w = l.DrawerWidth();
   const bool wide = l.WideDrawer();
   if (!wide) {
     SettingsRow(y, L, w, t + 3);
     y += t + 7 + (UiLayout::NarrowSceneSettings(w) ? 54 : 0);
   }
-  if (viewMode) {
+  if (stage_.viewMode) {
     ViewControlRow(L, y, w, t);
     return;
   }
@@ -404,20 +404,20 @@ void Lumbra::StudioControls(float y) {
   const bool was = gui == nullptr || gui->enabled;
   for (int i = 0; i < 6; ++i) {
     if (gui != nullptr) gui->enabled = was && (i != 1 || HasSavedWorld());
-    bool active = i == 4 && view && view->Heat;
+    bool active = i == 4 && session_.view && session_.view->Heat;
     if (DockButton(Rect(L + b * i, y, b - 4, t), glyphs[i], titles[i], active, true)) ControlAction(i);
   }
   if (gui != nullptr) gui->enabled = was;
   Rect field = wide ? Rect(L + 6 * b + 12, y, R - (L + 6 * b + 12) - 48, t) : Rect(L, y + t + 5, w - 48, 44);
   SearchField(field, 12, 12);
-  if (ui.StudioButton(Rect(R - 44, field.y, 44, wide ? t : 44), "Close", "", false)) {
-    query.clear();
+  if (studio_.ui.StudioButton(Rect(R - 44, field.y, 44, wide ? t : 44), "Close", "", false)) {
+    studio_.query.clear();
     if (gui != nullptr) gui->ClearKeyboardFocus();
   }
 }
 
 void Lumbra::CompactStudioControls() {
-  UiLayout& l = ui.layout;
+  UiLayout& l = studio_.ui.layout;
   Rect s = l.CompactSettingsRect();
   SettingsRow(s.y, s.x, s.width, s.height);
   Rect field = l.CompactSearchRect();
@@ -425,7 +425,7 @@ void Lumbra::CompactStudioControls() {
   SearchField(field, 14, 11);
   Engine::Gui* gui = CurrentGui();
   if (DockButton(Rect(field.xMax() + 4, field.y, 48, 48), "Close", "Clear", false, true)) {
-    query.clear();
+    studio_.query.clear();
     if (gui != nullptr) gui->ClearKeyboardFocus();
   }
   static constexpr std::string_view glyphs[] = {"Save", "Load", "Reset", "Eye", "Heat", "Step", "Star"};
@@ -434,11 +434,11 @@ void Lumbra::CompactStudioControls() {
   const bool was = gui == nullptr || gui->enabled;
   for (int i = 0; i < 7; ++i) {
     if (gui != nullptr) gui->enabled = was && (i != 1 || HasSavedWorld());
-    bool active = (i == 4 && view && view->Heat) || (i == 6 && collections.IsFavourite(SelectedToken()));
+    bool active = (i == 4 && session_.view && session_.view->Heat) || (i == 6 && studio_.collections.IsFavourite(SelectedToken()));
     if (DockButton(rects[i], glyphs[i], titles[i], active, true)) {
       if (i == 6) ToggleFavourite(SelectedToken());
       else ControlAction(i);
-      if (i == 3) expanded = false;
+      if (i == 3) studio_.expanded = false;
     }
   }
   if (gui != nullptr) gui->enabled = was;
@@ -455,47 +455,47 @@ void Lumbra::ControlAction(int button) {
     case 2: ClearWorld(); break;
     case 3: SetViewMode(true); break;
     case 4:
-      if (view) view->Heat = !view->Heat;
+      if (session_.view) session_.view->Heat = !session_.view->Heat;
       break;
     default:
       StepSimulation();
-      paused = true;
+      session_.paused = true;
       break;
   }
 }
 
 void Lumbra::ClearWorld() {
-  undo = Snapshot();
-  ClearSandbox(*world);
+  session_.undo = Snapshot();
+  ClearSandbox(*session_.world);
   ClearLife();
-  paintActions = 0;
-  activeExperiment = -1;
-  scene = 4;
-  gardenGuidePhase = 3;
+  session_.paintActions = 0;
+  guides_.activeExperiment = -1;
+  session_.scene = 4;
+  guides_.gardenGuidePhase = 3;
   Note("Canvas cleared. Undo restores your world.");
 }
 
 void Lumbra::SearchField(const Rect& r, float corner, float placeholderSize) {
   Engine::Gui* gui = CurrentGui();
   if (gui == nullptr) return;
-  ui.UiSurface(r, DrawerPanel, corner);
+  studio_.ui.UiSurface(r, DrawerPanel, corner);
   Engine::GuiStyle style = gui->skin.textField;
-  style.font = ui.font;
-  float size = std::nearbyint(14 * std::max(1.0f, 0.9f * ui.layout.displayRatio / ui.layout.scale));
+  style.font = studio_.ui.font;
+  float size = std::nearbyint(14 * std::max(1.0f, 0.9f * studio_.ui.layout.displayRatio / studio_.ui.layout.scale));
   style.fontSize = static_cast<int>(size);
-  style.padding = {11, 9, ui.layout.WideDrawer() ? 13.0f : 11.0f, 6};
+  style.padding = {11, 9, studio_.ui.layout.WideDrawer() ? 13.0f : 11.0f, 6};
   for (Engine::GuiStyleState* s : {&style.normal, &style.hover, &style.active, &style.focused}) {
     s->background = nullptr;
-    s->textColor = ui.homeInk;
+    s->textColor = studio_.ui.homeInk;
   }
   gui->SetNextControlName("search");
-  std::string text = gui->TextField(r, query, 64, style);
-  if (text != query) {
-    query = text;
-    scroll = 0;
+  std::string text = gui->TextField(r, studio_.query, 64, style);
+  if (text != studio_.query) {
+    studio_.query = text;
+    studio_.scroll = 0;
   }
-  if (query.empty() && gui->GetNameOfFocusedControl() != "search")
-    ui.Caption(Rect(r.x + 11, r.y, r.width - 22, r.height), "Find an item", placeholderSize, false, ui.homeMuted,
+  if (studio_.query.empty() && gui->GetNameOfFocusedControl() != "search")
+    studio_.ui.Caption(Rect(r.x + 11, r.y, r.width - 22, r.height), "Find an item", placeholderSize, false, studio_.ui.homeMuted,
                TextAnchor::MiddleLeft);
 }
 
@@ -508,24 +508,24 @@ std::string Lumbra::SceneSettingTitle(int setting) const {
 }
 
 std::string Lumbra::SceneSettingValue(int setting) const {
-  if (setting == 0) return Trimmed(playback, 2) + "\u00d7";
-  if (setting == 1) return SinglePlacement() ? "Tap" : std::to_string(brush);
-  return Trimmed(worldView.zoom, 1) + "\u00d7";
+  if (setting == 0) return Trimmed(session_.playback, 2) + "\u00d7";
+  if (setting == 1) return SinglePlacement() ? "Tap" : std::to_string(studio_.brush);
+  return Trimmed(stage_.worldView.zoom, 1) + "\u00d7";
 }
 
 std::string_view Lumbra::SceneSettingGlyph(int setting) { return setting == 0 ? "Clock" : setting == 1 ? "Hand" : "Eye"; }
 
 bool Lumbra::SceneSettingEnabled(int setting, int d) const {
-  if (setting == 0) return d < 0 ? playback > 0.1001f : playback < 3.999f;
-  if (setting == 1) return !SinglePlacement() && (d < 0 ? brush > Brush::MinRadius : brush < Brush::MaxRadius);
-  return d < 0 ? worldView.zoom > 1.001f : worldView.zoom < 5.999f;
+  if (setting == 0) return d < 0 ? session_.playback > 0.1001f : session_.playback < 3.999f;
+  if (setting == 1) return !SinglePlacement() && (d < 0 ? studio_.brush > Brush::MinRadius : studio_.brush < Brush::MaxRadius);
+  return d < 0 ? stage_.worldView.zoom > 1.001f : stage_.worldView.zoom < 5.999f;
 }
 
 void Lumbra::AdjustSceneSetting(int setting, int d) {
   if (setting == 0) ChangeSpeed(d);
-  else if (setting == 1) brush = std::clamp(brush + d, Brush::MinRadius, Brush::MaxRadius);
+  else if (setting == 1) studio_.brush = std::clamp(studio_.brush + d, Brush::MinRadius, Brush::MaxRadius);
   else {
-    worldView.ChangeZoom(d);
+    stage_.worldView.ChangeZoom(d);
     CancelCanvasGesture();
   }
 }
@@ -541,29 +541,29 @@ void Lumbra::SettingsRow(float y, float x, float width, float rowHeight) {
     Rect r(x + (s + 8) * i, y, s, 48);
     std::string key = "scene-setting-" + std::to_string(i);
     Color accent = StudioItems::DrawerAccent(i);
-    Rect face = ui.UiFace(r, key, Blend(DrawerPanel, accent, i == sceneSetting ? 0.24f : 0.04f), false, -1);
-    ui.Glyph(SceneSettingGlyph(i), Rect(face.x + 10, face.Center().y - 13, 26, 26), accent);
-    ui.Caption(Rect(face.x + 42, face.y, face.width - 47, face.height), SceneSettingValue(i), 14, true, ui.homeInk,
+    Rect face = studio_.ui.UiFace(r, key, Blend(DrawerPanel, accent, i == studio_.sceneSetting ? 0.24f : 0.04f), false, -1);
+    studio_.ui.Glyph(SceneSettingGlyph(i), Rect(face.x + 10, face.Center().y - 13, 26, 26), accent);
+    studio_.ui.Caption(Rect(face.x + 42, face.y, face.width - 47, face.height), SceneSettingValue(i), 14, true, studio_.ui.homeInk,
                TextAnchor::MiddleCenter);
-    if (ui.UiHit(r, key)) sceneSetting = i;
+    if (studio_.ui.UiHit(r, key)) studio_.sceneSetting = i;
   }
-  SceneSettingControl(Rect(x, y + 54, width, rowHeight), sceneSetting, true);
+  SceneSettingControl(Rect(x, y + 54, width, rowHeight), studio_.sceneSetting, true);
 }
 
 void Lumbra::SceneSettingControl(const Rect& r, int setting, bool titled) {
-  ui.UiSurface(r, DrawerPanel, 14);
-  const float b = std::min(ui.layout.TouchSize(), 0.37f * r.width);
+  studio_.ui.UiSurface(r, DrawerPanel, 14);
+  const float b = std::min(studio_.ui.layout.TouchSize(), 0.37f * r.width);
   const Rect mid(r.x + b, r.y, r.width - 2 * b, r.height);
   const Color accent = StudioItems::DrawerAccent(setting);
   if (titled) {
-    ui.Glyph(SceneSettingGlyph(setting), Rect(mid.x + 12, r.Center().y - 12, 24, 24), accent);
-    ui.Caption(Rect(mid.x + 47, r.y + 4, mid.width - 57, 20), SceneSettingTitle(setting), 11, false, ui.homeMuted,
+    studio_.ui.Glyph(SceneSettingGlyph(setting), Rect(mid.x + 12, r.Center().y - 12, 24, 24), accent);
+    studio_.ui.Caption(Rect(mid.x + 47, r.y + 4, mid.width - 57, 20), SceneSettingTitle(setting), 11, false, studio_.ui.homeMuted,
                TextAnchor::MiddleLeft);
-    ui.Caption(Rect(mid.x + 47, r.y + 23, mid.width - 57, r.height - 26), SceneSettingValue(setting), 16, true,
-               ui.homeInk, TextAnchor::MiddleLeft);
+    studio_.ui.Caption(Rect(mid.x + 47, r.y + 23, mid.width - 57, r.height - 26), SceneSettingValue(setting), 16, true,
+               studio_.ui.homeInk, TextAnchor::MiddleLeft);
   } else {
-    ui.Glyph(SceneSettingGlyph(setting), Rect(mid.Center().x - 9, r.y + 3, 18, 18), accent);
-    ui.Caption(Rect(mid.x, r.y + 23, mid.width, r.height - 24), SceneSettingValue(setting), 14, true, ui.homeInk,
+    studio_.ui.Glyph(SceneSettingGlyph(setting), Rect(mid.Center().x - 9, r.y + 3, 18, 18), accent);
+    studio_.ui.Caption(Rect(mid.x, r.y + 23, mid.width, r.height - 24), SceneSettingValue(setting), 14, true, studio_.ui.homeInk,
                TextAnchor::MiddleCenter);
   }
   Engine::Gui* gui = CurrentGui();
@@ -586,12 +586,12 @@ void Lumbra::ViewControlRow(float x, float y, float width, float height) {
 }
 
 void Lumbra::CompactCurrentTool() {
-  Rect r = ui.layout.CompactCurrentToolRect();
-  const Color accent = StudioItems::DrawerAccent(tab);
-  ui.UiSurface(r, Blend(DrawerPanel, accent, 0.21f), 14);
-  ui.HomeRound(Rect(r.x + 6, r.y + 5, 5, 5), 2.5f, accent);
-  ui.CollectionPicture(SelectedToken(), Rect(r.x + 6, r.y + 2, r.width - 12, r.height - 16));
-  ui.Caption(Rect(r.x + 4, r.yMax() - 15, r.width - 8, 14), TokenName(SelectedToken()), 10, true, ui.homeInk,
+  Rect r = studio_.ui.layout.CompactCurrentToolRect();
+  const Color accent = StudioItems::DrawerAccent(studio_.tab);
+  studio_.ui.UiSurface(r, Blend(DrawerPanel, accent, 0.21f), 14);
+  studio_.ui.HomeRound(Rect(r.x + 6, r.y + 5, 5, 5), 2.5f, accent);
+  studio_.ui.CollectionPicture(SelectedToken(), Rect(r.x + 6, r.y + 2, r.width - 12, r.height - 16));
+  studio_.ui.Caption(Rect(r.x + 4, r.yMax() - 15, r.width - 8, 14), TokenName(SelectedToken()), 10, true, studio_.ui.homeInk,
              TextAnchor::MiddleCenter);
 }
 

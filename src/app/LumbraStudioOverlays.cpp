@@ -16,40 +16,40 @@ using Engine::TextAnchor;
 // The interface of one GUI event: the world screen's drawer, overlays and toasts, or the home
 // stand-in, then the modal sheet over everything.
 void Lumbra::StudioUI(Engine::Gui& gui) {
-  const bool modalOpen = !modal.empty();
+  const bool modalOpen = !overlays_.modal.empty();
   const bool was = gui.enabled;
-  if (menu && homePage == 7) {
+  if (home_.menu && home_.homePage == 7) {
     CreationsHomeUI(gui);
-  } else if (menu) {
+  } else if (home_.menu) {
     HomeStandIn(gui);
     MyWorldsButtonUI();
   } else {
-    gui.enabled = was && !modalOpen && !periodicOpen;
+    gui.enabled = was && !modalOpen && !studio_.periodicOpen;
     DrawerUI();
     gui.enabled = was && !modalOpen;
     PeriodicTableUI();
     gui.enabled = was;
-    if (!periodicOpen) DiscoveryToastUI();
+    if (!studio_.periodicOpen) DiscoveryToastUI();
     WorldFadeUI();
   }
   gui.enabled = was;
   if (modalOpen) {
-    ui.uiOverlayLayer = true;
+    studio_.ui.uiOverlayLayer = true;
     Modal();
-    ui.uiOverlayLayer = false;
+    studio_.ui.uiOverlayLayer = false;
   }
 }
 
 void Lumbra::HomeStandIn(Engine::Gui& gui) {
   // The home pages take this place; until then one line says how to get into the world.
-  const UiLayout& l = ui.layout;
+  const UiLayout& l = studio_.ui.layout;
   std::string line = "Click or press Return to play \u00b7 F1 " + std::string(ScenePresets::Caption(0)) + " \u00b7 F2 " +
                      std::string(ScenePresets::Caption(1)) + " \u00b7 F3 " + std::string(ScenePresets::Caption(2)) +
                      " \u00b7 W My worlds";
   Rect r(l.safeLeft, l.safeTop + 8, l.UIW - l.safeLeft - l.safeRight, 28);
-  Engine::GuiStyle style = ui.StudioText(16, {1, 1, 1, 1}, false, TextAnchor::MiddleCenter);
+  Engine::GuiStyle style = studio_.ui.StudioText(16, {1, 1, 1, 1}, false, TextAnchor::MiddleCenter);
   Engine::Vec2 size = gui.CalcSize(style, line);
-  ui.RoundFill(Rect(r.Center().x - size.x / 2 - 12, r.y, size.x + 24, r.height), 10, {0, 0, 0, 0.45f});
+  studio_.ui.RoundFill(Rect(r.Center().x - size.x / 2 - 12, r.y, size.x + 24, r.height), 10, {0, 0, 0, 0.45f});
   gui.Label(r, line, style);
 }
 
@@ -58,24 +58,24 @@ void Lumbra::HomeStandIn(Engine::Gui& gui) {
 void Lumbra::Modal() {
   Engine::Gui* gui = Engine::Gui::Current();
   if (gui == nullptr) return;
-  const UiLayout& l = ui.layout;
-  ui.Box(Rect(0, 0, l.UIW, l.UIH), {0.01f, 0.03f, 0.09f, 0.6f});
-  Engine::GuiStyle style = ui.StudioText(15, ui.homeInk, false, TextAnchor::UpperLeft);
+  const UiLayout& l = studio_.ui.layout;
+  studio_.ui.Box(Rect(0, 0, l.UIW, l.UIH), {0.01f, 0.03f, 0.09f, 0.6f});
+  Engine::GuiStyle style = studio_.ui.StudioText(15, studio_.ui.homeInk, false, TextAnchor::UpperLeft);
   const float W = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 370.0f);
-  const float t = gui->CalcHeight(style, modal, W - 52);
+  const float t = gui->CalcHeight(style, overlays_.modal, W - 52);
   const float H = std::min(std::max(t + 150, 260.0f), l.UIH - l.safeTop - 24);
   const float x = (l.UIW - W) / 2, y = l.safeTop + (l.UIH - l.safeTop - H) / 2;
-  ui.GlassPanel(Rect(x, y, W, H), 22, UiPalette::toyCream, 7);
-  const bool warn = modal.find("could") != std::string::npos || modal.find("Could") != std::string::npos;
-  ui.Glyph(warn ? "Warn" : "Eye", Rect(x + 20, y + 20, 32, 32), warn ? UiPalette::toyBerry : UiPalette::toyAqua);
+  studio_.ui.GlassPanel(Rect(x, y, W, H), 22, UiPalette::toyCream, 7);
+  const bool warn = overlays_.modal.find("could") != std::string::npos || overlays_.modal.find("Could") != std::string::npos;
+  studio_.ui.Glyph(warn ? "Warn" : "Eye", Rect(x + 20, y + 20, 32, 32), warn ? UiPalette::toyBerry : UiPalette::toyAqua);
   Rect content(0, 0, W - 52, std::max(t, H - 146));
-  modalScroll = gui->BeginScrollView(Rect(x + 20, y + 66, W - 40, H - 146), modalScroll, content, false, false,
+  overlays_.modalScroll = gui->BeginScrollView(Rect(x + 20, y + 66, W - 40, H - 146), overlays_.modalScroll, content, false, false,
                                      Engine::GuiStyle::None(), gui->skin.verticalScrollbar);
-  gui->Label(Rect(0, 0, W - 52, t), modal, style);
+  gui->Label(Rect(0, 0, W - 52, t), overlays_.modal, style);
   gui->EndScrollView();
-  if (ui.StudioButton(Rect(x + 20, y + H - 64, W - 40, 48), "Back", "Back to world", true)) {
-    modal.clear();
-    modalScroll = {0, 0};
+  if (studio_.ui.StudioButton(Rect(x + 20, y + H - 64, W - 40, 48), "Back", "Back to world", true)) {
+    overlays_.modal.clear();
+    overlays_.modalScroll = {0, 0};
     gui->ClearKeyboardFocus();
   }
 }
@@ -83,72 +83,72 @@ void Lumbra::Modal() {
 // ------------------------------------------------------------------------------- periodic table
 
 void Lumbra::PeriodicTableUI() {
-  if (tab != 1) {
-    periodicOpen = false;
+  if (studio_.tab != 1) {
+    studio_.periodicOpen = false;
     return;
   }
-  if (menu || !periodicOpen) return;
-  const UiLayout& l = ui.layout;
+  if (home_.menu || !studio_.periodicOpen) return;
+  const UiLayout& l = studio_.ui.layout;
   const Rect& f = l.field;
-  ui.Box(f, {0.01f, 0.03f, 0.09f, 0.55f});
+  studio_.ui.Box(f, {0.01f, 0.03f, 0.09f, 0.55f});
   const float A = l.UIW - l.safeLeft - l.safeRight - 24, W = std::min(A, 740.0f);
   const float x = l.safeLeft + 12 + (A - W) / 2;
   const float B = f.height - l.safeTop - 16, H = std::min(B, 560.0f);
   const float y = l.safeTop + 8 + (B - H) / 2;
-  ui.UiSurface(Rect(x, y, W, H), UiPalette::toyCream, 22);
-  ui.Caption(Rect(x + 16, y + 4, W - 80, 44), "Elements", 20, true, ui.homeInk, TextAnchor::MiddleLeft);
-  if (ui.StudioButton(Rect(x + W - 52, y + 4, 44, 40), "Close", "", false)) {
-    periodicOpen = false;
+  studio_.ui.UiSurface(Rect(x, y, W, H), UiPalette::toyCream, 22);
+  studio_.ui.Caption(Rect(x + 16, y + 4, W - 80, 44), "Elements", 20, true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
+  if (studio_.ui.StudioButton(Rect(x + W - 52, y + 4, 44, 40), "Close", "", false)) {
+    studio_.periodicOpen = false;
     return;
   }
   const std::vector<int> items = Items();
   const int n = H < 350 ? 8 : 16, rows = n / 4;
-  periodicPageCount = std::max(1, static_cast<int>((items.size() + n - 1) / n));
-  periodicPage = std::clamp(periodicPage, 0, periodicPageCount - 1);
+  studio_.periodicPageCount = std::max(1, static_cast<int>((items.size() + n - 1) / n));
+  studio_.periodicPage = std::clamp(studio_.periodicPage, 0, studio_.periodicPageCount - 1);
   const float c = (W - 20) / 4, h = (H - 103) / rows;
   const auto& all = ElementCatalog::All();
   for (int i = 0; i < n; ++i) {
-    size_t at = static_cast<size_t>(periodicPage * n + i);
+    size_t at = static_cast<size_t>(studio_.periodicPage * n + i);
     if (at >= items.size()) break;
     const Chemical& e = all[static_cast<size_t>(items[at])];
     Rect r(x + 10 + c * (i % 4), y + 53 + h * static_cast<float>(i / 4), c - 5, h - 5);
     std::string key = "periodic-" + std::to_string(e.Code());
-    Color fill = ui.uiPanel;
+    Color fill = studio_.ui.uiPanel;
     if (TokenSelected(e.Code())) {
-      Color lav = ui.uiLavender;
+      Color lav = studio_.ui.uiLavender;
       fill = {fill.r + (lav.r - fill.r) * 0.28f, fill.g + (lav.g - fill.g) * 0.28f, fill.b + (lav.b - fill.b) * 0.28f,
               1};
     }
-    Rect face = ui.UiFace(r, key, fill, false, -1);
-    ui.CollectionPicture(e.Code(), Rect(face.x + 8, face.y + 4, c - 21, h - 16));
-    ui.Caption(Rect(face.x + 5, face.y + 3, 25, 17), std::to_string(e.Number), 9, false, ui.homeMuted,
+    Rect face = studio_.ui.UiFace(r, key, fill, false, -1);
+    studio_.ui.CollectionPicture(e.Code(), Rect(face.x + 8, face.y + 4, c - 21, h - 16));
+    studio_.ui.Caption(Rect(face.x + 5, face.y + 3, 25, 17), std::to_string(e.Number), 9, false, studio_.ui.homeMuted,
                TextAnchor::MiddleLeft);
-    if (ui.UiHit(r, key)) {
+    if (studio_.ui.UiHit(r, key)) {
       SelectToken(e.Code());
-      periodicOpen = false;
+      studio_.periodicOpen = false;
     }
   }
   const float fy = y + H - 44;
-  const int pages = periodicPageCount;
+  const int pages = studio_.periodicPageCount;
   const float s = std::min(18.0f, (W - 110) / pages);
   const float x0 = x + W / 2 - s * (pages - 1) / 2;
   for (int p = 0; p < pages; ++p) {
     float cx = x0 + s * p, cy = fy + 18;
-    if (p == periodicPage) {
-      ui.HomeRound(Rect(cx - 4, cy - 4, 8, 8), 4, ui.uiLavender);
+    if (p == studio_.periodicPage) {
+      studio_.ui.HomeRound(Rect(cx - 4, cy - 4, 8, 8), 4, studio_.ui.uiLavender);
     } else {
-      Color m = ui.homeMuted;
-      ui.HomeRound(Rect(cx - 2, cy - 2, 4, 4), 2, {m.r * 0.55f, m.g * 0.55f, m.b * 0.55f, m.a * 0.55f});
+      Color m = studio_.ui.homeMuted;
+      studio_.ui.HomeRound(Rect(cx - 2, cy - 2, 4, 4), 2, {m.r * 0.55f, m.g * 0.55f, m.b * 0.55f, m.a * 0.55f});
     }
   }
-  ui.Glyph("Hand", Rect(x + 15, fy + 10, 23, 23), ui.homeMuted);
-  ui.Caption(Rect(x + W - 56, fy, 46, 40), std::to_string(periodicPage + 1) + "/" + std::to_string(pages), 11, true,
-             ui.homeMuted, TextAnchor::MiddleCenter);
+  studio_.ui.Glyph("Hand", Rect(x + 15, fy + 10, 23, 23), studio_.ui.homeMuted);
+  studio_.ui.Caption(Rect(x + W - 56, fy, 46, 40), std::to_string(studio_.periodicPage + 1) + "/" + std::to_string(pages), 11, true,
+             studio_.ui.homeMuted, TextAnchor::MiddleCenter);
 }
 
 // ---------------------------------------------------------------------------------------- toasts
 
-Rect Lumbra::DiscoveryToastRect() const { return ui.layout.ToastRect(tutorialStep >= 0); }
+Rect Lumbra::DiscoveryToastRect() const { return studio_.ui.layout.ToastRect(guides_.tutorialStep >= 0); }
 
 void Lumbra::PlayToastCue(int code) {
   const ToastQueue::Cue cue = ToastQueue::CueOf(code);
@@ -163,15 +163,15 @@ void Lumbra::PlayToastCue(int code) {
 }
 
 void Lumbra::DiscoveryToastUI() {
-  const bool blocked = captureReview && !discoveryToastCapture;
+  const bool blocked = session_.captureReview && !overlays_.discoveryToastCapture;
   const float now = Now();
-  if (discoveryToasts.Advance(now, blocked)) PlayToastCue(discoveryToasts.key);
-  if (!discoveryToasts.Visible(now, blocked)) return;
-  const float a = ToastQueue::Motion(now - discoveryToasts.startedAt, reducedMotion);
+  if (overlays_.discoveryToasts.Advance(now, blocked)) PlayToastCue(overlays_.discoveryToasts.key);
+  if (!overlays_.discoveryToasts.Visible(now, blocked)) return;
+  const float a = ToastQueue::Motion(now - overlays_.discoveryToasts.startedAt, feel_.reducedMotion);
   if (a <= 0.02f) return;
   Rect r = DiscoveryToastRect();
   r.y -= 40 * (1 - a);
-  const int code = discoveryToasts.key;
+  const int code = overlays_.discoveryToasts.key;
   struct Kind {
     const char* tag;
     const char* line;
@@ -190,40 +190,40 @@ void Lumbra::DiscoveryToastUI() {
     kind = {"TIP", "Want a nudge when new experiments arrive? Turn on Daily reminders in Settings.", UiPalette::toyAqua};
   else if (code == -1000) kind = {"HARD MODE CLEARED!", "Crowned on hard \u00b7 +3 stars", UiPalette::toyBerry};
   else if (code <= -101) kind = {"RANK UP!", "Keep discovering to rank up again", UiPalette::toyGrape}, pill = 110;
-  ui.GlassPanel(r, 18, UiPalette::toyCream, 7);
-  ui.HomeRound(Rect(r.x + 10, r.y - 11, pill, 22), 11, UiPalette::toyInk);
-  ui.HomeRound(Rect(r.x + 12, r.y - 9, pill - 4, 18), 9, kind.tint);
-  ui.Caption(Rect(r.x + 12, r.y - 9, pill - 4, 18), kind.tag, 10, true, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+  studio_.ui.GlassPanel(r, 18, UiPalette::toyCream, 7);
+  studio_.ui.HomeRound(Rect(r.x + 10, r.y - 11, pill, 22), 11, UiPalette::toyInk);
+  studio_.ui.HomeRound(Rect(r.x + 12, r.y - 9, pill - 4, 18), 9, kind.tint);
+  studio_.ui.Caption(Rect(r.x + 12, r.y - 9, pill - 4, 18), kind.tag, 10, true, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
   if (code >= 0) {
     int lo = code >> 16, hi = code & 0xFFFF;
-    ui.CollectionPicture(lo, Rect(r.x + 10, r.y + 12, 40, 40));
-    ui.Glyph("Plus", Rect(r.x + 50, r.y + 25, 14, 14), ui.homeMuted);
-    ui.CollectionPicture(hi, Rect(r.x + 64, r.y + 12, 40, 40));
+    studio_.ui.CollectionPicture(lo, Rect(r.x + 10, r.y + 12, 40, 40));
+    studio_.ui.Glyph("Plus", Rect(r.x + 50, r.y + 25, 14, 14), studio_.ui.homeMuted);
+    studio_.ui.CollectionPicture(hi, Rect(r.x + 64, r.y + 12, 40, 40));
     // The discovery title, verb and count come with the discoveries book.
-    ui.Caption(Rect(r.x + 112, r.y + 8, r.width - 122, 26), ItemTokens::Name(lo) + " + " + ItemTokens::Name(hi), 13,
-               true, ui.homeInk, TextAnchor::MiddleLeft);
+    studio_.ui.Caption(Rect(r.x + 112, r.y + 8, r.width - 122, 26), ItemTokens::Name(lo) + " + " + ItemTokens::Name(hi), 13,
+               true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
     return;
   }
   if (code <= -1 && code >= -100) return;  // no task of the day for the slot yet: the frame only
   const bool rank = code <= -101 && code > -200;
-  ui.HomeRound(Rect(r.x + 14, r.y + 14, 46, 46), 23, UiPalette::toyInk);
-  ui.HomeRound(Rect(r.x + 16.5f, r.y + 16.5f, 41, 41), 20.5f, rank ? UiPalette::toySun : kind.tint);
+  studio_.ui.HomeRound(Rect(r.x + 14, r.y + 14, 46, 46), 23, UiPalette::toyInk);
+  studio_.ui.HomeRound(Rect(r.x + 16.5f, r.y + 16.5f, 41, 41), 20.5f, rank ? UiPalette::toySun : kind.tint);
   if (rank) {
-    ui.Caption(Rect(r.x + 14, r.y + 14, 46, 46), std::to_string(-code - 101 + 1), 18, true, ui.homeInk,
+    studio_.ui.Caption(Rect(r.x + 14, r.y + 14, 46, 46), std::to_string(-code - 101 + 1), 18, true, studio_.ui.homeInk,
                TextAnchor::MiddleCenter);
-    ui.Caption(Rect(r.x + 72, r.y + 34, r.width - 82, 24), kind.line, 11, true, UiPalette::toyGrape,
+    studio_.ui.Caption(Rect(r.x + 72, r.y + 34, r.width - 82, 24), kind.line, 11, true, UiPalette::toyGrape,
                TextAnchor::MiddleLeft);
     return;
   }
-  ui.Glyph("Star", Rect(r.x + 25, r.y + 25, 24, 24), {1, 1, 1, 1});
+  studio_.ui.Glyph("Star", Rect(r.x + 25, r.y + 25, 24, 24), {1, 1, 1, 1});
   std::string line = kind.line;
-  if (code == -500) line = std::to_string(profile.daily.streak) + " " + line;
-  ui.Caption(Rect(r.x + 72, r.y + 14, r.width - 82, 40), line, 13, true, ui.homeInk, TextAnchor::MiddleLeft);
+  if (code == -500) line = std::to_string(profile_.daily.streak) + " " + line;
+  studio_.ui.Caption(Rect(r.x + 72, r.y + 14, r.width - 82, 40), line, 13, true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
 }
 
 void Lumbra::WorldFadeUI() {
-  const float e = ui.TransitionEase(worldShownAt, 0.32f);
-  if (e < 1) ui.Box(Rect(0, 0, ui.layout.UIW, ui.layout.UIH), {1, 1, 1, 0.8f * (1 - e)});
+  const float e = studio_.ui.TransitionEase(home_.worldShownAt, 0.32f);
+  if (e < 1) studio_.ui.Box(Rect(0, 0, studio_.ui.layout.UIW, studio_.ui.layout.UIH), {1, 1, 1, 0.8f * (1 - e)});
 }
 
 }  // namespace Kestrum2D

@@ -23,13 +23,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }  // namespace
 
 bool Lumbra::SwitchTouchEnabled() const {
-  return !viewMode && !rightPanning && selectedLife < 0 && selected == Code(Element::Switch);
+  return !stage_.viewMode && !stage_.rightPanning && studio_.selectedLife < 0 && studio_.selected == Code(Element::Switch);
 }
 
 Rect Lumbra::DeviceHitRect(const CircuitDevice& device) const {
   // The block and its pins, from its top-left corner to its bottom-right one.
-  const Vec2 a = worldView.CellToGui({static_cast<float>(device.x - 6), static_cast<float>(device.y + 14)});
-  const Vec2 b = worldView.CellToGui({static_cast<float>(device.x + 6), static_cast<float>(device.y)});
+  const Vec2 a = stage_.worldView.CellToGui({static_cast<float>(device.x - 6), static_cast<float>(device.y + 14)});
+  const Vec2 b = stage_.worldView.CellToGui({static_cast<float>(device.x + 6), static_cast<float>(device.y)});
   const Rect r(a.x, a.y, b.x - a.x, b.y - a.y);
   const float w = std::max(r.width, SwitchTouchSize), h = std::max(r.height, SwitchTouchSize);
   const Vec2 c = r.Center();
@@ -38,7 +38,7 @@ Rect Lumbra::DeviceHitRect(const CircuitDevice& device) const {
 
 bool Lumbra::OverSwitch(Vec2 p) const {
   if (!SwitchTouchEnabled() || !CanvasPointerAllowed(p)) return false;
-  const auto& devices = world->Circuits.Devices;
+  const auto& devices = session_.world->Circuits.Devices;
   return std::any_of(devices.begin(), devices.end(), [&](const CircuitDevice& d) {
     return d.type == Code(Element::Switch) && DeviceHitRect(d).Contains(p);
   });
@@ -46,16 +46,16 @@ bool Lumbra::OverSwitch(Vec2 p) const {
 
 void Lumbra::CircuitUI(Engine::Gui& gui) {
   if (!SwitchTouchEnabled() || CanvasBlocked()) return;
-  gui.matrix = Engine::Matrix2D::Scale({worldView.scale, worldView.scale});
-  const Rect workspace = worldView.ViewWorkspace();
-  for (CircuitDevice& d : world->Circuits.Devices) {
+  gui.matrix = Engine::Matrix2D::Scale({stage_.worldView.scale, stage_.worldView.scale});
+  const Rect workspace = stage_.worldView.ViewWorkspace();
+  for (CircuitDevice& d : session_.world->Circuits.Devices) {
     if (d.type != Code(Element::Switch)) continue;
     const Rect r = Intersect(DeviceHitRect(d), workspace);
     if (r.width <= 0 || r.height <= 0) continue;
-    if (!gui.InvisibleButton(r) || Now() < suppressTapUntil) continue;
-    undo = Snapshot();
+    if (!gui.InvisibleButton(r) || Now() < home_.suppressTapUntil) continue;
+    session_.undo = Snapshot();
     d.closed = !d.closed;
-    circuitTouched = true;
+    guides_.circuitTouched = true;
     Note(d.closed ? "Switch closed" : "Switch open");
   }
 }

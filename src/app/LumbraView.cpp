@@ -18,22 +18,22 @@ void Lumbra::Layout() {
   Engine::App& app = GetApp();
   // Campaign levels and playgrounds set the view's mode here with the game modes; the drawer's
   // metrics join here with the interface.
-  worldView.captureReview = captureReview;
+  stage_.worldView.captureReview = session_.captureReview;
   auto surface = [&] {
-    worldView.LayoutSurface(static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight()),
+    stage_.worldView.LayoutSurface(static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight()),
                             app.SafeArea(), BrowserPersistence::DisplayRatio(), app.IsPhone());
   };
   surface();
   UiFrameState();
   // The world surface ends where the drawer the kit lays out begins.
-  const UiLayout& l = ui.layout;
+  const UiLayout& l = studio_.ui.layout;
   const float strip = l.HasCollectionStrip() ? l.CollectionStripHeight() : 0.0f;
   const float controls = l.expanded ? l.ControlsHeight() : 0.0f;
-  if (worldView.drawerBaseHeight != l.DrawerBaseHeight() || worldView.collectionStripHeight != strip ||
-      worldView.controlsHeight != controls) {
-    worldView.drawerBaseHeight = l.DrawerBaseHeight();
-    worldView.collectionStripHeight = strip;
-    worldView.controlsHeight = controls;
+  if (stage_.worldView.drawerBaseHeight != l.DrawerBaseHeight() || stage_.worldView.collectionStripHeight != strip ||
+      stage_.worldView.controlsHeight != controls) {
+    stage_.worldView.drawerBaseHeight = l.DrawerBaseHeight();
+    stage_.worldView.collectionStripHeight = strip;
+    stage_.worldView.controlsHeight = controls;
     surface();
     UiFrameState();
   }
@@ -41,31 +41,31 @@ void Lumbra::Layout() {
 
 bool Lumbra::CanvasPointerAllowed(Vec2 p) const {
   PointerGate::Screen s;
-  s.menu = menu;
-  s.modalOpen = !modal.empty();
+  s.menu = home_.menu;
+  s.modalOpen = !overlays_.modal.empty();
   s.searchFocused = SearchFocused();
-  s.periodicOpen = periodicOpen;
-  s.tutorialRunning = tutorialStep >= 0;
-  s.scene = scene;
-  s.field = worldView.field;
-  s.drawerTop = worldView.DrawerTop();
+  s.periodicOpen = studio_.periodicOpen;
+  s.tutorialRunning = guides_.tutorialStep >= 0;
+  s.scene = session_.scene;
+  s.field = stage_.worldView.field;
+  s.drawerTop = stage_.worldView.DrawerTop();
   // The snap chip belongs to the experiments strip's hit area.
-  return gate.Allows(p, s, ui.layout) && !OverSnapChip(p);
+  return studio_.gate.Allows(p, s, studio_.ui.layout) && !OverSnapChip(p);
 }
 
 void Lumbra::ZoomViewAt(float factor, Vec2 anchor) {
-  worldView.ZoomViewAt(factor, anchor);
+  stage_.worldView.ZoomViewAt(factor, anchor);
   CancelCanvasGesture();
 }
 
-void Lumbra::ZoomView(float factor) { ZoomViewAt(factor, worldView.ViewWorkspace().Center()); }
+void Lumbra::ZoomView(float factor) { ZoomViewAt(factor, stage_.worldView.ViewWorkspace().Center()); }
 
-void Lumbra::PanView(Vec2 delta) { worldView.PanView(delta); }
+void Lumbra::PanView(Vec2 delta) { stage_.worldView.PanView(delta); }
 
 void Lumbra::FitView() {
   CancelCanvasGesture();
   // Campaign levels and playgrounds frame their own bounds here with the game modes.
-  worldView.FitView();
+  stage_.worldView.FitView();
 }
 
 void Lumbra::CloseView() {
@@ -74,8 +74,8 @@ void Lumbra::CloseView() {
 }
 
 void Lumbra::SetViewMode(bool on) {
-  viewMode = on;
-  drawerGesture = stroke = viewDragging = rightPanning = previous = false;
+  stage_.viewMode = on;
+  studio_.drawerGesture = studio_.stroke = stage_.viewDragging = stage_.rightPanning = studio_.previous = false;
   if (Engine::GuiDriver* driver = Engine::GuiDriver::Main()) driver->GetGui().ClearKeyboardFocus();
 }
 
@@ -103,9 +103,9 @@ ViewPlace PlaceView(const WorldView& v, Vec2 shake, int frameHeight) {
 }  // namespace
 
 Engine::PixelRect Lumbra::WorldPixels(const Engine::Image& frame) const {
-  if (menu || !view || !world) return {};
-  const ViewPlace p = PlaceView(worldView, WorldShake(), frame.height);
-  return view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+  if (home_.menu || !session_.view || !session_.world) return {};
+  const ViewPlace p = PlaceView(stage_.worldView, WorldShake(), frame.height);
+  return session_.view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
 }
 
 // Before the first thing is drawn into the framebuffer: clear what last frame's world view kept,
@@ -116,29 +116,29 @@ void Lumbra::SettleFrameClear() {
   Engine::App& app = GetApp();
   const bool toFrame = gui == nullptr || gui->Target() == nullptr || gui->Target() == &app.Framebuffer();
   const bool drawn = toFrame && !KitOverlayOpen() && !SplashRunning();
-  promisedWorld = drawn ? WorldPixels(app.Framebuffer()) : Engine::PixelRect{};
-  app.SettleClear(promisedWorld);
+  stage_.promisedWorld = drawn ? WorldPixels(app.Framebuffer()) : Engine::PixelRect{};
+  app.SettleClear(stage_.promisedWorld);
 }
 
 void Lumbra::DrawWorld(Engine::Image& frame) {
-  if (!view || !world) return;
-  const ViewPlace p = PlaceView(worldView, WorldShake(), frame.height);
+  if (!session_.view || !session_.world) return;
+  const ViewPlace p = PlaceView(stage_.worldView, WorldShake(), frame.height);
   Engine::App& app = GetApp();
   const bool intoFrame = &frame == &app.Framebuffer();
   Engine::PixelRect written;
   if (intoFrame) {
     // The view and the bodies write within the view's place.
     app.Overwrite({p.x, p.y, p.x + p.w, p.y + p.h});
-    written = view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+    written = session_.view->ViewPixels(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
     // The view moved since the clear was settled: clear what it no longer covers.
-    if (written != promisedWorld) app.ClearPixels(promisedWorld, written);
-    promisedWorld = {};
+    if (written != stage_.promisedWorld) app.ClearPixels(stage_.promisedWorld, written);
+    stage_.promisedWorld = {};
   }
-  view->RenderView(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+  session_.view->RenderView(frame, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1);
   if (intoFrame) app.KeepPixels(written);
-  if (auto shown = OutlinedBodies(&shownBodyBoxes))
-    DrawBodyTexture(frame, *shown, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1, world->Width(),
-                    world->Height(), &shownBodyBoxes);
+  if (auto shown = OutlinedBodies(&stage_.shownBodyBoxes))
+    DrawBodyTexture(frame, *shown, p.x, p.y, p.w, p.h, p.cellX0, p.cellY0, p.cellX1, p.cellY1, session_.world->Width(),
+                    session_.world->Height(), &stage_.shownBodyBoxes);
 }
 
 }  // namespace Kestrum2D

@@ -63,29 +63,29 @@ TEST_F(AnalyticsGlueTest, ScreensAndPicksAreReportedOncePerChange) {
   Frames(1);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"user edition=desktop", "user campaign_stars=0_9", "user daily_streak=0",
                                               "screen_view screen_name=home screen_class=home"}));
-  lumbra->homePage = 7;
+  lumbra->Home().homePage = 7;
   Frames(2);
   EXPECT_EQ(Sent(), std::vector<std::string>{"screen_view screen_name=creations screen_class=creations"});
 
   lumbra->StartBlankSandbox();  // picks Sand
-  lumbra->menu = false;
+  lumbra->Home().menu = false;
   Frames(1);
   lumbra->SelectMaterial(2);
   Frames(1);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"screen_view screen_name=sandbox screen_class=sandbox",
                                               "select_content content_type=material item_id=Sand",
                                               "select_content content_type=material item_id=Water"}));
-  lumbra->tutorialStep = 0;
+  lumbra->Guide().tutorialStep = 0;
   Frames(1);
   lumbra->SelectToken(Lumbra::LifeTokenOffset + 3);  // remembered, not reported during the tutorial
   Frames(1);
-  lumbra->tutorialStep = -1;
+  lumbra->Guide().tutorialStep = -1;
   Frames(1);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"screen_view screen_name=tutorial screen_class=tutorial",
                                               "tutorial_begin",
                                               "screen_view screen_name=sandbox screen_class=sandbox",
                                               "tutorial_complete last_step=0"}));
-  EXPECT_EQ(lumbra->anPicks, 2);
+  EXPECT_EQ(lumbra->Analytics().anPicks, 2);
 
   for (auto [code, name] : {std::pair{30, "tutorial"}, {31, "campaign_level"}, {32, "playground"}, {33, "sandbox"},
                             {2, "settings"}, {9, "lab_pass"}, {12, "home_12"}})
@@ -102,7 +102,7 @@ TEST_F(AnalyticsGlueTest, SettingChangesSendOneEventPerBitSoundFirst) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"setting_change setting=music on=0"});
   lumbra->ToggleMusic();
   lumbra->ToggleSound();
-  lumbra->profile.daily.reminders = true;
+  lumbra->Profile().daily.reminders = true;
   Frames(1);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"setting_change setting=sound on=0", "setting_change setting=music on=1",
                                               "setting_change setting=reminders on=1"}));
@@ -116,7 +116,7 @@ TEST_F(AnalyticsGlueTest, PauseSendsTheSessionSummaryRoundedHalfToEven) {
   backend->SetFrameTime(0.5);
   for (auto [length, seconds] : {std::pair{90.5f, "90"}, {91.5f, "92"}}) {
     Sent();
-    lumbra->anSessionStart = static_cast<float>(app->RealtimeSinceStartup()) - length;
+    lumbra->Analytics().anSessionStart = static_cast<float>(app->RealtimeSinceStartup()) - length;
     lumbra->AnalyticsPause(true);
     EXPECT_EQ(Sent(), std::vector<std::string>{std::string("session_summary seconds=") + seconds + " picks=0"});
   }
@@ -127,22 +127,22 @@ TEST_F(AnalyticsGlueTest, PauseSendsTheSessionSummaryRoundedHalfToEven) {
   ASSERT_GE(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("session_summary")) << lines[0];
   EXPECT_EQ(lines.back(), "user daily_streak=0");  // resuming starts a new session
-  EXPECT_TRUE(lumbra->paused);
+  EXPECT_TRUE(lumbra->Session().paused);
 }
 
 TEST_F(AnalyticsGlueTest, AFailingAnalyticsLayerLeavesTheGameAsItWasAndIsLoggedOnce) {
   Frames(1);
   fail = true;
   lumbra->StartBlankSandbox();
-  lumbra->menu = false;
+  lumbra->Home().menu = false;
   lumbra->SelectMaterial(3);
   Frames(3);
   lumbra->SelectMaterial(2);
   Frames(1);
-  EXPECT_FALSE(lumbra->menu);
-  EXPECT_EQ(lumbra->anToken, 2);
-  EXPECT_EQ(lumbra->anScreen, 33);
-  EXPECT_EQ(lumbra->anPicks, 2);
+  EXPECT_FALSE(lumbra->Home().menu);
+  EXPECT_EQ(lumbra->Analytics().anToken, 2);
+  EXPECT_EQ(lumbra->Analytics().anScreen, 33);
+  EXPECT_EQ(lumbra->Analytics().anPicks, 2);
   int warnings = 0;
   for (const auto& line : log.Lines())
     if (line.text == "Analytics call failed: analytics down") ++warnings;
@@ -150,18 +150,18 @@ TEST_F(AnalyticsGlueTest, AFailingAnalyticsLayerLeavesTheGameAsItWasAndIsLoggedO
 }
 
 TEST_F(AnalyticsGlueTest, AnAdvertOnScreenPausesTheWorldAndEndsTheStroke) {
-  EXPECT_TRUE(lumbra->servicesReady);
+  EXPECT_TRUE(lumbra->Analytics().servicesReady);
   EXPECT_FALSE(GameServices::Ads().AdsRemoved());
   lumbra->StartBlankSandbox();
-  lumbra->menu = false;
-  lumbra->paused = false;
-  lumbra->stroke = lumbra->viewDragging = lumbra->rightPanning = true;
+  lumbra->Home().menu = false;
+  lumbra->Session().paused = false;
+  lumbra->Studio().stroke = lumbra->Stage().viewDragging = lumbra->Stage().rightPanning = true;
   GameServices::Ads().Showing.Raise(true);
-  EXPECT_TRUE(lumbra->paused);
-  EXPECT_FALSE(lumbra->stroke || lumbra->viewDragging || lumbra->rightPanning);
-  lumbra->paused = false;
+  EXPECT_TRUE(lumbra->Session().paused);
+  EXPECT_FALSE(lumbra->Studio().stroke || lumbra->Stage().viewDragging || lumbra->Stage().rightPanning);
+  lumbra->Session().paused = false;
   GameServices::Ads().Showing.Raise(false);
-  EXPECT_FALSE(lumbra->paused);
+  EXPECT_FALSE(lumbra->Session().paused);
 }
 
 }  // namespace Kestrum2D

@@ -103,12 +103,12 @@ class AppTest : public ::testing::Test {
 
   // Some sand and water on a stone floor, so that steps change the world.
   void PaintSomething() {
-    SandWorld& w = *lumbra->world;
+    SandWorld& w = *lumbra->Session().world;
     w.Rect(0, 0, w.Width(), 2, Element::Stone);
     w.Paint(100, 150, 12, Element::Sand);
     w.Paint(200, 120, 10, Element::Water);
     w.Paint(160, 60, 6, Element::Lava);
-    lumbra->paintActions += 1;
+    lumbra->Session().paintActions += 1;
   }
 
   Engine::LogCapture log;
@@ -133,17 +133,17 @@ class SandboxInputTest : public AppTest {
     options.height = 720;
     Start();
     lumbra->StartBlankSandbox();
-    lumbra->paused = true;
-    lumbra->brush = 1;
+    lumbra->Session().paused = true;
+    lumbra->Studio().brush = 1;
     Frames(1);
   }
   int Next() const { return backend->FramesPolled() + 1; }
   // The screen pixel (y up) of a cell.
   Engine::Vec2 ScreenOf(Engine::Vec2 cell) const {
-    const Engine::Vec2 g = lumbra->worldView.CellToGui(cell);
-    const float s = lumbra->worldView.scale;
-    return {g.x * s + lumbra->worldView.offset.x,
-            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - g.y * s};
+    const Engine::Vec2 g = lumbra->Stage().worldView.CellToGui(cell);
+    const float s = lumbra->Stage().worldView.scale;
+    return {g.x * s + lumbra->Stage().worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->Stage().worldView.offset.y - g.y * s};
   }
   void Tap(Engine::Vec2 screen) {
     const int f = Next();
@@ -152,7 +152,7 @@ class SandboxInputTest : public AppTest {
     Frames(3);
   }
   // The cell under a screen pixel (y up).
-  Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
+  Engine::Vec2 CellAt(Engine::Vec2 screen) const { return lumbra->Stage().worldView.Cell(lumbra->Gui(screen.x, screen.y)); }
 };
 
 // A 1280 x 720 desktop window with the GUI pass running as in the game, driven by clicks at GUI
@@ -169,9 +169,9 @@ class DesktopGuiTest : public AppTest {
   }
   // The screen pixel (y up) of a GUI point.
   Engine::Vec2 Screen(Engine::Vec2 gui) const {
-    const float s = lumbra->worldView.scale;
-    return {gui.x * s + lumbra->worldView.offset.x,
-            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - gui.y * s};
+    const float s = lumbra->Stage().worldView.scale;
+    return {gui.x * s + lumbra->Stage().worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->Stage().worldView.offset.y - gui.y * s};
   }
   void Click(Engine::Vec2 gui) {
     const int f = backend->FramesPolled() + 1;

@@ -9,17 +9,17 @@ namespace {
 
 // What the world view shows of the body layer (the canvas itself is back to its checkpoint
 // between renders).
-Engine::Rgba8 Pixel(const Lumbra& l, int x, int y) { return l.bodies->DisplayTexture()->GetPixel(x, y); }
+Engine::Rgba8 Pixel(const Lumbra& l, int x, int y) { return l.Session().bodies->DisplayTexture()->GetPixel(x, y); }
 
 TEST_F(AppTest, ClosedLoopLightsItsLampOnScreen) {
   options.width = 1280;
   options.height = 720;
   Start();
   lumbra->StartScene(2);
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   Frames(20);
   const CircuitDevice* lamp = nullptr;
-  for (CircuitDevice& d : lumbra->world->Circuits.Devices) {
+  for (CircuitDevice& d : lumbra->Session().world->Circuits.Devices) {
     if (d.type == Code(Element::Switch)) d.closed = false;
     if (d.type == Code(Element::Lamp)) lamp = &d;
   }
@@ -29,7 +29,7 @@ TEST_F(AppTest, ClosedLoopLightsItsLampOnScreen) {
   // The filament row of the lamp model, 76 units up at 0.13 cells a unit.
   const Engine::Rgba8 off = Pixel(*lumbra, lamp->x, lamp->y + 10);
   EXPECT_GT(off.a, 0);  // the lamp is drawn, unlit
-  for (CircuitDevice& d : lumbra->world->Circuits.Devices)
+  for (CircuitDevice& d : lumbra->Session().world->Circuits.Devices)
     if (d.type == Code(Element::Switch)) d.closed = true;
   Frames(20);
   ASSERT_TRUE(lamp->lit);
@@ -37,8 +37,8 @@ TEST_F(AppTest, ClosedLoopLightsItsLampOnScreen) {
   EXPECT_GT(on.r + on.g, off.r + off.g + 60);
   EXPECT_GT(Pixel(*lumbra, lamp->x + 6, lamp->y + 9).a, 0);  // a ray of the glow
   // The outline pass ran and the world view shows the body layer.
-  EXPECT_TRUE(lumbra->outline.bodyOutlineReady);
-  EXPECT_EQ(lumbra->OutlinedBodies(), lumbra->outline.bodyOutlineTexture);
+  EXPECT_TRUE(lumbra->Session().outline.bodyOutlineReady);
+  EXPECT_EQ(lumbra->OutlinedBodies(), lumbra->Session().outline.bodyOutlineTexture);
   app->CaptureScreenshot(Testing::ShotDir() / "circuit-lamp.png");
   Frames(1);
 }
@@ -46,7 +46,7 @@ TEST_F(AppTest, ClosedLoopLightsItsLampOnScreen) {
 TEST_F(AppTest, LaunchedFireworksAreDrawn) {
   Start();
   lumbra->StartBlankSandbox();
-  SandWorld& w = *lumbra->world;
+  SandWorld& w = *lumbra->Session().world;
   w.Fireworks.Launch(w, 160, 40);
   Frames(6);
   ASSERT_FALSE(w.Fireworks.Particles.empty());
@@ -69,12 +69,12 @@ TEST_F(AppTest, StarterGardenBodiesShowAndFillTheMask) {
   options.height = 720;
   Start();
   lumbra->StartScene(0);
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   Frames(40);
-  ASSERT_GT(lumbra->life->Count(), 0);
+  ASSERT_GT(lumbra->Session().life->Count(), 0);
   // Every body standing in the world owns cells of the mask.
-  const SandWorld& w = *lumbra->world;
-  for (const CreatureState& c : lumbra->life->Creatures()) {
+  const SandWorld& w = *lumbra->Session().world;
+  for (const CreatureState& c : lumbra->Session().life->Creatures()) {
     if (c.reaction != 0) continue;
     int cells = 0;
     for (int32_t o : w.bodyOwners) cells += o == c.id;

@@ -33,34 +33,34 @@ class CreationsTest : public DesktopGuiTest {
   // Opens a scene with something recognisable in it and snaps it.
   long SnapScene(int p, int sandRows) {
     lumbra->StartScene(p);
-    lumbra->world->Rect(0, 0, 40, sandRows, Element::Sand);
+    lumbra->Session().world->Rect(0, 0, 40, sandRows, Element::Sand);
     Frames(2);
     EXPECT_TRUE(lumbra->SnapWorld());
     return Sand();
   }
   void GoHomePage() {
     lumbra->GoHome();
-    lumbra->homePage = 0;
+    lumbra->Home().homePage = 0;
     Frames(2);
   }
   // The page as CreationsHomeUI lays it out: tile i's rectangle in GUI points.
   Rect Tile(int i) const {
-    const UiLayout& l = lumbra->ui.layout;
+    const UiLayout& l = lumbra->Studio().ui.layout;
     const float width = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 940.0f);
     const float x = (l.UIW - width) / 2 - 4 + 4, y = l.safeTop + 12 + 4 + 72;
     const int columns = Lumbra::CreationColumns(width);
     const float tw = (width - (columns * 10.0f - 10)) / columns, th = tw * 0.8f + 30;
     return {x + (i % columns) * (tw + 10), y + (i / columns) * (th + 10), tw, th};
   }
-  long Sand() const { return lumbra->world->Count(Element::Sand); }
+  long Sand() const { return lumbra->Session().world->Count(Element::Sand); }
 };
 
 TEST_F(CreationsTest, SnapsAreKeptListedNewestFirstAndOpened) {
   const long blank = SnapScene(ScenePresets::BlankSandbox, 3);
   const long pools = SnapScene(1, 6);
   EXPECT_EQ(lumbra->CreationCount(), 2);
-  EXPECT_EQ(lumbra->creations->order, (std::vector<std::int32_t>{1, 0}));
-  EXPECT_EQ(lumbra->discoveryToasts.pending.back(), -600);
+  EXPECT_EQ(lumbra->Worlds().creations->order, (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(lumbra->Overlay().discoveryToasts.pending.back(), -600);
   // The picture is a 240 x 192 PNG of the world.
   const Engine::Image picture = Engine::Png::Decode(Engine::Files::ReadAllBytes(Store().ThumbPath(1)));
   EXPECT_EQ(picture.width, 240);
@@ -69,15 +69,15 @@ TEST_F(CreationsTest, SnapsAreKeptListedNewestFirstAndOpened) {
   // The page reads the index again and lists both; the newest is labelled so.
   GoHomePage();
   Key(Engine::Key::W);
-  EXPECT_EQ(lumbra->homePage, 7);
+  EXPECT_EQ(lumbra->Home().homePage, 7);
   EXPECT_EQ(lumbra->CreationLabel(0), "Newest");
   EXPECT_EQ(lumbra->CreationLabel(1), Engine::DateTime::Now().Format("d MMM"));
 
   // A click on the second tile opens the older world, paused.
   Click(Tile(1).Center());
-  EXPECT_FALSE(lumbra->menu);
-  EXPECT_TRUE(lumbra->paused);
-  EXPECT_EQ(lumbra->scene, ScenePresets::BlankSandbox);
+  EXPECT_FALSE(lumbra->Home().menu);
+  EXPECT_TRUE(lumbra->Session().paused);
+  EXPECT_EQ(lumbra->Session().scene, ScenePresets::BlankSandbox);
   EXPECT_EQ(Sand(), blank);
 
   // The keyboard opens the newest.
@@ -85,30 +85,30 @@ TEST_F(CreationsTest, SnapsAreKeptListedNewestFirstAndOpened) {
   Key(Engine::Key::W);
   Key(Engine::Key::RightArrow);
   Key(Engine::Key::Return);
-  EXPECT_FALSE(lumbra->menu);
-  EXPECT_EQ(lumbra->scene, 1);
+  EXPECT_FALSE(lumbra->Home().menu);
+  EXPECT_EQ(lumbra->Session().scene, 1);
   EXPECT_EQ(Sand(), pools);
 
   // Positions beyond the list do nothing.
   EXPECT_FALSE(lumbra->LoadCreation(2));
   EXPECT_FALSE(lumbra->LoadCreation(-1));
-  EXPECT_EQ(lumbra->scene, 1);
+  EXPECT_EQ(lumbra->Session().scene, 1);
 }
 
 TEST_F(CreationsTest, TheRingOverwritesTheOldestAndAMissingWorldLeavesTheList) {
   for (int i = 0; i < 13; ++i) {
-    lumbra->world->Set(10, 10 + i, Element::Stone);
+    lumbra->Session().world->Set(10, 10 + i, Element::Stone);
     ASSERT_TRUE(lumbra->SnapWorld()) << i;
   }
   EXPECT_EQ(lumbra->CreationCount(), 12);
-  EXPECT_EQ(lumbra->creations->order.front(), 0);
-  EXPECT_EQ(lumbra->creations->next, 1);
+  EXPECT_EQ(lumbra->Worlds().creations->order.front(), 0);
+  EXPECT_EQ(lumbra->Worlds().creations->next, 1);
   // A world file that is gone (and its backup) is no longer listed.
   fs::remove(Store().WorldPath(5));
   fs::remove(Store().WorldPath(5) + ".bak");
   lumbra->OpenCreations();
   EXPECT_EQ(lumbra->CreationCount(), 11);
-  for (int slot : lumbra->creations->order) EXPECT_NE(slot, 5);
+  for (int slot : lumbra->Worlds().creations->order) EXPECT_NE(slot, 5);
 }
 
 TEST_F(CreationsTest, ADamagedIndexLosesNoKeptWorld) {
@@ -125,7 +125,7 @@ TEST_F(CreationsTest, ADamagedIndexLosesNoKeptWorld) {
       << Lines();
   // The next snap takes a free slot; slot 0's world is still there and listed.
   SnapScene(ScenePresets::BlankSandbox, 7);
-  EXPECT_EQ(lumbra->creations->order.front(), 3);
+  EXPECT_EQ(lumbra->Worlds().creations->order.front(), 3);
   EXPECT_EQ(Text(Store().WorldPath(0)), kept);
   lumbra->OpenCreations();
   EXPECT_EQ(lumbra->CreationCount(), 4);
@@ -138,7 +138,7 @@ TEST_F(CreationsTest, EmptyPageAndShare) {
   EXPECT_FLOAT_EQ(lumbra->CreationsPageHeight(430), 1 * (210 * 0.8f + 40) + 120);
 
   Key(Engine::Key::Escape);
-  EXPECT_EQ(lumbra->homePage, 0);
+  EXPECT_EQ(lumbra->Home().homePage, 0);
   SnapScene(ScenePresets::BlankSandbox, 3);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(lumbra->SnapWorld());
   EXPECT_FLOAT_EQ(lumbra->CreationsPageHeight(430), 3 * (210 * 0.8f + 40) + 120);
@@ -147,36 +147,36 @@ TEST_F(CreationsTest, EmptyPageAndShare) {
   GoHomePage();
   Key(Engine::Key::W);
   const Rect t = Tile(0);
-  const int scene = lumbra->scene;
+  const int scene = lumbra->Session().scene;
   Click(Vec2(t.x + t.width - 40 + 16, t.y + 10 + 16));
-  EXPECT_TRUE(lumbra->menu);
-  EXPECT_EQ(lumbra->scene, scene);
+  EXPECT_TRUE(lumbra->Home().menu);
+  EXPECT_EQ(lumbra->Session().scene, scene);
   EXPECT_EQ(backend->GetClipboard(), "Made in Zentrel #ZentrelLab");
-  EXPECT_EQ(lumbra->notice, "Copied to the clipboard");
+  EXPECT_EQ(lumbra->Overlay().notice, "Copied to the clipboard");
   // The home button goes back to the first page.
-  const UiLayout& l = lumbra->ui.layout;
+  const UiLayout& l = lumbra->Studio().ui.layout;
   const float width = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 940.0f);
   Click(Vec2((l.UIW - width) / 2 + 24, l.safeTop + 16 + 24));
-  EXPECT_EQ(lumbra->homePage, 0);
-  EXPECT_TRUE(lumbra->menu);
+  EXPECT_EQ(lumbra->Home().homePage, 0);
+  EXPECT_TRUE(lumbra->Home().menu);
 }
 
 TEST_F(CreationsTest, ThumbnailShowsTheContent) {
   SandWorld::Configure(320, 300);
-  lumbra->world = std::make_unique<SandWorld>();
+  lumbra->Session().world = std::make_unique<SandWorld>();
   lumbra->ClearLife();
-  const int W = lumbra->world->Width();
+  const int W = lumbra->Session().world->Width();
   // No content: the whole world.
   Rect r = lumbra->ThumbnailSource(1.25f);
   EXPECT_EQ(r.x, 0);
   EXPECT_EQ(r.width, 1);
   // One grain at the bottom left: 0.4 W wide, fitted to 1.25 : 1, from (0, 0).
-  lumbra->world->Set(2, 1, Element::Sand);
+  lumbra->Session().world->Set(2, 1, Element::Sand);
   r = lumbra->ThumbnailSource(1.25f);
   EXPECT_FLOAT_EQ(r.x, 0);
   EXPECT_FLOAT_EQ(r.y, 0);
   EXPECT_FLOAT_EQ(r.width, 0.4f);
-  EXPECT_FLOAT_EQ(r.height * lumbra->world->Height(), 0.4f * W / 1.25f);
+  EXPECT_FLOAT_EQ(r.height * lumbra->Session().world->Height(), 0.4f * W / 1.25f);
 }
 
 }  // namespace

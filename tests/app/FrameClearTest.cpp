@@ -27,8 +27,8 @@ class FrameClearTest : public AppTest {
     };
     lumbra->StartBlankSandbox();
     PaintSomething();
-    lumbra->menu = false;
-    lumbra->paused = true;
+    lumbra->Home().menu = false;
+    lumbra->Session().paused = true;
     frames(2);
     lumbra->ZoomView(3);  // the view covers the whole field
     frames(2);
@@ -39,22 +39,22 @@ class FrameClearTest : public AppTest {
     lumbra->FitView();
     lumbra->ZoomView(0.4f);  // zoomed out: bands around the world
     frames(2);
-    lumbra->juice.shakeUntil = 1e9f;  // shaken, moving every frame
-    lumbra->juice.shakeStrength = 1;
+    lumbra->Feel().juice.shakeUntil = 1e9f;  // shaken, moving every frame
+    lumbra->Feel().juice.shakeStrength = 1;
     frames(4);
-    lumbra->juice.shakeUntil = 0;
+    lumbra->Feel().juice.shakeUntil = 0;
     frames(1);
-    lumbra->menu = true;  // no world view
+    lumbra->Home().menu = true;  // no world view
     frames(2);
-    lumbra->menu = false;
+    lumbra->Home().menu = false;
     frames(1);
     lumbra->StartScene(0);  // the world replaced
-    lumbra->menu = false;
-    lumbra->paused = true;
+    lumbra->Home().menu = false;
+    lumbra->Session().paused = true;
     frames(2);
     lumbra->ZoomView(2.5f);
     frames(1);
-    lumbra->menu = true;
+    lumbra->Home().menu = true;
     frames(1);
     Stop();
     return shown;

@@ -25,88 +25,88 @@ struct LumbraAudioTest : AppTest {
   void Begin() {
     Start();
     lumbra->StartBlankSandbox();
-    lumbra->paused = false;
+    lumbra->Session().paused = false;
     Frames(2);
   }
-  int MainShots() const { return lumbra->sound->ActiveOneShots(); }
+  int MainShots() const { return lumbra->Feel().sound->ActiveOneShots(); }
 };
 
 TEST_F(LumbraAudioTest, RunningLifeWorldHandsOverItsImpacts) {
   Begin();
-  lumbra->life->QueueImpact("crash", 400, lumbra->worldView.center.x);
+  lumbra->Session().life->QueueImpact("crash", 400, lumbra->Stage().worldView.center.x);
   Frames(1);
-  EXPECT_TRUE(lumbra->life->ImpactEvents().empty());
-  auto& a = *lumbra->audio;
+  EXPECT_TRUE(lumbra->Session().life->ImpactEvents().empty());
+  auto& a = *lumbra->Feel().audio;
   EXPECT_EQ(a.impactVoices[0]->Clip(), a.impactClips[0][0]);  // the crash clip
 }
 
 TEST_F(LumbraAudioTest, BlastAfterClearingTheWorldIsStillHeard) {
   Begin();
-  lumbra->world->Explode(100, 100, 6, false);
+  lumbra->Session().world->Explode(100, 100, 6, false);
   int before = MainShots();
   Frames(1);
   EXPECT_EQ(MainShots(), before + 1);
-  lumbra->world->Explode(120, 100, 6, false);
-  lumbra->world->Explode(140, 100, 6, false);
+  lumbra->Session().world->Explode(120, 100, 6, false);
+  lumbra->Session().world->Explode(140, 100, 6, false);
   Frames(1);
   EXPECT_EQ(MainShots(), before + 2) << "one blast sound for the frame's blasts";
 
-  Lumbra::ClearSandbox(*lumbra->world);  // Backspace: the grid's counts start again
+  Lumbra::ClearSandbox(*lumbra->Session().world);  // Backspace: the grid's counts start again
   Frames(1);
   before = MainShots();
-  lumbra->world->Explode(100, 100, 6, false);
+  lumbra->Session().world->Explode(100, 100, 6, false);
   Frames(1);
   EXPECT_EQ(MainShots(), before + 1);
-  EXPECT_GT(lumbra->juice.chainHeat, 0) << "the chain meter counts the new blast";
+  EXPECT_GT(lumbra->Feel().juice.chainHeat, 0) << "the chain meter counts the new blast";
 
   // A scene swaps the grid; its blasts are heard too.
   lumbra->StartScene(5);
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   Frames(1);
   before = MainShots();
-  lumbra->world->Explode(100, 100, 6, false);
+  lumbra->Session().world->Explode(100, 100, 6, false);
   Frames(1);
   EXPECT_EQ(MainShots(), before + 1);
 }
 
 TEST_F(LumbraAudioTest, BlastHoldsTheWorldBrieflyAndShakesIt) {
   Begin();
-  lumbra->world->Explode(100, 100, 6, false);
+  lumbra->Session().world->Explode(100, 100, 6, false);
   Frames(1);
   EXPECT_TRUE(lumbra->HitStopActive());
   EXPECT_NE(lumbra->WorldShake().x, 0);
-  const int tick = lumbra->world->Tick;
+  const int tick = lumbra->Session().world->Tick;
   Frames(3);  // 0.05 s: held
-  EXPECT_EQ(lumbra->world->Tick, tick);
-  EXPECT_EQ(lumbra->accum, 0);
+  EXPECT_EQ(lumbra->Session().world->Tick, tick);
+  EXPECT_EQ(lumbra->Session().accum, 0);
   Frames(2);
-  EXPECT_GT(lumbra->world->Tick, tick);
+  EXPECT_GT(lumbra->Session().world->Tick, tick);
   Frames(30);  // 0.5 s: the shake has run out
   EXPECT_EQ(lumbra->WorldShake().x, 0);
 
-  lumbra->reducedMotion = true;
-  lumbra->world->Explode(100, 100, 6, false);
+  lumbra->Feel().reducedMotion = true;
+  lumbra->Session().world->Explode(100, 100, 6, false);
   Frames(1);
-  const int t2 = lumbra->world->Tick;
+  const int t2 = lumbra->Session().world->Tick;
   Frames(3);
-  EXPECT_GT(lumbra->world->Tick, t2) << "no hold under reduced motion";
+  EXPECT_GT(lumbra->Session().world->Tick, t2) << "no hold under reduced motion";
   EXPECT_EQ(lumbra->WorldShake().x, 0);
-  EXPECT_GT(lumbra->juice.shakeUntil, lumbra->juice.flashUntil) << "the counters are still followed";
+  EXPECT_GT(lumbra->Feel().juice.shakeUntil, lumbra->Feel().juice.flashUntil) << "the counters are still followed";
 }
 
 TEST_F(LumbraAudioTest, RestoredWorldPlaysNothingOld) {
   Begin();
-  lumbra->world->Explosions = 7;
-  lumbra->world->Burned = 400;
+  lumbra->Session().world->Explosions = 7;
+  lumbra->Session().world->Burned = 400;
   SavedWorld saved = lumbra->Snapshot();
   lumbra->StartBlankSandbox();
   Frames(1);
   lumbra->Restore(saved);
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   const int before = MainShots();
   Frames(2);
   EXPECT_EQ(MainShots(), before);
-  EXPECT_EQ(lumbra->juice.chainHeat, 0);
+  EXPECT_EQ(lumbra->Feel().juice.chainHeat, 0);
   EXPECT_FALSE(lumbra->HitStopActive());
 }
 
@@ -117,18 +117,18 @@ TEST_F(LumbraAudioTest, SoundSwitchesAreSavedAndMuteEverythingNextRun) {
   lumbra->ToggleSound();
   const auto file = UserData() / "audio-settings.json";
   EXPECT_EQ(Text(file), R"({"version":1,"enabled":false,"musicOff":true})");
-  EXPECT_TRUE(lumbra->sound->Mute());
+  EXPECT_TRUE(lumbra->Feel().sound->Mute());
   Restart();
   EXPECT_FALSE(lumbra->SoundEnabled());
-  EXPECT_FALSE(lumbra->audio->musicEnabled);
-  EXPECT_TRUE(lumbra->sound->Mute());
-  for (auto* v : lumbra->audio->impactVoices) EXPECT_TRUE(v->Mute());
+  EXPECT_FALSE(lumbra->Feel().audio->musicEnabled);
+  EXPECT_TRUE(lumbra->Feel().sound->Mute());
+  for (auto* v : lumbra->Feel().audio->impactVoices) EXPECT_TRUE(v->Mute());
   lumbra->SetSoundEnabled(true);
-  EXPECT_FALSE(lumbra->sound->Mute());
+  EXPECT_FALSE(lumbra->Feel().sound->Mute());
 
   // Review capture writes nothing.
   std::filesystem::remove(file);
-  lumbra->captureReview = true;
+  lumbra->Session().captureReview = true;
   lumbra->ToggleSound();
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -137,12 +137,12 @@ TEST_F(LumbraAudioTest, LifeWorldImpactsToysAndRoarsAreHeard) {
   Begin();
   auto life = std::make_unique<ScriptedLife>();
   ScriptedLife& l = *life;
-  lumbra->lifeSounds = std::move(life);
-  const float cx = lumbra->worldView.center.x;
+  lumbra->Feel().lifeSounds = std::move(life);
+  const float cx = lumbra->Stage().worldView.center.x;
   l.impacts = {{"glass", 0.5f, cx}, {"crash", 0.8f, cx}};
   l.toys = {{163, cx, 0, 0, 0}};
   Frames(1);
-  auto& a = *lumbra->audio;
+  auto& a = *lumbra->Feel().audio;
   EXPECT_EQ(a.impactVoices[0]->Clip(), a.impactClips[0][0]);
   EXPECT_EQ(a.impactVoices[1]->Clip(), a.impactClips[1][0]);
   EXPECT_TRUE(a.toyVoices[0]->IsPlaying());
@@ -153,46 +153,46 @@ TEST_F(LumbraAudioTest, LifeWorldImpactsToysAndRoarsAreHeard) {
   l.roars = 1;
   Frames(1);
   EXPECT_EQ(MainShots(), before + 1);
-  lumbra->menu = true;
+  lumbra->Home().menu = true;
   l.roars = 3;
   l.impacts = {{"crash", 0.8f, cx}};
   Frames(1);
   EXPECT_TRUE(l.impacts.empty()) << "drained while nothing plays";
-  lumbra->menu = false;
+  lumbra->Home().menu = false;
   before = MainShots();
   Frames(1);
   EXPECT_EQ(MainShots(), before);
-  EXPECT_EQ(lumbra->heardRoars, 3);
+  EXPECT_EQ(lumbra->Feel().heardRoars, 3);
 }
 
 TEST_F(LumbraAudioTest, PaintingAStrokeStartsItsLoop) {
   Begin();
   lumbra->SelectMaterial(static_cast<int>(Element::Sand));
-  lumbra->stroke = true;
+  lumbra->Studio().stroke = true;
   Frames(3);
-  EXPECT_TRUE(lumbra->audio->paintVoice->IsPlaying());
-  EXPECT_EQ(lumbra->audio->paintVoice->Clip(), lumbra->audio->paintLoopClips[0]);
-  lumbra->stroke = false;
+  EXPECT_TRUE(lumbra->Feel().audio->paintVoice->IsPlaying());
+  EXPECT_EQ(lumbra->Feel().audio->paintVoice->Clip(), lumbra->Feel().audio->paintLoopClips[0]);
+  lumbra->Studio().stroke = false;
   Frames(20);
-  EXPECT_FALSE(lumbra->audio->paintVoice->IsPlaying());
+  EXPECT_FALSE(lumbra->Feel().audio->paintVoice->IsPlaying());
 }
 
 TEST_F(LumbraAudioTest, ToysPlacedInTheSandboxSoundTheirLoops) {
   Begin();
-  const float cx = lumbra->worldView.center.x;
+  const float cx = lumbra->Stage().worldView.center.x;
   lumbra->SelectToken(Lumbra::LifeTokenOffset + 163);  // water tap
   lumbra->PlaceBody(cx, 40);
-  ASSERT_EQ(lumbra->life->Count(), 1);
+  ASSERT_EQ(lumbra->Session().life->Count(), 1);
   Frames(30);
-  auto* tap = lumbra->audio->toyVoices[0];
+  auto* tap = lumbra->Feel().audio->toyVoices[0];
   EXPECT_TRUE(tap->IsPlaying());
   EXPECT_NEAR(tap->Volume(), 0.16f, 0.02f);
-  lumbra->life->Erase(lumbra->life->Creatures()[0].x, lumbra->life->Creatures()[0].y + 1, 4);
+  lumbra->Session().life->Erase(lumbra->Session().life->Creatures()[0].x, lumbra->Session().life->Creatures()[0].y + 1, 4);
   Frames(30);
   EXPECT_FALSE(tap->IsPlaying());
 
   const int before = MainShots();
-  lumbra->life->Roars += 1;
+  lumbra->Session().life->Roars += 1;
   Frames(1);
   EXPECT_EQ(MainShots(), before + 1);
 }

@@ -14,54 +14,54 @@ using Engine::Vec2;
 
 class LifeAppTest : public SandboxInputTest {
  protected:
-  LifeWorld& Life() { return *lumbra->life; }
+  LifeWorld& Life() { return *lumbra->Session().life; }
   std::string Bodies() { return BodyRecords::ToJson(Life().Snapshot()).dump(); }
 };
 
 TEST_F(LifeAppTest, PointerAndReturnPlaceTheSelectedSpeciesWithTheirNotices) {
   lumbra->SelectToken(Lumbra::LifeTokenOffset + 3);
-  EXPECT_EQ(lumbra->notice, std::string(LifeWorld::SpeciesOf(3).Behaviour));
+  EXPECT_EQ(lumbra->Overlay().notice, std::string(LifeWorld::SpeciesOf(3).Behaviour));
   const Vec2 at{400, 300};
   const Vec2 cell = CellAt(at);
   Tap(at);
   ASSERT_EQ(Life().Count(), 1);
-  EXPECT_EQ(lumbra->notice, "Red deer placed");
+  EXPECT_EQ(lumbra->Overlay().notice, "Red deer placed");
   EXPECT_NEAR(Life().Creatures()[0].x, cell.x, 0.01f);
   EXPECT_NEAR(Life().Creatures()[0].homeY, cell.y, 0.01f);
   EXPECT_EQ(LifeWorld::BodyScale, 2);  // the sandbox's body scale
 
   // The keyboard cursor places at the cursor.
-  lumbra->keyboard = true;
-  lumbra->cursor = {900, 150};
+  lumbra->Studio().keyboard = true;
+  lumbra->Studio().cursor = {900, 150};
   backend->PressKey(Next(), Key::Return);
   Frames(1);
   ASSERT_EQ(Life().Count(), 2);
   EXPECT_EQ(Life().Creatures()[1].x, 900);
-  lumbra->keyboard = false;
+  lumbra->Studio().keyboard = false;
 
   // A fish needs water under the pointer.
   lumbra->SelectToken(Lumbra::LifeTokenOffset + 0);
   Tap(at);
-  EXPECT_EQ(lumbra->notice, "Place fish inside a pool of water.");
+  EXPECT_EQ(lumbra->Overlay().notice, "Place fish inside a pool of water.");
   EXPECT_EQ(Life().Count(), 2);
-  lumbra->world->Paint(static_cast<int>(cell.x), static_cast<int>(cell.y), 6, Element::Water);
+  lumbra->Session().world->Paint(static_cast<int>(cell.x), static_cast<int>(cell.y), 6, Element::Water);
   Tap(at);
-  EXPECT_EQ(lumbra->notice, "Goldfish placed");
+  EXPECT_EQ(lumbra->Overlay().notice, "Goldfish placed");
 
   // An aiming toy turns around when tapped again.
   lumbra->SelectToken(Lumbra::LifeTokenOffset + 166);
   const Vec2 fanAt{700, 300};
   Tap(fanAt);
-  EXPECT_EQ(lumbra->notice, "Wind fan placed \u00b7 tap it again to turn it around");
+  EXPECT_EQ(lumbra->Overlay().notice, "Wind fan placed \u00b7 tap it again to turn it around");
   const int count = Life().Count();
   const float facing = Life().Creatures().back().direction;
   Tap(fanAt);
-  EXPECT_EQ(lumbra->notice, "Wind fan turned around");
+  EXPECT_EQ(lumbra->Overlay().notice, "Wind fan turned around");
   EXPECT_EQ(Life().Count(), count);
   EXPECT_EQ(Life().Creatures().back().direction, -facing);
 
   // A selection from outside data that names no species places nothing.
-  lumbra->selectedLife = 172;
+  lumbra->Studio().selectedLife = 172;
   Tap(at);
   lumbra->PlaceBody(10, 10);
   EXPECT_EQ(Life().Count(), count);
@@ -71,7 +71,7 @@ TEST_F(LifeAppTest, PointerAndReturnPlaceTheSelectedSpeciesWithTheirNotices) {
 
   // Erasing takes the bodies under the brush.
   lumbra->SelectMaterial(0);
-  lumbra->brush = 4;
+  lumbra->Studio().brush = 4;
   Tap(fanAt);
   EXPECT_EQ(Life().Count(), count - 1);
 }
@@ -80,7 +80,7 @@ TEST_F(LifeAppTest, BodiesLiveInTheFrameLoopAndBackspaceClearsThem) {
   lumbra->SelectToken(Lumbra::LifeTokenOffset + 7);
   Tap({400, 300});
   ASSERT_EQ(Life().Count(), 1);
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   Frames(20);
   EXPECT_GT(Life().Creatures()[0].age, 0.2f);
   Life().Eaten = 4;
@@ -102,14 +102,14 @@ class LifeSaveAppTest : public AppTest {
     options.height = 600;
     Start();
     lumbra->StartBlankSandbox();
-    lumbra->paused = true;
+    lumbra->Session().paused = true;
   }
-  LifeWorld& Life() { return *lumbra->life; }
+  LifeWorld& Life() { return *lumbra->Session().life; }
   std::string Bodies() { return BodyRecords::ToJson(Life().Snapshot()).dump(); }
 };
 
 TEST_F(LifeSaveAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
-  SandWorld& w = *lumbra->world;
+  SandWorld& w = *lumbra->Session().world;
   w.Rect(0, 0, w.Width(), 10, Element::Stone);
   ASSERT_GE(w.Width(), 300) << w.Height();
   w.Rect(20, 10, 120, 30, Element::Water);
@@ -134,7 +134,7 @@ TEST_F(LifeSaveAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
 
   const std::string text = lumbra->Snapshot().ToJson();
   step(300);
-  const std::int64_t hash = lumbra->world->Hash();
+  const std::int64_t hash = lumbra->Session().world->Hash();
   const std::string bodies = Bodies();
   const std::vector<std::int32_t> stats = Life().SaveStats();
   EXPECT_GT(Life().Eaten, 0);
@@ -144,7 +144,7 @@ TEST_F(LifeSaveAppTest, SavedWorldWithBodiesLoadsAndStepsAsTheOriginal) {
   EXPECT_EQ(SavedWorld::FromJson(lumbra->Snapshot().ToJson()).ToJson(), text);
   lumbra->RebuildGeometry();
   step(300);
-  EXPECT_EQ(lumbra->world->Hash(), hash);
+  EXPECT_EQ(lumbra->Session().world->Hash(), hash);
   EXPECT_EQ(Bodies(), bodies);
   EXPECT_EQ(Life().SaveStats(), stats);
 }
@@ -160,7 +160,7 @@ TEST_F(LifeSaveAppTest, DamagedBodyRecordsNeverReplaceTheRunningWorld) {
   for (int i = 0; i < 5; ++i) lumbra->StepSimulation();
   const SavedWorld good = lumbra->Snapshot();
   const std::string text = good.ToJson();
-  const std::int64_t hash = lumbra->world->Hash();
+  const std::int64_t hash = lumbra->Session().world->Hash();
   const std::string bodies = Bodies();
 
   struct Bad {
@@ -191,7 +191,7 @@ TEST_F(LifeSaveAppTest, DamagedBodyRecordsNeverReplaceTheRunningWorld) {
     } catch (const std::exception& e) {
       EXPECT_STREQ(e.what(), b.message) << b.name;
     }
-    EXPECT_EQ(lumbra->world->Hash(), hash) << b.name;
+    EXPECT_EQ(lumbra->Session().world->Hash(), hash) << b.name;
     EXPECT_EQ(Bodies(), bodies) << b.name;
   }
 
@@ -201,7 +201,7 @@ TEST_F(LifeSaveAppTest, DamagedBodyRecordsNeverReplaceTheRunningWorld) {
   Life().Creatures()[0].cooldown = NAN;
   lumbra->Save();
   EXPECT_EQ(Text(UserData() / "mobile-experiment.json"), saved);
-  EXPECT_FALSE(lumbra->modal.empty());
+  EXPECT_FALSE(lumbra->Overlay().modal.empty());
 }
 
 }  // namespace

@@ -16,43 +16,43 @@ class WorldSaveTest : public AppTest {
     PaintSomething();
     Frames(frames);
   }
-  std::int64_t Hash() const { return lumbra->world->Hash(); }
+  std::int64_t Hash() const { return lumbra->Session().world->Hash(); }
   std::string Rejected() const { return "The saved world could not be read. Your current world is unchanged."; }
 };
 
 TEST_F(WorldSaveTest, SaveQuitStartAndResumeGiveTheSameWorld) {
   Start();
   Play(90);
-  lumbra->brush = 7;
-  lumbra->playback = 2;
+  lumbra->Studio().brush = 7;
+  lumbra->Session().playback = 2;
   std::int64_t hash = Hash();
-  int tick = lumbra->world->Tick;
-  std::uint32_t seed = lumbra->world->seed;
+  int tick = lumbra->Session().world->Tick;
+  std::uint32_t seed = lumbra->Session().world->seed;
   Stop();  // quitting autosaves
   ASSERT_TRUE(fs::exists(ResumeFile()));
 
   Start();
   EXPECT_TRUE(lumbra->HasResume());
-  EXPECT_TRUE(lumbra->menu);
+  EXPECT_TRUE(lumbra->Home().menu);
   lumbra->ResumeWorld();
   EXPECT_EQ(Hash(), hash);
-  EXPECT_EQ(lumbra->world->Tick, tick);
-  EXPECT_EQ(lumbra->world->seed, seed);
-  EXPECT_EQ(lumbra->brush, 7);
-  EXPECT_EQ(lumbra->playback, 2);
-  EXPECT_EQ(lumbra->scene, 4);
-  EXPECT_FALSE(lumbra->menu);
-  EXPECT_FALSE(lumbra->paused);  // a sandbox runs at once
-  EXPECT_TRUE(lumbra->sessionStarted);
-  EXPECT_EQ(lumbra->notice, "World restored \xC2\xB7 paused");
-  EXPECT_NEAR(lumbra->nextAutosave, app->UnscaledTime() + 30, 1e-3);
+  EXPECT_EQ(lumbra->Session().world->Tick, tick);
+  EXPECT_EQ(lumbra->Session().world->seed, seed);
+  EXPECT_EQ(lumbra->Studio().brush, 7);
+  EXPECT_EQ(lumbra->Session().playback, 2);
+  EXPECT_EQ(lumbra->Session().scene, 4);
+  EXPECT_FALSE(lumbra->Home().menu);
+  EXPECT_FALSE(lumbra->Session().paused);  // a sandbox runs at once
+  EXPECT_TRUE(lumbra->Session().sessionStarted);
+  EXPECT_EQ(lumbra->Overlay().notice, "World restored \xC2\xB7 paused");
+  EXPECT_NEAR(lumbra->Session().nextAutosave, app->UnscaledTime() + 30, 1e-3);
 
   // The resumed world goes on exactly as the saved one would have.
-  SandWorld reference(*lumbra->world);
+  SandWorld reference(*lumbra->Session().world);
   for (int i = 0; i < 20; ++i) reference.Step();
-  lumbra->playback = 1;
+  lumbra->Session().playback = 1;
   Frames(30);
-  EXPECT_EQ(lumbra->world->Tick, reference.Tick);
+  EXPECT_EQ(lumbra->Session().world->Tick, reference.Tick);
   EXPECT_EQ(Hash(), reference.Hash());
 }
 
@@ -60,9 +60,9 @@ TEST_F(WorldSaveTest, ManualSlotSavesAndLoads) {
   Start();
   Play(30);
   lumbra->Load();
-  EXPECT_EQ(lumbra->notice, "No saved world yet");
+  EXPECT_EQ(lumbra->Overlay().notice, "No saved world yet");
   lumbra->Save();
-  EXPECT_EQ(lumbra->notice, "World saved on this device");
+  EXPECT_EQ(lumbra->Overlay().notice, "World saved on this device");
   EXPECT_TRUE(lumbra->HasSavedWorld());
   std::int64_t saved = Hash();
   Frames(30);
@@ -70,10 +70,10 @@ TEST_F(WorldSaveTest, ManualSlotSavesAndLoads) {
   std::int64_t later = Hash();
   lumbra->Load();
   EXPECT_EQ(Hash(), saved);
-  EXPECT_TRUE(lumbra->paused);  // a loaded world waits for the player
-  ASSERT_TRUE(lumbra->undo.has_value());
-  EXPECT_EQ(lumbra->undo->tick, lumbra->world->Tick + 20);  // undo holds the world before the load
-  lumbra->Restore(*lumbra->undo);
+  EXPECT_TRUE(lumbra->Session().paused);  // a loaded world waits for the player
+  ASSERT_TRUE(lumbra->Session().undo.has_value());
+  EXPECT_EQ(lumbra->Session().undo->tick, lumbra->Session().world->Tick + 20);  // undo holds the world before the load
+  lumbra->Restore(*lumbra->Session().undo);
   EXPECT_EQ(Hash(), later);
 }
 
@@ -82,15 +82,15 @@ TEST_F(WorldSaveTest, ARecordWithoutItsSizeLoadsAtTheGridSize) {
   Play(20);
   lumbra->Save();
   const std::int64_t saved = Hash();
-  nlohmann::ordered_json record = nlohmann::ordered_json::parse(Text(lumbra->savePath));
+  nlohmann::ordered_json record = nlohmann::ordered_json::parse(Text(lumbra->Session().savePath));
   record.erase("width");
   record.erase("height");
-  fs::remove(lumbra->savePath + ".bak");
-  Put(lumbra->savePath, record.dump());
+  fs::remove(lumbra->Session().savePath + ".bak");
+  Put(lumbra->Session().savePath, record.dump());
   Frames(10);
   ASSERT_NE(Hash(), saved);
   lumbra->Load();
-  EXPECT_EQ(lumbra->notice, "World restored \u00b7 paused");
+  EXPECT_EQ(lumbra->Overlay().notice, "World restored \u00b7 paused");
   EXPECT_EQ(Hash(), saved);
 }
 
@@ -117,7 +117,7 @@ TEST_F(WorldSaveTest, WriteCutShortStillReadsThePreviousWorld) {
   ASSERT_NE(Hash(), previous);
   // The next autosave stops right after writing its temporary file; the app dies with it.
   Put(ResumeFile() + ".tmp", lumbra->Snapshot().ToJson());
-  lumbra->captureReview = true;  // no save on the way out
+  lumbra->Session().captureReview = true;  // no save on the way out
   Stop();
   Start();
   lumbra->ResumeWorld();
@@ -125,7 +125,7 @@ TEST_F(WorldSaveTest, WriteCutShortStillReadsThePreviousWorld) {
 
   // Stopped between removing the file and moving the temporary file into place: only the
   // backup holds the world.
-  lumbra->captureReview = true;
+  lumbra->Session().captureReview = true;
   Stop();
   fs::remove(ResumeFile());
   Put(ResumeFile() + ".bak", previousText);
@@ -138,7 +138,7 @@ TEST_F(WorldSaveTest, WriteCutShortStillReadsThePreviousWorld) {
   // The next write replaces the stale temporary file.
   lumbra->Autosave(false);
   EXPECT_FALSE(fs::exists(ResumeFile() + ".tmp"));
-  EXPECT_EQ(SavedWorld::FromJson(Text(ResumeFile())).tick, lumbra->world->Tick);
+  EXPECT_EQ(SavedWorld::FromJson(Text(ResumeFile())).tick, lumbra->Session().world->Tick);
 }
 
 TEST_F(WorldSaveTest, DamagedResumeFileFallsBackToTheBackupAndRestoresIt) {
@@ -149,7 +149,7 @@ TEST_F(WorldSaveTest, DamagedResumeFileFallsBackToTheBackupAndRestoresIt) {
   Frames(40);
   lumbra->Autosave(false);
   std::string backup = Text(ResumeFile() + ".bak");
-  lumbra->captureReview = true;
+  lumbra->Session().captureReview = true;
   Stop();
 
   struct Damage {
@@ -168,9 +168,9 @@ TEST_F(WorldSaveTest, DamagedResumeFileFallsBackToTheBackupAndRestoresIt) {
     Start();
     lumbra->ResumeWorld();
     EXPECT_EQ(Hash(), first) << d.name;
-    EXPECT_EQ(lumbra->modal, "") << d.name;
+    EXPECT_EQ(lumbra->Overlay().modal, "") << d.name;
     EXPECT_EQ(Text(ResumeFile()), backup) << d.name;
-    lumbra->captureReview = true;
+    lumbra->Session().captureReview = true;
     Stop();
   }
 }
@@ -179,7 +179,7 @@ TEST_F(WorldSaveTest, BadRecordNeverReplacesTheRunningWorld) {
   Start();
   Play(30);
   std::int64_t running = Hash();
-  int tick = lumbra->world->Tick;
+  int tick = lumbra->Session().world->Tick;
   SavedWorld good = lumbra->Snapshot();
   const int width = SandWorld::W, height = SandWorld::H;
 
@@ -213,11 +213,11 @@ TEST_F(WorldSaveTest, BadRecordNeverReplacesTheRunningWorld) {
     // The same record on disk, main file and backup: the player is told, nothing changes.
     Put(ResumeFile(), s.ToJson());
     Put(ResumeFile() + ".bak", s.ToJson());
-    lumbra->modal.clear();
+    lumbra->Overlay().modal.clear();
     EXPECT_FALSE(lumbra->LoadWorld(ResumeFile())) << b.name;
-    EXPECT_EQ(lumbra->modal, Rejected()) << b.name;
+    EXPECT_EQ(lumbra->Overlay().modal, Rejected()) << b.name;
     EXPECT_EQ(Hash(), running) << b.name;
-    EXPECT_EQ(lumbra->world->Tick, tick) << b.name;
+    EXPECT_EQ(lumbra->Session().world->Tick, tick) << b.name;
   }
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Saved world rejected: No readable saved state"));
 }
@@ -239,21 +239,21 @@ TEST_F(WorldSaveTest, RestoreTakesSettingsFromTheRecordWithinTheirRanges) {
     s.brushRadius = c.brushRadius;
     s.playback = c.playback;
     lumbra->Restore(s);
-    EXPECT_EQ(lumbra->brush, c.brush) << c.brushRadius;
-    EXPECT_FLOAT_EQ(lumbra->playback, c.speed) << c.playback;
+    EXPECT_EQ(lumbra->Studio().brush, c.brush) << c.brushRadius;
+    EXPECT_FLOAT_EQ(lumbra->Session().playback, c.speed) << c.playback;
   }
   // Progress bits are never lost to an older world.
-  lumbra->progress = 4;
+  lumbra->Session().progress = 4;
   SavedWorld older = base;
   older.progress = 1;
   lumbra->Restore(older);
-  EXPECT_EQ(lumbra->progress, 5);
-  EXPECT_EQ(lumbra->paintActions, 1);
-  EXPECT_EQ(lumbra->gardenGuidePhase, 3);
-  EXPECT_TRUE(lumbra->paused);
-  EXPECT_FALSE(lumbra->menu);
-  EXPECT_EQ(lumbra->worldView.zoom, 1);
-  EXPECT_EQ(lumbra->worldView.center.x, lumbra->world->Width() / 2.0f);
+  EXPECT_EQ(lumbra->Session().progress, 5);
+  EXPECT_EQ(lumbra->Session().paintActions, 1);
+  EXPECT_EQ(lumbra->Guide().gardenGuidePhase, 3);
+  EXPECT_TRUE(lumbra->Session().paused);
+  EXPECT_FALSE(lumbra->Home().menu);
+  EXPECT_EQ(lumbra->Stage().worldView.zoom, 1);
+  EXPECT_EQ(lumbra->Stage().worldView.center.x, lumbra->Session().world->Width() / 2.0f);
 }
 
 TEST_F(WorldSaveTest, WorldOfAnotherSizeIsRefittedToTheScreen) {
@@ -266,10 +266,10 @@ TEST_F(WorldSaveTest, WorldOfAnotherSizeIsRefittedToTheScreen) {
   SavedWorld s(wide.Save(4, false, 0));
   SandWorld::Configure(320, 300);
   lumbra->Restore(s);
-  EXPECT_EQ(lumbra->world->Width(), width);
-  EXPECT_EQ(lumbra->world->Height(), height);
+  EXPECT_EQ(lumbra->Session().world->Width(), width);
+  EXPECT_EQ(lumbra->Session().world->Height(), height);
   EXPECT_EQ(SandWorld::W, width);
-  EXPECT_EQ(lumbra->world->Count(Element::Sand), wide.Count(Element::Sand));
+  EXPECT_EQ(lumbra->Session().world->Count(Element::Sand), wide.Count(Element::Sand));
 }
 
 TEST_F(WorldSaveTest, AutosaveWritesNothingWithoutAWorldInPlay) {
@@ -277,7 +277,7 @@ TEST_F(WorldSaveTest, AutosaveWritesNothingWithoutAWorldInPlay) {
   lumbra->Autosave(false);
   EXPECT_FALSE(fs::exists(ResumeFile()));
   lumbra->StartBlankSandbox();
-  lumbra->captureReview = true;
+  lumbra->Session().captureReview = true;
   lumbra->Autosave(false);
   lumbra->Save();
   EXPECT_FALSE(fs::exists(ResumeFile()));
@@ -288,22 +288,22 @@ TEST_F(WorldSaveTest, FailedWritesAreReported) {
   Start();
   Play(5);
   fs::create_directories(ResumeFile() + ".tmp");  // the temporary file cannot be written
-  fs::create_directories(lumbra->savePath + ".tmp");
+  fs::create_directories(lumbra->Session().savePath + ".tmp");
   lumbra->Autosave(false);
-  EXPECT_TRUE(lumbra->storageUnavailable);
+  EXPECT_TRUE(lumbra->Session().storageUnavailable);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Autosave failed: "));
-  EXPECT_EQ(lumbra->notice, "Could not save on this device");
+  EXPECT_EQ(lumbra->Overlay().notice, "Could not save on this device");
   // The failure is shown on the sheet once, not again at every failed autosave.
-  EXPECT_EQ(lumbra->modal, "Could not save on this device");
-  lumbra->modal.clear();
+  EXPECT_EQ(lumbra->Overlay().modal, "Could not save on this device");
+  lumbra->Overlay().modal.clear();
   lumbra->Autosave(false);
-  EXPECT_EQ(lumbra->modal, "");
+  EXPECT_EQ(lumbra->Overlay().modal, "");
   lumbra->Save();
-  EXPECT_EQ(lumbra->modal, "Could not save this world. Please check available device storage.");
+  EXPECT_EQ(lumbra->Overlay().modal, "Could not save this world. Please check available device storage.");
   fs::remove_all(ResumeFile() + ".tmp");
   lumbra->Autosave(false);
-  EXPECT_FALSE(lumbra->storageUnavailable);  // a good save clears the warning
-  lumbra->captureReview = true;
+  EXPECT_FALSE(lumbra->Session().storageUnavailable);  // a good save clears the warning
+  lumbra->Session().captureReview = true;
 }
 
 // The timed autosave copies the world on the main thread and writes it in the background: the
@@ -312,31 +312,31 @@ TEST_F(WorldSaveTest, FailedWritesAreReported) {
 TEST_F(WorldSaveTest, BackgroundAutosaveWritesTheQueuedCopyAndReportsFailures) {
   Start();
   Play(5);
-  const int tick = lumbra->world->Tick;
+  const int tick = lumbra->Session().world->Tick;
   lumbra->QueueAutosave(false);
-  const int up = lumbra->world->Id(lumbra->world->Width() / 2, lumbra->world->Height() - 5);
-  ASSERT_NE(lumbra->world->cells[static_cast<std::size_t>(up)], Code(Element::Stone));
-  lumbra->world->cells[static_cast<std::size_t>(up)] = Code(Element::Stone);  // after the copy was taken
+  const int up = lumbra->Session().world->Id(lumbra->Session().world->Width() / 2, lumbra->Session().world->Height() - 5);
+  ASSERT_NE(lumbra->Session().world->cells[static_cast<std::size_t>(up)], Code(Element::Stone));
+  lumbra->Session().world->cells[static_cast<std::size_t>(up)] = Code(Element::Stone);  // after the copy was taken
   Frames(3);
   lumbra->SettleSaves(true);
   SavedWorld saved = SavedWorld::FromJson(Text(ResumeFile()));
   EXPECT_EQ(saved.tick, tick);
   EXPECT_NE(saved.cells[static_cast<std::size_t>(up)], Code(Element::Stone));
-  EXPECT_FALSE(lumbra->storageUnavailable);
+  EXPECT_FALSE(lumbra->Session().storageUnavailable);
 
   fs::create_directories(ResumeFile() + ".tmp");
   lumbra->QueueAutosave(false);
   lumbra->SettleSaves(true);
-  EXPECT_TRUE(lumbra->storageUnavailable);
+  EXPECT_TRUE(lumbra->Session().storageUnavailable);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Autosave failed: "));
-  EXPECT_EQ(lumbra->notice, "Could not save on this device");
+  EXPECT_EQ(lumbra->Overlay().notice, "Could not save on this device");
   fs::remove_all(ResumeFile() + ".tmp");
 
   Frames(2);
   lumbra->OnApplicationQuit();
-  EXPECT_EQ(SavedWorld::FromJson(Text(ResumeFile())).tick, lumbra->world->Tick);
-  EXPECT_FALSE(lumbra->storageUnavailable);
-  EXPECT_TRUE(lumbra->saveWriter->Idle());
+  EXPECT_EQ(SavedWorld::FromJson(Text(ResumeFile())).tick, lumbra->Session().world->Tick);
+  EXPECT_FALSE(lumbra->Session().storageUnavailable);
+  EXPECT_TRUE(lumbra->Session().saveWriter->Idle());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(LumbraServicesTest, TapsOnTheConsentDialogStayWithTheDialog) {
   Start({"-vq-region", "DE"});
   GameServices::Initialize(Morrowick::GameServices::GameServicesConfig{});
   lumbra->StartBlankSandbox();
-  const float brand = lumbra->brandStart;
+  const float brand = lumbra->Home().brandStart;
   Frames(45);  // 0.75 s: the dialog is up and the title splash could be skipped
   ASSERT_NE(ConsentDialog::Open(), nullptr);
   EXPECT_TRUE(lumbra->KitOverlayOpen());
@@ -49,13 +49,13 @@ TEST_F(LumbraServicesTest, TapsOnTheConsentDialogStayWithTheDialog) {
   ClickAt(Centre("Reject all"));
   EXPECT_EQ(ConsentDialog::Open(), nullptr);
   EXPECT_FALSE(lumbra->KitOverlayOpen());
-  EXPECT_EQ(lumbra->brandStart, brand);  // neither tap skipped the title splash
+  EXPECT_EQ(lumbra->Home().brandStart, brand);  // neither tap skipped the title splash
   EXPECT_TRUE(lumbra->SplashRunning());
-  EXPECT_EQ(lumbra->paintActions, 0);
+  EXPECT_EQ(lumbra->Session().paintActions, 0);
   EXPECT_TRUE(GameServices::Consent().IsResolved());
 
   ClickAt({20, 20});  // with the dialog gone the tap reaches the game again
-  EXPECT_LT(lumbra->brandStart, brand);
+  EXPECT_LT(lumbra->Home().brandStart, brand);
 }
 
 TEST_F(LumbraServicesTest, TitleSplashStartsWhenTheStudioSplashEndsAndItsSkipTapStaysThere) {
@@ -65,16 +65,16 @@ TEST_F(LumbraServicesTest, TitleSplashStartsWhenTheStudioSplashEndsAndItsSkipTap
   lumbra->BeginSplash();  // as at start; the fixture starts without it
   StudioSplash::Begin({});
   Frames(30);
-  const float held = lumbra->brandStart;
+  const float held = lumbra->Home().brandStart;
   Frames(30);
-  EXPECT_GT(lumbra->brandStart, held);  // the title splash waits at its start
+  EXPECT_GT(lumbra->Home().brandStart, held);  // the title splash waits at its start
   ClickAt({static_cast<float>(options.width) / 2, static_cast<float>(options.height) / 2});
   ASSERT_TRUE(StudioSplash::Runner()->Fading());
   Frames(20);
   ASSERT_FALSE(StudioSplash::IsPlaying());
-  const float started = lumbra->brandStart;
+  const float started = lumbra->Home().brandStart;
   Frames(2);
-  EXPECT_EQ(lumbra->brandStart, started);  // now its clock runs, whole and unskipped
+  EXPECT_EQ(lumbra->Home().brandStart, started);  // now its clock runs, whole and unskipped
   EXPECT_TRUE(lumbra->SplashRunning());
 }
 

@@ -8,21 +8,21 @@ namespace fs = std::filesystem;
 
 TEST_F(AppTest, StartsOnTheHomeMenuWithStorageUnderThePersistentFolder) {
   Start();
-  EXPECT_EQ(fs::path(lumbra->root), dir / "data");
+  EXPECT_EQ(fs::path(lumbra->Session().root), dir / "data");
   EXPECT_TRUE(fs::is_directory(UserData()));
   EXPECT_FALSE(fs::exists(dir / "data" / "Evidence"));
-  EXPECT_EQ(fs::path(lumbra->savePath), UserData() / "mobile-experiment.json");
-  EXPECT_TRUE(lumbra->menu);
-  EXPECT_FALSE(lumbra->sessionStarted);
-  EXPECT_EQ(lumbra->scene, 0);
-  EXPECT_EQ(lumbra->world->Width(), 320);
-  EXPECT_EQ(lumbra->world->Height(), 300);
-  EXPECT_EQ(lumbra->brandStart, -100);  // no splash with -vq-no-splash
+  EXPECT_EQ(fs::path(lumbra->Session().savePath), UserData() / "mobile-experiment.json");
+  EXPECT_TRUE(lumbra->Home().menu);
+  EXPECT_FALSE(lumbra->Session().sessionStarted);
+  EXPECT_EQ(lumbra->Session().scene, 0);
+  EXPECT_EQ(lumbra->Session().world->Width(), 320);
+  EXPECT_EQ(lumbra->Session().world->Height(), 300);
+  EXPECT_EQ(lumbra->Home().brandStart, -100);  // no splash with -vq-no-splash
   EXPECT_EQ(app->TargetFrameRate(), 60);
-  EXPECT_NE(lumbra->font, nullptr);  // the system's fonts-inter
-  EXPECT_NE(lumbra->bold, nullptr);
-  ASSERT_NE(lumbra->sound, nullptr);
-  EXPECT_FLOAT_EQ(lumbra->sound->Volume(), 0.22f);
+  EXPECT_NE(lumbra->Studio().font, nullptr);  // the system's fonts-inter
+  EXPECT_NE(lumbra->Studio().bold, nullptr);
+  ASSERT_NE(lumbra->Feel().sound, nullptr);
+  EXPECT_FLOAT_EQ(lumbra->Feel().sound->Volume(), 0.22f);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "MOBILE_ROOT " + (dir / "data").string()));
 }
 
@@ -44,12 +44,12 @@ TEST_F(AppTest, DesktopRootIsTheNearestFolderHoldingTheMarker) {
 TEST_F(AppTest, ADataFolderNamedOnTheCommandLineWinsOverTheMarker) {
   Put(dir / "install" / "AGENTS.md", "marker");
   Start();
-  EXPECT_EQ(fs::path(lumbra->root), dir / "install");
+  EXPECT_EQ(fs::path(lumbra->Session().root), dir / "install");
   dataDirChosen = true;
   Restart();
-  EXPECT_EQ(fs::path(lumbra->root), dir / "data");
+  EXPECT_EQ(fs::path(lumbra->Session().root), dir / "data");
   EXPECT_EQ(app->StorageRootPath(), dir / "data");
-  EXPECT_EQ(fs::path(lumbra->savePath), UserData() / "mobile-experiment.json");
+  EXPECT_EQ(fs::path(lumbra->Session().savePath), UserData() / "mobile-experiment.json");
 }
 
 TEST_F(AppTest, DiagnosticsCreateTheEvidenceFolder) {
@@ -60,9 +60,9 @@ TEST_F(AppTest, DiagnosticsCreateTheEvidenceFolder) {
 TEST_F(AppTest, StorageThatCannotBeCreatedIsReportedAndStartUpGoesOn) {
   Put(dir / "data", "a file where the folder should be");
   Start();
-  EXPECT_TRUE(lumbra->storageUnavailable);
+  EXPECT_TRUE(lumbra->Session().storageUnavailable);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Local storage unavailable: "));
-  EXPECT_TRUE(lumbra->menu);
+  EXPECT_TRUE(lumbra->Home().menu);
 }
 
 TEST_F(AppTest, ProgressFileRestoresTheGoalBits) {
@@ -76,28 +76,28 @@ TEST_F(AppTest, ProgressFileRestoresTheGoalBits) {
   }
   Put(UserData() / "mobile-progress.txt", "5");
   Start();
-  EXPECT_EQ(lumbra->progress, 5);
+  EXPECT_EQ(lumbra->Session().progress, 5);
   // A write cut short between removing the file and moving the new one in keeps the bits.
   Stop();
   fs::rename(UserData() / "mobile-progress.txt", UserData() / "mobile-progress.txt.bak");
   Start();
-  EXPECT_EQ(lumbra->progress, 5);
+  EXPECT_EQ(lumbra->Session().progress, 5);
   Stop();
   Put(UserData() / "mobile-progress.txt", "abc");
   fs::remove(UserData() / "mobile-progress.txt.bak");
   Start();
-  EXPECT_EQ(lumbra->progress, 0);
+  EXPECT_EQ(lumbra->Session().progress, 0);
 }
 
 TEST_F(AppTest, TitleSplashHoldsTheFrameAndATapCutsItShort) {
   Start({});
-  EXPECT_GE(lumbra->brandStart, 0);
+  EXPECT_GE(lumbra->Home().brandStart, 0);
   lumbra->StartBlankSandbox();
   Frames(30);  // 0.5 s: too early to skip
   backend->Click(31, {100, 100});
   Frames(2);
   EXPECT_TRUE(lumbra->SplashRunning());
-  EXPECT_EQ(lumbra->world->Tick, 0);  // the world waits behind the splash
+  EXPECT_EQ(lumbra->Session().world->Tick, 0);  // the world waits behind the splash
   Frames(10);  // past 0.65 s
   backend->Click(app->FrameCount() + 1, {100, 100});
   Frames(1);
@@ -105,7 +105,7 @@ TEST_F(AppTest, TitleSplashHoldsTheFrameAndATapCutsItShort) {
   Frames(8);
   EXPECT_FALSE(lumbra->SplashRunning());
   Frames(10);
-  EXPECT_GT(lumbra->world->Tick, 0);
+  EXPECT_GT(lumbra->Session().world->Tick, 0);
 }
 
 TEST_F(AppTest, ReducedMotionSplashIsShorter) {
@@ -122,32 +122,32 @@ TEST_F(AppTest, HostMessagesReachTheMainComponent) {
   lumbra->StartBlankSandbox();
   backend->SendHostMessage(1, "Lumbra", "SetReducedMotion", "true");
   Frames(1);
-  EXPECT_FALSE(lumbra->reducedMotion);
+  EXPECT_FALSE(lumbra->Feel().reducedMotion);
   backend->SendHostMessage(2, "Lumbra", "SetReducedMotion", "1");
   Frames(1);
-  EXPECT_TRUE(lumbra->reducedMotion);
+  EXPECT_TRUE(lumbra->Feel().reducedMotion);
 
-  lumbra->stroke = true;
+  lumbra->Studio().stroke = true;
   backend->SendHostMessage(3, "Lumbra", "PauseFromHost");
   Frames(1);
-  EXPECT_TRUE(lumbra->paused);
-  EXPECT_FALSE(lumbra->stroke);
+  EXPECT_TRUE(lumbra->Session().paused);
+  EXPECT_FALSE(lumbra->Studio().stroke);
   EXPECT_TRUE(fs::exists(ResumeFile()));
   backend->SendHostMessage(4, "Lumbra", "ResumeFromHost");
   Frames(1);
-  EXPECT_TRUE(lumbra->paused);  // the player resumes the world, not the host
+  EXPECT_TRUE(lumbra->Session().paused);  // the player resumes the world, not the host
 
   backend->SendHostMessage(5, "Lumbra", "SaveFailedFromBrowser", "quota");
   Frames(1);
-  EXPECT_TRUE(lumbra->storageUnavailable);
-  EXPECT_EQ(lumbra->notice, "Could not save on this device");
+  EXPECT_TRUE(lumbra->Session().storageUnavailable);
+  EXPECT_EQ(lumbra->Overlay().notice, "Could not save on this device");
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Browser could not persist the world: quota"));
 
   fs::remove(ResumeFile());
   backend->SendHostMessage(6, "Lumbra", "SaveFromHost");
   Frames(1);
   EXPECT_TRUE(fs::exists(ResumeFile()));
-  EXPECT_FALSE(lumbra->storageUnavailable);
+  EXPECT_FALSE(lumbra->Session().storageUnavailable);
 }
 
 TEST_F(AppTest, LosingFocusOrPausingSavesAndPausesTheWorld) {
@@ -155,24 +155,24 @@ TEST_F(AppTest, LosingFocusOrPausingSavesAndPausesTheWorld) {
   lumbra->StartBlankSandbox();
   backend->SetFocus(1, false);
   Frames(1);
-  EXPECT_TRUE(lumbra->paused);
+  EXPECT_TRUE(lumbra->Session().paused);
   EXPECT_TRUE(fs::exists(ResumeFile()));
 
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   fs::remove(ResumeFile());
   backend->SetPaused(2, false);  // a resume does nothing more
   Frames(1);
-  EXPECT_FALSE(lumbra->paused);
+  EXPECT_FALSE(lumbra->Session().paused);
   EXPECT_FALSE(fs::exists(ResumeFile()));
   backend->SetPaused(3, true);
   Frames(1);
-  EXPECT_TRUE(lumbra->paused);
+  EXPECT_TRUE(lumbra->Session().paused);
   EXPECT_TRUE(fs::exists(ResumeFile()));
 
   // Leaving play for the home menu saves too.
   fs::remove(ResumeFile());
   lumbra->GoHome();
-  EXPECT_TRUE(lumbra->menu);
+  EXPECT_TRUE(lumbra->Home().menu);
   EXPECT_TRUE(fs::exists(ResumeFile()));
 }
 

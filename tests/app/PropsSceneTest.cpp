@@ -9,22 +9,22 @@ class PropsSceneTest : public SandboxInputTest {
  protected:
   void SetUp() override {
     SandboxInputTest::SetUp();
-    lumbra->paused = false;
+    lumbra->Session().paused = false;
     lumbra->FitView();
-    w = lumbra->world.get();
+    w = lumbra->Session().world.get();
     w->Rect(0, 0, w->Width(), 8, Element::Stone);
     // The columns on screen: the sandbox shows a window of a wider world.
-    const float left = lumbra->worldView.CellToGui({0, 0}).x;
-    const float right = lumbra->worldView.CellToGui({static_cast<float>(w->Width()), 0}).x;
+    const float left = lumbra->Stage().worldView.CellToGui({0, 0}).x;
+    const float right = lumbra->Stage().worldView.CellToGui({static_cast<float>(w->Width()), 0}).x;
     x0 = -left / (right - left) * static_cast<float>(w->Width());
     span = static_cast<float>(options.width) / (right - left) * static_cast<float>(w->Width());
   }
   // Column at a fraction of the screen's width.
   int Col(float f) const { return static_cast<int>(x0 + f * span); }
   int Place(int species, float fx, float y) {
-    const std::string text = lumbra->life->Spawn(species, static_cast<float>(Col(fx)), y, *w);
+    const std::string text = lumbra->Session().life->Spawn(species, static_cast<float>(Col(fx)), y, *w);
     EXPECT_NE(text.find(" placed"), std::string::npos) << text;
-    return lumbra->life->Creatures().back().id;
+    return lumbra->Session().life->Creatures().back().id;
   }
   SandWorld* w = nullptr;
   float x0 = 0, span = 0;
@@ -35,7 +35,7 @@ TEST_F(PropsSceneTest, ToysPourBlowPullAndBlast) {
   Place(163, 0.16f, 8);
   Place(166, 0.4f, 8);
   const int hole = Place(164, 0.66f, 8);
-  lumbra->life->Find(hole)->y = 0.35f * static_cast<float>(H);
+  lumbra->Session().life->Find(hole)->y = 0.35f * static_cast<float>(H);
   const int bomb = Place(165, 0.88f, 8);
   const int a = Col(0.4f);
   w->Rect(a + 7, 8, 12, 15, Element::Sand);
@@ -45,10 +45,10 @@ TEST_F(PropsSceneTest, ToysPourBlowPullAndBlast) {
   w->Paint(Col(0.88f) + 6, 11, 3, Element::Fire);
   Frames(40);
   EXPECT_GT(w->Count(Element::Water), 20);
-  EXPECT_EQ(lumbra->life->Find(bomb)->waterHeld, 1);  // fuse lit by the fire beside it
+  EXPECT_EQ(lumbra->Session().life->Find(bomb)->waterHeld, 1);  // fuse lit by the fire beside it
   app->CaptureScreenshot(Testing::ShotDir() / "toys-at-work.png");
   Frames(60);
-  EXPECT_EQ(lumbra->life->Find(bomb)->waterHeld, 2);
+  EXPECT_EQ(lumbra->Session().life->Find(bomb)->waterHeld, 2);
   EXPECT_GE(w->Explosions, 1);
   app->CaptureScreenshot(Testing::ShotDir() / "toys-after-the-blast.png");
   Frames(1);
@@ -67,7 +67,7 @@ TEST_F(PropsSceneTest, PropsErruptArcAndFreeze) {
   Frames(120);
   EXPECT_GT(w->Count(Element::Lava), 0);
   EXPECT_GT(w->Count(Element::Ice), 20);
-  EXPECT_GT(lumbra->life->Find(cloud)->cooldown, 0);  // it has struck
+  EXPECT_GT(lumbra->Session().life->Find(cloud)->cooldown, 0);  // it has struck
   app->CaptureScreenshot(Testing::ShotDir() / "props-at-work.png");
   Frames(1);
 }

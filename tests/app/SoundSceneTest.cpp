@@ -46,14 +46,14 @@ TEST_F(SoundSceneTest, WaterOnLavaABlastAndAFireworkAreHeardWithSilenceBetween) 
   options.height = 270;
   Start();
   lumbra->StartBlankSandbox();
-  lumbra->paused = false;
-  lumbra->audio->musicEnabled = false;  // only the world's sounds
+  lumbra->Session().paused = false;
+  lumbra->Feel().audio->musicEnabled = false;  // only the world's sounds
   Engine::AudioMixer& mixer = Engine::AudioMixer::Main();
   const int rate = mixer.OutputRate(), perFrame = rate / 60;
   std::vector<float> wav;
   std::vector<float> buffer(2 * static_cast<size_t>(perFrame));
-  SandWorld& w = *lumbra->world;
-  const int cx = static_cast<int>(lumbra->worldView.center.x);
+  SandWorld& w = *lumbra->Session().world;
+  const int cx = static_cast<int>(lumbra->Stage().worldView.center.x);
   w.Rect(0, 0, w.Width(), 3, Element::Stone);
 
   // Peak and RMS of the left channel between two times.

@@ -112,29 +112,29 @@ class GallerySceneTest : public DesktopGuiTest {
   }
   std::vector<int> Species() const {
     std::vector<int> out;
-    for (const CreatureState& c : lumbra->life->Creatures()) out.push_back(c.species);
+    for (const CreatureState& c : lumbra->Session().life->Creatures()) out.push_back(c.species);
     return out;
   }
   SpeciesGallery::Panel Panel() const {
-    const UiLayout& l = lumbra->ui.layout;
+    const UiLayout& l = lumbra->Studio().ui.layout;
     return SpeciesGallery::PanelAt(l.UIW, l.safeTop, l.safeRight);
   }
 };
 
 TEST_F(GallerySceneTest, OpensOnTheFirstPagePausedWithEveryShelfInView) {
-  EXPECT_EQ(lumbra->galleryPage, 0);
-  EXPECT_TRUE(lumbra->paused);
-  EXPECT_EQ(lumbra->tab, 2);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 0);
+  EXPECT_TRUE(lumbra->Session().paused);
+  EXPECT_EQ(lumbra->Studio().tab, 2);
   const std::vector<int> shown = Species();
   ASSERT_FALSE(shown.empty());
   for (int s : shown) EXPECT_LT(s, 12);
   // Small species are shown larger, none smaller than grown.
-  for (const CreatureState& c : lumbra->life->Creatures()) EXPECT_FLOAT_EQ(c.growth, SpeciesGallery::Growth(c.species));
+  for (const CreatureState& c : lumbra->Session().life->Creatures()) EXPECT_FLOAT_EQ(c.growth, SpeciesGallery::Growth(c.species));
   // All three columns lie inside the world surface.
-  const Engine::Rect& f = lumbra->worldView.field;
+  const Engine::Rect& f = lumbra->Stage().worldView.field;
   for (int slot : {0, 2, 11}) {
-    const Vec2 at = lumbra->worldView.CellToGui(
-        SpeciesGallery::Position(slot, lumbra->world->Width(), lumbra->world->Height()));
+    const Vec2 at = lumbra->Stage().worldView.CellToGui(
+        SpeciesGallery::Position(slot, lumbra->Session().world->Width(), lumbra->Session().world->Height()));
     EXPECT_GT(at.x, f.x) << slot;
     EXPECT_LT(at.x, f.xMax()) << slot;
   }
@@ -142,41 +142,41 @@ TEST_F(GallerySceneTest, OpensOnTheFirstPagePausedWithEveryShelfInView) {
 
 TEST_F(GallerySceneTest, PanelButtonsAndArrowKeysTurnPagesKeepingUndo) {
   const SpeciesGallery::Panel panel = Panel();
-  lumbra->undo.reset();
+  lumbra->Session().undo.reset();
   Click(panel.back.Center());  // nothing before the first page
-  EXPECT_EQ(lumbra->galleryPage, 0);
-  EXPECT_FALSE(lumbra->undo.has_value());
-  const long painted = lumbra->world->Count(Element::Sand);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 0);
+  EXPECT_FALSE(lumbra->Session().undo.has_value());
+  const long painted = lumbra->Session().world->Count(Element::Sand);
 
   Click(panel.forward.Center());
-  EXPECT_EQ(lumbra->galleryPage, 1);
-  ASSERT_TRUE(lumbra->undo.has_value());
-  EXPECT_EQ(lumbra->undo->galleryPage, 0);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 1);
+  ASSERT_TRUE(lumbra->Session().undo.has_value());
+  EXPECT_EQ(lumbra->Session().undo->galleryPage, 0);
   for (int s : Species()) {
     EXPECT_GE(s, 12);
     EXPECT_LT(s, 24);
   }
-  EXPECT_EQ(lumbra->world->Count(Element::Sand), painted);  // the click did not paint
-  EXPECT_TRUE(lumbra->paused);
+  EXPECT_EQ(lumbra->Session().world->Count(Element::Sand), painted);  // the click did not paint
+  EXPECT_TRUE(lumbra->Session().paused);
 
   Key(Engine::Key::RightArrow);
-  EXPECT_EQ(lumbra->galleryPage, 2);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 2);
   Key(Engine::Key::LeftArrow);
-  EXPECT_EQ(lumbra->galleryPage, 1);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 1);
 
-  lumbra->galleryPage = 14;
+  lumbra->Gallery().galleryPage = 14;
   lumbra->PopulateGallery();
   EXPECT_EQ(Species(), (std::vector<int>{168, 169, 170, 171}));
-  lumbra->undo.reset();
+  lumbra->Session().undo.reset();
   Click(panel.forward.Center());
-  EXPECT_EQ(lumbra->galleryPage, 14);
-  EXPECT_FALSE(lumbra->undo.has_value());
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 14);
+  EXPECT_FALSE(lumbra->Session().undo.has_value());
 
   // Undo brings the previous page back.
   Click(panel.back.Center());
-  EXPECT_EQ(lumbra->galleryPage, 13);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 13);
   lumbra->Undo();
-  EXPECT_EQ(lumbra->galleryPage, 14);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 14);
 }
 
 TEST_F(GallerySceneTest, PanelIsOnlyThereInTheGallery) {
@@ -189,26 +189,26 @@ TEST_F(GallerySceneTest, PanelIsOnlyThereInTheGallery) {
   Frames(2);
   EXPECT_FALSE(lumbra->OverGalleryNavigation(onPanel.x, onPanel.y));
   EXPECT_FALSE(lumbra->TurnGalleryPage(1));
-  EXPECT_EQ(lumbra->galleryPage, 0);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 0);
 }
 
 TEST_F(GallerySceneTest, PageChangeStartsBlastsAndChainsAfresh) {
   // A chain running on the old page, and counters that the new page does not share.
-  lumbra->juice.chainHeat = 50;
-  lumbra->juice.chainTotal = 40;
-  lumbra->world->Explosions = 3;
-  lumbra->world->Burned = 20;
+  lumbra->Feel().juice.chainHeat = 50;
+  lumbra->Feel().juice.chainTotal = 40;
+  lumbra->Session().world->Explosions = 3;
+  lumbra->Session().world->Burned = 20;
   lumbra->PollJuice();
   lumbra->PlayReactionFeedback();
   ASSERT_TRUE(lumbra->TurnGalleryPage(1));
-  EXPECT_EQ(lumbra->juice.juiceWorld, lumbra->world.get());
-  EXPECT_EQ(lumbra->juice.chainHeat, 0);
-  EXPECT_EQ(lumbra->juice.chainTotal, 0);
-  EXPECT_EQ(lumbra->juice.juiceExplosions, 0);
-  EXPECT_EQ(lumbra->feedback.heardExplosions, 0);
+  EXPECT_EQ(lumbra->Feel().juice.juiceWorld, lumbra->Session().world.get());
+  EXPECT_EQ(lumbra->Feel().juice.chainHeat, 0);
+  EXPECT_EQ(lumbra->Feel().juice.chainTotal, 0);
+  EXPECT_EQ(lumbra->Feel().juice.juiceExplosions, 0);
+  EXPECT_EQ(lumbra->Feel().feedback.heardExplosions, 0);
   // The first blast on the new page shakes the view.
-  lumbra->world->Explosions = 1;
-  const WorldJuice::Result r = lumbra->juice.Poll(lumbra->world.get(), 100, 0.016f, false, nullptr);
+  lumbra->Session().world->Explosions = 1;
+  const WorldJuice::Result r = lumbra->Feel().juice.Poll(lumbra->Session().world.get(), 100, 0.016f, false, nullptr);
   EXPECT_TRUE(r.blast);
 }
 
@@ -219,12 +219,12 @@ TEST_F(GallerySceneTest, SavedPageIsClampedOnRestore) {
   saved.galleryPage = 99;
   lumbra->StartScene(ScenePresets::BlankSandbox);
   lumbra->Restore(saved);
-  EXPECT_EQ(lumbra->galleryPage, 14);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 14);
   // A restored gallery keeps its one-field grid, so a page turned there still shows every shelf.
-  EXPECT_EQ(lumbra->world->Width(), saved.width);
+  EXPECT_EQ(lumbra->Session().world->Width(), saved.width);
   saved.galleryPage = -5;
   lumbra->Restore(saved);
-  EXPECT_EQ(lumbra->galleryPage, 0);
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 0);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ class StudioPicturesTest : public AppTest {
     Frames(1);
     lumbra->StartBlankSandbox();
     Frames(2);
-    ASSERT_FALSE(lumbra->menu);
-    ASSERT_NE(lumbra->itemPictures, nullptr);
+    ASSERT_FALSE(lumbra->Home().menu);
+    ASSERT_NE(lumbra->Studio().itemPictures, nullptr);
   }
-  StudioPictures& Pictures() { return *lumbra->itemPictures; }
+  StudioPictures& Pictures() { return *lumbra->Studio().itemPictures; }
 };
 
 TEST_F(StudioPicturesTest, DrawerPicturesAreTheIconsAndPreviews) {
@@ -42,20 +42,20 @@ TEST_F(StudioPicturesTest, DrawerPicturesAreTheIconsAndPreviews) {
 
 TEST_F(StudioPicturesTest, AnimatedPreviewsFollowWhatTheDrawerShows) {
   // Materials tab, nothing alive selected: no preview moves.
-  lumbra->tab = 0;
-  lumbra->selectedLife = -1;
+  lumbra->Studio().tab = 0;
+  lumbra->Studio().selectedLife = -1;
   EXPECT_TRUE(lumbra->AnimatedPreviewIds().empty());
   long long before = Pictures().Previews().Redraws();
   Frames(30);
   EXPECT_EQ(Pictures().Previews().Redraws(), before);
 
   // A selected species animates in every tab.
-  lumbra->selectedLife = 11;
+  lumbra->Studio().selectedLife = 11;
   EXPECT_EQ(lumbra->AnimatedPreviewIds(), std::vector<int>{11});
 
   // The Life tab: its category pictures, the items in view, the selection; each once.
-  lumbra->tab = 2;
-  lumbra->scroll = 0;
+  lumbra->Studio().tab = 2;
+  lumbra->Studio().scroll = 0;
   std::vector<int> ids = lumbra->AnimatedPreviewIds();
   const std::vector<int> head = {7, 12, 2, 0, 4, 17, 6, 8, 13, 22, 100};
   ASSERT_GT(ids.size(), head.size());
@@ -75,10 +75,10 @@ TEST_F(StudioPicturesTest, AnimatedPreviewsFollowWhatTheDrawerShows) {
   EXPECT_LE(drawn, 11 * static_cast<long long>(ids.size()));
 
   // Reduced motion and the home menu.
-  lumbra->reducedMotion = true;
+  lumbra->Feel().reducedMotion = true;
   EXPECT_TRUE(lumbra->AnimatedPreviewIds().empty());
-  lumbra->reducedMotion = false;
-  lumbra->menu = true;
+  lumbra->Feel().reducedMotion = false;
+  lumbra->Home().menu = true;
   EXPECT_EQ(lumbra->AnimatedPreviewIds(), (std::vector<int>{0, 1, 2, 6, 12, 16, 17, 19}));
 }
 

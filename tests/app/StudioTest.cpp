@@ -31,8 +31,8 @@ class StudioTest : public AppTest {
     Start();
     Frames(1);
     Tap(Vec2(width / 2.0f, height / 2.0f), false);  // a click on the home stand-in enters
-    lumbra->paused = true;
-    lumbra->brush = 2;
+    lumbra->Session().paused = true;
+    lumbra->Studio().brush = 2;
     Frames(20);
   }
   void SetUp() override {
@@ -42,9 +42,9 @@ class StudioTest : public AppTest {
   int Next() const { return backend->FramesPolled() + 1; }
   // The screen pixel (y up) of a GUI point.
   Vec2 Screen(Vec2 gui) const {
-    const float s = lumbra->worldView.scale;
-    return {gui.x * s + lumbra->worldView.offset.x,
-            static_cast<float>(app->ScreenHeight()) - lumbra->worldView.offset.y - gui.y * s};
+    const float s = lumbra->Stage().worldView.scale;
+    return {gui.x * s + lumbra->Stage().worldView.offset.x,
+            static_cast<float>(app->ScreenHeight()) - lumbra->Stage().worldView.offset.y - gui.y * s};
   }
   void Tap(Vec2 screen, bool gui = false) {
     if (gui) screen = Screen(screen);
@@ -63,7 +63,7 @@ class StudioTest : public AppTest {
     backend->ReleaseMouse(f + 5, 0, Screen(to));
     Frames(7);
   }
-  const UiLayout& L() const { return lumbra->ui.layout; }
+  const UiLayout& L() const { return lumbra->Studio().ui.layout; }
   Rect TabRect(int i) const {
     float p = L().NavigationWidth() / 4;
     return Rect(L().DrawerLeft() + p * i, L().DrawerTop() + 4, p - 4, L().TouchSize() - 4);
@@ -71,15 +71,15 @@ class StudioTest : public AppTest {
   // Item i of the row, on screen.
   Rect ItemRect(int i) const {
     Rect vp = L().CatalogViewport();
-    float u = L().ItemWidth() * (lumbra->tab == 2 ? 1.3f : 1.0f);
-    return Rect(vp.x + u * i - lumbra->scroll, vp.y + 1, u - 4, L().ItemHeight() - 4);
+    float u = L().ItemWidth() * (lumbra->Studio().tab == 2 ? 1.3f : 1.0f);
+    return Rect(vp.x + u * i - lumbra->Studio().scroll, vp.y + 1, u - 4, L().ItemHeight() - 4);
   }
   Rect CategoryRect(int i) const {
     Rect vp = L().CategoryViewport();
-    return Rect(vp.x + 44.0f * i - lumbra->catScroll, vp.y, 38, vp.height);
+    return Rect(vp.x + 44.0f * i - lumbra->Studio().catScroll, vp.y, 38, vp.height);
   }
   Vec2 FieldPoint(float fx, float fy) const {
-    const Rect& f = lumbra->worldView.field;
+    const Rect& f = lumbra->Stage().worldView.field;
     return {f.x + f.width * fx, f.y + f.height * fy};
   }
   // The screen as a PNG beside the test program (or in $QUILLORY_SHOTS) for a person to open.
@@ -90,39 +90,39 @@ class StudioTest : public AppTest {
     Frames(1);
     EXPECT_TRUE(std::filesystem::exists(out)) << out;
   }
-  long Cells(int code) const { return lumbra->world->Count(static_cast<Element>(code)); }
+  long Cells(int code) const { return lumbra->Session().world->Count(static_cast<Element>(code)); }
 };
 
 TEST_F(StudioTest, TapsPickAnItemOfEachTabAndPaintOrPlaceIt) {
-  EXPECT_FALSE(lumbra->menu);
-  EXPECT_GT(lumbra->worldView.drawerBaseHeight, 0);
-  EXPECT_LE(lumbra->worldView.field.yMax(), L().DrawerTop() + 0.01f);
+  EXPECT_FALSE(lumbra->Home().menu);
+  EXPECT_GT(lumbra->Stage().worldView.drawerBaseHeight, 0);
+  EXPECT_LE(lumbra->Stage().worldView.field.yMax(), L().DrawerTop() + 0.01f);
   struct Case {
     int tab, item, token;
   };
   // Sand from Essentials, hydrogen, the second species, copper.
   for (Case c : {Case{0, 0, 1}, Case{1, 0, 33}, Case{2, 1, 1001}, Case{3, 0, 8}}) {
     TapGui(TabRect(c.tab));
-    ASSERT_EQ(lumbra->tab, c.tab);
+    ASSERT_EQ(lumbra->Studio().tab, c.tab);
     TapGui(ItemRect(c.item));
     ASSERT_EQ(lumbra->SelectedToken(), c.token) << "tab " << c.tab;
-    const int bodies = lumbra->life->Count();
+    const int bodies = lumbra->Session().life->Count();
     const long before = c.token < 1000 ? Cells(c.token) : 0;
     Drag(FieldPoint(0.3f + 0.1f * c.tab, 0.5f), FieldPoint(0.35f + 0.1f * c.tab, 0.5f));
-    if (c.token >= 1000) EXPECT_EQ(lumbra->life->Count(), bodies + 1);
+    if (c.token >= 1000) EXPECT_EQ(lumbra->Session().life->Count(), bodies + 1);
     else EXPECT_GT(Cells(c.token), before) << "tab " << c.tab;
   }
   // The pick went into the recent items.
-  EXPECT_EQ(lumbra->collections.recent.front(), 8);
+  EXPECT_EQ(lumbra->Studio().collections.recent.front(), 8);
 }
 
 TEST_F(StudioTest, AStrokeThatStartsOnTheDrawerPaintsNothing) {
   TapGui(ItemRect(0));  // sand
   const long sand = Cells(1);
-  const int actions = lumbra->paintActions;
+  const int actions = lumbra->Session().paintActions;
   Drag(Vec2(L().DrawerRight() - 200, L().DrawerTop() + 1), FieldPoint(0.5f, 0.4f));
   EXPECT_EQ(Cells(1), sand);
-  EXPECT_EQ(lumbra->paintActions, actions);
+  EXPECT_EQ(lumbra->Session().paintActions, actions);
 }
 
 TEST_F(StudioTest, SearchNarrowsTheRowAndTheStarWinsOverTheFace) {
@@ -132,14 +132,14 @@ TEST_F(StudioTest, SearchNarrowsTheRowAndTheStarWinsOverTheFace) {
   const float t = L().TouchSize();
   Rect tools(L().DrawerRight() - t, L().ItemTop() + L().ItemHeight() + 4, t, t);
   TapGui(tools);
-  ASSERT_TRUE(lumbra->expanded);
+  ASSERT_TRUE(lumbra->Studio().expanded);
   const float y = L().ItemTop() + L().ItemHeight() + 4 + t + 6, b = t + 26;
   const float x = L().DrawerLeft() + 6 * b + 12;
   TapGui(Rect(x, y, L().DrawerRight() - x - 48, t));
-  EXPECT_EQ(lumbra->ui.state.menu, false);
+  EXPECT_EQ(lumbra->Studio().ui.state.menu, false);
   backend->TypeText(Next(), "  WA");
   Frames(3);
-  EXPECT_EQ(lumbra->query, "  WA");
+  EXPECT_EQ(lumbra->Studio().query, "  WA");
   std::vector<int> items = lumbra->Items();
   EXPECT_LT(items.size(), all);
   ASSERT_FALSE(items.empty());
@@ -152,27 +152,27 @@ TEST_F(StudioTest, SearchNarrowsTheRowAndTheStarWinsOverTheFace) {
   ASSERT_EQ(token, items[0]);
   Rect item = ItemRect(0);
   Tap(Vec2(item.xMax() - 8, item.y + 8), true);
-  EXPECT_TRUE(lumbra->collections.IsFavourite(token));
+  EXPECT_TRUE(lumbra->Studio().collections.IsFavourite(token));
   EXPECT_EQ(lumbra->SelectedToken(), token);
   Tap(Vec2(item.xMax() - 8, item.y + 8), true);
-  EXPECT_FALSE(lumbra->collections.IsFavourite(token));
+  EXPECT_FALSE(lumbra->Studio().collections.IsFavourite(token));
 }
 
 TEST_F(StudioTest, TheWheelAndADragScrollTheItemRowOnly) {
   TapGui(CategoryRect(7));  // all materials: a long row
-  ASSERT_GT(lumbra->maxScroll, 0);
+  ASSERT_GT(lumbra->Studio().maxScroll, 0);
   const Rect item = ItemRect(3);
   const Vec2 over = Screen(item.Center());
   int f = Next();
   backend->MovePointer(f, over);
   backend->Wheel(f + 1, -3);
   Frames(3);
-  EXPECT_GT(lumbra->scroll, 0);
-  EXPECT_FLOAT_EQ(lumbra->worldView.zoom, 1);  // the wheel over the drawer does not zoom
-  const float wheeled = lumbra->scroll;
+  EXPECT_GT(lumbra->Studio().scroll, 0);
+  EXPECT_FLOAT_EQ(lumbra->Stage().worldView.zoom, 1);  // the wheel over the drawer does not zoom
+  const float wheeled = lumbra->Studio().scroll;
   const long sand = Cells(1);
   Drag(item.Center(), Vec2(item.Center().x - 200, item.Center().y));
-  EXPECT_NEAR(lumbra->scroll, wheeled + 200, 1);
+  EXPECT_NEAR(lumbra->Studio().scroll, wheeled + 200, 1);
   EXPECT_EQ(Cells(1), sand);
   EXPECT_EQ(lumbra->SelectedToken(), 1);  // a drag is not a tap
 }
@@ -180,32 +180,32 @@ TEST_F(StudioTest, TheWheelAndADragScrollTheItemRowOnly) {
 TEST_F(StudioTest, ThePeriodicTablePicksAnElement) {
   TapGui(TabRect(1));
   TapGui(CategoryRect(2));  // liquids
-  ASSERT_EQ(lumbra->chemicalGroup, 2);
+  ASSERT_EQ(lumbra->Studio().chemicalGroup, 2);
   TapGui(CategoryRect(0));  // "All elements" opens the card with every element
-  ASSERT_TRUE(lumbra->periodicOpen);
-  EXPECT_EQ(lumbra->chemicalGroup, 0);
-  EXPECT_EQ(lumbra->periodicPageCount, 8);  // 118 elements, 16 a page
+  ASSERT_TRUE(lumbra->Studio().periodicOpen);
+  EXPECT_EQ(lumbra->Studio().chemicalGroup, 0);
+  EXPECT_EQ(lumbra->Studio().periodicPageCount, 8);  // 118 elements, 16 a page
   // The first tile is hydrogen; a stroke under the card paints nothing.
   const UiLayout& l = L();
   const float A = l.UIW - l.safeLeft - l.safeRight - 24, W = std::min(A, 740.0f);
   const float B = l.field.height - l.safeTop - 16, H = std::min(B, 560.0f);
   const float x = l.safeLeft + 12 + (A - W) / 2, y = l.safeTop + 8 + (B - H) / 2;
   const float c = (W - 20) / 4, h = (H - 103) / 4;
-  lumbra->periodicPage = 1;
+  lumbra->Studio().periodicPage = 1;
   Frames(1);
   TapGui(Rect(x + 10 + c, y + 53, c - 5, h - 5));  // page 2, second tile: element 18
-  EXPECT_FALSE(lumbra->periodicOpen);
-  EXPECT_EQ(lumbra->selected, ElementCatalog::All()[17].Code());
+  EXPECT_FALSE(lumbra->Studio().periodicOpen);
+  EXPECT_EQ(lumbra->Studio().selected, ElementCatalog::All()[17].Code());
 }
 
 TEST_F(StudioTest, HeaderAndControlsWorkWithTheMouse) {
   const float t = L().TouchSize(), L0 = L().DrawerLeft();
   const float y = L().ItemTop() + L().ItemHeight() + 4;
-  ASSERT_TRUE(lumbra->paused);
+  ASSERT_TRUE(lumbra->Session().paused);
   TapGui(Rect(L0 + t, y, t - 4, t));  // Play
-  EXPECT_FALSE(lumbra->paused);
+  EXPECT_FALSE(lumbra->Session().paused);
   TapGui(Rect(L().DrawerRight() - t, y, t, t));  // Tools
-  ASSERT_TRUE(lumbra->expanded);
+  ASSERT_TRUE(lumbra->Studio().expanded);
   Frames(1);
   ASSERT_TRUE(L().WideDrawer());
   // The drawer rose by the controls: the rows moved up with it.
@@ -214,52 +214,52 @@ TEST_F(StudioTest, HeaderAndControlsWorkWithTheMouse) {
   const float s = (sw - 16) / 3, b = std::min(t, 0.37f * s);
   // Brush + and -, up to the one limit the painting keeps.
   Rect brushRow(sx + (s + 8), ry, s, std::max(t, 48.0f));
-  lumbra->brush = 23;
+  lumbra->Studio().brush = 23;
   TapGui(Rect(brushRow.xMax() - b, brushRow.y, b, brushRow.height));
-  EXPECT_EQ(lumbra->brush, 24);
+  EXPECT_EQ(lumbra->Studio().brush, 24);
   TapGui(Rect(brushRow.xMax() - b, brushRow.y, b, brushRow.height));
-  EXPECT_EQ(lumbra->brush, 24);
+  EXPECT_EQ(lumbra->Studio().brush, 24);
   EXPECT_FALSE(lumbra->SceneSettingEnabled(1, 1));
   // Step pauses after one step; Load is greyed out until a manual save exists.
   const float by = cy, pitch = t + 26;
-  const long tick = lumbra->world->Tick;
+  const long tick = lumbra->Session().world->Tick;
   TapGui(Rect(L0 + pitch * 5, by, pitch - 4, t));
-  EXPECT_TRUE(lumbra->paused);
-  EXPECT_GT(lumbra->world->Tick, tick);
-  const long stepped = lumbra->world->Tick;
+  EXPECT_TRUE(lumbra->Session().paused);
+  EXPECT_GT(lumbra->Session().world->Tick, tick);
+  const long stepped = lumbra->Session().world->Tick;
   Frames(5);
-  EXPECT_EQ(lumbra->world->Tick, stepped);
+  EXPECT_EQ(lumbra->Session().world->Tick, stepped);
   TapGui(Rect(L0 + pitch * 1, by, pitch - 4, t));  // Load: disabled
   EXPECT_FALSE(lumbra->HasSavedWorld());
   TapGui(Rect(L0, by, pitch - 4, t));  // Save
   EXPECT_TRUE(lumbra->HasSavedWorld());
   TapGui(Rect(L0 + pitch * 2, by, pitch - 4, t));  // Clear
-  EXPECT_EQ(lumbra->notice, "Canvas cleared. Undo restores your world.");
-  EXPECT_TRUE(lumbra->undo.has_value());
+  EXPECT_EQ(lumbra->Overlay().notice, "Canvas cleared. Undo restores your world.");
+  EXPECT_TRUE(lumbra->Session().undo.has_value());
   TapGui(Rect(L0 + pitch * 3, by, pitch - 4, t));  // View
-  EXPECT_TRUE(lumbra->viewMode);
+  EXPECT_TRUE(lumbra->Stage().viewMode);
   Frames(1);
-  const float z = lumbra->worldView.zoom;
+  const float z = lumbra->Stage().worldView.zoom;
   TapGui(Rect(L0 + L().DrawerWidth() / 5, by, L().DrawerWidth() / 5 - 4, t));  // the view row: Zoom +
-  EXPECT_GT(lumbra->worldView.zoom, z);
+  EXPECT_GT(lumbra->Stage().worldView.zoom, z);
 }
 
 TEST_F(StudioTest, TheModalSheetBlocksTheWorldUntilBackToWorld) {
-  lumbra->modal = "Could not save on this device";
+  lumbra->Overlay().modal = "Could not save on this device";
   Frames(2);
   TapGui(TabRect(2));
-  EXPECT_EQ(lumbra->tab, 0);  // the drawer takes no taps under the sheet
+  EXPECT_EQ(lumbra->Studio().tab, 0);  // the drawer takes no taps under the sheet
   const UiLayout& l = L();
   const float W = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 370.0f), H = 260;
   const float x = (l.UIW - W) / 2, y = l.safeTop + (l.UIH - l.safeTop - H) / 2;
   TapGui(Rect(x + 20, y + H - 64, W - 40, 48));
-  EXPECT_EQ(lumbra->modal, "");
+  EXPECT_EQ(lumbra->Overlay().modal, "");
 }
 
 TEST_F(StudioTest, ScreenshotsAtTwoDesktopSizes) {
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     if (w != 1280) Open(w, h);
-    lumbra->paused = false;
+    lumbra->Session().paused = false;
     TapGui(TabRect(0));
     TapGui(ItemRect(0));
     Drag(FieldPoint(0.3f, 0.3f), FieldPoint(0.6f, 0.35f));
@@ -269,7 +269,7 @@ TEST_F(StudioTest, ScreenshotsAtTwoDesktopSizes) {
 }
 
 TEST_F(StudioTest, TheBrushCursorFollowsThePointerOverTheOpenWorld) {
-  lumbra->brush = 1;
+  lumbra->Studio().brush = 1;
   const Vec2 p = FieldPoint(0.5f, 0.4f);
   backend->MovePointer(Next(), Screen(p));
   Frames(2);
@@ -278,7 +278,7 @@ TEST_F(StudioTest, TheBrushCursorFollowsThePointerOverTheOpenWorld) {
   EXPECT_NEAR(c->x, p.x, 0.01f);
   EXPECT_NEAR(c->y, p.y, 0.01f);
   // A brush of 1 rings at 1.5 cells, drawn in the sand colour.
-  const WorldView& v = lumbra->worldView;
+  const WorldView& v = lumbra->Stage().worldView;
   const float perCell = v.field.width / (2 * v.HalfX()), rho = lumbra->BrushCursorRadius();
   EXPECT_NEAR(rho, 1.5f * perCell, 1e-3f);
   const Vec2 dot = Screen(Vec2(p.x + rho, p.y));
@@ -298,12 +298,12 @@ TEST_F(StudioTest, TheBrushCursorFollowsThePointerOverTheOpenWorld) {
   Frames(2);
   EXPECT_FALSE(lumbra->BrushCursorCentre().has_value());
   // The keyboard cursor carries it, also for a single placement.
-  lumbra->keyboard = true;
+  lumbra->Studio().keyboard = true;
   lumbra->SelectToken(28);
   c = lumbra->BrushCursorCentre();
   ASSERT_TRUE(c.has_value());
   const Vec2 cell = v.Cell(*c);
-  EXPECT_NEAR(cell.x, std::floor(lumbra->cursor.x) + 0.5f, 1e-3f);
+  EXPECT_NEAR(cell.x, std::floor(lumbra->Studio().cursor.x) + 0.5f, 1e-3f);
   EXPECT_NEAR(lumbra->BrushCursorRadius(), 1.5f * perCell, 1e-3f);
   // Colours: a family colour for core materials, an added material's own.
   EXPECT_EQ(Lumbra::TileColor(6).r, 0.94f);
@@ -318,51 +318,51 @@ TEST_F(StudioTest, ASwitchUnderTheDrawerTogglesOnlyThroughItsVisiblePart) {
   // The controls lift the drawer over the lower part of the world.
   const float t = L().TouchSize();
   TapGui(Rect(L().DrawerRight() - t, L().ItemTop() + L().ItemHeight() + 4, t, t));
-  ASSERT_TRUE(lumbra->expanded);
+  ASSERT_TRUE(lumbra->Studio().expanded);
   Frames(1);
   const float top = L().DrawerTop();
-  ASSERT_LT(top + 40, lumbra->worldView.field.yMax());
-  const WorldView& v = lumbra->worldView;
+  ASSERT_LT(top + 40, lumbra->Stage().worldView.field.yMax());
+  const WorldView& v = lumbra->Stage().worldView;
   auto place = [&](float centreY) {
     const Vec2 cell = v.Cell(Vec2(1000, centreY));
-    const size_t n = lumbra->world->Circuits.Devices.size();
+    const size_t n = lumbra->Session().world->Circuits.Devices.size();
     EXPECT_TRUE(lumbra->PlaceDevice(29, static_cast<int>(cell.x), static_cast<int>(cell.y) - 7));
     return n;
   };
   const size_t half = place(top - 5);
   const size_t hidden = place(top + 32);
-  auto closed = [&](size_t i) { return lumbra->world->Circuits.Devices.at(i).closed; };
-  const size_t devices = lumbra->world->Circuits.Devices.size();
+  auto closed = [&](size_t i) { return lumbra->Session().world->Circuits.Devices.at(i).closed; };
+  const size_t devices = lumbra->Session().world->Circuits.Devices.size();
 
   Tap(Vec2(1000, top + 10), true);  // its hidden part
   EXPECT_FALSE(closed(half));
   Tap(Vec2(1000, top - 15), true);  // its visible part, inside the free workspace
   EXPECT_TRUE(closed(half));
-  EXPECT_EQ(lumbra->notice, "Switch closed");
+  EXPECT_EQ(lumbra->Overlay().notice, "Switch closed");
   EXPECT_FALSE(lumbra->OverSwitch(Vec2(1000, top + 32)));
   Tap(Vec2(1000, top + 32), true);
   EXPECT_FALSE(closed(hidden));
-  EXPECT_EQ(lumbra->world->Circuits.Devices.size(), devices);  // and nothing placed
+  EXPECT_EQ(lumbra->Session().world->Circuits.Devices.size(), devices);  // and nothing placed
 }
 
 TEST_F(StudioTest, CardsOverTheWorldTakeNoStrokes) {
   TapGui(ItemRect(0));  // sand
   const Rect card(FieldPoint(0.3f, 0.3f).x, FieldPoint(0.3f, 0.3f).y, 200, 120);
-  lumbra->gate.overQuickStart = [card](Vec2 p) { return card.Contains(p); };
+  lumbra->Studio().gate.overQuickStart = [card](Vec2 p) { return card.Contains(p); };
   const long sand = Cells(1);
   Drag(card.Center(), Vec2(card.Center().x + 40, card.Center().y));
   EXPECT_EQ(Cells(1), sand);
   Drag(Vec2(card.xMax() + 20, card.Center().y), Vec2(card.xMax() + 60, card.Center().y));
   EXPECT_GT(Cells(1), sand);
   // The tutorial's card while it runs, the gallery's box in its scene.
-  lumbra->tutorialStep = 0;
+  lumbra->Guide().tutorialStep = 0;
   EXPECT_FALSE(lumbra->CanvasPointerAllowed(L().TutorialBanner().Center()));
-  lumbra->tutorialStep = -1;
+  lumbra->Guide().tutorialStep = -1;
   EXPECT_TRUE(lumbra->CanvasPointerAllowed(L().TutorialBanner().Center()));
   const Vec2 box(L().UIW - L().safeRight - 60, L().safeTop + 30);
-  lumbra->scene = 6;
+  lumbra->Session().scene = 6;
   EXPECT_FALSE(lumbra->CanvasPointerAllowed(box));
-  lumbra->scene = 0;
+  lumbra->Session().scene = 0;
   EXPECT_TRUE(lumbra->CanvasPointerAllowed(box));
 }
 
@@ -401,31 +401,31 @@ TEST_P(StudioShapeTest, EveryTabAndHeaderButtonWorksWithTheMouse) {
   ASSERT_EQ(L().WideDrawer(), c.shape == Shape::Compact);  // the compact test comes first
   for (int tab = 0; tab < 4; ++tab) {
     TapGui(Header(2 + tab));
-    ASSERT_EQ(lumbra->tab, tab);
+    ASSERT_EQ(lumbra->Studio().tab, tab);
     const int item = tab == 2 ? 1 : 0;  // the first species is a fish, which needs water
     TapGui(ItemRect(item));
     const int token = lumbra->SelectedToken();
     ASSERT_EQ(token, StudioItems::Token(tab, lumbra->Items().at(item)));
-    const int bodies = lumbra->life->Count();
+    const int bodies = lumbra->Session().life->Count();
     const long before = token < 1000 ? Cells(token) : 0;
     const Vec2 a = FieldPoint(0.2f + 0.15f * tab, 0.45f);
     Drag(a, Vec2(a.x + 12, a.y));
-    if (token >= 1000) EXPECT_EQ(lumbra->life->Count(), bodies + 1) << "tab " << tab;
+    if (token >= 1000) EXPECT_EQ(lumbra->Session().life->Count(), bodies + 1) << "tab " << tab;
     else EXPECT_GT(Cells(token), before) << "tab " << tab;
   }
   // Undo takes the last stroke back; Play runs the world; Tools opens the controls.
   const long copper = Cells(8);
   TapGui(Header(6));
   EXPECT_LT(Cells(8), copper);
-  ASSERT_TRUE(lumbra->paused);
+  ASSERT_TRUE(lumbra->Session().paused);
   TapGui(Header(1));
-  EXPECT_FALSE(lumbra->paused);
+  EXPECT_FALSE(lumbra->Session().paused);
   TapGui(Header(7));
-  EXPECT_TRUE(lumbra->expanded);
+  EXPECT_TRUE(lumbra->Studio().expanded);
   Frames(20);
   Shot(c.name);
   TapGui(Header(0));
-  EXPECT_TRUE(lumbra->menu);
+  EXPECT_TRUE(lumbra->Home().menu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StudioShapeTest,
@@ -439,12 +439,12 @@ TEST_F(StudioTest, TheWorldFadesInFromWhiteUnlessMotionIsReduced) {
   auto red = [&] { return app->Framebuffer().At(static_cast<int>(sky.x), static_cast<int>(sky.y)).r; };
   const int settled = red();
   for (bool reduced : {false, true}) {
-    lumbra->reducedMotion = reduced;
+    lumbra->Feel().reducedMotion = reduced;
     lumbra->GoHome();
     Frames(2);
-    ASSERT_TRUE(lumbra->menu);
+    ASSERT_TRUE(lumbra->Home().menu);
     Tap(Vec2(app->ScreenWidth() / 2.0f, app->ScreenHeight() / 2.0f));  // four frames after the click
-    ASSERT_FALSE(lumbra->menu);
+    ASSERT_FALSE(lumbra->Home().menu);
     if (reduced) EXPECT_NEAR(red(), settled, 2);
     else EXPECT_GT(red(), settled + 40);
     Frames(24);
@@ -456,9 +456,9 @@ TEST_F(StudioTest, TheCoolingSceneMarksTheTopOfItsDivider) {
   lumbra->StartScene(1);
   Frames(3);
   // The eraser's picture stands over the divider, which moved with the refit.
-  const float shift = static_cast<float>((lumbra->world->Width() - 320) / 2);
-  const Vec2 top = lumbra->worldView.CellToGui({157 + shift, 151});
-  ASSERT_EQ(lumbra->world->CellAt(157 + static_cast<int>(shift), 143), Code(Element::Stone));
+  const float shift = static_cast<float>((lumbra->Session().world->Width() - 320) / 2);
+  const Vec2 top = lumbra->Stage().worldView.CellToGui({157 + shift, 151});
+  ASSERT_EQ(lumbra->Session().world->CellAt(157 + static_cast<int>(shift), 143), Code(Element::Stone));
   const Engine::Image& frame = app->Framebuffer();
   auto block = [&] {
     std::vector<Engine::Rgba8> px;
@@ -470,7 +470,7 @@ TEST_F(StudioTest, TheCoolingSceneMarksTheTopOfItsDivider) {
     return px;
   };
   const auto marked = block();
-  lumbra->scene = 4;
+  lumbra->Session().scene = 4;
   Frames(2);
   const auto plain = block();
   int changed = 0;
@@ -515,8 +515,8 @@ TEST_F(StudioTest, SettingValuesWriteNumbersAsPrintf) {
     return s + "\u00d7";
   };
   for (float v : TextValues()) {
-    lumbra->playback = v;
-    lumbra->worldView.zoom = v;
+    lumbra->Session().playback = v;
+    lumbra->Stage().worldView.zoom = v;
     EXPECT_EQ(lumbra->SceneSettingValue(0), trimmed(v, 2)) << v;
     EXPECT_EQ(lumbra->SceneSettingValue(2), trimmed(v, 1)) << v;
   }

@@ -15,14 +15,14 @@ class VehicleSceneTest : public SandboxInputTest {
     options.frameTime = 0.05;
     SandboxInputTest::SetUp();
   }
-  LifeWorld& Life() { return *lumbra->life; }
+  LifeWorld& Life() { return *lumbra->Session().life; }
   int Put(int species, float x) {
-    const float y = LifeWorld::Ground(*lumbra->world, x, static_cast<float>(lumbra->world->Height() - 2));
-    EXPECT_TRUE(Life().Spawn(species, x, y, *lumbra->world).ends_with(" placed"));
+    const float y = LifeWorld::Ground(*lumbra->Session().world, x, static_cast<float>(lumbra->Session().world->Height() - 2));
+    EXPECT_TRUE(Life().Spawn(species, x, y, *lumbra->Session().world).ends_with(" placed"));
     return Life().Creatures().back().id;
   }
   int Count(int x0, int x1, Element e) const {
-    const SandWorld& w = *lumbra->world;
+    const SandWorld& w = *lumbra->Session().world;
     int n = 0;
     for (int y = 0; y < w.Height(); ++y)
       for (int x = x0; x < x1; ++x) n += w.Get(x, y) == Code(e);
@@ -31,7 +31,7 @@ class VehicleSceneTest : public SandboxInputTest {
 };
 
 TEST_F(VehicleSceneTest, TrucksSmashGlassCrashHeadOnAndTheFireEngineWorks) {
-  SandWorld& w = *lumbra->world;
+  SandWorld& w = *lumbra->Session().world;
   // The part of the world on screen.
   const float x0 = CellAt({0, 360}).x, x1 = CellAt({1280, 360}).x;
   const float span = x1 - x0;
@@ -50,7 +50,7 @@ TEST_F(VehicleSceneTest, TrucksSmashGlassCrashHeadOnAndTheFireEngineWorks) {
   w.Rect(fireX, 26, 14, 2, Element::Fire);
   const int engine = Put(64, static_cast<float>(fireX) - 40);
   Life().Find(engine)->direction = 1;
-  lumbra->paused = false;
+  lumbra->Session().paused = false;
   Frames(8);
   app->CaptureScreenshot(Testing::ShotDir() / "vehicles-driving.png");
   Frames(1);

@@ -10,20 +10,20 @@ class SelectionTest : public AppTest {};
 
 TEST_F(SelectionTest, SelectionsAreRememberedAcrossARestart) {
   Start();
-  std::string file = (std::filesystem::path(lumbra->root) / "UserData" / "collections.json").string();
-  lumbra->viewMode = true;
+  std::string file = (std::filesystem::path(lumbra->Session().root) / "UserData" / "collections.json").string();
+  lumbra->Stage().viewMode = true;
   lumbra->SelectMaterial(2);
-  EXPECT_FALSE(lumbra->viewMode);
-  EXPECT_EQ(lumbra->notice, "Flows, cools lava, extinguishes and boils");
+  EXPECT_FALSE(lumbra->Stage().viewMode);
+  EXPECT_EQ(lumbra->Overlay().notice, "Flows, cools lava, extinguishes and boils");
   lumbra->SelectToken(1003);
-  EXPECT_EQ(lumbra->selectedLife, 3);
-  EXPECT_EQ(lumbra->selected, 2);  // the material choice is kept under a species
+  EXPECT_EQ(lumbra->Studio().selectedLife, 3);
+  EXPECT_EQ(lumbra->Studio().selected, 2);  // the material choice is kept under a species
   EXPECT_EQ(lumbra->SelectedToken(), 1003);
-  EXPECT_EQ(lumbra->notice, std::string(SpeciesTable::At(3).Behaviour));
+  EXPECT_EQ(lumbra->Overlay().notice, std::string(SpeciesTable::At(3).Behaviour));
   lumbra->SelectToken(35);
-  EXPECT_EQ(lumbra->selectedLife, -1);
-  EXPECT_EQ(lumbra->selected, 35);
-  lumbra->collections.ToggleFavourite(1003);
+  EXPECT_EQ(lumbra->Studio().selectedLife, -1);
+  EXPECT_EQ(lumbra->Studio().selected, 35);
+  lumbra->Studio().collections.ToggleFavourite(1003);
   // Selecting the item already first still rewrites the file.
   Engine::Files::Delete(file);
   lumbra->SelectToken(35);
@@ -32,9 +32,9 @@ TEST_F(SelectionTest, SelectionsAreRememberedAcrossARestart) {
   lumbra->SelectToken(2);
 
   Restart();
-  EXPECT_EQ(lumbra->collections.recent, (std::vector<int>{2, 35, 1003}));
-  EXPECT_EQ(lumbra->collections.favourites, (std::set<int>{1003}));
-  EXPECT_TRUE(lumbra->reducedMotion);
+  EXPECT_EQ(lumbra->Studio().collections.recent, (std::vector<int>{2, 35, 1003}));
+  EXPECT_EQ(lumbra->Studio().collections.favourites, (std::set<int>{1003}));
+  EXPECT_TRUE(lumbra->Feel().reducedMotion);
 }
 
 TEST_F(SelectionTest, InvalidTokensChangeNothing) {
@@ -43,7 +43,7 @@ TEST_F(SelectionTest, InvalidTokensChangeNothing) {
   lumbra->SelectToken(1172);
   lumbra->SelectToken(269);
   EXPECT_EQ(lumbra->SelectedToken(), 4);
-  EXPECT_EQ(lumbra->collections.recent, (std::vector<int>{4}));
+  EXPECT_EQ(lumbra->Studio().collections.recent, (std::vector<int>{4}));
 }
 
 }  // namespace
@@ -57,20 +57,20 @@ class KitInAppTest : public AppTest {};
 TEST_F(KitInAppTest, EveryFrameAndGuiEventLaysTheKitOut) {
   Start();
   Frames(2);
-  UiKit& ui = lumbra->ui;
-  EXPECT_FLOAT_EQ(ui.layout.UIW, lumbra->worldView.UIW);
-  EXPECT_FLOAT_EQ(ui.layout.scale, lumbra->worldView.scale);
+  UiKit& ui = lumbra->Studio().ui;
+  EXPECT_FLOAT_EQ(ui.layout.UIW, lumbra->Stage().worldView.UIW);
+  EXPECT_FLOAT_EQ(ui.layout.scale, lumbra->Stage().worldView.scale);
   EXPECT_TRUE(ui.state.menu);
   ui.glassAlpha = 0.3f;
   ui.brightFaces.push_back(Engine::Rect(0, 0, 10, 10));
-  lumbra->modal = "Could not save this world.";
-  lumbra->tab = 2;
+  lumbra->Overlay().modal = "Could not save this world.";
+  lumbra->Studio().tab = 2;
   Frames(1);
   EXPECT_FLOAT_EQ(ui.glassAlpha, 1);
   EXPECT_TRUE(ui.brightFaces.empty());
   EXPECT_TRUE(ui.state.modalOpen);
   EXPECT_EQ(ui.layout.tab, 2);
-  EXPECT_EQ(ui.font, lumbra->font);
+  EXPECT_EQ(ui.font, lumbra->Studio().font);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/StudioPictures.h"
+#include "engine/graphics/Color.h"
+#include "engine/core/Vec2.h"
+#include "ui/Collections.h"
+#include "ui/PointerGate.h"
+#include "ui/UiKit.h"
+
+namespace Engine {
+class Font;
+}
+
+namespace Kestrum2D {
+
+// The studio: the interface kit and fonts, the drawer (tabs, categories, items, search, the
+// periodic table), the header and controls, the tool with its brush, painting strokes and the
+// keyboard cursor.
+class StudioState {
+ public:
+  // The interface kit and the collection preferences; the kit's state is filled each frame and
+  // GUI event from the app's.
+  UiKit ui;
+  Collections collections;
+  std::shared_ptr<Engine::Font> font;
+  std::shared_ptr<Engine::Font> bold;
+  // The cards and HUDs of the modes and guides refuse strokes through it.
+  PointerGate gate;
+  std::unique_ptr<StudioPictures> itemPictures;
+  float previewsAt = 0;
+
+  // The tool.
+  std::string query;
+  int brush = 4;
+  std::uint16_t selected = 1;
+  int selectedLife = -1;
+  Engine::Color muted{0.55f, 0.58f, 0.62f};  // the eraser's cursor
+
+  // Strokes and the keyboard cursor.
+  bool stroke = false;
+  bool previous = false;
+  float paintAt = 0;
+  Engine::Vec2 cursor{160, 180};
+  Engine::Vec2 last{0, 0};
+  bool drawerGesture = false;
+  bool keyboard = false;
+  bool campaignStrokeCharged = false;
+
+  // The drawer.
+  int tab = 0;
+  int category = 0;
+  int collection = 2;
+  int chemicalGroup = 0;
+  bool expanded = false;
+  bool periodicOpen = false;
+  int periodicPage = 0;
+  int periodicPageCount = 8;
+  bool periodicDragging = false;
+  Engine::Vec2 periodicDragOrigin;
+  bool experimentsOpen = false;
+  bool quickStartDismissed = false;
+  float scroll = 0;
+  float maxScroll = 0;
+  float catScroll = 0;
+  int sceneSetting = 0;
+  int compactCollectionKey = -1;
+};
+
+}  // namespace Kestrum2D
