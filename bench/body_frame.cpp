@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/BodyOutlinePass.h"
+#include "app/session/BodyOutlinePass.h"
 #include "engine/core/Image.h"
 #include "life/CreatureState.h"
 #include "life/LifeWorld.h"

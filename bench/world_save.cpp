@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SaveStore.h"
-#include "app/SaveWriter.h"
-#include "app/SavedWorld.h"
+#include "app/session/SaveStore.h"
+#include "app/session/SaveWriter.h"
+#include "app/session/SavedWorld.h"
 #include "world/SandWorld.h"
 
 namespace {

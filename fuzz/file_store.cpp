@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "FuzzInput.h"
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 
 using namespace Kestrum2D;
 

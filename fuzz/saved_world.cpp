@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "FuzzInput.h"
-#include "app/CanvasResize.h"
-#include "app/SavedWorld.h"
+#include "app/session/CanvasResize.h"
+#include "app/session/SavedWorld.h"
 #include "world/SandWorld.h"
 
 using namespace Kestrum2D;

@@ -1,6 +1,6 @@
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 #include "app/Lumbra.h"
-#include "app/ServicesStartup.h"
+#include "app/services/ServicesStartup.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <exception>
 
-#include "app/GameAudio.h"
+#include "app/sound/GameAudio.h"
 #include "app/Lumbra.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"

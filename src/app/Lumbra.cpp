@@ -4,9 +4,9 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "app/FramePacing.h"
-#include "app/ProgressNumber.h"
-#include "app/SaveStore.h"
+#include "app/session/FramePacing.h"
+#include "app/session/ProgressNumber.h"
+#include "app/session/SaveStore.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/App.h"

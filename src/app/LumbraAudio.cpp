@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/FramePacing.h"
-#include "app/LifeWorldSounds.h"
+#include "app/session/FramePacing.h"
+#include "app/sound/LifeWorldSounds.h"
 #include "app/Lumbra.h"
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/App.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "app/CanvasResize.h"
+#include "app/session/CanvasResize.h"
 #include "app/Lumbra.h"
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "render/MaterialCanvas.h"

@@ -2,13 +2,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/CreationStore.h"
+#include "app/worlds/CreationStore.h"
 #include "app/Lumbra.h"
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Files.h"

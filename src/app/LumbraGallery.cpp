@@ -1,6 +1,6 @@
 #include "app/Lumbra.h"
-#include "app/ScenePresets.h"
-#include "app/SpeciesGallery.h"
+#include "app/scenes/ScenePresets.h"
+#include "app/scenes/SpeciesGallery.h"
 #include "engine/core/App.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"

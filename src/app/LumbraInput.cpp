@@ -2,9 +2,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Gestures.h"
+#include "app/view/Gestures.h"
 #include "app/Lumbra.h"
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/App.h"
 #include "engine/gui/GuiDriver.h"

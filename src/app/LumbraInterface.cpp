@@ -1,9 +1,9 @@
 #include <filesystem>
 
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 #include "app/Lumbra.h"
-#include "app/SaveStore.h"
-#include "app/StudioPictures.h"
+#include "app/session/SaveStore.h"
+#include "app/studio/StudioPictures.h"
 #include "engine/core/App.h"
 
 namespace Kestrum2D {

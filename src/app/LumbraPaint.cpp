@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "app/Brush.h"
+#include "app/studio/Brush.h"
 #include "app/Lumbra.h"
-#include "app/Strokes.h"
+#include "app/studio/Strokes.h"
 #include "engine/core/App.h"
 #include "life/tables/SpeciesTable.h"
 #include "ui/ItemTokens.h"

@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 #include "app/Lumbra.h"
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 #include "engine/storage/Files.h"
 
 namespace Kestrum2D {

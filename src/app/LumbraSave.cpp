@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 #include "app/Lumbra.h"
-#include "app/SaveStore.h"
-#include "app/SpeciesGallery.h"
+#include "app/session/SaveStore.h"
+#include "app/scenes/SpeciesGallery.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "world/WorldErrors.h"

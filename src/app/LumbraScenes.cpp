@@ -1,6 +1,6 @@
 #include "app/Lumbra.h"
-#include "app/ScenePresets.h"
-#include "app/StarterWorlds.h"
+#include "app/scenes/ScenePresets.h"
+#include "app/scenes/StarterWorlds.h"
 #include "engine/core/App.h"
 #include "life/vehicles/DynamicProps.h"
 #include "render/MaterialCanvas.h"

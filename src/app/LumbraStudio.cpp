@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Brush.h"
+#include "app/studio/Brush.h"
 #include "app/Lumbra.h"
 #include "engine/gui/Gui.h"
 #include "life/vehicles/DynamicProps.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "app/Lumbra.h"
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 #include "engine/gui/Gui.h"
 #include "ui/ItemTokens.h"
 #include "world/ElementCatalog.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 #include "app/Lumbra.h"
 #include "engine/core/App.h"
 #include "engine/gui/Gui.h"

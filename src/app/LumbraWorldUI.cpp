@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/Lumbra.h"
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 #include "engine/core/App.h"
 #include "engine/gui/Gui.h"
 

@@ -1,4 +1,4 @@
-#include "app/BodyOutlinePass.h"
+#include "app/session/BodyOutlinePass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/Brush.h"
+#include "app/studio/Brush.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "app/Strokes.h"
+#include "app/studio/Strokes.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {

@@ -1,4 +1,4 @@
-#include "app/CanvasResize.h"
+#include "app/session/CanvasResize.h"
 
 #include <gtest/gtest.h>
 

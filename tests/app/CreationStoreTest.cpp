@@ -1,4 +1,4 @@
-#include "app/CreationStore.h"
+#include "app/worlds/CreationStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "AppFixture.h"
-#include "app/CreationStore.h"
-#include "app/ScenePresets.h"
+#include "app/worlds/CreationStore.h"
+#include "app/scenes/ScenePresets.h"
 #include "engine/core/DateTime.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"

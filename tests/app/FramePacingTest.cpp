@@ -1,4 +1,4 @@
-#include "app/FramePacing.h"
+#include "app/session/FramePacing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameAudio.h"
-#include "app/SaveStore.h"
+#include "app/sound/GameAudio.h"
+#include "app/session/SaveStore.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"

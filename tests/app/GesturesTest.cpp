@@ -1,4 +1,4 @@
-#include "app/Gestures.h"
+#include "app/view/Gestures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <tuple>
 
 #include "AppFixture.h"
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 
 namespace Kestrum2D {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 #include "engine/gui/GuiDriver.h"
 #include "engine/input/Key.h"
 #include "world/AddedMaterials.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 
 namespace Kestrum2D {
 namespace {

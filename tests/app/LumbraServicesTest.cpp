@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/ServicesStartup.h"
+#include "app/services/ServicesStartup.h"
 #include "engine/ui/UiSystem.h"
 #include "services/ConsentDialog.h"
 #include "services/GameServices.h"

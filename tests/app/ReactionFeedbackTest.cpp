@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ReactionFeedback.h"
+#include "app/sound/ReactionFeedback.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {

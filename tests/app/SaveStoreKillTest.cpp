@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 #include "engine/storage/Files.h"
 
 namespace Kestrum2D {

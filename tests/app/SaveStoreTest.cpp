@@ -1,4 +1,4 @@
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/SavedWorld.h"
+#include "app/session/SavedWorld.h"
 
 #include <gtest/gtest.h>
 

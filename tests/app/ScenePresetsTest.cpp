@@ -1,4 +1,4 @@
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 
 #include <gtest/gtest.h>
 

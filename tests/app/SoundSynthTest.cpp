@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/AuthoredSounds.h"
-#include "app/SoundSynth.h"
+#include "app/sound/AuthoredSounds.h"
+#include "app/sound/SoundSynth.h"
 #include "engine/audio/AudioClip.h"
 
 namespace Kestrum2D {

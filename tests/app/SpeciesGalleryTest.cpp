@@ -1,4 +1,4 @@
-#include "app/SpeciesGallery.h"
+#include "app/scenes/SpeciesGallery.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "app/ScenePresets.h"
+#include "app/scenes/ScenePresets.h"
 #include "life/tables/SpeciesTable.h"
 #include "world/SandWorld.h"
 

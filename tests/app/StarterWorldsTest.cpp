@@ -1,4 +1,4 @@
-#include "app/StarterWorlds.h"
+#include "app/scenes/StarterWorlds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SubtractiveRandom.h"
+#include "app/scenes/SubtractiveRandom.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {

@@ -1,4 +1,4 @@
-#include "app/StepPlanner.h"
+#include "app/session/StepPlanner.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/WorldJuice.h"
+#include "app/sound/WorldJuice.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {

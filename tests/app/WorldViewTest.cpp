@@ -1,12 +1,12 @@
-#include "app/WorldView.h"
+#include "app/view/WorldView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "app/TwoFingerPinch.h"
-#include "app/Gestures.h"
+#include "app/view/TwoFingerPinch.h"
+#include "app/view/Gestures.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {

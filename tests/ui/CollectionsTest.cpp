@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/SaveStore.h"
+#include "app/session/SaveStore.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/BodyOutlinePass.h"
-#include "app/SaveWriter.h"
-#include "app/SavedWorld.h"
+#include "app/session/BodyOutlinePass.h"
+#include "app/session/SaveWriter.h"
+#include "app/session/SavedWorld.h"
 #include "engine/graphics/Texture2D.h"
 #include "life/LifeWorld.h"
 #include "render/MaterialCanvas.h"

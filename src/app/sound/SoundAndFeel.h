@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/GameAudio.h"
-#include "app/LifeSounds.h"
-#include "app/ReactionFeedback.h"
-#include "app/WorldJuice.h"
+#include "app/sound/GameAudio.h"
+#include "app/sound/LifeSounds.h"
+#include "app/sound/ReactionFeedback.h"
+#include "app/sound/WorldJuice.h"
 
 namespace Engine {
 class AudioVoice;

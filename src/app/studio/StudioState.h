@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/StudioPictures.h"
+#include "app/studio/StudioPictures.h"
 #include "engine/graphics/Color.h"
 #include "engine/core/Vec2.h"
 #include "ui/Collections.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/TwoFingerPinch.h"
-#include "app/WorldView.h"
+#include "app/view/TwoFingerPinch.h"
+#include "app/view/WorldView.h"
 #include "engine/core/Image.h"
 #include "render/PixelPainter.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/CreationIndex.h"
+#include "app/worlds/CreationIndex.h"
 #include "engine/graphics/Texture2D.h"
 
 namespace Kestrum2D {
