@@ -28,14 +28,15 @@ using Engine::Log;
 Lumbra::Lumbra() = default;
 Lumbra::~Lumbra() = default;
 
-float Lumbra::Now() const { return static_cast<float>(GetApp().UnscaledTime()); }
+float Lumbra::Now() const { return clock_.Now(); }
 
-float Lumbra::RealNow() const { return static_cast<float>(GetApp().RealtimeSinceStartup()); }
+float Lumbra::RealNow() const { return clock_.RealNow(); }
 
 // ------------------------------------------------------------------------------------ start-up
 
 void Lumbra::Awake() {
   Engine::App& app = GetApp();
+  clock_.Bind(app);
   app.SetTargetFrameRate(60);
   app.GetInput().SetTouchesActAsMouse(true);
   RegisterHostMessages();
@@ -245,10 +246,7 @@ void Lumbra::SaveFailedFromBrowser(const std::string& reason) {
 
 // ---------------------------------------------------------------------------- interface services
 
-void Lumbra::Note(const std::string& text) {
-  overlays_.notice = text;
-  overlays_.noticeUntil = Now() + NoticeSeconds;
-}
+void Lumbra::Note(const std::string& text) { overlays_.Note(text); }
 
 void Lumbra::BeginSplash() {
   studio_.drawerGesture = false;

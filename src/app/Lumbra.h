@@ -9,28 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "app/session/BodyOutlinePass.h"
-#include "app/studio/BodyPlacement.h"
-#include "app/worlds/CreationIndex.h"
-#include "app/sound/GameAudio.h"
-#include "app/sound/LifeSounds.h"
-#include "app/sound/ReactionFeedback.h"
-#include "app/sound/WorldJuice.h"
-#include "app/view/TwoFingerPinch.h"
-#include "app/session/SaveWriter.h"
-#include "app/session/SavedWorld.h"
-#include "app/session/StepPlanner.h"
-#include "app/studio/StudioPictures.h"
-#include "app/view/WorldView.h"
+#include "app/AppClock.h"
 #include "app/guides/Guides.h"
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
 #include "app/scenes/Galleries.h"
 #include "app/services/AnalyticsGlue.h"
+#include "app/session/BodyOutlinePass.h"
+#include "app/session/SaveWriter.h"
+#include "app/session/SavedWorld.h"
+#include "app/session/StepPlanner.h"
 #include "app/session/WorldSession.h"
+#include "app/sound/GameAudio.h"
+#include "app/sound/LifeSounds.h"
+#include "app/sound/ReactionFeedback.h"
 #include "app/sound/SoundAndFeel.h"
+#include "app/sound/WorldJuice.h"
+#include "app/studio/BodyPlacement.h"
+#include "app/studio/StudioPictures.h"
 #include "app/studio/StudioState.h"
 #include "app/view/StageView.h"
+#include "app/view/TwoFingerPinch.h"
+#include "app/view/WorldView.h"
+#include "app/worlds/CreationIndex.h"
 #include "app/worlds/MyWorlds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
@@ -78,7 +79,7 @@ class Lumbra : public Engine::Component {
   static constexpr int ClipSlots = 6;
   static constexpr int GarageSlots = 3;
   static constexpr float AutosaveSeconds = 30;
-  static constexpr float NoticeSeconds = 3;
+  static constexpr float NoticeSeconds = Overlays::NoticeSeconds;
   static constexpr float SplashSeconds = 3.4f;
   static constexpr float ReducedSplashSeconds = 1.15f;
   static constexpr int SceneCount = 13;
@@ -455,10 +456,11 @@ class Lumbra : public Engine::Component {
   const PlayerProfile& Profile() const { return profile_; }
 
  private:
+  AppClock clock_;
   WorldSession session_;
   StudioState studio_;
   StageView stage_;
-  Overlays overlays_;
+  Overlays overlays_{clock_};
   SoundAndFeel feel_;
   MyWorlds myWorlds_;
   HomeMenu home_;
