@@ -43,10 +43,9 @@ void Lumbra::Awake() {
 
   // A data folder named on the command line wins over the marker file.
   session_.root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()
-                                         : ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()))
-             .string();
+                                                 : ChooseRoot(app.IsDesktop(), app.DataPath(), app.PersistentDataPath()))
+                      .string();
   PrepareStorage();
-  session_.savePath = (fs::path(session_.root) / "UserData" / "mobile-experiment.json").string();
 
   LoadRecords();
   // Missing fonts are not checked here: the GUI draws without them.
@@ -63,17 +62,7 @@ void Lumbra::Awake() {
     if (!Workers::InsideWorkItem()) return Workers::For(n, body);
     for (int i = 0; i < n; ++i) body(i);
   });
-  session_.world = std::make_unique<SandWorld>();
-  // The life world and the device icons join here.
-  BodyModels::Install();
-  session_.bodies = std::make_unique<NativeBodies>(session_.world->Width(), session_.world->Height());
-  session_.waterIcon = BodyModels::MakeWaterIcon(*session_.bodies);
-  NativeBodies::ElapsedSeconds = [] {
-    const Engine::App* current = Engine::App::Current();
-    return current ? current->Time() : 0.0;
-  };
-  BodyOutlineShader::Register();
-  session_.view = std::make_unique<MaterialCanvas>();
+  session_.Create();
 
   feel_.sound = Engine::AudioMixer::Main().CreateVoice();
   feel_.sound->SetVolume(0.22f);
@@ -86,18 +75,7 @@ void Lumbra::Awake() {
   Preset(0);
   home_.menu = true;
 
-  // Read through the store so that a write cut short falls back to the previous bits.
-  if (SaveStore::Exists(ProgressPath())) {
-    try {
-      session_.progress = SaveStore::Read<int>(ProgressPath(), [](const std::string& text) {
-        int value = 0;
-        if (!ParseProgress(text, value)) throw std::invalid_argument("Invalid progress");
-        return value;
-      });
-    } catch (const std::exception&) {
-      session_.progress = 0;
-    }
-  }
+  session_.LoadProgress();
   if (!app.HasArgument("-vq-no-splash")) BeginSplash();
   Log::Info("MOBILE_ROOT " + session_.root);
 }
@@ -124,39 +102,18 @@ void Lumbra::RegisterHostMessages() {
 }
 
 fs::path Lumbra::ChooseRoot(bool desktop, const fs::path& dataFolder, const fs::path& persistentFolder) {
-  if (!desktop || dataFolder.empty()) return persistentFolder;
-  std::error_code error;
-  fs::path folder = fs::absolute(dataFolder, error);
-  if (error) return persistentFolder;
-  folder = folder.lexically_normal();
-  while (true) {
-    if (Files::Exists(folder / "AGENTS.md")) return folder;
-    fs::path parent = folder.parent_path();
-    if (parent.empty() || parent == folder) break;
-    folder = parent;
-  }
-  return persistentFolder;
+  return WorldSession::ChooseRoot(desktop, dataFolder, persistentFolder);
 }
 
-void Lumbra::PrepareStorage() {
-  try {
-    Files::CreateDirectories(fs::path(session_.root) / "UserData");
-    if (DiagnosticsEnabled()) Files::CreateDirectories(fs::path(session_.root) / "Evidence");
-  } catch (const std::exception& e) {
-    session_.storageUnavailable = true;
-    Log::Warning(std::string("Local storage unavailable: ") + e.what());
-  }
-}
+void Lumbra::PrepareStorage() { session_.PrepareStorage(DiagnosticsEnabled()); }
 
 bool Lumbra::DiagnosticsEnabled() const {
   return GetApp().IsDevelopmentBuild() || GetApp().HasArgument("-labDiagnostics");
 }
 
-std::string Lumbra::ProgressPath() const { return (fs::path(session_.root) / "UserData" / "mobile-progress.txt").string(); }
+std::string Lumbra::ProgressPath() const { return session_.ProgressPath(); }
 
-std::string Lumbra::ResumePath() const {
-  return (fs::path(session_.root) / "UserData" / "mobile-last-session.json").string();
-}
+std::string Lumbra::ResumePath() const { return session_.ResumePath(); }
 
 int Lumbra::ParseProgress(const std::string& text) {
   int value = 0;
@@ -165,16 +122,7 @@ int Lumbra::ParseProgress(const std::string& text) {
 
 bool Lumbra::ParseProgress(const std::string& text, int& value) { return ReadProgressNumber(text, value); }
 
-void Lumbra::SaveText(const std::string& path, const std::string& text) {
-  if (session_.captureReview) return;
-  try {
-    SaveStore::Write(path, text);
-  } catch (const std::exception& e) {
-    session_.storageUnavailable = true;
-    Log::Warning(std::string("Local save failed: ") + e.what());
-    Note("Could not save on this device");
-  }
-}
+void Lumbra::SaveText(const std::string& path, const std::string& text) { session_.SaveText(path, text); }
 
 // ----------------------------------------------------------------------------------- lifecycle
 
@@ -211,8 +159,7 @@ void Lumbra::OnDestroy() {
   analytics_.servicesHook.reset();
   SettleSaves(true);
   studio_.ui.DestroyToyTextures();
-  if (session_.view) session_.view->Dispose();
-  session_.outline.Release();
+  session_.Dispose();
   ReleaseAudio();
   if (feel_.sound) {
     Engine::AudioMixer::Main().DestroyVoice(feel_.sound);
@@ -290,16 +237,8 @@ void Lumbra::GoHome() {
 
 // ------------------------------------------------------------------------------------- scenes
 
-void Lumbra::ClearCarried() {
-  session_.carried = SavedWorld();
-  ClearLife();
-}
+void Lumbra::ClearCarried() { session_.ClearCarried(); }
 
-void Lumbra::ReplaceCanvas() {
-  bool heat = session_.view && session_.view->Heat;
-  if (session_.view) session_.view->Dispose();
-  session_.view = std::make_unique<MaterialCanvas>(session_.world->Width(), session_.world->Height());
-  session_.view->Heat = heat;
-}
+void Lumbra::ReplaceCanvas() { session_.ReplaceCanvas(); }
 
 }  // namespace Kestrum2D

@@ -78,7 +78,7 @@ class Lumbra : public Engine::Component {
   static constexpr int ClipWidth = 200;
   static constexpr int ClipSlots = 6;
   static constexpr int GarageSlots = 3;
-  static constexpr float AutosaveSeconds = 30;
+  static constexpr float AutosaveSeconds = WorldSession::AutosaveSeconds;
   static constexpr float NoticeSeconds = Overlays::NoticeSeconds;
   static constexpr float SplashSeconds = 3.4f;
   static constexpr float ReducedSplashSeconds = 1.15f;
@@ -457,10 +457,10 @@ class Lumbra : public Engine::Component {
 
  private:
   AppClock clock_;
-  WorldSession session_;
+  Overlays overlays_{clock_};
+  WorldSession session_{clock_, overlays_};
   StudioState studio_;
   StageView stage_;
-  Overlays overlays_{clock_};
   SoundAndFeel feel_;
   MyWorlds myWorlds_;
   HomeMenu home_;
@@ -469,15 +469,9 @@ class Lumbra : public Engine::Component {
   Guides guides_;
   PlayerProfile profile_;
 
-  // A record checked and built into new world objects, not yet in place.
-  struct PreparedWorld {
-    std::unique_ptr<SandWorld> world;
-    std::unique_ptr<MaterialCanvas> view;
-    std::unique_ptr<LifeWorld> life;
-    SavedWorld record;
-  };
-  PreparedWorld PrepareRestore(const SavedWorld& s) const;
-  void CommitRestore(PreparedWorld prepared);
+  WorldSession::Extras RecordExtras() const;
+  WorldSession::PreparedWorld PrepareRestore(const SavedWorld& s) const;
+  void CommitRestore(WorldSession::PreparedWorld prepared);
   float Now() const;      // unscaled time
   float RealNow() const;  // real time since start-up
   void RegisterHostMessages();

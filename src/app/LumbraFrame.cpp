@@ -56,28 +56,12 @@ void Lumbra::SetCanvasFlags() {
   session_.view->SkyTheme = 0;  // the profile's chosen backdrop (0..9) outside playgrounds joins here
 }
 
-void Lumbra::ReleaseTick() {
-  if (!session_.sessionStarted || home_.menu) return;
-  float now = Now();
-  if (now < session_.nextAutosave) return;
-  session_.nextAutosave = now + AutosaveSeconds;
-  QueueAutosave(false);
-}
+void Lumbra::ReleaseTick() { session_.AutosaveTick(!home_.menu, RecordExtras()); }
 
 bool Lumbra::HitStopHolds() const { return HitStopActive(); }
 
 void Lumbra::CheckSceneGoals() {
-  bool met = false;
-  switch (session_.scene) {
-    case 0: met = session_.paintActions >= 1 && session_.world->Tick > 80; break;
-    case 1: met = session_.world->Cooled > 99; break;
-    case 2: met = session_.power; break;
-    default: break;
-  }
-  if (!met || home_.menu || (session_.progress & (1 << session_.scene)) != 0) return;
-  session_.progress |= 1 << session_.scene;
-  SaveText(ProgressPath(), std::to_string(session_.progress));
-  Note("Discovery recorded");
+  if (!home_.menu) session_.CheckSceneGoal();
 }
 
 void Lumbra::OnGUIFrame() {
@@ -103,49 +87,16 @@ void Lumbra::TrackTransitions() {
 
 // ---------------------------------------------------------------------------------- fixed steps
 
-int Lumbra::MaxStepsPerFrame() const { return StepPlanner::MaxStepsPerFrame(GetApp().IsPhone()); }
+int Lumbra::MaxStepsPerFrame() const { return session_.MaxStepsPerFrame(); }
 
 int Lumbra::SimulationSteps(float& accumulator, float frameTime, float speed) {
-  int n = StepPlanner::Steps(accumulator, frameTime, speed, MaxStepsPerFrame());
-  PlanFrameSteps(n);
-  return n;
+  return session_.SimulationSteps(accumulator, frameTime, speed);
 }
 
-void Lumbra::PlanFrameSteps(int count) {
-  WorldSession::plannedFrame = static_cast<int>(GetApp().FrameCount());
-  WorldSession::plannedSteps = count;
-  WorldSession::plannedDone = 0;
-}
+void Lumbra::PlanFrameSteps(int count) { session_.PlanFrameSteps(count); }
 
-bool Lumbra::GeometryDue() {
-  StepPlanner::Plan plan{WorldSession::plannedFrame, WorldSession::plannedSteps, WorldSession::plannedDone};
-  StepPlanner::GeometryState state;
-  state.frame = static_cast<int>(GetApp().FrameCount());
-  state.bodies = session_.life->Count();
-  state.phone = GetApp().IsPhone();
-  state.now = Now();
-  state.bodiesAt = session_.bodiesAt;
-  state.clock = session_.clock;
-  state.geometryClock = session_.geometryClock;
-  bool due = StepPlanner::GeometryDue(plan, state);
-  WorldSession::plannedDone = plan.done;
-  return due;
-}
+bool Lumbra::GeometryDue() { return session_.GeometryDue(); }
 
-bool Lumbra::StepSimulation() {
-  // A finished campaign run or playground holds the world still here.
-  session_.world->Step();
-  session_.life->Step(*session_.world, StepPlanner::StepSeconds);
-  KeepCreaturesOnScreen();
-  bool geometry = GeometryDue();
-  session_.clock += StepPlanner::StepSeconds;
-  if (geometry) {
-    RebuildGeometry();
-    session_.geometryClock = session_.clock;
-  }
-  // The campaign run and the playground tick here.
-  return geometry;
-}
-
+bool Lumbra::StepSimulation() { return session_.StepSimulation(stage_.worldView); }
 
 }  // namespace Kestrum2D
