@@ -231,6 +231,11 @@ class Lumbra : public Engine::Component {
   void HomeKeys();
   bool SceneKeys();
   void KeyBindings();
+  // The world's keys in three groups, in this order: tools and the drawer's tabs, speed and the
+  // item row's scroll, then scenes, the view, saving and clearing.
+  void ToolKeys();
+  void SpeedAndScrollKeys();
+  void WorldKeys();
   void KeyboardCursor();
   void ViewControlKeys();
   void ChangeSpeed(int direction);

@@ -236,12 +236,20 @@ bool Lumbra::SceneKeys() {
 void Lumbra::KeyBindings() {
   const Input& input = GetApp().GetInput();
   auto pressed = [&](Key k) { return input.GetKeyDown(k); };
-  const bool shift = input.GetKey(Key::LeftShift);
 
   if (pressed(Key::F1)) StartScene(0);
   if (pressed(Key::F2)) StartScene(1);
   if (pressed(Key::F3)) StartScene(2);
   if (pressed(Key::F4)) StartScene(3);
+  ToolKeys();
+  SpeedAndScrollKeys();
+  WorldKeys();
+}
+
+void Lumbra::ToolKeys() {
+  const Input& input = GetApp().GetInput();
+  auto pressed = [&](Key k) { return input.GetKeyDown(k); };
+  const bool shift = input.GetKey(Key::LeftShift);
   static constexpr Element digits[] = {Element::Sand, Element::Water, Element::Stone, Element::Wood, Element::Fire,
                                        Element::Lava, Element::Oil,   Element::Copper, Element::Empty};
   for (int d = 1; d <= 9; ++d) {
@@ -291,6 +299,11 @@ void Lumbra::KeyBindings() {
     SelectMaterial(Gestures::NextElement(studio_.selected));
     studio_.tab = 1;
   }
+}
+
+void Lumbra::SpeedAndScrollKeys() {
+  const Input& input = GetApp().GetInput();
+  auto pressed = [&](Key k) { return input.GetKeyDown(k); };
   if (pressed(Key::PageDown)) studio_.scroll = std::min(studio_.scroll + 180, studio_.maxScroll);
   if (pressed(Key::PageUp)) studio_.scroll = std::max(studio_.scroll - 180, 0.0f);
   if (pressed(Key::End)) studio_.scroll = studio_.maxScroll;
@@ -301,6 +314,11 @@ void Lumbra::KeyBindings() {
     session_.playback = 1;
     Note(Gestures::SpeedNotice(1));
   }
+}
+
+void Lumbra::WorldKeys() {
+  const Input& input = GetApp().GetInput();
+  auto pressed = [&](Key k) { return input.GetKeyDown(k); };
   if (pressed(Key::F9)) StartScene(6);
   GalleryKeys();
   if (pressed(Key::F11)) StartScene(7);
