@@ -560,6 +560,35 @@ bool UniformDown(const Cell& c) {
   }
 }
 
+// Paints target columns [r.x0, r.x1) of picture row iy with cell's colours: neighbouring target
+// pixels on the same picture pixel share its colour, and all of them when the cell's row is one
+// colour.
+[[gnu::always_inline]] inline void PaintCell(const View& w, const Cell& cell, const CellRun& r, const int* cols, int iy, float v,
+                                             FlickerRow* flickerRow, Rgba8* __restrict pixels) {
+  const bool uniform = cell.uniform;
+  if (cell.uniformDown) {
+    // The colour of the cell's first pixel drawn serves its other picture row too.
+    if (!cell.held) {
+      const int ix = cols[r.x0];
+      cell.heldPixel = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
+      cell.held = true;
+    }
+    std::fill(pixels + r.x0, pixels + r.x1, cell.heldPixel);
+    return;
+  }
+  int lastIx = -1;
+  Rgba8 last{};
+  for (int x = r.x0; x < r.x1; ++x) {
+    const int ix = cols[x];
+    if (ix != lastIx && (lastIx < 0 || !uniform)) {
+      const Rgb c = PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow);
+      last = flickerRow ? ToPixel(c) : PlainPixel(c);
+    }
+    lastIx = ix;
+    pixels[x] = last;
+  }
+}
+
 }  // namespace
 
 void DrawRow(const ViewRun& vr, RowState& s, Waves* waves, Rgba8* out, int y) {
@@ -611,30 +640,7 @@ void DrawRow(const ViewRun& vr, RowState& s, Waves* waves, Rgba8* out, int y) {
       }
       continue;
     }
-    // Neighbouring target pixels on the same picture pixel share its colour, and all of them
-    // when the cell's row is one colour.
-    const bool uniform = cell.uniform;
-    if (cell.uniformDown) {
-      // The colour of the cell's first pixel drawn serves its other picture row too.
-      if (!cell.held) {
-        const int ix = cols[r.x0];
-        cell.heldPixel = ToPixel(PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow));
-        cell.held = true;
-      }
-      std::fill(pixels + r.x0, pixels + r.x1, cell.heldPixel);
-      continue;
-    }
-    int lastIx = -1;
-    Rgba8 last{};
-    for (int x = r.x0; x < r.x1; ++x) {
-      const int ix = cols[x];
-      if (ix != lastIx && (lastIx < 0 || !uniform)) {
-        const Rgb c = PixelColor(w, cell, ix & 1, iy & 1, ix, iy, v, flickerRow);
-        last = flickerRow ? ToPixel(c) : PlainPixel(c);
-      }
-      lastIx = ix;
-      pixels[x] = last;
-    }
+    PaintCell(w, cell, r, cols, iy, v, flickerRow, pixels);
   }
 }
 

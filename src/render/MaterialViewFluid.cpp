@@ -59,12 +59,34 @@ void OrColumns(const Engine::Image& img, int y0, int y1, int x0, int x1, std::ve
   }
 }
 
+// Spreads the ORs of half-size texels hx0 .. hx1 (in h, one texel of margin each side) over the
+// n cells from firstCell into out: the three texels around each cell's texel, haze only; last
+// is the level's last texel, counted from hx0.
+void SpreadHalf(std::vector<uint32_t>& h, std::vector<uint32_t>& out, int n, int firstCell, int hx0, int hx1, int last) {
+  // In place: entry j becomes the three texels around texel hx0 + j.
+  for (int j = 0; j <= hx1 - hx0; ++j) h[j] = (h[j] | h[j + 1] | h[j + 2]) & HazeBits;
+  // Two cells a texel while the level lasts, then its last texel.
+  uint32_t* o = out.data();
+  int k = 0, j = 0;
+  if (firstCell & 1) {
+    o[0] = h[0];
+    k = j = 1;
+  }
+  if (WorldShaders::RowShortcut) {
+    // The pairs counted first, through pointers that alias nothing: the loop runs in lanes.
+    const int pairs = std::max(0, std::min((n - k) / 2, last - j + 1));
+    uint32_t* __restrict to = o + k;
+    const uint32_t* __restrict from = h.data() + j;
+    for (int p = 0; p < pairs; ++p) to[2 * p] = to[2 * p + 1] = from[p];
+    k += 2 * pairs;
+    j += pairs;
+  }
+  for (; k + 1 < n && j <= last; k += 2, ++j) o[k] = o[k + 1] = h[j];
+  for (; k < n; ++k) o[k] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
+}
+
 }  // namespace
 
-// ORs the fluid texels around each cell of row cy over cells firstCell .. lastCell (entry 0 for
-// firstCell): of the fluid picture into f.full and of its half-size level (haze only) into
-// f.half; with memo, also of what changed in them since the last run into f.moved and
-// f.movedHalf.
 void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo* memo, FluidRows& f) {
   const int n = lastCell - firstCell + 1;
   f.first = firstCell;
@@ -94,30 +116,8 @@ void FluidOr(const View& w, int cy, int firstCell, int lastCell, const FluidMemo
   OrColumns(level, std::max(0, hy - 1), std::min(level.height - 1, hy + 1), hx0, hx1, f.columns,
             memo ? memo->half : nullptr, &f.changed);
   const int last = level.width - 1 - hx0;
-  auto aroundHalf = [&](std::vector<uint32_t>& h, std::vector<uint32_t>& out) {
-    // In place: entry j becomes the three texels around texel hx0 + j.
-    for (int j = 0; j <= hx1 - hx0; ++j) h[j] = (h[j] | h[j + 1] | h[j + 2]) & HazeBits;
-    // Two cells a texel while the level lasts, then its last texel.
-    uint32_t* o = out.data();
-    int k = 0, j = 0;
-    if (firstCell & 1) {
-      o[0] = h[0];
-      k = j = 1;
-    }
-    if (WorldShaders::RowShortcut) {
-      // The pairs counted first, through pointers that alias nothing: the loop runs in lanes.
-      const int pairs = std::max(0, std::min((n - k) / 2, last - j + 1));
-      uint32_t* __restrict to = o + k;
-      const uint32_t* __restrict from = h.data() + j;
-      for (int p = 0; p < pairs; ++p) to[2 * p] = to[2 * p + 1] = from[p];
-      k += 2 * pairs;
-      j += pairs;
-    }
-    for (; k + 1 < n && j <= last; k += 2, ++j) o[k] = o[k + 1] = h[j];
-    for (; k < n; ++k) o[k] = h[std::min(last, ((firstCell + k) >> 1) - hx0)];
-  };
-  aroundHalf(f.columns, f.half);
-  if (memo) aroundHalf(f.changed, f.movedHalf);
+  SpreadHalf(f.columns, f.half, n, firstCell, hx0, hx1, last);
+  if (memo) SpreadHalf(f.changed, f.movedHalf, n, firstCell, hx0, hx1, last);
 }
 
 bool FluidMemo::RowChanged(const Engine::Image& img, const Rgba8* const* copy, uint8_t* state, int y, int x0, int x1) {

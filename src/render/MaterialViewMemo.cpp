@@ -6,7 +6,6 @@
 
 namespace Kestrum2D::WorldShading {
 
-// Copies the rows on the pool when there are many.
 void CopyRows(const std::vector<RowCopy>& copies) {
   long long pixels = 0;
   for (const RowCopy& c : copies) pixels += static_cast<long long>(c.count);
@@ -28,6 +27,12 @@ void Layout::Make(const View& v, int width, int height, const Window& w) {
   garden = v.garden;
   theme = v.theme;
   room = v.room;
+  Place(v);
+  MakeCellRuns();
+  MakeKept();
+}
+
+void Layout::Place(const View& v) {
   const int iw = 2 * v.W, ih = 2 * v.H;
   colIx.resize(static_cast<size_t>(tw));
   rowIy.resize(static_cast<size_t>(th));
@@ -52,6 +57,9 @@ void Layout::Make(const View& v, int width, int height, const Window& w) {
   const auto [lowIy, highIy] = std::minmax_element(rowIy.begin(), rowIy.end());
   lowRow = *lowIy >> 1;
   highRow = *highIy >> 1;
+}
+
+void Layout::MakeCellRuns() {
   cellRuns.clear();
   for (int x = 0; x < tw; ++x) {
     const int cx = colIx[static_cast<size_t>(x)] >> 1;
@@ -61,6 +69,9 @@ void Layout::Make(const View& v, int width, int height, const Window& w) {
   const int runCount = static_cast<int>(cellRuns.size());
   runsByCell = runCount == highCell - lowCell + 1;
   for (int i = 0; i < runCount && runsByCell; ++i) runsByCell = cellRuns[static_cast<size_t>(i)].cx == lowCell + i;
+}
+
+void Layout::MakeKept() {
   std::vector<uint8_t> drawnRow(static_cast<size_t>(H), 0);
   for (int iy : rowIy) drawnRow[static_cast<size_t>(iy >> 1)] = 1;
   // Rows first(cy) .. last(cy) of n are read by cell row cy, both growing with cy.
@@ -120,8 +131,8 @@ void ViewMemo::FlipFluid() {
 }
 
 void ViewMemo::KeepFluid(const View& v, int lowCell, int highCell, int lowRow, int highRow, bool whole,
-               const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved,
-               std::vector<RowCopy>& copies) {
+                         const std::vector<uint8_t>& fullMoved, const std::vector<uint8_t>& halfMoved,
+                         std::vector<RowCopy>& copies) {
   auto keep = [whole, &copies](const std::vector<Rgba8*>& rows, const Engine::Image* img, int x0, int x1, int y0,
                                int y1, const std::vector<uint8_t>& moved) {
     if (!img) return;

@@ -230,6 +230,7 @@ struct RowCopy {
 };
 
 // Copies the rows on the pool when there are many.
+// Copies the rows on the pool when there are many.
 void CopyRows(const std::vector<RowCopy>& copies);
 
 // Which of a row's n cells keep their pixels: still cells whose data (unless Same says the row
@@ -300,6 +301,15 @@ struct Layout {
   static int HalfHeight(const View& v) { return v.fluid && v.fluidHalf != v.fluid ? v.fluidHalf->height : 0; }
 
   void Make(const View& v, int width, int height, const Window& w);
+
+ private:
+  // Where the target's columns and rows fall in the picture, the backdrop's colour a row and the
+  // cells and rows they reach.
+  void Place(const View& v);
+  // The target columns on each cell.
+  void MakeCellRuns();
+  // The rows each cell row keeps for the next run.
+  void MakeKept();
 };
 
 // What a target that one owner draws into run after run held after the last run, so that still

@@ -20,7 +20,6 @@ float ValueNoise(float x, float y) {
 
 }  // namespace
 
-// The heat view's map: cold blues, mild greens, warm yellows, hot reds, white heat.
 Rgb HeatColor(float t) {
   struct Stop {
     float t;
@@ -73,14 +72,12 @@ View ReadView(const Engine::ShaderContext& ctx) {
   return v;
 }
 
-// The gradient of the backdrop at height v (0 bottom, 1 top).
 Rgb SkyGradient(const View& w, float v) {
   if (!w.sky) return {10, 19, 40};
   v = Clamp01(v);
   return v < 0.5f ? Mix(w.skyBottom, w.skyMiddle, v * 2) : Mix(w.skyMiddle, w.skyTop, (v - 0.5f) * 2);
 }
 
-// Smooth backdrop features at a cell position (shared by the cell's pixels).
 Rgb SkySmooth(const View& w, Rgb c, float cellX, float cellY, float u, float v) {
   const uint8_t f = w.backdrop.features;
   if (f & SkyAurora) {
@@ -131,7 +128,6 @@ Rgb SkySmooth(const View& w, Rgb c, float cellX, float cellY, float u, float v) 
   return c;
 }
 
-// Per-pixel backdrop details: graph paper, stars, drifting embers.
 Rgb SkyDetail(const View& w, Rgb c, int ix, int iy, float v) {
   const uint8_t f = w.backdrop.features;
   if ((f & SkyGrid) && ((ix & 31) == 0 || (iy & 31) == 0)) c = Add(c, {7, 10, 16});
