@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the world picture kernels share: colour arithmetic, hashes, the window a target shows,
+// What the world picture kernels share: colour arithmetic, hashes, the window a target shows,
 // the row bands on the pool, the packed cell data and the two kernels.
 
 #include <algorithm>
