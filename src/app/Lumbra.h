@@ -303,7 +303,7 @@ class Lumbra : public Engine::Component {
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
-  // --- Sound and screen feedback (LumbraAudio.cpp) ---
+  // --- Sound and screen feedback (LumbraAudio.cpp, done by SoundAndFeel) ---
   void InitAudio();  // at creation: the synthesized clips and the authored impact audio
   void InitImpactAudio();
   void ReleaseAudio();
@@ -461,7 +461,7 @@ class Lumbra : public Engine::Component {
   WorldSession session_{clock_, overlays_};
   StudioState studio_;
   StageView stage_;
-  SoundAndFeel feel_;
+  SoundAndFeel feel_{clock_, session_};
   MyWorlds myWorlds_;
   HomeMenu home_;
   Galleries gallery_;
