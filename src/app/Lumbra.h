@@ -64,7 +64,7 @@ namespace Kestrum2D {
 //
 // The neighbouring subsystems (life world, body renderer and material canvas, interface, game
 // modes, progression, services, media) plug into the places marked "joins here".
-class Lumbra : public Engine::Component {
+class Lumbra : public Engine::Component, public MyWorldsHost {
  public:
   static constexpr int LifeTokenOffset = 1000;
   static constexpr int SandboxBodyScale = 2;
@@ -148,10 +148,10 @@ class Lumbra : public Engine::Component {
   std::shared_ptr<Engine::Texture2D> OutlinedBodies(std::vector<PixelPainter::Box>* used = nullptr) const;
 
   // --- Worlds ---
-  SavedWorld Snapshot() const;
+  SavedWorld Snapshot() const override;
   // Replaces the running world; raises and changes nothing when the record is not valid.
   void Restore(const SavedWorld& s);
-  bool LoadWorld(const std::string& path);
+  bool LoadWorld(const std::string& path) override;
   // Writes the resume file and handles the outcome before it returns.
   void Autosave(bool acknowledge);
   // Hands a copy of the world to the save writer and returns at once (the timed autosave).
@@ -182,9 +182,9 @@ class Lumbra : public Engine::Component {
   bool Button(std::string_view icon, float x, float y, float width, float height, bool active);
   void GalleryKeys();
 
-  // --- My worlds: the creations gallery and the snap (LumbraCreations.cpp) ---
-  static constexpr int ThumbWidth = 240;
-  static constexpr float SnapFlashSeconds = 0.3f;
+  // --- My worlds: the creations gallery and the snap (LumbraCreations.cpp, done by MyWorlds) ---
+  static constexpr int ThumbWidth = MyWorlds::ThumbWidth;
+  static constexpr float SnapFlashSeconds = MyWorlds::SnapFlashSeconds;
   std::string CreationsDir() const;
   std::string CreationIndexPath() const;
   std::string CreationWorld(int slot) const;
@@ -308,7 +308,7 @@ class Lumbra : public Engine::Component {
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
-  // --- Sound and screen feedback (LumbraAudio.cpp) ---
+  // --- Sound and screen feedback (LumbraAudio.cpp, done by SoundAndFeel) ---
   void InitAudio();  // at creation: the synthesized clips and the authored impact audio
   void InitImpactAudio();
   void ReleaseAudio();
@@ -466,8 +466,8 @@ class Lumbra : public Engine::Component {
   WorldSession session_{clock_, overlays_};
   StudioState studio_;
   StageView stage_;
-  SoundAndFeel feel_;
-  MyWorlds myWorlds_;
+  SoundAndFeel feel_{clock_, session_};
+  MyWorlds myWorlds_{clock_, session_, overlays_, feel_, home_, studio_.ui, *this};
   HomeMenu home_;
   Galleries gallery_;
   AnalyticsGlue analytics_;
