@@ -121,7 +121,7 @@ void Overlays::PeriodicTableUI() {
     Rect face = studio_.ui.UiFace(r, key, fill, false, -1);
     studio_.ui.CollectionPicture(e.Code(), Rect(face.x + 8, face.y + 4, c - 21, h - 16));
     studio_.ui.Caption(Rect(face.x + 5, face.y + 3, 25, 17), std::to_string(e.Number), 9, false, studio_.ui.homeMuted,
-               TextAnchor::MiddleLeft);
+                       TextAnchor::MiddleLeft);
     if (studio_.ui.UiHit(r, key)) {
       studio_.painter.SelectToken(e.Code());
       studio_.periodicOpen = false;
@@ -146,7 +146,7 @@ void Overlays::PeriodicFooter(float x, float fy, float W) {
   }
   studio_.ui.Glyph("Hand", Rect(x + 15, fy + 10, 23, 23), studio_.ui.homeMuted);
   studio_.ui.Caption(Rect(x + W - 56, fy, 46, 40), std::to_string(studio_.periodicPage + 1) + "/" + std::to_string(pages), 11, true,
-             studio_.ui.homeMuted, TextAnchor::MiddleCenter);
+                     studio_.ui.homeMuted, TextAnchor::MiddleCenter);
 }
 
 // ---------------------------------------------------------------------------------------- toasts
@@ -188,7 +188,7 @@ void Overlays::DiscoveryToastUI() {
     studio_.ui.CollectionPicture(hi, Rect(r.x + 64, r.y + 12, 40, 40));
     // The discovery title, verb and count come with the discoveries book.
     studio_.ui.Caption(Rect(r.x + 112, r.y + 8, r.width - 122, 26), ItemTokens::Name(lo) + " + " + ItemTokens::Name(hi), 13,
-               true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
+                       true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
     return;
   }
   if (code <= -1 && code >= -100) return;  // no task of the day for the slot yet: the frame only
@@ -197,9 +197,9 @@ void Overlays::DiscoveryToastUI() {
   studio_.ui.HomeRound(Rect(r.x + 16.5f, r.y + 16.5f, 41, 41), 20.5f, rank ? UiPalette::toySun : kind.tint);
   if (rank) {
     studio_.ui.Caption(Rect(r.x + 14, r.y + 14, 46, 46), std::to_string(-code - 101 + 1), 18, true, studio_.ui.homeInk,
-               TextAnchor::MiddleCenter);
+                       TextAnchor::MiddleCenter);
     studio_.ui.Caption(Rect(r.x + 72, r.y + 34, r.width - 82, 24), kind.line, 11, true, UiPalette::toyGrape,
-               TextAnchor::MiddleLeft);
+                       TextAnchor::MiddleLeft);
     return;
   }
   studio_.ui.Glyph("Star", Rect(r.x + 25, r.y + 25, 24, 24), {1, 1, 1, 1});

@@ -210,7 +210,7 @@ void Drawer::ItemRow() {
     studio_.ui.Glyph(studio_.collection != 0 ? "Grid" : "Star", Rect(c.x - 78, c.y - 18, 36, 36), accent);
     std::string text = !studio_.query.empty() ? "No matches" : studio_.collection != 0 ? "Your recent picks" : "Star an item to keep it here";
     studio_.ui.Caption(Rect(c.x - 29, c.y - 23, std::min(0.55f * vp.width, 180.0f), 46), text, 13, false, studio_.ui.homeMuted,
-               TextAnchor::MiddleLeft);
+                       TextAnchor::MiddleLeft);
   }
 }
 
@@ -235,7 +235,7 @@ void Drawer::SearchField(const Rect& r, float corner, float placeholderSize) {
   }
   if (studio_.query.empty() && gui->GetNameOfFocusedControl() != "search")
     studio_.ui.Caption(Rect(r.x + 11, r.y, r.width - 22, r.height), "Find an item", placeholderSize, false, studio_.ui.homeMuted,
-               TextAnchor::MiddleLeft);
+                       TextAnchor::MiddleLeft);
 }
 
 std::vector<int> Drawer::AnimatedPreviewIds() const {

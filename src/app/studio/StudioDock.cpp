@@ -100,7 +100,7 @@ void StudioDock::DrawerUI() {
       if (i == studio_.tab) {
         studio_.ui.Glyph(StudioItems::TabGlyphs[i], Rect(face.Center().x - 9, face.y + 2, 18, 18), accent);
         studio_.ui.Caption(Rect(face.x, face.y + face.height - 15, face.width, 14), StudioItems::TabNames[i], 10, true,
-                   studio_.ui.homeInk, TextAnchor::MiddleCenter);
+                           studio_.ui.homeInk, TextAnchor::MiddleCenter);
       } else {
         studio_.ui.Glyph(StudioItems::TabGlyphs[i], Rect(face.Center().x - 13, face.Center().y - 13, 26, 26), accent);
       }
@@ -359,7 +359,7 @@ void StudioDock::SettingsRow(float y, float x, float width, float rowHeight) {
     Rect face = studio_.ui.UiFace(r, key, DrawerLook::Blend(DrawerLook::Panel, accent, i == studio_.sceneSetting ? 0.24f : 0.04f), false, -1);
     studio_.ui.Glyph(SceneSettingGlyph(i), Rect(face.x + 10, face.Center().y - 13, 26, 26), accent);
     studio_.ui.Caption(Rect(face.x + 42, face.y, face.width - 47, face.height), SceneSettingValue(i), 14, true, studio_.ui.homeInk,
-               TextAnchor::MiddleCenter);
+                       TextAnchor::MiddleCenter);
     if (studio_.ui.UiHit(r, key)) studio_.sceneSetting = i;
   }
   SceneSettingControl(Rect(x, y + 54, width, rowHeight), studio_.sceneSetting, true);
@@ -373,13 +373,13 @@ void StudioDock::SceneSettingControl(const Rect& r, int setting, bool titled) {
   if (titled) {
     studio_.ui.Glyph(SceneSettingGlyph(setting), Rect(mid.x + 12, r.Center().y - 12, 24, 24), accent);
     studio_.ui.Caption(Rect(mid.x + 47, r.y + 4, mid.width - 57, 20), SceneSettingTitle(setting), 11, false, studio_.ui.homeMuted,
-               TextAnchor::MiddleLeft);
+                       TextAnchor::MiddleLeft);
     studio_.ui.Caption(Rect(mid.x + 47, r.y + 23, mid.width - 57, r.height - 26), SceneSettingValue(setting), 16, true,
-               studio_.ui.homeInk, TextAnchor::MiddleLeft);
+                       studio_.ui.homeInk, TextAnchor::MiddleLeft);
   } else {
     studio_.ui.Glyph(SceneSettingGlyph(setting), Rect(mid.Center().x - 9, r.y + 3, 18, 18), accent);
     studio_.ui.Caption(Rect(mid.x, r.y + 23, mid.width, r.height - 24), SceneSettingValue(setting), 14, true, studio_.ui.homeInk,
-               TextAnchor::MiddleCenter);
+                       TextAnchor::MiddleCenter);
   }
   Engine::Gui* gui = DrawerLook::CurrentGui();
   const bool was = gui == nullptr || gui->enabled;
@@ -407,7 +407,7 @@ void StudioDock::CompactCurrentTool() {
   studio_.ui.HomeRound(Rect(r.x + 6, r.y + 5, 5, 5), 2.5f, accent);
   studio_.ui.CollectionPicture(studio_.painter.SelectedToken(), Rect(r.x + 6, r.y + 2, r.width - 12, r.height - 16));
   studio_.ui.Caption(Rect(r.x + 4, r.yMax() - 15, r.width - 8, 14), ItemTokens::Name(studio_.painter.SelectedToken()), 10, true, studio_.ui.homeInk,
-             TextAnchor::MiddleCenter);
+                     TextAnchor::MiddleCenter);
 }
 
 }  // namespace Kestrum2D
