@@ -13,6 +13,7 @@
 #include "app/guides/Guides.h"
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
+#include "app/overlays/OverlaysHost.h"
 #include "app/scenes/Galleries.h"
 #include "app/services/AnalyticsGlue.h"
 #include "app/session/BodyOutlinePass.h"
@@ -26,6 +27,7 @@
 #include "app/sound/SoundAndFeel.h"
 #include "app/sound/WorldJuice.h"
 #include "app/studio/BodyPlacement.h"
+#include "app/studio/StudioHost.h"
 #include "app/studio/StudioPictures.h"
 #include "app/studio/StudioState.h"
 #include "app/view/StageView.h"
@@ -64,7 +66,7 @@ namespace Kestrum2D {
 //
 // The neighbouring subsystems (life world, body renderer and material canvas, interface, game
 // modes, progression, services, media) plug into the places marked "joins here".
-class Lumbra : public Engine::Component, public MyWorldsHost {
+class Lumbra : public Engine::Component, public StudioHost, public OverlaysHost, public MyWorldsHost {
  public:
   static constexpr int LifeTokenOffset = 1000;
   static constexpr int SandboxBodyScale = 2;
@@ -462,9 +464,9 @@ class Lumbra : public Engine::Component, public MyWorldsHost {
 
  private:
   AppClock clock_;
-  Overlays overlays_{clock_};
+  Overlays overlays_{clock_, studio_, session_, home_, guides_, feel_, profile_, *this};
   WorldSession session_{clock_, overlays_};
-  StudioState studio_;
+  StudioState studio_{clock_, session_, overlays_, stage_, home_, guides_, feel_, *this};
   StageView stage_;
   SoundAndFeel feel_{clock_, session_};
   MyWorlds myWorlds_{clock_, session_, overlays_, feel_, home_, studio_.ui, *this};

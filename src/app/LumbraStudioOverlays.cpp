@@ -1,15 +1,9 @@
-#include <algorithm>
-#include <cmath>
-
 #include "app/Lumbra.h"
 #include "app/scenes/ScenePresets.h"
 #include "engine/gui/Gui.h"
-#include "ui/ItemTokens.h"
-#include "world/ElementCatalog.h"
 
 namespace Kestrum2D {
 
-using Engine::Color;
 using Engine::Rect;
 using Engine::TextAnchor;
 
@@ -53,177 +47,18 @@ void Lumbra::HomeStandIn(Engine::Gui& gui) {
   gui.Label(r, line, style);
 }
 
-// ----------------------------------------------------------------------------------------- modal
+// The modal card, the periodic table, the toasts and the fade: the overlays draw them.
 
-void Lumbra::Modal() {
-  Engine::Gui* gui = Engine::Gui::Current();
-  if (gui == nullptr) return;
-  const UiLayout& l = studio_.ui.layout;
-  studio_.ui.Box(Rect(0, 0, l.UIW, l.UIH), {0.01f, 0.03f, 0.09f, 0.6f});
-  Engine::GuiStyle style = studio_.ui.StudioText(15, studio_.ui.homeInk, false, TextAnchor::UpperLeft);
-  const float W = std::min(l.UIW - l.safeLeft - l.safeRight - 32, 370.0f);
-  const float t = gui->CalcHeight(style, overlays_.modal, W - 52);
-  const float H = std::min(std::max(t + 150, 260.0f), l.UIH - l.safeTop - 24);
-  const float x = (l.UIW - W) / 2, y = l.safeTop + (l.UIH - l.safeTop - H) / 2;
-  studio_.ui.GlassPanel(Rect(x, y, W, H), 22, UiPalette::toyCream, 7);
-  const bool warn = overlays_.modal.find("could") != std::string::npos || overlays_.modal.find("Could") != std::string::npos;
-  studio_.ui.Glyph(warn ? "Warn" : "Eye", Rect(x + 20, y + 20, 32, 32), warn ? UiPalette::toyBerry : UiPalette::toyAqua);
-  Rect content(0, 0, W - 52, std::max(t, H - 146));
-  overlays_.modalScroll = gui->BeginScrollView(Rect(x + 20, y + 66, W - 40, H - 146), overlays_.modalScroll, content, false, false,
-                                     Engine::GuiStyle::None(), gui->skin.verticalScrollbar);
-  gui->Label(Rect(0, 0, W - 52, t), overlays_.modal, style);
-  gui->EndScrollView();
-  if (studio_.ui.StudioButton(Rect(x + 20, y + H - 64, W - 40, 48), "Back", "Back to world", true)) {
-    overlays_.modal.clear();
-    overlays_.modalScroll = {0, 0};
-    gui->ClearKeyboardFocus();
-  }
-}
+void Lumbra::Modal() { overlays_.Modal(); }
 
-// ------------------------------------------------------------------------------- periodic table
+void Lumbra::PeriodicTableUI() { overlays_.PeriodicTableUI(); }
 
-void Lumbra::PeriodicTableUI() {
-  if (studio_.tab != 1) {
-    studio_.periodicOpen = false;
-    return;
-  }
-  if (home_.menu || !studio_.periodicOpen) return;
-  const UiLayout& l = studio_.ui.layout;
-  const Rect& f = l.field;
-  studio_.ui.Box(f, {0.01f, 0.03f, 0.09f, 0.55f});
-  const float A = l.UIW - l.safeLeft - l.safeRight - 24, W = std::min(A, 740.0f);
-  const float x = l.safeLeft + 12 + (A - W) / 2;
-  const float B = f.height - l.safeTop - 16, H = std::min(B, 560.0f);
-  const float y = l.safeTop + 8 + (B - H) / 2;
-  studio_.ui.UiSurface(Rect(x, y, W, H), UiPalette::toyCream, 22);
-  studio_.ui.Caption(Rect(x + 16, y + 4, W - 80, 44), "Elements", 20, true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
-  if (studio_.ui.StudioButton(Rect(x + W - 52, y + 4, 44, 40), "Close", "", false)) {
-    studio_.periodicOpen = false;
-    return;
-  }
-  const std::vector<int> items = Items();
-  const int n = H < 350 ? 8 : 16, rows = n / 4;
-  studio_.periodicPageCount = std::max(1, static_cast<int>((items.size() + n - 1) / n));
-  studio_.periodicPage = std::clamp(studio_.periodicPage, 0, studio_.periodicPageCount - 1);
-  const float c = (W - 20) / 4, h = (H - 103) / rows;
-  const auto& all = ElementCatalog::All();
-  for (int i = 0; i < n; ++i) {
-    size_t at = static_cast<size_t>(studio_.periodicPage * n + i);
-    if (at >= items.size()) break;
-    const Chemical& e = all[static_cast<size_t>(items[at])];
-    Rect r(x + 10 + c * (i % 4), y + 53 + h * static_cast<float>(i / 4), c - 5, h - 5);
-    std::string key = "periodic-" + std::to_string(e.Code());
-    Color fill = studio_.ui.uiPanel;
-    if (TokenSelected(e.Code())) {
-      Color lav = studio_.ui.uiLavender;
-      fill = {fill.r + (lav.r - fill.r) * 0.28f, fill.g + (lav.g - fill.g) * 0.28f, fill.b + (lav.b - fill.b) * 0.28f,
-              1};
-    }
-    Rect face = studio_.ui.UiFace(r, key, fill, false, -1);
-    studio_.ui.CollectionPicture(e.Code(), Rect(face.x + 8, face.y + 4, c - 21, h - 16));
-    studio_.ui.Caption(Rect(face.x + 5, face.y + 3, 25, 17), std::to_string(e.Number), 9, false, studio_.ui.homeMuted,
-               TextAnchor::MiddleLeft);
-    if (studio_.ui.UiHit(r, key)) {
-      SelectToken(e.Code());
-      studio_.periodicOpen = false;
-    }
-  }
-  const float fy = y + H - 44;
-  const int pages = studio_.periodicPageCount;
-  const float s = std::min(18.0f, (W - 110) / pages);
-  const float x0 = x + W / 2 - s * (pages - 1) / 2;
-  for (int p = 0; p < pages; ++p) {
-    float cx = x0 + s * p, cy = fy + 18;
-    if (p == studio_.periodicPage) {
-      studio_.ui.HomeRound(Rect(cx - 4, cy - 4, 8, 8), 4, studio_.ui.uiLavender);
-    } else {
-      Color m = studio_.ui.homeMuted;
-      studio_.ui.HomeRound(Rect(cx - 2, cy - 2, 4, 4), 2, {m.r * 0.55f, m.g * 0.55f, m.b * 0.55f, m.a * 0.55f});
-    }
-  }
-  studio_.ui.Glyph("Hand", Rect(x + 15, fy + 10, 23, 23), studio_.ui.homeMuted);
-  studio_.ui.Caption(Rect(x + W - 56, fy, 46, 40), std::to_string(studio_.periodicPage + 1) + "/" + std::to_string(pages), 11, true,
-             studio_.ui.homeMuted, TextAnchor::MiddleCenter);
-}
+Rect Lumbra::DiscoveryToastRect() const { return overlays_.DiscoveryToastRect(); }
 
-// ---------------------------------------------------------------------------------------- toasts
+void Lumbra::PlayToastCue(int code) { overlays_.PlayToastCue(code); }
 
-Rect Lumbra::DiscoveryToastRect() const { return studio_.ui.layout.ToastRect(guides_.tutorialStep >= 0); }
+void Lumbra::DiscoveryToastUI() { overlays_.DiscoveryToastUI(); }
 
-void Lumbra::PlayToastCue(int code) {
-  const ToastQueue::Cue cue = ToastQueue::CueOf(code);
-  const float gain = ToastQueue::CueGain(cue);
-  switch (cue) {
-    case ToastQueue::Cue::Chime: PlayDiscoveryChime(); break;
-    case ToastQueue::Cue::RankUp: PlayCue(ToyboxClip("rank_up"), gain); break;
-    case ToastQueue::Cue::DailyDone: PlayCue(ToyboxClip("daily_done"), gain); break;
-    case ToastQueue::Cue::Sparkle: PlayCue(ToyboxClip("sparkle"), gain); break;
-    case ToastQueue::Cue::None: break;
-  }
-}
-
-void Lumbra::DiscoveryToastUI() {
-  const bool blocked = session_.captureReview && !overlays_.discoveryToastCapture;
-  const float now = Now();
-  if (overlays_.discoveryToasts.Advance(now, blocked)) PlayToastCue(overlays_.discoveryToasts.key);
-  if (!overlays_.discoveryToasts.Visible(now, blocked)) return;
-  const float a = ToastQueue::Motion(now - overlays_.discoveryToasts.startedAt, feel_.reducedMotion);
-  if (a <= 0.02f) return;
-  Rect r = DiscoveryToastRect();
-  r.y -= 40 * (1 - a);
-  const int code = overlays_.discoveryToasts.key;
-  struct Kind {
-    const char* tag;
-    const char* line;
-    Color tint;
-  };
-  Kind kind{"DAILY TASK DONE!", "", UiPalette::toyMint};
-  float pill = 140;
-  if (code >= 0) kind = {"NEW DISCOVERY!", "", UiPalette::toyBerry}, pill = 128;
-  else if (code == -200) kind = {"STREAK SAVED!", "Your weekly shield covered a missed day", UiPalette::toyAqua};
-  else if (code == -300) kind = {"WEEKLY EVENT!", "Complete! +10 daily stars", UiPalette::toyGrape};
-  else if (code == -500) kind = {"DAILY LAB DONE!", "day streak \u00b7 new experiments tomorrow", UiPalette::toyMint};
-  else if (code == -600) kind = {"SNAPPED!", "Saved to My worlds on the home screen", UiPalette::toyAqua};
-  else if (code == -700) kind = {"LAB PASS TIER UP!", "New rewards to claim in the Lab Pass", UiPalette::toyGrape};
-  else if (code == -800) kind = {"DAILY CHALLENGE!", "Today's challenge beaten \u00b7 +2 daily stars", UiPalette::toyBerry};
-  else if (code == -900)
-    kind = {"TIP", "Want a nudge when new experiments arrive? Turn on Daily reminders in Settings.", UiPalette::toyAqua};
-  else if (code == -1000) kind = {"HARD MODE CLEARED!", "Crowned on hard \u00b7 +3 stars", UiPalette::toyBerry};
-  else if (code <= -101) kind = {"RANK UP!", "Keep discovering to rank up again", UiPalette::toyGrape}, pill = 110;
-  studio_.ui.GlassPanel(r, 18, UiPalette::toyCream, 7);
-  studio_.ui.HomeRound(Rect(r.x + 10, r.y - 11, pill, 22), 11, UiPalette::toyInk);
-  studio_.ui.HomeRound(Rect(r.x + 12, r.y - 9, pill - 4, 18), 9, kind.tint);
-  studio_.ui.Caption(Rect(r.x + 12, r.y - 9, pill - 4, 18), kind.tag, 10, true, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
-  if (code >= 0) {
-    int lo = code >> 16, hi = code & 0xFFFF;
-    studio_.ui.CollectionPicture(lo, Rect(r.x + 10, r.y + 12, 40, 40));
-    studio_.ui.Glyph("Plus", Rect(r.x + 50, r.y + 25, 14, 14), studio_.ui.homeMuted);
-    studio_.ui.CollectionPicture(hi, Rect(r.x + 64, r.y + 12, 40, 40));
-    // The discovery title, verb and count come with the discoveries book.
-    studio_.ui.Caption(Rect(r.x + 112, r.y + 8, r.width - 122, 26), ItemTokens::Name(lo) + " + " + ItemTokens::Name(hi), 13,
-               true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
-    return;
-  }
-  if (code <= -1 && code >= -100) return;  // no task of the day for the slot yet: the frame only
-  const bool rank = code <= -101 && code > -200;
-  studio_.ui.HomeRound(Rect(r.x + 14, r.y + 14, 46, 46), 23, UiPalette::toyInk);
-  studio_.ui.HomeRound(Rect(r.x + 16.5f, r.y + 16.5f, 41, 41), 20.5f, rank ? UiPalette::toySun : kind.tint);
-  if (rank) {
-    studio_.ui.Caption(Rect(r.x + 14, r.y + 14, 46, 46), std::to_string(-code - 101 + 1), 18, true, studio_.ui.homeInk,
-               TextAnchor::MiddleCenter);
-    studio_.ui.Caption(Rect(r.x + 72, r.y + 34, r.width - 82, 24), kind.line, 11, true, UiPalette::toyGrape,
-               TextAnchor::MiddleLeft);
-    return;
-  }
-  studio_.ui.Glyph("Star", Rect(r.x + 25, r.y + 25, 24, 24), {1, 1, 1, 1});
-  std::string line = kind.line;
-  if (code == -500) line = std::to_string(profile_.daily.streak) + " " + line;
-  studio_.ui.Caption(Rect(r.x + 72, r.y + 14, r.width - 82, 40), line, 13, true, studio_.ui.homeInk, TextAnchor::MiddleLeft);
-}
-
-void Lumbra::WorldFadeUI() {
-  const float e = studio_.ui.TransitionEase(home_.worldShownAt, 0.32f);
-  if (e < 1) studio_.ui.Box(Rect(0, 0, studio_.ui.layout.UIW, studio_.ui.layout.UIH), {1, 1, 1, 0.8f * (1 - e)});
-}
+void Lumbra::WorldFadeUI() { overlays_.WorldFadeUI(); }
 
 }  // namespace Kestrum2D

@@ -3,6 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "app/studio/BrushCursor.h"
+#include "app/studio/CircuitSwitches.h"
+#include "app/studio/Drawer.h"
+#include "app/studio/Painter.h"
+#include "app/studio/StudioDock.h"
 #include "app/studio/StudioPictures.h"
 #include "engine/graphics/Color.h"
 #include "engine/core/Vec2.h"
@@ -21,6 +26,21 @@ namespace Kestrum2D {
 // keyboard cursor.
 class StudioState {
  public:
+  StudioState(const AppClock& clock, WorldSession& session, Overlays& overlays, StageView& stage, HomeMenu& home,
+              Guides& guides, SoundAndFeel& feel, StudioHost& host)
+      : drawer(*this, clock, session, overlays, stage, home, feel, host),
+        dock(*this, clock, session, overlays, stage, home, guides, feel, host),
+        painter(*this, clock, session, overlays, stage, feel, host),
+        brushCursor(*this, stage, host),
+        switches(*this, clock, session, overlays, stage, home, guides, host) {}
+
+  // The parts that do the studio's work on the state below.
+  Drawer drawer;
+  StudioDock dock;
+  Painter painter;
+  BrushCursor brushCursor;
+  CircuitSwitches switches;
+
   // The interface kit and the collection preferences; the kit's state is filled each frame and
   // GUI event from the app's.
   UiKit ui;
