@@ -11,6 +11,7 @@
 
 #include "app/AppClock.h"
 #include "app/guides/Guides.h"
+#include "app/guides/ProfileStore.h"
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
 #include "app/scenes/Galleries.h"
@@ -64,7 +65,8 @@ namespace Kestrum2D {
 //
 // The neighbouring subsystems (life world, body renderer and material canvas, interface, game
 // modes, progression, services, media) plug into the places marked "joins here".
-class Lumbra : public Engine::Component {
+class Lumbra : public Engine::Component,
+               public AnalyticsHost {
  public:
   static constexpr int LifeTokenOffset = 1000;
   static constexpr int SandboxBodyScale = 2;
@@ -394,8 +396,7 @@ class Lumbra : public Engine::Component {
   std::vector<int> AnimatedPreviewIds() const;
   void AnimatePreviews();
 
-  // --- Services and analytics (AnalyticsGlue.cpp) ---
-  static const char* const AnalyticsPages[10];
+  // --- Services and analytics (LumbraAnalytics.cpp) ---
   bool StoreGame() const;
   bool TutorialActive() const { return guides_.tutorialStep >= 0; }
   bool CampaignActive() const;
@@ -465,9 +466,10 @@ class Lumbra : public Engine::Component {
   MyWorlds myWorlds_;
   HomeMenu home_;
   Galleries gallery_;
-  AnalyticsGlue analytics_;
+  AnalyticsGlue analytics_{clock_, *this, {session_, stage_, studio_, home_, guides_, feel_, profile_}};
   Guides guides_;
   PlayerProfile profile_;
+  ProfileStore profileStore_{profile_, session_};
 
   WorldSession::Extras RecordExtras() const;
   WorldSession::PreparedWorld PrepareRestore(const SavedWorld& s) const;
