@@ -66,6 +66,9 @@ namespace Kestrum2D {
 // The neighbouring subsystems (life world, body renderer and material canvas, interface, game
 // modes, progression, services, media) plug into the places marked "joins here".
 class Lumbra : public Engine::Component,
+               public ViewHost,
+               public HomeHost,
+               public GalleryHost,
                public AnalyticsHost {
  public:
   static constexpr int LifeTokenOffset = 1000;
@@ -82,8 +85,8 @@ class Lumbra : public Engine::Component,
   static constexpr int GarageSlots = 3;
   static constexpr float AutosaveSeconds = WorldSession::AutosaveSeconds;
   static constexpr float NoticeSeconds = Overlays::NoticeSeconds;
-  static constexpr float SplashSeconds = 3.4f;
-  static constexpr float ReducedSplashSeconds = 1.15f;
+  static constexpr float SplashSeconds = HomeMenu::SplashSeconds;
+  static constexpr float ReducedSplashSeconds = HomeMenu::ReducedSplashSeconds;
   static constexpr int SceneCount = 13;
 
   // The step plan of the current frame (process-wide).
@@ -461,11 +464,11 @@ class Lumbra : public Engine::Component,
   Overlays overlays_{clock_};
   WorldSession session_{clock_, overlays_};
   StudioState studio_;
-  StageView stage_;
+  StageView stage_{clock_, *this, {session_, studio_, home_, overlays_, guides_}};
   SoundAndFeel feel_;
   MyWorlds myWorlds_;
-  HomeMenu home_;
-  Galleries gallery_;
+  HomeMenu home_{clock_, *this, studio_, stage_, feel_};
+  Galleries gallery_{clock_, *this, {session_, stage_, studio_, home_}};
   AnalyticsGlue analytics_{clock_, *this, {session_, stage_, studio_, home_, guides_, feel_, profile_}};
   Guides guides_;
   PlayerProfile profile_;
