@@ -195,45 +195,13 @@ void Lumbra::SaveFailedFromBrowser(const std::string& reason) {
 
 void Lumbra::Note(const std::string& text) { overlays_.Note(text); }
 
-void Lumbra::BeginSplash() {
-  studio_.drawerGesture = false;
-  studio_.stroke = false;
-  studio_.previous = false;
-  home_.brandStart = RealNow();
-}
+void Lumbra::BeginSplash() { home_.BeginSplash(); }
 
-bool Lumbra::SplashRunning() const {
-  float duration = feel_.reducedMotion ? ReducedSplashSeconds : SplashSeconds;
-  return RealNow() - home_.brandStart < duration;
-}
+bool Lumbra::SplashRunning() const { return home_.SplashRunning(); }
 
-bool Lumbra::SplashInput() {
-  // Behind the studio splash the title splash waits at its start; the studio splash takes the taps.
-  if (Morrowick::GameServices::StudioSplash::IsPlaying() && SplashRunning()) {
-    BeginSplash();
-    return true;
-  }
-  if (!SplashRunning()) return false;
-  float duration = feel_.reducedMotion ? ReducedSplashSeconds : SplashSeconds;
-  float elapsed = RealNow() - home_.brandStart;
-  const Engine::Input& input = GetApp().GetInput();
-  bool skip = input.GetMouseButtonDown(0) || input.GetKeyDown(Engine::Key::Return) ||
-              input.GetKeyDown(Engine::Key::Escape);
-  if (skip && elapsed >= 0.65f && elapsed < duration - 0.12f) {
-    home_.brandStart = RealNow() - (duration - 0.12f);
-    home_.suppressTapUntil = Now() + 0.3f;
-  }
-  return true;
-}
+bool Lumbra::SplashInput() { return home_.SplashInput(); }
 
-void Lumbra::GoHome() {
-  stage_.viewMode = false;
-  Autosave(false);
-  studio_.drawerGesture = false;
-  studio_.stroke = false;
-  home_.homePage = home_.homeFocus = 0;
-  home_.menu = true;
-}
+void Lumbra::GoHome() { home_.GoHome(); }
 
 // ------------------------------------------------------------------------------------- scenes
 

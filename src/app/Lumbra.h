@@ -11,6 +11,7 @@
 
 #include "app/AppClock.h"
 #include "app/guides/Guides.h"
+#include "app/guides/ProfileStore.h"
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
 #include "app/overlays/OverlaysHost.h"
@@ -66,7 +67,14 @@ namespace Kestrum2D {
 //
 // The neighbouring subsystems (life world, body renderer and material canvas, interface, game
 // modes, progression, services, media) plug into the places marked "joins here".
-class Lumbra : public Engine::Component, public StudioHost, public OverlaysHost, public MyWorldsHost {
+class Lumbra : public Engine::Component,
+               public StudioHost,
+               public OverlaysHost,
+               public MyWorldsHost,
+               public ViewHost,
+               public HomeHost,
+               public GalleryHost,
+               public AnalyticsHost {
  public:
   static constexpr int LifeTokenOffset = 1000;
   static constexpr int SandboxBodyScale = 2;
@@ -82,8 +90,8 @@ class Lumbra : public Engine::Component, public StudioHost, public OverlaysHost,
   static constexpr int GarageSlots = 3;
   static constexpr float AutosaveSeconds = WorldSession::AutosaveSeconds;
   static constexpr float NoticeSeconds = Overlays::NoticeSeconds;
-  static constexpr float SplashSeconds = 3.4f;
-  static constexpr float ReducedSplashSeconds = 1.15f;
+  static constexpr float SplashSeconds = HomeMenu::SplashSeconds;
+  static constexpr float ReducedSplashSeconds = HomeMenu::ReducedSplashSeconds;
   static constexpr int SceneCount = 13;
 
   // The step plan of the current frame (process-wide).
@@ -401,8 +409,7 @@ class Lumbra : public Engine::Component, public StudioHost, public OverlaysHost,
   std::vector<int> AnimatedPreviewIds() const;
   void AnimatePreviews();
 
-  // --- Services and analytics (AnalyticsGlue.cpp) ---
-  static const char* const AnalyticsPages[10];
+  // --- Services and analytics (LumbraAnalytics.cpp) ---
   bool StoreGame() const;
   bool TutorialActive() const { return guides_.tutorialStep >= 0; }
   bool CampaignActive() const;
@@ -467,14 +474,15 @@ class Lumbra : public Engine::Component, public StudioHost, public OverlaysHost,
   Overlays overlays_{clock_, studio_, session_, home_, guides_, feel_, profile_, *this};
   WorldSession session_{clock_, overlays_};
   StudioState studio_{clock_, session_, overlays_, stage_, home_, guides_, feel_, *this};
-  StageView stage_;
+  StageView stage_{clock_, *this, {session_, studio_, home_, overlays_, guides_}};
   SoundAndFeel feel_{clock_, session_};
   MyWorlds myWorlds_{clock_, session_, overlays_, feel_, home_, studio_.ui, *this};
-  HomeMenu home_;
-  Galleries gallery_;
-  AnalyticsGlue analytics_;
+  HomeMenu home_{clock_, *this, studio_, stage_, feel_};
+  Galleries gallery_{clock_, *this, {session_, stage_, studio_, home_}};
+  AnalyticsGlue analytics_{clock_, *this, {session_, stage_, studio_, home_, guides_, feel_, profile_}};
   Guides guides_;
   PlayerProfile profile_;
+  ProfileStore profileStore_{profile_, session_};
 
   WorldSession::Extras RecordExtras() const;
   WorldSession::PreparedWorld PrepareRestore(const SavedWorld& s) const;
