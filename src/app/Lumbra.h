@@ -58,15 +58,26 @@ struct Image;
 
 namespace Kestrum2D {
 
-// The main component: owns the app state and the world objects for the whole run, starts the
-// app, runs every frame and GUI event, and saves, autosaves and restores worlds.
+// The main component: starts the app, runs every frame and GUI event, and routes input. It is
+// a coordinator: the state and the work live in one object per concern that it owns, and each
+// operation here forwards to its concern or ties several of them together (a restore resets the
+// view, the studio and the guides after the world session commits the world).
 //
-// The class is split by concern over several sources: Lumbra.cpp (start-up, lifecycle, host
-// messages, storage), LumbraFrame.cpp (the frame loop and the fixed steps) and LumbraSave.cpp
-// (capturing, restoring, loading and saving worlds).
+//   session_    WorldSession   grid, bodies, canvas, body renderer, stepping, undo, saves
+//   studio_     StudioState    drawer, dock, painter, brush cursor, circuit switches
+//   stage_      StageView      layout, camera, view mode, drawing the world
+//   overlays_   Overlays       modal, notice, periodic table card, discovery toasts
+//   feel_       SoundAndFeel   audio, reaction feedback, shake, flash and hit stop
+//   myWorlds_   MyWorlds       the kept worlds, the snap and its picture
+//   home_       HomeMenu       the title splash and the home menu
+//   gallery_    Galleries      the species gallery scene
+//   analytics_  AnalyticsGlue  the services start-up and analytics reports
+//   guides_     Guides         experiment, tutorial and garden guide state
+//   profile_    PlayerProfile  the player profile (kept by profileStore_)
 //
-// The neighbouring subsystems (life world, body renderer and material canvas, interface, game
-// modes, progression, services, media) plug into the places marked "joins here".
+// A new concern is a new object in its own folder, given references to what it needs; it adds
+// no public field here. The concerns reach operations of others through the small host
+// interfaces below, which this class implements.
 class Lumbra : public Engine::Component,
                public StudioHost,
                public OverlaysHost,
@@ -145,7 +156,7 @@ class Lumbra : public Engine::Component,
   void KeepCreaturesOnScreen();
   bool HitStopHolds() const;
 
-  // --- Bodies (LumbraBodies.cpp) ---
+  // --- Bodies ---
   BodySet Bodies() const;
   // Hash of everything that changes how the bodies look.
   std::int64_t BodyInputs() const;
@@ -175,13 +186,13 @@ class Lumbra : public Engine::Component,
   bool HasSavedWorld() const;
   bool HasResume() const;
 
-  // --- Scenes (LumbraScenes.cpp) ---
+  // --- Scenes ---
   void StartScene(int p);
   void Preset(int p);
   void StartBlankSandbox();
   void StartExperiment(int index);
 
-  // --- Species gallery, scene 6 (LumbraGallery.cpp) ---
+  // --- Species gallery, scene 6 ---
   static int GalleryPageCount();
   static Engine::Vec2 GalleryPosition(int slot, int width, int height);
   void PopulateGallery();
@@ -192,7 +203,7 @@ class Lumbra : public Engine::Component,
   bool Button(std::string_view icon, float x, float y, float width, float height, bool active);
   void GalleryKeys();
 
-  // --- My worlds: the creations gallery and the snap (LumbraCreations.cpp, done by MyWorlds) ---
+  // --- My worlds: the creations gallery and the snap ---
   static constexpr int ThumbWidth = MyWorlds::ThumbWidth;
   static constexpr float SnapFlashSeconds = MyWorlds::SnapFlashSeconds;
   std::string CreationsDir() const;
@@ -225,7 +236,7 @@ class Lumbra : public Engine::Component,
   void CreationsHomeUI(Engine::Gui& gui);
   void CreationsKeys();
 
-  // --- Input and gestures (LumbraInput.cpp) ---
+  // --- Input and gestures ---
   Engine::Vec2 Gui(float x, float y) const;  // GUI point of a screen position
   Engine::Vec2 Pointer() const;
   void InputStep();
@@ -253,7 +264,7 @@ class Lumbra : public Engine::Component,
   bool SearchFocused() const;
   bool CanvasBlocked() const;
 
-  // --- View (LumbraView.cpp, LumbraWorldUI.cpp) ---
+  // --- View ---
   void Layout();
   bool CanvasPointerAllowed(Engine::Vec2 p) const;
   void ZoomViewAt(float factor, Engine::Vec2 anchor);
@@ -264,12 +275,11 @@ class Lumbra : public Engine::Component,
   void SetViewMode(bool on);
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
-  // The frame pixels the world view writes whole this frame, left out of the frame clear
-  // (LumbraView.cpp).
+  // The frame pixels the world view writes whole this frame, left out of the frame clear.
   Engine::PixelRect WorldPixels(const Engine::Image& frame) const;
   void SettleFrameClear();
   void InterfaceUI(Engine::Gui& gui);
-  // The brush cursor under the pointer or the keyboard cursor (LumbraCursorUI.cpp).
+  // The brush cursor under the pointer or the keyboard cursor.
   static Engine::Color TileColor(int code);
   std::optional<Engine::Vec2> BrushCursorCentre() const;
   float BrushCursorRadius() const;
@@ -277,19 +287,19 @@ class Lumbra : public Engine::Component,
   // The grid's rectangle in GUI points (shaken with the screen), its frame and the scene marks.
   Engine::Rect CanvasRect() const;
   void WorldFrameUI(Engine::Gui& gui);
-  // Switches that a tap with the Switch tool flips (LumbraSwitches.cpp).
+  // Switches that a tap with the Switch tool flips.
   bool SwitchTouchEnabled() const;
   Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
   bool OverSwitch(Engine::Vec2 p) const;
   void CircuitUI(Engine::Gui& gui);
 
-  // --- Painting and placing (LumbraPaint.cpp) ---
+  // --- Painting and placing ---
   void BeginCanvasPointer(Engine::Vec2 p);
   void ContinueCanvasPointer(Engine::Vec2 p, bool initial);
   void EndCanvasPointer();
   void Place(float x, float y, bool initial);
   bool SpawnBody(const BodyPlacement& body);
-  // Life world glue (LumbraLife.cpp): the selected species placed at a cell with its notice,
+  // Life world glue: the selected species placed at a cell with its notice,
   // the bodies under the eraser, the body scale of the frame, and an empty life layer.
   void PlaceBody(float x, float y);
   void EraseBodies(float x, float y);
@@ -309,7 +319,7 @@ class Lumbra : public Engine::Component,
   // The current tool among the recent items, kept in the collection preferences.
   void Remember(int token);
 
-  // --- Canvas refit (LumbraCanvas.cpp) ---
+  // --- Canvas refit ---
   void AdaptCanvas(bool preset);
   float SnapshotCanvasAspect(const SavedWorld& saved) const;
   // How many canvas areas wide the grid of a scene is.
@@ -318,7 +328,7 @@ class Lumbra : public Engine::Component,
   SavedWorld FitRecord(const SavedWorld& saved) const;
   static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
-  // --- Sound and screen feedback (LumbraAudio.cpp, done by SoundAndFeel) ---
+  // --- Sound and screen feedback ---
   void InitAudio();  // at creation: the synthesized clips and the authored impact audio
   void InitImpactAudio();
   void ReleaseAudio();
@@ -355,7 +365,7 @@ class Lumbra : public Engine::Component,
   void BeginSplash();
   bool SplashInput();
   bool SplashRunning() const;
-  // A services screen (consent dialog, test overlay, studio splash) is up (LumbraServices.cpp).
+  // A services screen (consent dialog, test overlay, studio splash) is up.
   bool KitOverlayOpen() const;
   void GoHome();
   // The studio: drawer, header and controls, overlays and toasts (LumbraStudio*.cpp).
@@ -404,12 +414,11 @@ class Lumbra : public Engine::Component,
   Engine::Rect DiscoveryToastRect() const;
   void PlayToastCue(int code);
   void WorldFadeUI();
-  // The cards and HUDs of the modes and guides refuse strokes through it.
-  // The species whose previews animate now (LumbraPreviews.cpp).
+  // The species whose previews animate now.
   std::vector<int> AnimatedPreviewIds() const;
   void AnimatePreviews();
 
-  // --- Services and analytics (LumbraAnalytics.cpp) ---
+  // --- Services and analytics ---
   bool StoreGame() const;
   bool TutorialActive() const { return guides_.tutorialStep >= 0; }
   bool CampaignActive() const;
@@ -428,7 +437,7 @@ class Lumbra : public Engine::Component,
   std::string AnalyticsVehicleName(int vehicle) const;
   void AnalyticsPause(bool pausing);
 
-  // The player profile (LumbraProfile.cpp).
+  // The player profile.
   std::string DailyPath() const;
   void LoadDaily();
   void SaveDaily();

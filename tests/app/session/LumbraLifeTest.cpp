@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "engine/input/Key.h"
 #include "life/BodyRecords.h"
 

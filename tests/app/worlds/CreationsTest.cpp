@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/worlds/CreationStore.h"
 #include "app/scenes/ScenePresets.h"
 #include "engine/core/DateTime.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "render/BodyPreviews.h"
 #include "render/SampleIcons.h"
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/session/SaveStore.h"
 
 namespace Kestrum2D {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/gui/GuiDriver.h"

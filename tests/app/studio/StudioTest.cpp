@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "engine/gui/GuiDriver.h"
 #include "ui/StudioItems.h"
 #include "world/ElementCatalog.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/services/ServicesStartup.h"
 #include "engine/ui/UiSystem.h"
 #include "services/GameServices.h"

@@ -2,7 +2,7 @@
 // a fire engine puts out a fire.
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "render/WorldScene.h"
 
 namespace Kestrum2D {

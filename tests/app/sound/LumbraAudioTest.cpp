@@ -1,7 +1,7 @@
 #include <deque>
 #include <tuple>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/session/SaveStore.h"
 
 namespace Kestrum2D {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/scenes/ScenePresets.h"
 #include "life/tables/SpeciesTable.h"
 #include "world/SandWorld.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/scenes/ScenePresets.h"
 #include "engine/gui/GuiDriver.h"
 #include "engine/input/Key.h"

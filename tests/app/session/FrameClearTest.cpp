@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 namespace Kestrum2D {
 namespace {
