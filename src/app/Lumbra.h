@@ -27,7 +27,7 @@
 #include "app/sound/ReactionFeedback.h"
 #include "app/sound/SoundAndFeel.h"
 #include "app/sound/WorldJuice.h"
-#include "app/studio/BodyPlacement.h"
+#include "app/session/BodyPlacement.h"
 #include "app/studio/StudioHost.h"
 #include "app/studio/StudioPictures.h"
 #include "app/studio/StudioState.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/studio/BodyPlacement.h"
+#include "app/session/BodyPlacement.h"
 #include "engine/core/Vec2.h"
 
 namespace Kestrum2D {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/studio/BodyPlacement.h"
+#include "app/session/BodyPlacement.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "app/studio/BodyPlacement.h"
+#include "app/session/BodyPlacement.h"
 #include "engine/core/Vec2.h"
 
 namespace Kestrum2D {

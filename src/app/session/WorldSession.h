@@ -12,7 +12,7 @@
 #include "app/session/BodyOutlinePass.h"
 #include "app/session/SaveWriter.h"
 #include "app/session/SavedWorld.h"
-#include "app/studio/BodyPlacement.h"
+#include "app/session/BodyPlacement.h"
 #include "engine/graphics/Texture2D.h"
 #include "life/LifeWorld.h"
 #include "render/MaterialCanvas.h"
