@@ -449,6 +449,11 @@ class Lumbra : public Engine::Component,
   void PollDiscoveries();
   void PollDaily();
   void EnsureDiscoveryCatalog();
+  // The two items of a pair key, "Water + Lava".
+  std::string DiscoveryTitle(int key) const;
+  std::int32_t TodayChallenge();
+  void DailyChallengeWon(std::int32_t id);
+  void AwardPassXp(int xp, const char* source);
 
   // --- State ---
   // The bodies of the running world; never null once the component woke.

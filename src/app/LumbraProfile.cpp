@@ -1,4 +1,5 @@
 #include "app/Lumbra.h"
+#include "progress/keys/DiscoveryRules.h"
 
 namespace Kestrum2D {
 
@@ -22,5 +23,15 @@ void Lumbra::PollDiscoveries() { progression_.PollDiscoveries(); }
 void Lumbra::PollDaily() { progression_.PollDaily(); }
 
 void Lumbra::EnsureDiscoveryCatalog() { progression_.EnsureDiscoveryCatalog(*this); }
+
+std::string Lumbra::DiscoveryTitle(int key) const {
+  return TokenName(DiscoveryRules::Low(key)) + " + " + TokenName(DiscoveryRules::High(key));
+}
+
+std::int32_t Lumbra::TodayChallenge() { return progression_.Lab().TodayChallenge(); }
+
+void Lumbra::DailyChallengeWon(std::int32_t id) { progression_.Lab().DailyChallengeWon(id); }
+
+void Lumbra::AwardPassXp(int xp, const char* source) { progression_.Pass().AwardPassXp(xp, source); }
 
 }  // namespace Kestrum2D

@@ -29,6 +29,7 @@ TEST_F(AppTest, ReactionsInThePlayedWorldReachTheBookAndTheProfile) {
   for (int i = 0; i < 120 && !lumbra->Progress().Book().discoveries.count(WaterLava); ++i) Frames(1);
   ASSERT_TRUE(lumbra->Progress().Book().discoveries.count(WaterLava));
   EXPECT_TRUE(lumbra->Session().world->Discovered.empty());
+  EXPECT_EQ(lumbra->DiscoveryTitle(WaterLava), "Water + Lava");
 
   const nlohmann::json book = nlohmann::json::parse(Text(UserData() / "discoveries.json"));
   EXPECT_EQ(book["version"], 2);
