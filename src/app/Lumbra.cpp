@@ -85,6 +85,7 @@ void Lumbra::LoadRecords() {
   // collection preferences, experiments, campaign progress, playground progress, discoveries,
   // the player profile with its day roll; each joins here with its subsystem.
   LoadCollectionPreferences();
+  LoadDiscoveries();
   LoadDaily();
 }
 

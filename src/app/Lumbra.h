@@ -12,6 +12,7 @@
 #include "app/AppClock.h"
 #include "app/guides/Guides.h"
 #include "app/guides/ProfileStore.h"
+#include "app/guides/Progression.h"
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
 #include "app/overlays/OverlaysHost.h"
@@ -74,6 +75,7 @@ namespace Kestrum2D {
 //   analytics_  AnalyticsGlue  the services start-up and analytics reports
 //   guides_     Guides         experiment, tutorial and garden guide state
 //   profile_    PlayerProfile  the player profile (kept by profileStore_)
+//   progression_ Progression   Daily Lab, discoveries book, lab rank and Lab Pass
 //
 // A new concern is a new object in its own folder, given references to what it needs; it adds
 // no public field here. The concerns reach operations of others through the small host
@@ -441,6 +443,17 @@ class Lumbra : public Engine::Component,
   std::string DailyPath() const;
   void LoadDaily();
   void SaveDaily();
+  // The Daily Lab and the discoveries book.
+  std::string DiscoveryPath() const;
+  void LoadDiscoveries();
+  void PollDiscoveries();
+  void PollDaily();
+  void EnsureDiscoveryCatalog();
+  // The two items of a pair key, "Water + Lava".
+  std::string DiscoveryTitle(int key) const;
+  std::int32_t TodayChallenge();
+  void DailyChallengeWon(std::int32_t id);
+  void AwardPassXp(int xp, const char* source);
 
   // --- State ---
   // The bodies of the running world; never null once the component woke.
@@ -477,6 +490,8 @@ class Lumbra : public Engine::Component,
   const Guides& Guide() const { return guides_; }
   PlayerProfile& Profile() { return profile_; }
   const PlayerProfile& Profile() const { return profile_; }
+  Progression& Progress() { return progression_; }
+  const Progression& Progress() const { return progression_; }
 
  private:
   AppClock clock_;
@@ -492,6 +507,7 @@ class Lumbra : public Engine::Component,
   Guides guides_;
   PlayerProfile profile_;
   ProfileStore profileStore_{profile_, session_};
+  Progression progression_{{session_, overlays_, feel_.juice, profile_, analytics_}, *this};
 
   WorldSession::Extras RecordExtras() const;
   WorldSession::PreparedWorld PrepareRestore(const SavedWorld& s) const;

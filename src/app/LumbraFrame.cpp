@@ -36,7 +36,8 @@ void Lumbra::UpdateFrame() {
   CheckSceneGoals();
   AnimatePreviews();
   PlayReactionFeedback();
-  // The discoveries and Daily Lab polls join here.
+  PollDiscoveries();
+  PollDaily();
   SaveDaily();
   PollJuice();
   // The tutorial step joins here.

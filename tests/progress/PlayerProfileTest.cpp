@@ -1,56 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "progress/DailyRules.h"
+#include "progress/MemoryFiles.h"
 #include "progress/PlayerProfile.h"
 
 namespace Kestrum2D {
 namespace {
-
-// Files in memory with the store's backup rules: a write moves the file to ".bak", a read
-// falls back to the backup and puts it back when it parses.
-struct MemoryFiles {
-  std::map<std::string, std::string> files;
-  bool failWrites = false;
-  int writes = 0;
-
-  ProfileFiles Hooks() {
-    ProfileFiles f;
-    f.write = [this](const std::string& p, const std::string& text) {
-      if (failWrites) throw std::runtime_error("disk full");
-      ++writes;
-      if (files.count(p)) files[p + ".bak"] = files[p];
-      files[p] = text;
-    };
-    f.read = [this](const std::string& p, const std::function<DailySave(const std::string&)>& parse) {
-      if (files.count(p)) {
-        try {
-          return parse(files[p]);
-        } catch (const std::exception&) {
-        }
-      }
-      if (files.count(p + ".bak")) {
-        try {
-          DailySave s = parse(files[p + ".bak"]);
-          files[p] = files[p + ".bak"];
-          return s;
-        } catch (const std::exception&) {
-        }
-      }
-      throw std::runtime_error("No readable saved state");
-    };
-    f.exists = [this](const std::string& p) { return files.count(p) != 0 || files.count(p + ".bak") != 0; };
-    f.readText = [this](const std::string& p) -> std::optional<std::string> {
-      auto it = files.find(p);
-      if (it == files.end()) return std::nullopt;
-      return it->second;
-    };
-    return f;
-  }
-};
 
 const std::string Path = "root/UserData/daily-lab.json";
 
@@ -60,7 +16,7 @@ struct ProfileCase : ::testing::Test {
   Engine::LogCapture log;
   ProfileCase() {
     profile.path = Path;
-    profile.files = disk.Hooks();
+    profile.files = disk.Hooks<DailySave>();
   }
   bool Warned(const std::string& text) const {
     for (const auto& line : log.Lines())
@@ -103,7 +59,7 @@ TEST_F(ProfileCase, FreshProfileIsWrittenOnFirstSaveAndReadsBack) {
 
   PlayerProfile again;
   again.path = Path;
-  again.files = disk.Hooks();
+  again.files = disk.Hooks<DailySave>();
   again.Load();
   EXPECT_EQ(again.daily.stars, 7);
   EXPECT_EQ(again.daily.progress.size(), 3u);

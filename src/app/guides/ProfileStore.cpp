@@ -2,10 +2,8 @@
 
 #include <filesystem>
 
-#include "app/session/FramePacing.h"
-#include "app/session/SaveStore.h"
+#include "app/guides/RecordStore.h"
 #include "app/session/WorldSession.h"
-#include "engine/storage/Files.h"
 #include "progress/PlayerProfile.h"
 
 namespace Kestrum2D {
@@ -17,24 +15,8 @@ std::string ProfileStore::DailyPath() const {
 void ProfileStore::LoadDaily() {
   profile_.path = DailyPath();
   profile_.reviewCapture = &session_.captureReview;
-  profile_.files.write = [](const std::string& path, const std::string& text) {
-    SaveStore::Write(path, text);
-    BrowserPersistence::Flush(false);
-  };
-  profile_.files.read = [](const std::string& path, const std::function<DailySave(const std::string&)>& parse) {
-    return SaveStore::Read<DailySave>(path, parse);
-  };
-  profile_.files.exists = [](const std::string& path) { return SaveStore::Exists(path); };
-  profile_.files.readText = [](const std::string& path) -> std::optional<std::string> {
-    try {
-      if (!Engine::Files::Exists(Engine::Files::Path(path))) return std::nullopt;
-      return Engine::Files::ReadAllText(Engine::Files::Path(path));
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  };
+  profile_.files = StoreFiles<DailySave>();
   profile_.Load();
-  // The day roll joins here with the Daily Lab.
 }
 
 void ProfileStore::SaveDaily() { profile_.Save(); }

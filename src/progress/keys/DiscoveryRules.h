@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace Kestrum2D {
 
@@ -21,6 +23,22 @@ struct DiscoveryRules {
 
     // Log entry: (result << 32) | key, the key taken as unsigned 32-bit.
     static std::int64_t Pack(std::uint32_t key, std::int32_t result);
+    static std::int32_t PackedKey(std::int64_t packed);
+    static std::int32_t PackedResult(std::int64_t packed);
+
+    // The two codes of a key: the lower in the high half, the higher in the low half.
+    static std::uint16_t Low(std::int32_t key);
+    static std::uint16_t High(std::int32_t key);
+    // Lower code at least 1, higher not below it and below 1000.
+    static bool ValidKey(std::int32_t key);
+
+    // The book's families, by index: names and glyph keys.
+    static constexpr int Families = 6;
+    static const std::array<std::string_view, Families> FamilyNames;
+    static const std::array<std::string_view, Families> FamilyIcons;
+    // The family and the card verb of a contact result; Mix and "Reacts" for any other value.
+    static std::int32_t Family(std::int32_t result);
+    static std::string_view Verb(std::int32_t result);
 };
 
 }  // namespace Kestrum2D
