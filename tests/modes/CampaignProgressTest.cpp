@@ -202,8 +202,18 @@ TEST(CampaignProgressFile, NewerVersionIsRefusedNotDowngraded) {
 TEST(CampaignProgressFile, NothingIsWrittenDuringReviewCapture) {
   MemoryStore store;
   bool capture = true;
+  CampaignProgress saved;
+  saved.Award(8, 2);
+  store.files[std::string(Path) + ".bak"] = saved.ToJson();
+  int reads = 0;
   CampaignProgressFile file = FileOn(store, &capture);
+  file.files.read = [&](const std::string&, const std::function<CampaignProgress(const std::string&)>&) {
+    ++reads;
+    return CampaignProgress{};
+  };
   file.Load();
+  EXPECT_EQ(reads, 0);  // the store's read could repair files; capture reads the text itself
+  EXPECT_EQ(file.record.stars[8], 2);
   file.record.Award(0, 1);
   EXPECT_TRUE(file.Save());
   EXPECT_EQ(store.writes, 0);

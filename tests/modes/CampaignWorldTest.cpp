@@ -128,7 +128,10 @@ TEST(CampaignWorld, StartClearsThePreviousWorld) {
   p.world.Cooled = 9;
   p.life.Pollinated = 4;
   CampaignWorld next(CampaignCatalog::Get(0));
-  next.Start(p.world, p.life, false);
+  const CampaignRun run = next.Start(p.world, p.life, true);
+  EXPECT_TRUE(run.Hard());
+  EXPECT_EQ(run.Budget(), 4);
+  EXPECT_EQ(&run.Level(), CampaignCatalog::Get(0));
   EXPECT_EQ(p.world.CellAt(10, 202), 0);
   EXPECT_EQ(p.world.Cooled, 0);
   EXPECT_EQ(p.life.Count(), 0);

@@ -17,7 +17,15 @@ void CampaignProgressFile::Load() {
         if (text && CampaignProgress::StoredVersion(*text) > CampaignProgress::CurrentVersion)
           throw std::runtime_error("Room progress belongs to a newer game version");
       }
-      record = files.read(path, [](const std::string& text) { return CampaignProgress::Parse(text); });
+      if (Capturing()) {
+        // The store's read may put the backup back in place: a write, which capture never does.
+        std::optional<std::string> text = files.readText(path);
+        if (!text) text = files.readText(path + ".bak");
+        if (!text) throw std::runtime_error("No readable saved state");
+        record = CampaignProgress::Parse(*text);
+      } else {
+        record = files.read(path, [](const std::string& text) { return CampaignProgress::Parse(text); });
+      }
     } catch (const std::exception& e) {
       Engine::Log::Warning(std::string("Room progress ignored: ") + e.what());
       record = CampaignProgress{};
