@@ -5,6 +5,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const os = require('os');
 const { missing, open, waitFor, frames, count, drag, sleep } = require('./harness.js');
 
 const why = missing();
@@ -84,6 +85,13 @@ test('the browser edition in headless Chromium', { skip, timeout: 240000 }, asyn
     assert.ok(workers >= 2, `${workers} worker threads`);
   });
 
+  await t.test('Web Audio plays what the mixer renders', async () => {
+    const played = await page.evaluate(() => Module.quillory.audioPlayed());
+    await sleep(500);
+    const later = await page.evaluate(() => Module.quillory.audioPlayed());
+    assert.ok(later > played, `${played} then ${later} frames played`);
+  });
+
   await t.test('My worlds starts empty', async () => {
     const shown = await openMyWorlds(page);
     assert.ok(shown.emptyNote > 30000 && shown.thumbnail < 500, JSON.stringify(shown));
@@ -120,7 +128,7 @@ test('the browser edition in headless Chromium', { skip, timeout: 240000 }, asyn
     await sleep(500);
     const after = await count(page, around, sandy);
     assert.ok(after.n > before.n + 1500, `${after.n} lion-coloured pixels, ${before.n} before`);
-    await page.screenshot({ path: `${require('os').tmpdir()}/quillory-browser-studio.png` });
+    await page.screenshot({ path: `${os.tmpdir()}/quillory-browser-studio.png` });
   });
 
   await t.test('a world kept in My worlds is there after a reload', async () => {
@@ -128,12 +136,13 @@ test('the browser edition in headless Chromium', { skip, timeout: 240000 }, asyn
     await page.mouse.click(164, 31);  // the snap chip keeps the world
     await flushed(page, done);
     const files = await storedFiles(page);
-    assert.ok(files.some((f) => /UserData\/creations\/world-\d+\.json$/.test(f)), files.join(' '));
+    for (const kept of [/UserData\/creations\/world-\d+\.json$/, /UserData\/creations\/index\.json$/, /\/preferences\.json$/])
+      assert.ok(files.some((f) => kept.test(f)), `${kept} is not among ${files.join(' ')}`);
 
     await page.reload();
     await toHome(page);
     const shown = await openMyWorlds(page);
-    await page.screenshot({ path: `${require('os').tmpdir()}/quillory-browser-my-worlds.png` });
+    await page.screenshot({ path: `${os.tmpdir()}/quillory-browser-my-worlds.png` });
     assert.ok(shown.emptyNote < 500 && shown.thumbnail > 5000, JSON.stringify(shown));
     await backHome(page);
   });
@@ -148,6 +157,8 @@ test('the browser edition in headless Chromium', { skip, timeout: 240000 }, asyn
     await page.keyboard.press('F5');  // Save
     await waitFor('the failed write', () => page.evaluate((n) => Module.quillory.stats.flushErrors > n, failures), 15000);
     await waitFor('the warning', async () => log.some((l) => l.includes('Browser could not persist the world: storage is full')), 5000);
+    await sleep(300);
+    await page.screenshot({ path: `${os.tmpdir()}/quillory-browser-save-failed.png` });
   });
 
   await t.test('the console shows no errors', () => {

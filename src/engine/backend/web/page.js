@@ -271,5 +271,7 @@ Module.quillory = (function () {
     },
     open: function (url) { return window.open(url, '_blank', 'noopener') ? 1 : 0; },
     presenter: function () { return presenter ? presenter.name : ''; },
+    // Stereo frames Web Audio has taken from the mixer so far.
+    audioPlayed: function () { views(); return shared ? Atomics.load(HEAPU32, (shared >> 2) + 7) : 0; },
   };
 })();
