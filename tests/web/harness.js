@@ -19,7 +19,8 @@ function missing() {
 }
 
 // A served page in a fresh browser profile. `errors` collects console errors and page errors.
-async function open({ isolated = true, query = '' } = {}) {
+async function open({ isolated = true, query = '', size = '1280x720' } = {}) {
+  const [width, height] = size.split('x').map(Number);
   const server = await serve(webDir, 0, '127.0.0.1', { isolated });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-chromium-'));
   const browser = await puppeteer.launch({
@@ -28,10 +29,10 @@ async function open({ isolated = true, query = '' } = {}) {
     userDataDir: profile,
     // Root needs --no-sandbox; a GPU 2D canvas shows black in headless screenshots.
     args: ['--no-sandbox', '--disable-accelerated-2d-canvas', '--autoplay-policy=no-user-gesture-required',
-           '--window-size=1280,720'],
+           `--window-size=${width},${height}`],
   });
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 720 });
+  await page.setViewport({ width, height });
   const errors = [], log = [];
   page.on('console', (m) => {
     log.push(m.text());
