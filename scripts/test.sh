@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a plain build and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests run under Xvfb when it is installed.
+# UndefinedBehaviorSanitizer. Window tests run under Xvfb when it is installed. Then builds the
+# browser edition and plays it in headless Chromium (tests/web), skipped with a message only
+# where emscripten or Chromium cannot be installed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" || exit 1
@@ -24,5 +26,16 @@ run_suite build -DQUILLORY_BENCH=ON || status=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF || status=1
 
-if [ $status -eq 0 ]; then echo "ALL TESTS PASSED (plain and sanitized builds)"; else echo "TESTS FAILED"; fi
+run_web_suite() {
+  echo "== build-web (browser edition in headless Chromium)"
+  if ! "$root/scripts/deps.sh" --web; then
+    echo "SKIPPED: the browser tests: emscripten or Chromium could not be installed"
+    return 0
+  fi
+  QUILLORY_JOBS="$jobs" "$root/scripts/build-web.sh" || return 1
+  (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error && node --test) || return 1
+}
+run_web_suite || status=1
+
+if [ $status -eq 0 ]; then echo "ALL TESTS PASSED (plain, sanitized and browser builds)"; else echo "TESTS FAILED"; fi
 exit $status

@@ -71,6 +71,39 @@ TEST(Files, WholeFileOperations) {
   EXPECT_FALSE(Files::DirectoryExists(dir / "sub"));
 }
 
+TEST(Files, ChangesCountEveryDoneChange) {
+  TempDir dir;
+  const auto file = dir.Path() / "a.txt";
+  uint64_t before = Files::Changes();
+  const auto changed = [&] {
+    const uint64_t now = Files::Changes();
+    const bool grew = now > before;
+    before = now;
+    return grew;
+  };
+  Files::CreateDirectories(dir.Path() / "sub");
+  EXPECT_TRUE(changed());
+  Files::CreateDirectories(dir.Path() / "sub");  // already there
+  EXPECT_FALSE(changed());
+  Files::WriteAllText(file, "x");
+  EXPECT_TRUE(changed());
+  Files::ReadAllText(file);
+  Files::ListFiles(dir.Path());
+  EXPECT_FALSE(changed());
+  Files::Move(file, dir.Path() / "b.txt", false);
+  EXPECT_TRUE(changed());
+  Files::Copy(dir.Path() / "b.txt", file, false);
+  EXPECT_TRUE(changed());
+  Files::Delete(file);
+  EXPECT_TRUE(changed());
+  Files::Delete(file);  // already gone
+  EXPECT_FALSE(changed());
+  EXPECT_THROW(Files::WriteAllText(dir.Path() / "missing" / "c.txt", "x"), FileNotFoundError);
+  EXPECT_FALSE(changed());
+  Files::DeleteDirectory(dir.Path() / "sub", false);
+  EXPECT_TRUE(changed());
+}
+
 TEST(Files, FailuresAreTypedByCause) {
   TempDir dir;
   EXPECT_THROW(Files::ReadAllBytes(dir / "missing"), FileNotFoundError);

@@ -93,7 +93,10 @@ std::filesystem::path DefaultPersistentDataPath() {
 }
 
 int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFactory& desktop) {
-  std::vector<std::string> args(argv, argv + argc);
+  return RunMain(std::vector<std::string>(argv, argv + argc), setup, desktop);
+}
+
+int RunMain(std::vector<std::string> args, const AppSetup& setup, const DesktopBackendFactory& desktop) {
   if (args.empty()) args.push_back("quillory");
   LaunchOptions launch;
   try {
@@ -116,12 +119,14 @@ int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFa
     h.frames = launch.frames;
     backend = std::make_unique<HeadlessBackend>(h);
   } else {
+#ifndef __EMSCRIPTEN__
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
       std::fprintf(stderr, "quillory: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless to play without a window\n");
       return 1;
     }
+#endif
     if (!desktop) {
       std::fprintf(stderr, "quillory: this build has no window backend yet; run with --headless\n");
       return 1;
@@ -140,7 +145,7 @@ int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFa
 
   AppOptions options;
   options.commandLine = args;
-  options.dataPath = ExecutableFolder(argv && argc > 0 ? argv[0] : nullptr);
+  options.dataPath = ExecutableFolder(args[0].c_str());
   options.persistentDataPath = launch.dataDir.empty() ? DefaultPersistentDataPath() : std::filesystem::absolute(launch.dataDir);
   options.persistentDataPathChosen = !launch.dataDir.empty();
 #ifndef NDEBUG

@@ -43,5 +43,7 @@ std::filesystem::path DefaultPersistentDataPath();
 // The body of main(): parses the flags, picks the backend (headless, or the desktop factory
 // when a display is there), runs the app and returns the process exit code.
 int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFactory& desktop = {});
+// The same with the command line as words, program name first.
+int RunMain(std::vector<std::string> args, const AppSetup& setup, const DesktopBackendFactory& desktop = {});
 
 }  // namespace Engine

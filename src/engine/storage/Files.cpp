@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +28,11 @@ namespace {
 void Step(const char* name) {
   if (Files::Checkpoint) Files::Checkpoint(name);
 }
+
+std::atomic<uint64_t> changes{0};
+
+// After a change is done.
+void Changed() { changes.fetch_add(1, std::memory_order_release); }
 
 struct Fd {
   int fd = -1;
@@ -74,6 +80,8 @@ std::string Files::ReadAllText(const Path& file) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+uint64_t Files::Changes() { return changes.load(std::memory_order_acquire); }
+
 static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size, bool durable = false) {
   Fd f;
   f.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -94,6 +102,7 @@ static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size, boo
   int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) Fail(errno, "Cannot write", file);
+  Changed();
 }
 
 void Files::WriteDurable(const Path& file, const std::string& text) {
@@ -128,7 +137,7 @@ void Files::Move(const Path& from, const Path& to, bool overwrite) {
   if (::lstat(from.c_str(), &st) != 0) Fail(errno, "Cannot move", from);
   if (!overwrite && ::lstat(to.c_str(), &st) == 0) Fail(EEXIST, "Cannot move onto", to);
   Step("rename");
-  if (::rename(from.c_str(), to.c_str()) == 0) return;
+  if (::rename(from.c_str(), to.c_str()) == 0) return Changed();
   if (errno != EXDEV) Fail(errno, "Cannot move " + from.string() + " to", to);
   Copy(from, to, true);
   Delete(from);
@@ -136,15 +145,18 @@ void Files::Move(const Path& from, const Path& to, bool overwrite) {
 
 void Files::Delete(const Path& file) {
   Step("delete");
-  if (::unlink(file.c_str()) == 0 || errno == ENOENT) return;
+  if (::unlink(file.c_str()) == 0) return Changed();
+  if (errno == ENOENT) return;
   Fail(errno, "Cannot delete", file);
 }
 
 void Files::CreateDirectories(const Path& folder) {
   std::error_code ec;
+  if (fs::is_directory(folder, ec)) return;
   fs::create_directories(folder, ec);
   if (ec) Fail(ec, "Cannot create folder", folder);
   if (!fs::is_directory(folder, ec)) Fail(ENOTDIR, "Cannot create folder", folder);
+  Changed();
 }
 
 void Files::DeleteDirectory(const Path& folder, bool recursive) {
@@ -153,6 +165,7 @@ void Files::DeleteDirectory(const Path& folder, bool recursive) {
   if (recursive) fs::remove_all(folder, ec);
   else fs::remove(folder, ec);
   if (ec) Fail(ec, "Cannot delete folder", folder);
+  Changed();
 }
 
 static std::vector<std::string> List(const fs::path& folder, bool directories) {

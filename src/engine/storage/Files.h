@@ -42,6 +42,10 @@ class Files {
   // Last modification as seconds since 1970-01-01 UTC.
   static double LastWriteTimeUtc(const Path& file);
 
+  // How many changes (writes, renames, deletes, new folders) have been made through this class
+  // so far, on any thread: a store that mirrors the files elsewhere copies them when it grows.
+  static uint64_t Changes();
+
   // Called before each step that changes a file (the data of a write, a rename, a delete, a
   // folder flush) with the step's name; tests stop the process there. Null in the game.
   static inline void (*Checkpoint)(const char* step) = nullptr;

@@ -1,8 +1,22 @@
 #include "engine/storage/Png.h"
 
+#if QUILLORY_STB_CODECS
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+#else
 #include <png.h>
+#endif
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace Engine {
@@ -50,6 +64,17 @@ std::vector<uint8_t> Png::Encode(const Image& image) {
   if (image.width <= 0 || image.height <= 0 || image.width > MaxSide || image.height > MaxSide)
     throw PngError("Cannot encode an image of " + std::to_string(image.width) + "x" + std::to_string(image.height));
   if (image.pixels.size() != size_t(image.width) * size_t(image.height)) throw PngError("Image pixels do not match its size");
+#if QUILLORY_STB_CODECS
+  // The last row first, with a negative stride: Image row 0 becomes the PNG's last row.
+  const int stride = image.width * 4;
+  const auto* last = reinterpret_cast<const unsigned char*>(image.pixels.data()) + size_t(stride) * (image.height - 1);
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(last, -stride, image.width, image.height, 4, &size);
+  if (!png) throw PngError("PNG encode failed: out of memory");
+  std::vector<uint8_t> bytes(png, png + size);
+  STBIW_FREE(png);
+  return bytes;
+#else
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -67,11 +92,28 @@ std::vector<uint8_t> Png::Encode(const Image& image) {
     throw PngError(std::string("PNG encode failed: ") + png.message);
   bytes.resize(size);
   return bytes;
+#endif
 }
 
 Image Png::Decode(const std::vector<uint8_t>& bytes) { return Decode(bytes.data(), bytes.size()); }
 
 Image Png::Decode(const uint8_t* data, size_t size) {
+#if QUILLORY_STB_CODECS
+  if (size < 8 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0) throw PngError("Not a PNG file");
+  if (size > size_t(std::numeric_limits<int>::max())) throw PngError("PNG too large");
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) throw PngError(std::string("Invalid PNG: ") + stbi_failure_reason());
+  if (w <= 0 || h <= 0 || w > MaxSide || h > MaxSide) throw PngError("PNG too large");
+  if (!DataCanHoldImage(data, size)) throw PngError("Invalid PNG: image data missing");
+  unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (!rgba) throw PngError(std::string("Invalid PNG: ") + stbi_failure_reason());
+  Image image(w, h);
+  const size_t stride = size_t(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&image.pixels[size_t(h - 1 - y) * w], rgba + stride * y, stride);
+  stbi_image_free(rgba);
+  return image;
+#else
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) throw PngError("Not a PNG file");
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -94,6 +136,7 @@ Image Png::Decode(const uint8_t* data, size_t size) {
     throw PngError("Invalid PNG: " + message);
   }
   return image;
+#endif
 }
 
 }  // namespace Engine

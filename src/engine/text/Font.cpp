@@ -1,7 +1,13 @@
 #include "engine/text/Font.h"
 
+#if QUILLORY_STB_CODECS
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#else
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +15,14 @@
 #include <map>
 #include <system_error>
 
+#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 
 namespace Engine {
 
 namespace {
 
+#if !QUILLORY_STB_CODECS
 // The FreeType library, kept alive by every face made from it.
 struct Library {
   FT_Library handle = nullptr;
@@ -30,6 +38,7 @@ std::shared_ptr<Library> SharedLibrary() {
   static std::shared_ptr<Library> library = std::make_shared<Library>();
   return library;
 }
+#endif
 
 struct Registry {
   std::map<std::string, std::shared_ptr<Font>> byName;
@@ -82,26 +91,102 @@ constexpr size_t kMaxCachedGlyphs = 32768;
 
 }  // namespace
 
+#if QUILLORY_STB_CODECS
+// The browser build rasterises with stb_truetype: the face's bytes stay loaded.
+struct Font::Impl {
+  std::vector<uint8_t> bytes;
+  stbtt_fontinfo info{};
+  float scale = 1;  // pixels per font unit at the current size
+
+  static std::unique_ptr<Impl> Open(const std::string& path) {
+    auto impl = std::make_unique<Impl>();
+    try {
+      impl->bytes = Files::ReadAllBytes(path);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) return nullptr;
+    return impl;
+  }
+  int Index(char32_t codePoint) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(codePoint)); }
+  void SetSize(int pixelSize) { scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize)); }
+  FontMetrics Metrics() const {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    return {std::round(ascent * scale), std::round(descent * scale), std::round((ascent - descent + gap) * scale)};
+  }
+  // Light hinting keeps whole-pixel advances; so does this.
+  bool Render(int index, Glyph& g) const {
+    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+    g.advance = std::round(advance * scale);
+    g.left = x0;
+    g.top = -y0;
+    if (x1 > x0 && y1 > y0) {
+      g.width = x1 - x0;
+      g.height = y1 - y0;
+      g.coverage.assign(static_cast<size_t>(g.width) * g.height, 0);
+      stbtt_MakeGlyphBitmap(&info, g.coverage.data(), g.width, g.height, g.width, scale, scale, index);
+    }
+    return true;
+  }
+};
+#else
 struct Font::Impl {
   std::shared_ptr<Library> library;
   FT_Face face = nullptr;
   ~Impl() {
     if (face) FT_Done_Face(face);
   }
+
+  static std::unique_ptr<Impl> Open(const std::string& path) {
+    auto library = SharedLibrary();
+    if (!library->handle) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->library = library;
+    if (FT_New_Face(library->handle, path.c_str(), 0, &impl->face) != 0) {
+      impl->face = nullptr;
+      return nullptr;
+    }
+    if (!impl->face->charmap) FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+    return impl;
+  }
+  int Index(char32_t codePoint) const { return static_cast<int>(FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint))); }
+  void SetSize(int pixelSize) { FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)); }
+  FontMetrics Metrics() const {
+    const FT_Size_Metrics& m = face->size->metrics;
+    return {std::round(m.ascender / 64.0f), std::round(m.descender / 64.0f), std::round(m.height / 64.0f)};
+  }
+  bool Render(int index, Glyph& g) const {
+    if (FT_Load_Glyph(face, static_cast<FT_UInt>(index), FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return false;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.advance = slot->advance.x / 64.0f;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
+      g.width = static_cast<int>(bm.width);
+      g.height = static_cast<int>(bm.rows);
+      g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+      for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
+      }
+    }
+    return true;
+  }
 };
+#endif
 
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
-  auto library = SharedLibrary();
-  if (!library->handle || path.empty()) return nullptr;
-  auto impl = std::make_unique<Impl>();
-  impl->library = library;
-  if (FT_New_Face(library->handle, path.c_str(), 0, &impl->face) != 0) {
-    impl->face = nullptr;
-    return nullptr;
-  }
-  if (!impl->face->charmap) FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+  if (path.empty()) return nullptr;
+  auto impl = Impl::Open(path);
+  if (!impl) return nullptr;
   std::shared_ptr<Font> font(new Font());
   font->path_ = path;
   font->name_ = std::filesystem::path(path).stem().string();
@@ -137,9 +222,7 @@ std::shared_ptr<Font> Font::Load(const std::string& resourceName) {
   return font;
 }
 
-bool Font::HasGlyph(char32_t codePoint) const {
-  return FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(codePoint)) != 0;
-}
+bool Font::HasGlyph(char32_t codePoint) const { return impl_->Index(codePoint) != 0; }
 
 bool Font::CanDraw(char32_t codePoint) const {
   return HasGlyph(codePoint) || (fallback_ && fallback_->HasGlyph(codePoint));
@@ -147,7 +230,7 @@ bool Font::CanDraw(char32_t codePoint) const {
 
 void Font::SetSize(int pixelSize) {
   if (currentSize_ == pixelSize) return;
-  FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixelSize));
+  impl_->SetSize(pixelSize);
   currentSize_ = pixelSize;
 }
 
@@ -155,40 +238,20 @@ FontMetrics Font::Metrics(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   if (auto it = metrics_.find(pixelSize); it != metrics_.end()) return it->second;
   SetSize(pixelSize);
-  const FT_Size_Metrics& m = impl_->face->size->metrics;
-  FontMetrics out;
-  out.ascender = std::round(m.ascender / 64.0f);
-  out.descender = std::round(m.descender / 64.0f);
-  out.lineHeight = std::round(m.height / 64.0f);
+  FontMetrics out = impl_->Metrics();
   if (out.lineHeight < out.ascender - out.descender) out.lineHeight = out.ascender - out.descender;
   metrics_[pixelSize] = out;
   return out;
 }
 
 Glyph Font::Rasterise(char32_t codePoint, int pixelSize, bool allowFallback) {
-  FT_Face face = impl_->face;
-  FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint));
+  const int index = impl_->Index(codePoint);
   if (index == 0 && allowFallback && fallback_ && fallback_->HasGlyph(codePoint)) {
     return fallback_->Rasterise(codePoint, pixelSize, false);
   }
   Glyph g;
   SetSize(pixelSize);
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) != 0) return g;
-  const FT_GlyphSlot slot = face->glyph;
-  const FT_Bitmap& bm = slot->bitmap;
-  g.advance = slot->advance.x / 64.0f;
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
-  if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
-    g.width = static_cast<int>(bm.width);
-    g.height = static_cast<int>(bm.rows);
-    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
-    for (int y = 0; y < g.height; ++y) {
-      const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-      std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
-    }
-  }
+  if (!impl_->Render(index, g)) return Glyph{};
   return g;
 }
 

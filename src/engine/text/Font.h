@@ -23,8 +23,8 @@ struct FontMetrics {
   float lineHeight = 0;
 };
 
-// A FreeType face with a glyph cache per pixel size. Code points the face lacks come from the
-// shared symbol fallback (DejaVu Sans). Main thread only.
+// A font face (FreeType; stb_truetype in the browser build) with a glyph cache per pixel size.
+// Code points the face lacks come from the shared symbol fallback (DejaVu Sans). Main thread only.
 class Font {
  public:
   // Loads a font by resource name ("Fonts/Inter-Regular"): first under the resources folder,
