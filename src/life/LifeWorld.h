@@ -271,6 +271,10 @@ public:
   static bool Magnetic(int code);
   // Degrees Celsius above which a magnet lets go of the material.
   static int CuriePoint(int code);
+  // A vehicle a magnet tugs moves no faster than this, whichever of the two ticks first.
+  static constexpr float MagnetTopSpeed = 6;
+  // `vx`, held to that speed while a magnet tugs the vehicle.
+  float MagnetHeldSpeed(const CreatureState& vehicle, float vx) const;
   // A material with the Electric trait, which lightning and arcs seek.
   static bool ElectricMaterial(int code);
 

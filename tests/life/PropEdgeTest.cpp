@@ -193,6 +193,30 @@ TEST(Toys, MagnetHoldsAPassingCarToSixCellsASecond) {
   EXPECT_EQ(f.life.Find(aboveId)->vx, -12);  // 35 rows up
 }
 
+// The magnet's hold is a top speed the vehicle never moves past, whether the vehicle was placed
+// before or after the magnet.
+TEST(Toys, MagnetHoldsADrivingTruckToSixCellsASecondInEitherOrder) {
+  for (bool magnetFirst : {true, false}) {
+    LifeFixture f;
+    int magnet = magnetFirst ? f.Put(169, 160, 10) : 0;
+    const int truck = f.Put(61, 40, 10);
+    if (!magnetFirst) magnet = f.Put(169, 160, 10);
+    f.At(truck).direction = 1;
+    float fastest = 0;
+    int held = 0;
+    for (int i = 0; i < 200; ++i) {
+      const CreatureState before = f.At(truck);
+      f.Run(1);
+      const float dx = before.x - f.At(magnet).x;
+      if (std::abs(dx) <= 8 || std::abs(dx) >= 80 || std::abs(before.y - 10) >= 30) continue;
+      ++held;
+      fastest = std::max(fastest, std::abs(f.At(truck).x - before.x) / 0.025f);
+    }
+    EXPECT_GT(held, 10) << magnetFirst;
+    EXPECT_LE(fastest, 6.0f + 1e-3f) << (magnetFirst ? "magnet placed first" : "truck placed first");
+  }
+}
+
 TEST(Toys, TappingAnAimingToyAgainTurnsItsWorkAround) {
   LifeFixture f;
   const int id = f.Put(163, 40, 10);

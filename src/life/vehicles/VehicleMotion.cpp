@@ -302,6 +302,7 @@ void LifeWorld::AdvanceDynamicVehicle(CreatureState& c, SandWorld& world, float 
   if (brake) c.vx = MoveTowards(c.vx, 0, grip * 38 * dt);
   c.vx *= std::exp(-(c.wheelsSupported ? 0.045f : 0.012f) * dt);
 
+  c.vx = MagnetHeldSpeed(c, c.vx);
   c.angularVelocity = std::clamp(c.angularVelocity, -6.0f, 6.0f);
   SweepVehicle(c, world, *p, {c.vx * dt, c.vy * dt}, c.angularVelocity * dt);
   c.bodyTilt = std::clamp(c.bodyTilt, -1.35f, 1.35f);
