@@ -60,6 +60,9 @@ public:
 
   // Process-wide body scale: 1 in campaign runs and playgrounds, 2 in the free sandbox.
   static inline float& BodyScale = SpeciesTable::BodyScale;
+  // A length of a vehicle profile, which is sized at body scale 1, at the body scale in force, so
+  // the outline and probes match the drawn vehicle.
+  static float ProfileLength(float length) { return length * BodyScale; }
 
   // --- Species -----------------------------------------------------------------------------------
   static std::span<const Species> SpeciesRows() { return SpeciesTable::Rows(); }

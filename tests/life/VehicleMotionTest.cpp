@@ -77,6 +77,27 @@ TEST(VehicleMotion, TruckRollsDownASlopeTiltedAndStopsAtTheWall) {
   EXPECT_EQ(f.life.PhysicalCollisions, 1);
 }
 
+// The outline is as long as the drawn vehicle at every body scale: a truck stops with its nose at
+// the wall, and its contact outline spans the drawn length.
+TEST(VehicleMotion, OutlineFollowsTheBodyScale) {
+  for (float scale : {1.0f, 2.0f}) {
+    LifeFixture f;
+    LifeWorld::BodyScale = scale;
+    f.world->Rect(200, 10, 10, 120, Element::Stone);
+    const int id = f.Put(Truck, 120, 10);
+    f.At(id).direction = 1;
+    const float half = 0.75f * LifeWorld::SpeciesOf(f.At(id)).Height();  // drawn half length
+    EXPECT_NEAR(LifeWorld::PhysicalBounds(f.At(id)).w, 2 * half, 0.5f) << scale;
+    float nearest = 1e9f;
+    for (int i = 0; i < 400 && f.At(id).direction > 0; ++i) {
+      f.Run(1);
+      nearest = std::min(nearest, 200 - f.At(id).x);
+    }
+    EXPECT_LT(f.At(id).direction, 0) << scale << ": turned at the wall";
+    EXPECT_GE(nearest, half - 1.5f) << scale << ": the nose never goes into the wall";
+  }
+}
+
 TEST(VehicleMotion, WeakMaterialBreaksAndStoneBounces) {
   struct Case {
     Element wall;
