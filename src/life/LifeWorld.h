@@ -148,6 +148,8 @@ public:
 
   // Places one body; the text is the notice to show ("<Name> placed" or why not).
   std::string Spawn(int species, float x, float y, const SandWorld& world);
+  // Fish, the boat, the submarine and the depth charge: `Spawn` takes them only onto water.
+  static bool PlacedInWater(int species);
   static bool AimsInward(int species);
   // Turns an aiming toy around instead of placing a second one; its id, or 0 for none.
   int FlipNearbyToy(int species, float x, float y);
