@@ -60,6 +60,9 @@ public:
 
   // Process-wide body scale: 1 in campaign runs and playgrounds, 2 in the free sandbox.
   static inline float& BodyScale = SpeciesTable::BodyScale;
+  // A length of a vehicle profile, which is sized at body scale 1, at the body scale in force, so
+  // the outline and probes match the drawn vehicle.
+  static float ProfileLength(float length) { return length * BodyScale; }
 
   // --- Species -----------------------------------------------------------------------------------
   static std::span<const Species> SpeciesRows() { return SpeciesTable::Rows(); }
@@ -145,6 +148,8 @@ public:
 
   // Places one body; the text is the notice to show ("<Name> placed" or why not).
   std::string Spawn(int species, float x, float y, const SandWorld& world);
+  // Fish, the boat, the submarine and the depth charge: `Spawn` takes them only onto water.
+  static bool PlacedInWater(int species);
   static bool AimsInward(int species);
   // Turns an aiming toy around instead of placing a second one; its id, or 0 for none.
   int FlipNearbyToy(int species, float x, float y);
@@ -271,6 +276,10 @@ public:
   static bool Magnetic(int code);
   // Degrees Celsius above which a magnet lets go of the material.
   static int CuriePoint(int code);
+  // A vehicle a magnet tugs moves no faster than this, whichever of the two ticks first.
+  static constexpr float MagnetTopSpeed = 6;
+  // `vx`, held to that speed while a magnet tugs the vehicle.
+  float MagnetHeldSpeed(const CreatureState& vehicle, float vx) const;
   // A material with the Electric trait, which lightning and arcs seek.
   static bool ElectricMaterial(int code);
 

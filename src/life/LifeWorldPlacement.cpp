@@ -24,6 +24,8 @@ const char* WaterOnlyNotice(int species) {
 
 }  // namespace
 
+bool LifeWorld::PlacedInWater(int species) { return WaterOnlyNotice(species) != nullptr; }
+
 CreatureState* LifeWorld::Find(int id) {
   for (CreatureState& c : creatures_)
     if (c.id == id) return c.Is(BodyReaction::Removed) ? nullptr : &c;

@@ -149,6 +149,16 @@ std::vector<int> StudioItems::Items(const DrawerQuery& q) {
   return out;
 }
 
+int StudioItems::DevicePreview(int code) {
+  // Previews past the species are the device models: battery, lamp off and on, switch open and closed.
+  switch (code) {
+    case 27: return SpeciesTable::Count;
+    case 28: return SpeciesTable::Count + 1;
+    case 29: return SpeciesTable::Count + 3;
+    default: return -1;
+  }
+}
+
 int StudioItems::Token(int tab, int entry) {
   if (tab == 1) return entry + 1 + 32;
   if (tab == 2) return ItemTokens::LifeOffset + entry;

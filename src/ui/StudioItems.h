@@ -46,6 +46,8 @@ struct StudioItems {
   static std::vector<int> CollectionItems(const DrawerQuery& q);
   // The token of a row entry of the tab.
   static int Token(int tab, int entry);
+  // The body preview of a device code drawn as a model (battery, unlit lamp, open switch), or -1.
+  static int DevicePreview(int code);
 
   // Search text folded for matching: blanks trimmed, ASCII and Latin letters lower-cased the
   // same in every locale; other characters are kept byte for byte.

@@ -11,14 +11,13 @@ constexpr int Act(BodyAction a) { return static_cast<int>(a); }
 
 TEST(FlyingBehaviour, AloneAFlyerWavesAheadWithinItsBand) {
   LifeFixture f;
-  CreatureState& start = f.Put(9, 160, 200);
-  start.y = 290;
-  const int fly = start.id;
+  const int start = f.Put(9, 160, 200);
+  f.At(start).y = 290;
   float lo = 1e9f, hi = -1e9f;
   for (int i = 0; i < 200; ++i) {
-    const CreatureState before = *f.life.Find(fly);
+    const CreatureState before = *f.life.Find(start);
     f.Run(1);
-    const CreatureState& now = *f.life.Find(fly);
+    const CreatureState& now = *f.life.Find(start);
     // The first tick brings it down into the band; then it moves at its speed.
     if (i > 0) {
       EXPECT_LE(std::hypot(now.x - before.x, now.y - before.y), 24 * 0.025f + 1e-3f);
@@ -35,7 +34,7 @@ TEST(FlyingBehaviour, HouseflyFleesAResearcherItCanSee) {
   for (const bool wall : {false, true}) {
     LifeFixture f;
     if (wall) f.world->Rect(180, 10, 4, 200, Element::Stone);
-    const int fly = f.Put(9, 160, 40).id;
+    const int fly = f.Put(9, 160, 40);
     f.Put(7, 220, 10);
     f.Run(1);
     const CreatureState& b = *f.life.Find(fly);
@@ -51,11 +50,10 @@ TEST(FlyingBehaviour, FacingAWallTurnsAndClimbsUnlessARoofIsClose) {
     LifeFixture f;
     f.world->Rect(172, 10, 6, 200, Element::Stone);
     if (roof) f.world->Rect(150, 103, 22, 3, Element::Stone);
-    CreatureState& fly = f.Put(9, 170, 100);
-    fly.direction = 1;
-    const int id = fly.id;
+    const int fly = f.Put(9, 170, 100);
+    f.At(fly).direction = 1;
     f.Run(1);
-    const CreatureState& b = *f.life.Find(id);
+    const CreatureState& b = *f.life.Find(fly);
     EXPECT_EQ(b.direction, -1);
     EXPECT_FLOAT_EQ(b.x, 170);
     EXPECT_FLOAT_EQ(b.y, roof ? 100.0f : 100 + 18 * 0.025f);
@@ -64,19 +62,18 @@ TEST(FlyingBehaviour, FacingAWallTurnsAndClimbsUnlessARoofIsClose) {
 
 TEST(FlyingBehaviour, BurningFlyerIsFasterOnAShakenPath) {
   LifeFixture f;
-  CreatureState& fly = f.Put(9, 160, 100);
-  fly.burnTime = 5;
-  const int id = fly.id;
+  const int fly = f.Put(9, 160, 100);
+  f.At(fly).burnTime = 5;
   f.Run(1);
-  const CreatureState& b = *f.life.Find(id);
+  const CreatureState& b = *f.life.Find(fly);
   EXPECT_NEAR(std::hypot(b.x - 160, b.y - 100), 24 * 0.025f * 1.12f, 1e-3f);
 }
 
 TEST(SwimmingBehaviour, HuntersStayInFreshWater) {
   LifeFixture f;
   f.world->Rect(60, 10, 160, 60, Element::Water);
-  const int shark = f.Put(58, 125, 40).id;
-  const int fish = f.Put(0, 160, 40).id;
+  const int shark = f.Put(58, 125, 40);
+  const int fish = f.Put(0, 160, 40);
   f.world->Rect(140, 10, 80, 60, Element::SaltWater);
   f.Run(80);
   const CreatureState& s = *f.life.Find(shark);
@@ -88,8 +85,8 @@ TEST(SwimmingBehaviour, HuntersStayInFreshWater) {
 TEST(SwimmingBehaviour, PufferfishFleesAndKeepsItsStress) {
   LifeFixture f;
   f.world->Rect(60, 10, 200, 60, Element::Water);
-  const int puffer = f.Put(138, 150, 40).id;
-  const int shark = f.Put(58, 180, 40).id;
+  const int puffer = f.Put(138, 150, 40);
+  const int shark = f.Put(58, 180, 40);
   f.life.Find(shark)->cooldown = 100;  // cannot catch
   f.Run(1);
   EXPECT_EQ(f.life.Find(puffer)->direction, -1);
@@ -110,8 +107,8 @@ TEST(LandBehaviour, WallsHoldADinosaurUntilItsStressIsHighEnough) {
   for (const Case& c : {Case{Element::Wood, 40, 60}, Case{Element::Stone, 240, 300}, Case{Element::Copper, 400, 460}}) {
     LifeFixture f;
     f.world->Rect(176, 10, 3, 60, c.wall);
-    CreatureState& rex = f.Put(6, 150, 10);
-    rex.direction = 1;
+    const int rex = f.Put(6, 150, 10);
+    f.At(rex).direction = 1;
     f.Run(c.holdsTicks);
     EXPECT_EQ(f.CountCells(176, 10, 179, 70, c.wall), 180) << static_cast<int>(c.wall);
     EXPECT_EQ(f.life.Escapes, 0);
@@ -125,35 +122,33 @@ TEST(LandBehaviour, WalkerTurnsBackFromACliff) {
   LifeFixture f;
   f.world->Rect(0, 10, 320, 20, Element::Stone);
   f.world->Rect(180, 0, 80, 30, Element::Empty);
-  CreatureState& cow = f.Put(51, 165, 30);
-  cow.direction = 1;
-  const int id = cow.id;
+  const int cow = f.Put(51, 165, 30);
+  f.At(cow).direction = 1;
   bool fled = false;
   for (int i = 0; i < 120; ++i) {
     f.Run(1);
-    fled = fled || f.life.Find(id)->action == Act(BodyAction::Fleeing);
-    EXPECT_LT(f.life.Find(id)->x, 180);
-    EXPECT_FLOAT_EQ(f.life.Find(id)->y, 30);
+    fled = fled || f.life.Find(cow)->action == Act(BodyAction::Fleeing);
+    EXPECT_LT(f.life.Find(cow)->x, 180);
+    EXPECT_FLOAT_EQ(f.life.Find(cow)->y, 30);
   }
   EXPECT_TRUE(fled);
 }
 
 TEST(LandBehaviour, BodyInTheAirOnlyFallsAndLandsOnTheGround) {
   LifeFixture f;
-  CreatureState& cow = f.Put(51, 160, 10);
-  cow.y = 40;
-  const int id = cow.id;
+  const int cow = f.Put(51, 160, 10);
+  f.At(cow).y = 40;
   f.Run(1);
-  EXPECT_FLOAT_EQ(f.life.Find(id)->x, 160);
-  EXPECT_FLOAT_EQ(f.life.Find(id)->vy, -65 * 0.025f);
+  EXPECT_FLOAT_EQ(f.life.Find(cow)->x, 160);
+  EXPECT_FLOAT_EQ(f.life.Find(cow)->vy, -65 * 0.025f);
   f.Run(80);
-  EXPECT_FLOAT_EQ(f.life.Find(id)->y, 10);
+  EXPECT_FLOAT_EQ(f.life.Find(cow)->y, 10);
 }
 
 TEST(LandBehaviour, BisonChargesAPredatorInsteadOfFleeing) {
   LifeFixture f;
-  const int bison = f.Put(103, 150, 10).id;
-  const int leopard = f.Put(100, 180, 10).id;
+  const int bison = f.Put(103, 150, 10);
+  const int leopard = f.Put(100, 180, 10);
   f.Run(1);
   const CreatureState& b = *f.life.Find(bison);
   const CreatureState& l = *f.life.Find(leopard);
@@ -167,9 +162,9 @@ TEST(LandBehaviour, BisonChargesAPredatorInsteadOfFleeing) {
 TEST(LandBehaviour, ElephantCrushesAnObjectOnce) {
   LifeFixture f;
   // The car settles on its springs first, so its contact with the elephant carries no impulse.
-  const int car = f.Put(22, 165, 10).id;
+  const int car = f.Put(22, 165, 10);
   f.Run(80);
-  const int elephant = f.Put(12, 150, 10).id;
+  const int elephant = f.Put(12, 150, 10);
   f.Run(1);
   EXPECT_EQ(f.life.Stomps, 1);
   EXPECT_EQ(f.life.Find(car)->action, Act(BodyAction::Crushed));
@@ -204,19 +199,18 @@ TEST(LandBehaviour, DinosaursFarApartFightOnlyWhenCaged) {
       f.world->Rect(60, 10, 4, 80, Element::Copper);
       f.world->Rect(140, 10, 4, 80, Element::Copper);
     }
-    CreatureState& a = f.Put(14, 100, 10);
-    a.direction = -1;
-    const int id = a.id;
+    const int a = f.Put(14, 100, 10);
+    f.At(a).direction = -1;
     f.Put(14, 190, 10);
     f.Run(1);
-    EXPECT_EQ(f.life.Find(id)->action == Act(BodyAction::Fighting), cage) << cage;
+    EXPECT_EQ(f.life.Find(a)->action == Act(BodyAction::Fighting), cage) << cage;
   }
 }
 
 TEST(PlaygroundQueries, AnswerForBodiesHereAndNothingForErasedOnes) {
   LifeFixture f;
-  const int a = f.Put(51, 100, 10).id;
-  const int b = f.Put(51, 200, 10).id;
+  const int a = f.Put(51, 100, 10);
+  const int b = f.Put(51, 200, 10);
   EXPECT_TRUE(f.life.PlaygroundAttackRayClear(f.world.get(), a, b));
   EXPECT_FALSE(f.life.PlaygroundAttackRayClear(nullptr, a, b));
   ASSERT_TRUE(f.life.PlaygroundAttackPoint(a).has_value());

@@ -14,7 +14,7 @@ const Scene kScenes[] = {
        f.world->Rect(130, 10, 4, 50, Element::Wood);
        f.world->Rect(190, 10, 4, 50, Element::Wood);
        f.world->Rect(130, 60, 64, 3, Element::Wood);
-       return std::vector<int>{f.Put(11, 160, 10).id};
+       return std::vector<int>{f.Put(11, 160, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& lion = Body(f, ids[0]);
@@ -29,7 +29,7 @@ const Scene kScenes[] = {
      }},
     {"CatsFleeADog", 80,
      [](LifeFixture& f) {
-       return std::vector<int>{f.Put(2, 160, 10).id, f.Put(1, 185, 10).id, f.Put(1, 130, 10).id};
+       return std::vector<int>{f.Put(2, 160, 10), f.Put(1, 185, 10), f.Put(1, 130, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& dog = Body(f, ids[0]);
@@ -44,7 +44,7 @@ const Scene kScenes[] = {
        EXPECT_EQ(f.life.Chases, 1);
      }},
     {"BeePollinatesAFlowerThatThenGrows", 120,
-     [](LifeFixture& f) { return std::vector<int>{f.Put(19, 140, 40).id, f.Put(17, 170, 10).id}; },
+     [](LifeFixture& f) { return std::vector<int>{f.Put(19, 140, 40), f.Put(17, 170, 10)}; },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& flower = Body(f, ids[1]);
        EXPECT_EQ(f.life.Pollinated, 1);
@@ -54,7 +54,7 @@ const Scene kScenes[] = {
        EXPECT_GT(Body(f, ids[0]).cooldown, 0);
      }},
     {"FlyInASpidersWebIsEaten", 200,
-     [](LifeFixture& f) { return std::vector<int>{f.Put(8, 100, 100).id, f.Put(9, 110, 100).id}; },
+     [](LifeFixture& f) { return std::vector<int>{f.Put(8, 100, 100), f.Put(9, 110, 100)}; },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(f.life.Find(ids[1]), nullptr);
        EXPECT_EQ(f.life.Eaten, 1);
@@ -63,7 +63,7 @@ const Scene kScenes[] = {
     {"SharkCatchesAFish", 120,
      [](LifeFixture& f) {
        f.world->Rect(60, 10, 200, 80, Element::Water);
-       return std::vector<int>{f.Put(58, 100, 40).id, f.Put(0, 150, 40).id};
+       return std::vector<int>{f.Put(58, 100, 40), f.Put(0, 150, 40)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& shark = Body(f, ids[0]);
@@ -77,12 +77,11 @@ const Scene kScenes[] = {
      [](LifeFixture& f) {
        f.world->Rect(60, 10, 200, 80, Element::Water);
        // The shark faces away and has just eaten, so it cannot catch the eel.
-       CreatureState& eel = f.Put(135, 150, 30);
-       const int e = eel.id;
-       CreatureState& shark = f.Put(58, 180, 30);
-       shark.direction = 1;
-       shark.cooldown = 10;
-       return std::vector<int>{e, shark.id};
+       const int eel = f.Put(135, 150, 30);
+       const int shark = f.Put(58, 180, 30);
+       f.At(shark).direction = 1;
+       f.At(shark).cooldown = 10;
+       return std::vector<int>{eel, shark};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        // Pulses at 0 s and 2.2 s within 2.5 s: 9 health each.
@@ -102,17 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Life, BehaviourScene, testing::ValuesIn(kScenes),
 TEST(BehaviourScene, EelPulseLeavesFiveSparksAboveIt) {
   LifeFixture f;
   f.world->Rect(60, 10, 200, 80, Element::Water);
-  CreatureState& eel = f.Put(135, 150, 30);
-  const int e = eel.id;
-  CreatureState& shark = f.Put(58, 180, 30);
-  shark.cooldown = 10;
-  const int s = shark.id;
+  const int eel = f.Put(135, 150, 30);
+  const int shark = f.Put(58, 180, 30);
+  f.At(shark).cooldown = 10;
   f.Run(1);
   for (const auto& [dx, dy] : {std::pair{-6, 10}, {-3, 9}, {0, 8}, {3, 9}, {6, 10}})
     EXPECT_EQ(f.world->Get(150 + dx, 30 + dy), Code(Element::Spark)) << dx;
   // The shark ticks after the eel, so its recoil has already run down by one tick.
-  EXPECT_FLOAT_EQ(f.life.Find(s)->recoil, 0.55f - 0.025f);
-  EXPECT_EQ(f.life.Find(e)->action, static_cast<int>(BodyAction::Roaring));
+  EXPECT_FLOAT_EQ(f.life.Find(shark)->recoil, 0.55f - 0.025f);
+  EXPECT_EQ(f.life.Find(eel)->action, static_cast<int>(BodyAction::Roaring));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ Blast At(float x, float y, float radius) { return Blast{x, y, radius, 0}; }
 
 // A dog whose nearest outline point lies 4 cells left of a blast of radius 10.
 struct DogBlast : LifeFixture {
-  int id = Put(Dog, 100, 10).id;
+  int id = Put(Dog, 100, 10);
   CreatureState& dog() { return *life.Find(id); }
   Engine::Vec2 nearest() {
     std::array<Engine::Vec2, 8> shape;
@@ -70,32 +70,32 @@ TEST(BodyBlasts, OutOfReachCaughtAndCentredBlasts) {
 
   // At the centre the push goes sideways by id parity and upwards, clamped to the bounds.
   for (int i = 0; i < 2; ++i) {
-    CreatureState& d = f.Put(Dog, 150 + 40 * i, 10);
-    const Engine::Vec2 c = LifeWorld::Centre(d);
-    f.life.ApplyPhysicalBlast(d, *f.world, At(c.x, c.y, 30));
-    EXPECT_EQ(d.vx > 0, d.id % 2 == 0) << d.id;
-    EXPECT_GT(d.vy, 0);
-    EXPECT_LE(std::abs(d.vx), 120);
-    EXPECT_LE(d.vy, 90);
+    const int d = f.Put(Dog, 150 + 40 * i, 10);
+    const Engine::Vec2 c = LifeWorld::Centre(f.At(d));
+    f.life.ApplyPhysicalBlast(f.At(d), *f.world, At(c.x, c.y, 30));
+    EXPECT_EQ(f.At(d).vx > 0, d % 2 == 0) << d;
+    EXPECT_GT(f.At(d).vy, 0);
+    EXPECT_LE(std::abs(f.At(d).vx), 120);
+    EXPECT_LE(f.At(d).vy, 90);
   }
 }
 
 TEST(BodyBlasts, VehicleIsDentedOnTheEndFacingTheBlast) {
   LifeFixture f;
-  CreatureState& truck = f.Put(Truck, 150, 10);
-  truck.direction = 1;
-  f.life.ApplyPhysicalBlast(truck, *f.world, At(175, 20, 40));  // ahead of it
-  EXPECT_GT(truck.damageFront, 0);
-  EXPECT_EQ(truck.damageRear, 0);
-  EXPECT_GT(truck.chassisDamage, 0);
-  EXPECT_LT(truck.vx, 0);
+  const int truck = f.Put(Truck, 150, 10);
+  f.At(truck).direction = 1;
+  f.life.ApplyPhysicalBlast(f.At(truck), *f.world, At(175, 20, 40));  // ahead of it
+  EXPECT_GT(f.At(truck).damageFront, 0);
+  EXPECT_EQ(f.At(truck).damageRear, 0);
+  EXPECT_GT(f.At(truck).chassisDamage, 0);
+  EXPECT_LT(f.At(truck).vx, 0);
 }
 
 TEST(BodyBlasts, TickDrainsGridExplosionsOntoBodies) {
   // A dog beside an explosion is flung; behind a thick stone wall it is left alone.
   for (const bool wall : {false, true}) {
     LifeFixture f;
-    const int dog = f.Put(Dog, 200, 10).id;
+    const int dog = f.Put(Dog, 200, 10);
     if (wall) f.world->Rect(170, 10, 10, 40, Element::Stone);
     f.world->Blasts.push_back(At(165, 15, 40));
     f.Run(1);
@@ -113,35 +113,35 @@ TEST(BodyBlasts, TickDrainsGridExplosionsOntoBodies) {
 
 TEST(BodyBlasts, OwnerGridGivesTheNearestOwnPixel) {
   LifeFixture f;
-  CreatureState& dog = f.Put(Dog, 100, 10);
+  const int dog = f.Put(Dog, 100, 10);
   SandWorld& w = *f.world;
   w.bodyOwners.assign(static_cast<std::size_t>(w.CellCount()), 0);
   for (int y = 12; y < 20; ++y)
-    for (int x = 95; x < 105; ++x) w.bodyOwners[static_cast<std::size_t>(w.Id(x, y))] = dog.id;
+    for (int x = 95; x < 105; ++x) w.bodyOwners[static_cast<std::size_t>(w.Id(x, y))] = dog;
   w.hasBodyGeometry = true;
-  const Engine::Vec2 p = LifeWorld::NearestBlastContact(dog, w, {120, 15}, 30);
+  const Engine::Vec2 p = LifeWorld::NearestBlastContact(f.At(dog), w, {120, 15}, 30);
   EXPECT_FLOAT_EQ(p.x, 104.5f);
   EXPECT_FLOAT_EQ(p.y, 14.5f) << "the lower of two equally near cells";
   // No own pixel in reach: the body's centre.
   std::fill(w.bodyOwners.begin(), w.bodyOwners.end(), 0);
-  const Engine::Vec2 c = LifeWorld::NearestBlastContact(dog, w, {120, 15}, 30);
-  EXPECT_EQ(c, LifeWorld::Centre(dog));
+  const Engine::Vec2 c = LifeWorld::NearestBlastContact(f.At(dog), w, {120, 15}, 30);
+  EXPECT_EQ(c, LifeWorld::Centre(f.At(dog)));
 }
 
 TEST(RigidContacts, DriftStopsAtAWallReversedAndDecays) {
   LifeFixture f;
   // The probe 0.3 H ahead of the deer reaches the wall in the first sub-step.
-  CreatureState& deer = f.Put(Deer, 102, 10);
+  const int deer = f.Put(Deer, 102, 10);
   f.world->Rect(110, 10, 4, 60, Element::Stone);
-  deer.vx = 50;
+  f.At(deer).vx = 50;
   f.life.ResolveDynamicContacts(*f.world, 0.025f);
-  EXPECT_EQ(deer.x, 102);
-  EXPECT_NEAR(deer.vx, -7.5f * std::exp(-0.1f), 1e-3f);
-  EXPECT_LT(deer.x + 0.3f * LifeWorld::SpeciesOf(deer).Height(), 110);
-  const float x = deer.x;
+  EXPECT_EQ(f.At(deer).x, 102);
+  EXPECT_NEAR(f.At(deer).vx, -7.5f * std::exp(-0.1f), 1e-3f);
+  EXPECT_LT(f.At(deer).x + 0.3f * LifeWorld::SpeciesOf(f.At(deer)).Height(), 110);
+  const float x = f.At(deer).x;
   f.life.ResolveDynamicContacts(*f.world, 0.025f);
-  EXPECT_LT(deer.x, x);
-  EXPECT_NEAR(deer.vx, -7.5f * std::exp(-0.2f), 1e-3f);
+  EXPECT_LT(f.At(deer).x, x);
+  EXPECT_NEAR(f.At(deer).vx, -7.5f * std::exp(-0.2f), 1e-3f);
 }
 
 TEST(RigidContacts, OnlyPairsWithAVehicleAreSeparated) {

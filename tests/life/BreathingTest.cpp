@@ -8,7 +8,7 @@ namespace {
 TEST(Breathing, DogInOpenDeepWaterSwimsUpAndGaspsAfterSurfacing) {
   LifeFixture f;
   f.world->Rect(60, 10, 200, 40, Element::Water);  // 40 cells deep
-  const int dog = f.Put(2, 150, 10).id;
+  const int dog = f.Put(2, 150, 10);
   f.Run(8);  // 0.2 s under
   const CreatureState* d = f.life.Find(dog);
   EXPECT_TRUE(d->headSubmerged);
@@ -33,7 +33,7 @@ TEST(Breathing, DogUnderACeilingRunsOutOfAirAndDrowns) {
   LifeFixture f;
   f.world->Rect(60, 10, 200, 50, Element::Water);
   f.world->Rect(60, 60, 200, 3, Element::Stone);  // no air above the water
-  const int dog = f.Put(2, 150, 30).id;
+  const int dog = f.Put(2, 150, 30);
   f.Run(40);
   EXPECT_LT(f.life.Find(dog)->air, 12);
   EXPECT_GT(f.life.Find(dog)->struggle, 0.45f);
@@ -59,7 +59,7 @@ TEST(Breathing, DogUnderACeilingRunsOutOfAirAndDrowns) {
 TEST(Breathing, GoldfishOutOfWaterLosesAirThenHealth) {
   LifeFixture f;
   f.world->Rect(100, 10, 40, 30, Element::Water);
-  const int fish = f.Put(0, 120, 20).id;
+  const int fish = f.Put(0, 120, 20);
   f.Run(4);
   EXPECT_EQ(f.life.Find(fish)->air, 12);
   f.world->Rect(100, 10, 40, 30, Element::Empty);
@@ -73,8 +73,8 @@ TEST(Breathing, GoldfishOutOfWaterLosesAirThenHealth) {
 
 TEST(Breathing, BuriedRabbitLosesAirAndFrogDoesNot) {
   LifeFixture f;
-  const int rabbit = f.Put(18, 80, 10).id;
-  const int frog = f.Put(20, 200, 10).id;
+  const int rabbit = f.Put(18, 80, 10);
+  const int frog = f.Put(20, 200, 10);
   f.world->Rect(40, 10, 240, 60, Element::Sand);
   f.Run(40);
   EXPECT_LT(f.life.Find(rabbit)->air, 12);

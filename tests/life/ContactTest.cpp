@@ -54,76 +54,76 @@ TEST(Contact, MaterialsActOnABodyAtTheirRates) {
     SCOPED_TRACE(c.name);
     LifeFixture f;
     if (c.species == 0) f.world->Rect(75, 10, 50, 40, Element::Water);  // a fish is placed in water
-    CreatureState& body = f.Put(c.species, 100, 10);
+    const int body = f.Put(c.species, 100, 10);
     f.world->Rect(75, 10, 50, 40, c.material);
     for (int y = 10; y < 50; ++y)
       for (int x = 75; x < 125; ++x) {
         if (c.temperature != keep) LifeWorld::SetCellTemperature(*f.world, x, y, c.temperature);
         if (c.life > 0) LifeWorld::SetCellLife(*f.world, x, y, c.life);
       }
-    body.oilTime = c.oilBefore;
-    const float health = body.health;
-    f.life.ContactBody(body, *f.world, kDt);
-    EXPECT_NEAR(health - body.health, c.healthLoss, 1e-4);
-    EXPECT_EQ(body.burnTime > 0, c.burns);
+    f.At(body).oilTime = c.oilBefore;
+    const float health = f.At(body).health;
+    f.life.ContactBody(f.At(body), *f.world, kDt);
+    EXPECT_NEAR(health - f.At(body).health, c.healthLoss, 1e-4);
+    EXPECT_EQ(f.At(body).burnTime > 0, c.burns);
     EXPECT_EQ(f.life.Burned, c.burns ? 1 : 0);
-    EXPECT_EQ(Largest(body.charMap) > 0, c.burns);
-    EXPECT_NEAR(body.oilTime, c.oilAfter, 1e-5);
-    EXPECT_EQ(body.wetTime > 0, c.wet);
+    EXPECT_EQ(Largest(f.At(body).charMap) > 0, c.burns);
+    EXPECT_NEAR(f.At(body).oilTime, c.oilAfter, 1e-5);
+    EXPECT_EQ(f.At(body).wetTime > 0, c.wet);
     if (c.wet) {
-      EXPECT_NEAR(body.wetTime, 6 * (1 - 0.09f * kDt), 1e-4);
+      EXPECT_NEAR(f.At(body).wetTime, 6 * (1 - 0.09f * kDt), 1e-4);
     }
-    EXPECT_FLOAT_EQ(body.recoil, c.recoil);
-    EXPECT_EQ(body.action, c.action);
+    EXPECT_FLOAT_EQ(f.At(body).recoil, c.recoil);
+    EXPECT_EQ(f.At(body).action, c.action);
     if (c.action == 2) {
-      EXPECT_FLOAT_EQ(body.actionTime, 0.2f);
+      EXPECT_FLOAT_EQ(f.At(body).actionTime, 0.2f);
     }
-    EXPECT_NEAR(Largest(body.corrosionMap), c.corrosion, 1e-6);
+    EXPECT_NEAR(Largest(f.At(body).corrosionMap), c.corrosion, 1e-6);
   }
 }
 
 TEST(Contact, FireBurnsOnUntilWaterPutsItOutWithSteam) {
   LifeFixture f;
-  CreatureState& deer = f.Put(3, 100, 10);
-  LifeWorld::Surface(deer);
-  std::fill(deer.heat.begin(), deer.heat.end(), 0.7f);
-  for (int i = 0; i < 40; ++i) f.life.ContactBody(deer, *f.world, kDt);
-  EXPECT_NEAR(deer.burnTime, 40 * kDt, 1e-4);
+  const int deer = f.Put(3, 100, 10);
+  LifeWorld::Surface(f.At(deer));
+  std::fill(f.At(deer).heat.begin(), f.At(deer).heat.end(), 0.7f);
+  for (int i = 0; i < 40; ++i) f.life.ContactBody(f.At(deer), *f.world, kDt);
+  EXPECT_NEAR(f.At(deer).burnTime, 40 * kDt, 1e-4);
   EXPECT_EQ(f.life.Burned, 1);
-  EXPECT_GT(Largest(deer.heat), 0.75f);  // dry burning patches keep heating
-  EXPECT_FALSE(f.life.HasCurrentWaterContact(*f.world, &deer));
+  EXPECT_GT(Largest(f.At(deer).heat), 0.75f);  // dry burning patches keep heating
+  EXPECT_FALSE(f.life.HasCurrentWaterContact(*f.world, &f.At(deer)));
 
   // A pool at its feet: the water beside hot patches boils away, the fire goes out.
   f.world->Rect(75, 10, 50, 6, Element::Water);
-  f.life.ContactBody(deer, *f.world, kDt);
+  f.life.ContactBody(f.At(deer), *f.world, kDt);
   EXPECT_GT(f.world->Count(Element::Steam), 0);
   int steamLife = 0;
   for (int x = 75; x < 125; ++x)
     if (f.world->Get(x, 10) == Code(Element::Steam)) steamLife = f.world->life[static_cast<std::size_t>(f.world->Id(x, 10))];
   EXPECT_EQ(steamLife, 45);
-  EXPECT_TRUE(f.life.HasCurrentWaterContact(*f.world, &deer));
-  EXPECT_TRUE(f.life.HasCurrentCoolingWaterContact(*f.world, &deer));
+  EXPECT_TRUE(f.life.HasCurrentWaterContact(*f.world, &f.At(deer)));
+  EXPECT_TRUE(f.life.HasCurrentCoolingWaterContact(*f.world, &f.At(deer)));
   // Another grid, another object with the same id, or a later tick: no contact.
   SandWorld other;
-  EXPECT_FALSE(f.life.HasCurrentWaterContact(other, &deer));
-  CreatureState copy = deer;
+  EXPECT_FALSE(f.life.HasCurrentWaterContact(other, &f.At(deer)));
+  CreatureState copy = f.At(deer);
   copy.age += 1;
   EXPECT_FALSE(f.life.HasCurrentWaterContact(*f.world, &copy));
   EXPECT_FALSE(f.life.HasCurrentWaterContact(*f.world, nullptr));
   ++f.world->Tick;
-  EXPECT_FALSE(f.life.HasCurrentWaterContact(*f.world, &deer));
+  EXPECT_FALSE(f.life.HasCurrentWaterContact(*f.world, &f.At(deer)));
 
   // Patches above the shallow pool burn on; deep water soaks the whole body and puts it out.
-  EXPECT_GT(deer.burnTime, 0);
+  EXPECT_GT(f.At(deer).burnTime, 0);
   f.world->Rect(75, 10, 50, 40, Element::Water);
-  f.life.ContactBody(deer, *f.world, kDt);
-  EXPECT_EQ(deer.burnTime, 0);
-  EXPECT_EQ(Largest(deer.heat), 0);
+  f.life.ContactBody(f.At(deer), *f.world, kDt);
+  EXPECT_EQ(f.At(deer).burnTime, 0);
+  EXPECT_EQ(Largest(f.At(deer).heat), 0);
   EXPECT_EQ(f.life.Extinguished, 1);
   // Still in water, but nothing hot is left to cool.
-  f.life.ContactBody(deer, *f.world, kDt);
-  EXPECT_TRUE(f.life.HasCurrentWaterContact(*f.world, &deer));
-  EXPECT_FALSE(f.life.HasCurrentCoolingWaterContact(*f.world, &deer));
+  f.life.ContactBody(f.At(deer), *f.world, kDt);
+  EXPECT_TRUE(f.life.HasCurrentWaterContact(*f.world, &f.At(deer)));
+  EXPECT_FALSE(f.life.HasCurrentCoolingWaterContact(*f.world, &f.At(deer)));
 }
 
 // Calls the contact step once per grid tick, as the life tick does.
@@ -138,15 +138,15 @@ void Contact(LifeFixture& f, CreatureState& body, int ticks) {
 TEST(Contact, WetBodyCarriesSixCellsAndDripsThemBesideItself) {
   LifeFixture f;
   f.world->Rect(60, 10, 80, 12, Element::Water);
-  CreatureState& deer = f.Put(3, 100, 10);
+  const int deer = f.Put(3, 100, 10);
   const int before = f.world->Count(Element::Water);
-  Contact(f, deer, 11);  // one cell every 0.3 s
-  EXPECT_EQ(deer.waterHeld, 0);
-  Contact(f, deer, 2);
-  EXPECT_EQ(deer.waterHeld, 1);
+  Contact(f, f.At(deer), 11);  // one cell every 0.3 s
+  EXPECT_EQ(f.At(deer).waterHeld, 0);
+  Contact(f, f.At(deer), 2);
+  EXPECT_EQ(f.At(deer).waterHeld, 1);
   EXPECT_EQ(f.world->Count(Element::Water), before - 1);
-  Contact(f, deer, 200);
-  EXPECT_EQ(deer.waterHeld, 6);  // and no more
+  Contact(f, f.At(deer), 200);
+  EXPECT_EQ(f.At(deer).waterHeld, 6);  // and no more
   EXPECT_EQ(f.world->Count(Element::Water), before - 6);
 
   // Out of the pool on a ledge: it drips into the empty cells two rows below its feet, to the
@@ -154,9 +154,9 @@ TEST(Contact, WetBodyCarriesSixCellsAndDripsThemBesideItself) {
   f.world->Rect(60, 10, 80, 12, Element::Empty);
   f.world->Rect(60, 0, 80, 10, Element::Empty);
   f.world->Rect(90, 0, 20, 10, Element::Stone);
-  deer.age = 0.1f;  // sin(0.7 + 7 dt) > 0: the right-hand side
-  Contact(f, deer, 13);
-  EXPECT_EQ(deer.waterHeld, 5);
+  f.At(deer).age = 0.1f;  // sin(0.7 + 7 dt) > 0: the right-hand side
+  Contact(f, f.At(deer), 13);
+  EXPECT_EQ(f.At(deer).waterHeld, 5);
   EXPECT_EQ(f.world->Get(static_cast<int>(100 + 0.85f * 26), 8), Code(Element::Water));
   EXPECT_EQ(f.world->Count(Element::Water), 1);
 }
@@ -166,10 +166,10 @@ TEST(Contact, PropsKeepTheirStateCounterBesideWater) {
   // A lit mega bomb in a pool takes no water, and on a ledge beside a drop drips none: its fuse
   // stays lit. A spent cannon in water stays spent.
   f.world->Rect(60, 10, 40, 12, Element::Water);
-  CreatureState& bomb = f.Put(165, 80, 10);
-  bomb.waterHeld = 1;
-  CreatureState& cannon = f.Put(99, 180, 10);
-  cannon.waterHeld = -1;
+  const int bomb = f.Put(165, 80, 10);
+  f.At(bomb).waterHeld = 1;
+  const int cannon = f.Put(99, 180, 10);
+  f.At(cannon).waterHeld = -1;
   f.world->Rect(160, 10, 40, 12, Element::Water);
   const int water = f.world->Count(Element::Water);
   for (int i = 0; i < 40; ++i) {
@@ -186,10 +186,10 @@ TEST(Contact, PropsKeepTheirStateCounterBesideWater) {
   LifeFixture g;
   g.world->Rect(0, 0, 320, 10, Element::Empty);
   g.world->Rect(90, 0, 20, 10, Element::Stone);
-  CreatureState& ledge = g.Put(165, 100, 10);
-  ledge.waterHeld = 1;
-  Contact(g, ledge, 60);
-  EXPECT_EQ(ledge.waterHeld, 1);
+  const int ledge = g.Put(165, 100, 10);
+  g.At(ledge).waterHeld = 1;
+  Contact(g, g.At(ledge), 60);
+  EXPECT_EQ(g.At(ledge).waterHeld, 1);
   EXPECT_EQ(g.world->Count(Element::Water), 0);
   EXPECT_TRUE(LifeWorld::PropCounter(165));
   EXPECT_FALSE(LifeWorld::PropCounter(3));
@@ -197,59 +197,59 @@ TEST(Contact, PropsKeepTheirStateCounterBesideWater) {
 
 TEST(Contact, WithGeometryOnlyCellsBesideTheBodyCount) {
   LifeFixture f;
-  CreatureState& deer = f.Put(3, 100, 10);
+  const int deer = f.Put(3, 100, 10);
   SandWorld& w = *f.world;
   // The body's own pixels: a block x 95..104, y 12..29.
   w.hasBodyGeometry = true;
   for (int y = 12; y < 30; ++y)
-    for (int x = 95; x < 105; ++x) w.bodyOwners[static_cast<std::size_t>(w.Id(x, y))] = deer.id;
+    for (int x = 95; x < 105; ++x) w.bodyOwners[static_cast<std::size_t>(w.Id(x, y))] = deer;
   // Acid two cells off the body is not touched; moving it to a diagonal neighbour is.
   w.Set(107, 31, Element::Acid);
-  f.life.ContactBody(deer, w, kDt);
-  EXPECT_EQ(deer.health, 100);
+  f.life.ContactBody(f.At(deer), w, kDt);
+  EXPECT_EQ(f.At(deer).health, 100);
   w.Set(107, 31, Element::Empty);
   w.Set(105, 30, Element::Acid);
-  f.life.ContactBody(deer, w, kDt);
-  EXPECT_NEAR(deer.health, 100 - 24 * kDt, 1e-4);
+  f.life.ContactBody(f.At(deer), w, kDt);
+  EXPECT_NEAR(f.At(deer).health, 100 - 24 * kDt, 1e-4);
   // The acid cell's surface point is the own pixel below-left of it.
-  const int patch = LifeWorld::SurfaceIndex(deer, 104, 29);
-  EXPECT_NEAR(deer.corrosionMap[static_cast<std::size_t>(patch)], 0.32f * kDt, 1e-6);
-  EXPECT_NEAR(Largest(deer.corrosionMap), 0.32f * kDt, 1e-6);
+  const int patch = LifeWorld::SurfaceIndex(f.At(deer), 104, 29);
+  EXPECT_NEAR(f.At(deer).corrosionMap[static_cast<std::size_t>(patch)], 0.32f * kDt, 1e-6);
+  EXPECT_NEAR(Largest(f.At(deer).corrosionMap), 0.32f * kDt, 1e-6);
 
   // An untouched patch cools slowly; a touched dry hot one keeps heating.
-  LifeWorld::Surface(deer);
-  std::fill(deer.heat.begin(), deer.heat.end(), 0.5f);
-  f.life.ContactBody(deer, w, kDt);
-  EXPECT_NEAR(deer.heat[0], 0.5f - 0.12f * kDt, 1e-6);  // row 0, column 0: far behind the body
-  EXPECT_NEAR(deer.heat[static_cast<std::size_t>(patch)], 0.5f + 0.16f * kDt, 1e-6);
+  LifeWorld::Surface(f.At(deer));
+  std::fill(f.At(deer).heat.begin(), f.At(deer).heat.end(), 0.5f);
+  f.life.ContactBody(f.At(deer), w, kDt);
+  EXPECT_NEAR(f.At(deer).heat[0], 0.5f - 0.12f * kDt, 1e-6);  // row 0, column 0: far behind the body
+  EXPECT_NEAR(f.At(deer).heat[static_cast<std::size_t>(patch)], 0.5f + 0.16f * kDt, 1e-6);
 }
 
 TEST(Contact, BodyOutsideTheGridScansNothing) {
   LifeFixture f;
-  CreatureState& deer = f.Put(3, 100, 10);
-  deer.x = -500;
-  deer.oilTime = 1;
-  LifeWorld::Surface(deer);
-  deer.wet[3] = 0.5f;
-  f.life.ContactBody(deer, *f.world, kDt);
-  EXPECT_FLOAT_EQ(deer.oilTime, 1 - kDt);
-  EXPECT_FLOAT_EQ(deer.wet[3], 0.5f - 0.09f * kDt);
-  EXPECT_EQ(deer.health, 100);
+  const int deer = f.Put(3, 100, 10);
+  f.At(deer).x = -500;
+  f.At(deer).oilTime = 1;
+  LifeWorld::Surface(f.At(deer));
+  f.At(deer).wet[3] = 0.5f;
+  f.life.ContactBody(f.At(deer), *f.world, kDt);
+  EXPECT_FLOAT_EQ(f.At(deer).oilTime, 1 - kDt);
+  EXPECT_FLOAT_EQ(f.At(deer).wet[3], 0.5f - 0.09f * kDt);
+  EXPECT_EQ(f.At(deer).health, 100);
 }
 
 TEST(SurfaceHeat, HotSpotsQueueHeatToTheirNeighbours) {
   LifeFixture f;
-  CreatureState& deer = f.Put(3, 100, 10);
-  LifeWorld::Surface(deer);
+  const int deer = f.Put(3, 100, 10);
+  LifeWorld::Surface(f.At(deer));
   auto P = [](int col, int row) { return static_cast<std::size_t>(col + 24 * row); };
-  deer.heat[P(0, 5)] = 0.9f;    // column 0: nothing to the left
-  deer.heat[P(10, 19)] = 0.9f;  // row 19: nothing above
-  deer.heat[P(5, 8)] = deer.heat[P(7, 8)] = 0.9f;  // (6, 8) gets both shares
-  deer.heat[P(12, 12)] = 0.9f;
-  deer.wet[P(12, 12)] = 0.2f;  // wet: no hot spot
-  deer.wet[P(3, 3)] = 0.2f;    // a wet neighbour takes nothing
-  deer.heat[P(3, 4)] = 0.9f;
-  ASSERT_TRUE(f.life.QueueSurfaceHeatSources(deer, false, kDt));
+  f.At(deer).heat[P(0, 5)] = 0.9f;    // column 0: nothing to the left
+  f.At(deer).heat[P(10, 19)] = 0.9f;  // row 19: nothing above
+  f.At(deer).heat[P(5, 8)] = f.At(deer).heat[P(7, 8)] = 0.9f;  // (6, 8) gets both shares
+  f.At(deer).heat[P(12, 12)] = 0.9f;
+  f.At(deer).wet[P(12, 12)] = 0.2f;  // wet: no hot spot
+  f.At(deer).wet[P(3, 3)] = 0.2f;    // a wet neighbour takes nothing
+  f.At(deer).heat[P(3, 4)] = 0.9f;
+  ASSERT_TRUE(f.life.QueueSurfaceHeatSources(f.At(deer), false, kDt));
   auto spread = f.life.SurfaceHeatSpread();
   EXPECT_FLOAT_EQ(spread[P(1, 5)], 0.32f * kDt);
   EXPECT_FLOAT_EQ(spread[P(0, 4)], 0.28f * kDt);
@@ -265,7 +265,7 @@ TEST(SurfaceHeat, HotSpotsQueueHeatToTheirNeighbours) {
   EXPECT_NEAR(total, (0.32f + 0.28f + 0.28f) * kDt + (0.32f * 2 + 0.28f) * kDt + 2 * (0.32f * 2 + 0.28f * 2) * kDt +
                          (0.32f * 2 + 0.28f) * kDt,
               1e-5);
-  EXPECT_FALSE(f.life.QueueSurfaceHeatSources(deer, false, 0));
+  EXPECT_FALSE(f.life.QueueSurfaceHeatSources(f.At(deer), false, 0));
   for (float v : f.life.SurfaceHeatSpread()) EXPECT_EQ(v, 0);
 }
 
@@ -287,13 +287,13 @@ TEST(SurfaceHeat, BurningBodyThrowsFireEmbersAndSmoke) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.species);
     LifeFixture f;
-    CreatureState& body = f.Put(c.species, 150, 10);
-    body.growth = c.growth;
-    body.age = c.age;
-    body.burnTime = 1;
-    LifeWorld::Surface(body);
-    std::fill(body.heat.begin(), body.heat.end(), 1.0f);
-    f.life.EmitSurface(body, *f.world, body.id);
+    const int body = f.Put(c.species, 150, 10);
+    f.At(body).growth = c.growth;
+    f.At(body).age = c.age;
+    f.At(body).burnTime = 1;
+    LifeWorld::Surface(f.At(body));
+    std::fill(f.At(body).heat.begin(), f.At(body).heat.end(), 1.0f);
+    f.life.EmitSurface(f.At(body), *f.world, body);
     EXPECT_EQ(f.world->Count(c.kind), c.cells);
     for (std::size_t i = 0; i < f.world->cells.size(); ++i)
       if (f.world->cells[i] == Code(c.kind)) {
@@ -303,13 +303,13 @@ TEST(SurfaceHeat, BurningBodyThrowsFireEmbersAndSmoke) {
   // Wet everywhere, too cool, or not burning: nothing.
   for (int variant = 0; variant < 3; ++variant) {
     LifeFixture f;
-    CreatureState& body = f.Put(6, 150, 10);
-    body.burnTime = variant == 2 ? 0.0f : 1.0f;
-    body.age = 0.11f;
-    LifeWorld::Surface(body);
-    std::fill(body.heat.begin(), body.heat.end(), variant == 1 ? 0.44f : 1.0f);
-    std::fill(body.wet.begin(), body.wet.end(), variant == 0 ? 0.21f : 0.0f);
-    f.life.EmitSurface(body, *f.world, body.id);
+    const int body = f.Put(6, 150, 10);
+    f.At(body).burnTime = variant == 2 ? 0.0f : 1.0f;
+    f.At(body).age = 0.11f;
+    LifeWorld::Surface(f.At(body));
+    std::fill(f.At(body).heat.begin(), f.At(body).heat.end(), variant == 1 ? 0.44f : 1.0f);
+    std::fill(f.At(body).wet.begin(), f.At(body).wet.end(), variant == 0 ? 0.21f : 0.0f);
+    f.life.EmitSurface(f.At(body), *f.world, body);
     EXPECT_EQ(f.world->Count(Element::Fire), 0) << variant;
   }
 }
@@ -398,13 +398,13 @@ TEST(LifeEvents, DirectCellWritesStayInsideTheGrid) {
   EXPECT_EQ(w.temperature, temperature);
   EXPECT_EQ(w.life, life);
   // Thrown fire near the top corner of the grid stays inside it.
-  CreatureState& rex = f.Put(6, 300, 10);
-  rex.y = 290;
-  rex.burnTime = 1;
-  rex.age = 0.11f;
-  LifeWorld::Surface(rex);
-  std::fill(rex.heat.begin(), rex.heat.end(), 1.0f);
-  f.life.EmitSurface(rex, w, rex.id);
+  const int rex = f.Put(6, 300, 10);
+  f.At(rex).y = 290;
+  f.At(rex).burnTime = 1;
+  f.At(rex).age = 0.11f;
+  LifeWorld::Surface(f.At(rex));
+  std::fill(f.At(rex).heat.begin(), f.At(rex).heat.end(), 1.0f);
+  f.life.EmitSurface(f.At(rex), w, rex);
   EXPECT_EQ(w.Count(Element::Fire), 8);
 }
 

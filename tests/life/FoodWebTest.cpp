@@ -145,10 +145,10 @@ TEST(FoodWeb, GrazingTakesBites) {
   };
   for (const Case& c : cases) {
     LifeFixture f;
-    CreatureState& deer = f.Put(3, 100, 10);
-    deer.health = 97;
-    CreatureState& plant = f.Put(c.plant, 160, 10);
-    plant.growth = c.growth;
+    const int deer = f.Put(3, 100, 10);
+    f.At(deer).health = 97;
+    const int plant = f.Put(c.plant, 160, 10);
+    f.At(plant).growth = c.growth;
     CreatureState& d = f.life.Creatures()[0];
     CreatureState& p = f.life.Creatures()[1];
     for (std::size_t i = 0; i < c.after.size(); ++i) {
@@ -176,10 +176,10 @@ TEST(FoodWeb, GrazingTakesBites) {
 
 TEST(FoodWeb, PredatorCatchesOnceAndTheMealIsSwallowed) {
   LifeFixture f;
-  const int rex = f.Put(6, 100, 10).id;
-  const int lion = f.Put(11, 300, 10).id;
-  const int keeper = f.Put(7, 200, 10).id;
-  const int deer = f.Put(3, 240, 10).id;
+  const int rex = f.Put(6, 100, 10);
+  const int lion = f.Put(11, 300, 10);
+  const int keeper = f.Put(7, 200, 10);
+  const int deer = f.Put(3, 240, 10);
   ASSERT_TRUE(LifeWorld::Eats(6, 7));
   f.life.Eat(*f.life.Find(rex), *f.life.Find(keeper));
   const CreatureState& caught = *f.life.Find(keeper);

@@ -9,8 +9,8 @@ constexpr int Truck = 61;
 
 TEST(HeadOnCollisions, TwoTrucksNoseToNoseExplodeOnceAndWreck) {
   LifeFixture f;
-  const int a = f.Put(Truck, 140, 10).id;
-  const int b = f.Put(Truck, 170, 10).id;
+  const int a = f.Put(Truck, 140, 10);
+  const int b = f.Put(Truck, 170, 10);
   f.life.Find(a)->direction = 1;
   f.life.Find(b)->direction = -1;
   const int explosions = f.world->Explosions;
@@ -61,8 +61,8 @@ TEST(HeadOnCollisions, TrampleBumpOrNothing) {
   for (const Case& c : cases) {
     LifeFixture f;
     LifeWorld::BodyScale = c.scale;
-    const int l = f.Put(c.left, 150, 10).id;
-    const int r = f.Put(c.right, 150 + c.gap, 10).id;
+    const int l = f.Put(c.left, 150, 10);
+    const int r = f.Put(c.right, 150 + c.gap, 10);
     f.life.Find(l)->direction = c.leftFacing;
     f.life.Find(r)->direction = c.rightFacing;
     f.life.ResolveCollisions(*f.world, 0.025f);

@@ -22,11 +22,19 @@ struct LifeFixture {
   }
   ~LifeFixture() { LifeWorld::BodyScale = savedScale; }
 
-  // Places a body and returns it; fails the test when refused.
-  CreatureState& Put(int species, float x, float y) {
+  // Places a body and returns its id; fails the test when refused. Hold the id: a reference into
+  // the body list does not outlive the next placement.
+  int Put(int species, float x, float y) {
     const std::string notice = life.Spawn(species, x, y, *world);
     EXPECT_NE(notice.find(" placed"), std::string::npos) << notice;
-    return life.Creatures().back();
+    return notice.find(" placed") == std::string::npos ? -1 : life.Creatures().back().id;
+  }
+  // The body with that id, for this statement only; fails the test when it is gone.
+  CreatureState& At(int id) {
+    CreatureState* b = life.Find(id);
+    EXPECT_NE(b, nullptr) << "body " << id << " is gone";
+    static CreatureState none;
+    return b ? *b : (none = CreatureState{});
   }
   // Cells of one material in the rectangle [x0, x1) x [y0, y1).
   int CountCells(int x0, int y0, int x1, int y1, Element e) const {

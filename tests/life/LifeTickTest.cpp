@@ -10,8 +10,8 @@ namespace {
 
 TEST(LifeTick, SpiderCatchesCarriesAndSwallowsAFly) {
   LifeFixture f;
-  const int spider = f.Put(8, 100, 100).id;
-  const int fly = f.Put(9, 110, 100).id;
+  const int spider = f.Put(8, 100, 100);
+  const int fly = f.Put(9, 110, 100);
   // The fly is trapped from the first tick; the spider walks to it at 14 cells per second.
   f.Run(1);
   EXPECT_TRUE(f.life.Find(fly)->trapped);
@@ -53,8 +53,8 @@ TEST(LifeTick, SpiderCatchesCarriesAndSwallowsAFly) {
 TEST(LifeTick, ErasedCaptorOrMealEndsTheCatch) {
   for (const bool eraseCaptor : {true, false}) {
     LifeFixture f;
-    const int rex = f.Put(6, 100, 10).id;
-    const int prey = f.Put(7, 200, 10).id;
+    const int rex = f.Put(6, 100, 10);
+    const int prey = f.Put(7, 200, 10);
     f.life.Eat(*f.life.Find(rex), *f.life.Find(prey));
     ASSERT_TRUE(f.life.Find(prey)->Is(BodyReaction::Caught));
     EXPECT_EQ(f.life.Find(rex)->mealId, prey);
@@ -68,9 +68,9 @@ TEST(LifeTick, ErasedCaptorOrMealEndsTheCatch) {
 
 TEST(LifeTick, FlytrapCatchesAFlyAndRestsWhileItDigests) {
   LifeFixture f;
-  const int trap = f.Put(126, 100, 10).id;
-  const int fly = f.Put(9, 104, 14).id;
-  const int second = f.Put(9, 96, 14).id;
+  const int trap = f.Put(126, 100, 10);
+  const int fly = f.Put(9, 104, 14);
+  const int second = f.Put(9, 96, 14);
   f.Run(1);
   EXPECT_TRUE(f.life.Find(fly)->Is(BodyReaction::Caught));
   EXPECT_EQ(f.life.Find(trap)->action, static_cast<int>(BodyAction::Stomping));
@@ -81,7 +81,7 @@ TEST(LifeTick, FlytrapCatchesAFlyAndRestsWhileItDigests) {
 TEST(LifeTick, FlytrapDoesNotCatchThroughAWall) {
   LifeFixture f;
   f.Put(126, 100, 10);
-  const int fly = f.Put(9, 110, 12).id;
+  const int fly = f.Put(9, 110, 12);
   f.world->Rect(105, 10, 2, 40, Element::Stone);
   f.Run(4);
   EXPECT_TRUE(f.life.Find(fly)->Is(BodyReaction::Alive));
@@ -89,8 +89,8 @@ TEST(LifeTick, FlytrapDoesNotCatchThroughAWall) {
 
 TEST(LifeTick, StrikeLandsOnceAfterItsWindUp) {
   LifeFixture f;
-  const int rex = f.Put(6, 100, 10).id;
-  const int target = f.Put(7, 130, 10).id;
+  const int rex = f.Put(6, 100, 10);
+  const int target = f.Put(7, 130, 10);
   f.life.Find(rex)->strikeTime = 0.8f;
   f.life.Find(rex)->strikeTarget = target;
   f.Run(14);  // 0.35 s
@@ -107,21 +107,20 @@ TEST(LifeTick, StrikeLandsOnceAfterItsWindUp) {
 
 TEST(LifeTick, DeathFallAndAsh) {
   LifeFixture f;
-  CreatureState& deer = f.Put(3, 100, 60);
-  deer.health = 0;
-  const int id = deer.id;
+  const int deer = f.Put(3, 100, 60);
+  f.At(deer).health = 0;
   f.Run(1);
-  EXPECT_TRUE(f.life.Find(id)->Is(BodyReaction::Dying));
+  EXPECT_TRUE(f.life.Find(deer)->Is(BodyReaction::Dying));
   f.Run(80);
-  EXPECT_EQ(f.life.Find(id)->y, 10);  // on the floor
+  EXPECT_EQ(f.life.Find(deer)->y, 10);  // on the floor
 
   // Set alight (heat on its surface, as a campaign level does): the corpse burns on and goes
   // to ash once it has been dead for 10 s.
-  CreatureState& burning = *f.life.Find(id);
+  CreatureState& burning = *f.life.Find(deer);
   LifeWorld::Surface(burning);
   std::fill(burning.heat.begin(), burning.heat.end(), 0.7f);
   f.Run(1);
-  EXPECT_GT(f.life.Find(id)->burnTime, 0);
+  EXPECT_GT(f.life.Find(deer)->burnTime, 0);
   EXPECT_EQ(f.life.Burned, 1);
   // The grid steps too, so the smoke and fire it throws move off.
   auto both = [&](int ticks) {
@@ -131,10 +130,10 @@ TEST(LifeTick, DeathFallAndAsh) {
     }
   };
   both(317);  // 9.95 s dead
-  ASSERT_NE(f.life.Find(id), nullptr);
-  EXPECT_GT(f.life.Find(id)->burnTime, 7.9f);
+  ASSERT_NE(f.life.Find(deer), nullptr);
+  EXPECT_GT(f.life.Find(deer)->burnTime, 7.9f);
   both(4);  // past 10 s
-  EXPECT_EQ(f.life.Find(id), nullptr);
+  EXPECT_EQ(f.life.Find(deer), nullptr);
   // Ash fills the empty cells of a disc of radius 3 at its feet; its own smoke holds some.
   int ash = 0;
   for (int y = 10; y <= 15; ++y)
@@ -144,21 +143,21 @@ TEST(LifeTick, DeathFallAndAsh) {
 
 TEST(LifeTick, BodiesAreKeptInsideAndUnderTheTop) {
   LifeFixture f;
-  CreatureState& a = f.Put(3, 0, 10);
-  a.direction = -1;
-  CreatureState& b = f.Put(12, 319, 290);
+  const int a = f.Put(3, 0, 10);
+  f.At(a).direction = -1;
+  const int b = f.Put(12, 319, 290);
   f.Run(1);
   EXPECT_FLOAT_EQ(f.life.Creatures()[0].x, 1.12f * 26);
   EXPECT_EQ(f.life.Creatures()[0].direction, 1);
   EXPECT_FLOAT_EQ(f.life.Creatures()[1].x, 320 - 49.28f);
   EXPECT_FLOAT_EQ(f.life.Creatures()[1].y, 299 - 1.4f * 44);
-  (void)b;
+  (void)f.At(b);
 }
 
 TEST(LifeTick, FishOutOfWaterTurnsAndDrops) {
   LifeFixture f;
   f.world->Rect(100, 10, 60, 30, Element::Water);
-  const int fish = f.Put(0, 130, 30).id;
+  const int fish = f.Put(0, 130, 30);
   f.Run(4);
   const float x = f.life.Find(fish)->x;
   EXPECT_NE(x, 130);  // swims
@@ -173,9 +172,9 @@ TEST(LifeTick, FishOutOfWaterTurnsAndDrops) {
 
 TEST(LifeTick, PlantsGrowWithWaterAndFertilizer) {
   LifeFixture f;
-  const int dry = f.Put(16, 60, 10).id;
-  const int wet = f.Put(16, 160, 10).id;
-  const int fed = f.Put(16, 260, 10).id;
+  const int dry = f.Put(16, 60, 10);
+  const int wet = f.Put(16, 160, 10);
+  const int fed = f.Put(16, 260, 10);
   f.world->Rect(150, 8, 20, 1, Element::Water);
   f.world->Rect(250, 8, 20, 1, Element::Water);
   f.world->Set(262, 6, Element::Fertilizer);

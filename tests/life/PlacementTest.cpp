@@ -73,10 +73,10 @@ TEST(Placement, FullHabitatComesFirstAndIdentitiesGrow) {
 
 TEST(Placement, NewBodyFieldsFacingAndPlantsDrop) {
   LifeFixture f;
-  const CreatureState& a = f.Put(2, 60, 10);
-  EXPECT_EQ(a.direction, 1);
-  const CreatureState& b = f.Put(2, 80, 10);
-  EXPECT_EQ(b.direction, -1);
+  const int a = f.Put(2, 60, 10);
+  EXPECT_EQ(f.At(a).direction, 1);
+  const int b = f.Put(2, 80, 10);
+  EXPECT_EQ(f.At(b).direction, -1);
   const CreatureState& whale = f.life.Creatures()[0];
   EXPECT_EQ(whale.air, 12);
 
@@ -84,21 +84,21 @@ TEST(Placement, NewBodyFieldsFacingAndPlantsDrop) {
   f.Put(87, 220, 30);
   EXPECT_EQ(f.life.Creatures().back().air, 24);
 
-  const CreatureState& sunflower = f.Put(17, 100, 80);
-  EXPECT_EQ(sunflower.y, 10);  // on the floor
-  EXPECT_EQ(sunflower.homeY, 80);
-  EXPECT_EQ(sunflower.growth, 0.7f);
+  const int sunflower = f.Put(17, 100, 80);
+  EXPECT_EQ(f.At(sunflower).y, 10);  // on the floor
+  EXPECT_EQ(f.At(sunflower).homeY, 80);
+  EXPECT_EQ(f.At(sunflower).growth, 0.7f);
   f.world->Rect(300, 0, 2, 10, Element::Empty);
-  EXPECT_EQ(f.Put(16, 300.5f, 80).y, 0);  // a column without solid ground
+  EXPECT_EQ(f.At(f.Put(16, 300.5f, 80)).y, 0);  // a column without solid ground
 
   // Aiming toys face the middle of the grid.
-  EXPECT_EQ(f.Put(166, 100, 10).direction, 1);
-  EXPECT_EQ(f.Put(166, 250, 10).direction, -1);
+  EXPECT_EQ(f.At(f.Put(166, 100, 10)).direction, 1);
+  EXPECT_EQ(f.At(f.Put(166, 250, 10)).direction, -1);
 }
 
 TEST(Placement, FlipNearbyToyTurnsItAround) {
   LifeFixture f;
-  const int fan = f.Put(166, 100, 10).id;
+  const int fan = f.Put(166, 100, 10);
   EXPECT_EQ(f.life.FlipNearbyToy(166, 105, 20), fan);
   EXPECT_EQ(f.life.Find(fan)->direction, -1);
   EXPECT_EQ(f.life.FlipNearbyToy(166, 100, 5), 0);   // 5 cells below its base
@@ -107,8 +107,8 @@ TEST(Placement, FlipNearbyToyTurnsItAround) {
 
 TEST(Placement, EraseRemovesBodiesAndTheirIdsAnswerGone) {
   LifeFixture f;
-  const int deer = f.Put(3, 100, 10).id;   // centre (100, 20.4), half height 13
-  const int mouse = f.Put(10, 200, 10).id;
+  const int deer = f.Put(3, 100, 10);   // centre (100, 20.4), half height 13
+  const int mouse = f.Put(10, 200, 10);
   f.life.Erase(100, 40, 7);                // 19.6 from the centre: < 7 + 13
   EXPECT_EQ(f.life.Find(deer), nullptr);
   ASSERT_NE(f.life.Find(mouse), nullptr);
@@ -116,7 +116,7 @@ TEST(Placement, EraseRemovesBodiesAndTheirIdsAnswerGone) {
   f.life.Erase(200, 40, 1);                // 24 from the mouse's centre: > 1 + 5
   EXPECT_EQ(f.life.Count(), 1);
   // A new body never reuses the erased identity.
-  EXPECT_EQ(f.Put(3, 100, 10).id, 3);
+  EXPECT_EQ(f.Put(3, 100, 10), 3);
 }
 
 TEST(Placement, HabitatsBuildTheirBodies) {

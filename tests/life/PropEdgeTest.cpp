@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "life/LifeFixture.h"
@@ -27,7 +28,7 @@ int CountActs(LifeFixture& f, int id, int ticks) {
 TEST(ReactiveProps, VolcanoWithItsVentBlockedStillErupts) {
   LifeFixture f;
   f.world->Rect(97, 38, 7, 1, Element::Stone);
-  const int id = f.Put(150, 100, 10).id;
+  const int id = f.Put(150, 100, 10);
   f.Run(50);
   const CreatureState& v = *f.life.Find(id);
   EXPECT_EQ(v.action, Action(BodyAction::Launching));
@@ -41,7 +42,7 @@ TEST(ReactiveProps, VolcanoWithItsVentBlockedStillErupts) {
 TEST(ReactiveProps, StormCloudIgnoresCopperOutOfReach) {
   LifeFixture f;
   f.world->Rect(150, 45, 1, 1, Element::Copper);  // 75 below
-  const int id = f.Put(151, 150, 120).id;
+  const int id = f.Put(151, 150, 120);
   f.Run(1);
   EXPECT_EQ(f.world->Count(Element::Spark), 0);
   EXPECT_EQ(f.life.Find(id)->cooldown, 0);
@@ -50,7 +51,7 @@ TEST(ReactiveProps, StormCloudIgnoresCopperOutOfReach) {
 TEST(ReactiveProps, DepthChargeOutOfWaterStopsSinkingButStillDetonates) {
   LifeFixture f;
   f.world->Rect(80, 10, 80, 60, Element::Water);
-  const int id = f.Put(152, 120, 60).id;
+  const int id = f.Put(152, 120, 60);
   f.Run(10);
   f.world->Rect(80, 10, 80, 60, Element::Empty);
   const float y = f.life.Find(id)->y;
@@ -67,7 +68,7 @@ TEST(ReactiveProps, DepthChargeOutOfWaterStopsSinkingButStillDetonates) {
 
 TEST(ReactiveProps, LauncherFiresFiveVolleysOfThreeAndThenStops) {
   LifeFixture f;
-  const int id = f.Put(154, 240, 10).id;
+  const int id = f.Put(154, 240, 10);
   for (int i = 0; i < 400; ++i) {
     f.life.Find(id)->burnTime = 5;  // relit every tick
     f.Run(1);
@@ -88,13 +89,12 @@ TEST(ReactiveProps, UnlitLauncherAndRigDoNothing) {
 
 TEST(ReactiveProps, OilRigThatBurnsTwiceSpillsOnce) {
   LifeFixture f;
-  CreatureState& rig = f.Put(153, 200, 10);
-  const int id = rig.id;
-  rig.burnTime = 5;
+  const int rig = f.Put(153, 200, 10);
+  f.At(rig).burnTime = 5;
   f.Run(1);
   EXPECT_EQ(f.world->Count(Element::Oil), 11);
   f.world->Rect(170, 18, 60, 3, Element::Empty);
-  f.life.Find(id)->burnTime = 5;
+  f.life.Find(rig)->burnTime = 5;
   f.Run(40);
   EXPECT_EQ(f.world->Count(Element::Oil), 0);
   EXPECT_EQ(f.world->Count(Element::TNT), 0);
@@ -102,7 +102,7 @@ TEST(ReactiveProps, OilRigThatBurnsTwiceSpillsOnce) {
 
 TEST(HorizonProps, TornadoKeepsToItsBandAndTurnsWithTheWave) {
   LifeFixture f;
-  const int id = f.Put(161, 160, 60).id;
+  const int id = f.Put(161, 160, 60);
   float lastDirection = 1;
   int turns = 0;
   for (int i = 0; i < 600; ++i) {
@@ -120,7 +120,7 @@ TEST(HorizonProps, TornadoKeepsToItsBandAndTurnsWithTheWave) {
 
 TEST(HorizonProps, MeteorOnTheGroundStrikesAtOnceAndOnlyOnce) {
   LifeFixture f;
-  const int id = f.Put(160, 160, 10).id;
+  const int id = f.Put(160, 160, 10);
   f.Run(1);
   const CreatureState& m = *f.life.Find(id);
   EXPECT_TRUE(m.strikeHit);
@@ -132,7 +132,7 @@ TEST(HorizonProps, MeteorOnTheGroundStrikesAtOnceAndOnlyOnce) {
 
 TEST(HorizonProps, TeslaCoilWithoutAConductorWaitsAndWithOneArcsEvery1_7s) {
   LifeFixture f;
-  const int id = f.Put(159, 100, 10).id;
+  const int id = f.Put(159, 100, 10);
   f.world->Rect(173, 10, 5, 5, Element::Copper);  // more than 72 from the coil's arc point
   f.Run(40);
   EXPECT_EQ(f.life.Find(id)->cooldown, 0);
@@ -143,7 +143,7 @@ TEST(HorizonProps, TeslaCoilWithoutAConductorWaitsAndWithOneArcsEvery1_7s) {
 
 TEST(HorizonProps, GeyserErupsAfterOneSecondAndThenEvery3_6s) {
   LifeFixture f;
-  const int id = f.Put(162, 100, 10).id;
+  const int id = f.Put(162, 100, 10);
   f.Run(39);
   EXPECT_EQ(f.world->Count(Element::Water), 0);
   EXPECT_EQ(CountActs(f, id, 185), 2);
@@ -180,10 +180,10 @@ TEST(Toys, MagnetLetsGoAtEachMaterialsCuriePoint) {
 
 TEST(Toys, MagnetHoldsAPassingCarToSixCellsASecond) {
   LifeFixture f;
-  const int magnet = f.Put(169, 160, 10).id;
-  const int nearId = f.Put(22, 200, 10).id;
-  const int farId = f.Put(22, 250, 10).id;
-  const int aboveId = f.Put(22, 140, 45).id;
+  const int magnet = f.Put(169, 160, 10);
+  const int nearId = f.Put(22, 200, 10);
+  const int farId = f.Put(22, 250, 10);
+  const int aboveId = f.Put(22, 140, 45);
   ASSERT_TRUE(DynamicProps::IsVehicle(22));
   for (CreatureState& c : f.life.Creatures()) c.vx = c.id == magnet ? 0 : -12;
   // The magnet's own turn, without the cars' driving.
@@ -193,9 +193,33 @@ TEST(Toys, MagnetHoldsAPassingCarToSixCellsASecond) {
   EXPECT_EQ(f.life.Find(aboveId)->vx, -12);  // 35 rows up
 }
 
+// The magnet's hold is a top speed the vehicle never moves past, whether the vehicle was placed
+// before or after the magnet.
+TEST(Toys, MagnetHoldsADrivingTruckToSixCellsASecondInEitherOrder) {
+  for (bool magnetFirst : {true, false}) {
+    LifeFixture f;
+    int magnet = magnetFirst ? f.Put(169, 160, 10) : 0;
+    const int truck = f.Put(61, 40, 10);
+    if (!magnetFirst) magnet = f.Put(169, 160, 10);
+    f.At(truck).direction = 1;
+    float fastest = 0;
+    int held = 0;
+    for (int i = 0; i < 200; ++i) {
+      const CreatureState before = f.At(truck);
+      f.Run(1);
+      const float dx = before.x - f.At(magnet).x;
+      if (std::abs(dx) <= 8 || std::abs(dx) >= 80 || std::abs(before.y - 10) >= 30) continue;
+      ++held;
+      fastest = std::max(fastest, std::abs(f.At(truck).x - before.x) / 0.025f);
+    }
+    EXPECT_GT(held, 10) << magnetFirst;
+    EXPECT_LE(fastest, 6.0f + 1e-3f) << (magnetFirst ? "magnet placed first" : "truck placed first");
+  }
+}
+
 TEST(Toys, TappingAnAimingToyAgainTurnsItsWorkAround) {
   LifeFixture f;
-  const int id = f.Put(163, 40, 10).id;
+  const int id = f.Put(163, 40, 10);
   EXPECT_EQ(f.life.FlipNearbyToy(163, 41, 15), id);
   f.Run(1);
   EXPECT_EQ(f.CountCells(30, 16, 33, 17, Element::Water), 3);
@@ -215,7 +239,7 @@ TEST(Toys, TapKeepsPouringEvery0_06s) {
 
 TEST(Toys, MegaBombWaitsForAFlameThenGoesOffAfterOneSecond) {
   LifeFixture f;
-  const int id = f.Put(165, 200, 10).id;
+  const int id = f.Put(165, 200, 10);
   f.Run(100);
   EXPECT_EQ(f.world->Explosions, 0);
   EXPECT_EQ(f.life.Find(id)->waterHeld, 0);
@@ -230,8 +254,8 @@ TEST(Toys, MegaBombWaitsForAFlameThenGoesOffAfterOneSecond) {
 
 TEST(Toys, MegaBombBlastReachesBodiesInTheTickItGoesOff) {
   LifeFixture f;
-  const int tortoise = f.Put(21, 215, 10).id;  // acts before the bomb in every tick
-  const int bomb = f.Put(165, 200, 10).id;
+  const int tortoise = f.Put(21, 215, 10);  // acts before the bomb in every tick
+  const int bomb = f.Put(165, 200, 10);
   f.life.Find(bomb)->burnTime = 0.01f;
   int ticks = 0;
   while (f.life.Find(bomb)->waterHeld != 2 && ticks < 60) {
@@ -248,7 +272,7 @@ TEST(Toys, MegaBombBlastReachesBodiesInTheTickItGoesOff) {
 
 TEST(Toys, FlamethrowerRestsFor0_8sOfEvery2s) {
   LifeFixture f;
-  const int id = f.Put(168, 40, 10).id;
+  const int id = f.Put(168, 40, 10);
   f.Run(50);  // 1.25 s: the pulse is over
   f.world->Rect(40, 10, 100, 40, Element::Empty);
   f.Run(29);  // up to 1.975 s
@@ -261,7 +285,7 @@ TEST(Toys, FlamethrowerRestsFor0_8sOfEvery2s) {
 TEST(Toys, WetLanternGoesDarkAndNeedsAFlameAgain) {
   LifeFixture f;
   f.world->Set(106, 14, Element::Fire);
-  const int id = f.Put(170, 100, 10).id;
+  const int id = f.Put(170, 100, 10);
   f.Run(1);
   ASSERT_EQ(f.life.Find(id)->waterHeld, 1);
   f.world->Set(106, 14, Element::Empty);
@@ -279,7 +303,7 @@ TEST(Toys, WetLanternGoesDarkAndNeedsAFlameAgain) {
 
 TEST(Toys, GhostPlacedOnTheFloorFloatsTwelveAbove) {
   LifeFixture f;
-  const int id = f.Put(171, 100, 0).id;
+  const int id = f.Put(171, 100, 0);
   f.Run(1);
   const CreatureState& g = *f.life.Find(id);
   EXPECT_EQ(g.homeY, 12);
@@ -289,8 +313,8 @@ TEST(Toys, GhostPlacedOnTheFloorFloatsTwelveAbove) {
 
 TEST(Toys, GhostLeavesPlantsAndObjectsAlone) {
   LifeFixture f;
-  const int grass = f.Put(15, 105, 10).id;
-  const int tap = f.Put(163, 95, 10).id;
+  const int grass = f.Put(15, 105, 10);
+  const int tap = f.Put(163, 95, 10);
   f.Put(171, 100, 20);
   f.Run(10);
   EXPECT_EQ(f.life.Find(grass)->stress, 0);

@@ -36,11 +36,11 @@ void Tick(LifeFixture& f) {
 TEST(PropSave, ToysInMidActionGoOnAfterAReload) {
   LifeFixture a;
   a.world->Rect(30, 10, 6, 2, Element::Lava);
-  const int bomb = a.Put(165, 200, 10).id;
-  const int launcher = a.Put(154, 260, 10).id;
-  const int lantern = a.Put(170, 40, 10).id;
-  const int meteor = a.Put(160, 120, 150).id;
-  const int rig = a.Put(153, 90, 10).id;
+  const int bomb = a.Put(165, 200, 10);
+  const int launcher = a.Put(154, 260, 10);
+  const int lantern = a.Put(170, 40, 10);
+  const int meteor = a.Put(160, 120, 150);
+  const int rig = a.Put(153, 90, 10);
   a.Put(151, 160, 200);
   a.Put(161, 160, 60);
   // Set alight: the rig for a moment, the launcher with a hot surface that keeps it burning.

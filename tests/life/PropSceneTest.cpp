@@ -12,7 +12,7 @@ int Action(BodyAction a) { return static_cast<int>(a); }
 // Every prop and toy in a scene of its own, judged by the cells it changed and the bodies it moved.
 const Scene kPropScenes[] = {
     {"VolcanoErupts", 60,
-     [](LifeFixture& f) { return std::vector<int>{f.Put(150, 100, 30).id}; },
+     [](LifeFixture& f) { return std::vector<int>{f.Put(150, 100, 30)}; },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& v = Body(f, ids[0]);
        EXPECT_EQ(v.y, 10);
@@ -27,7 +27,7 @@ const Scene kPropScenes[] = {
     {"StormCloudStrikesCopperBelow", 1,
      [](LifeFixture& f) {
        f.world->Rect(150, 70, 1, 1, Element::Copper);
-       return std::vector<int>{f.Put(151, 150, 120).id};
+       return std::vector<int>{f.Put(151, 150, 120)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& cloud = Body(f, ids[0]);
@@ -43,7 +43,7 @@ const Scene kPropScenes[] = {
     {"DepthChargeSinksAndDetonates", 62,
      [](LifeFixture& f) {
        f.world->Rect(80, 10, 80, 60, Element::Water);
-       return std::vector<int>{f.Put(152, 120, 60).id};
+       return std::vector<int>{f.Put(152, 120, 60)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& c = Body(f, ids[0]);
@@ -58,9 +58,9 @@ const Scene kPropScenes[] = {
      }},
     {"BurningOilRigSpillsOilAndFire", 1,
      [](LifeFixture& f) {
-       CreatureState& rig = f.Put(153, 200, 10);
-       rig.burnTime = 5;
-       return std::vector<int>{rig.id};
+       const int rig = f.Put(153, 200, 10);
+       f.At(rig).burnTime = 5;
+       return std::vector<int>{rig};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        for (int x = 180; x <= 220; x += 4) EXPECT_EQ(f.world->Get(x, 18), Code(Element::Oil)) << x;
@@ -72,9 +72,9 @@ const Scene kPropScenes[] = {
      }},
     {"BurningLauncherFiresAVolleyOfThree", 1,
      [](LifeFixture& f) {
-       CreatureState& launcher = f.Put(154, 240, 10);
-       launcher.burnTime = 0.01f;
-       return std::vector<int>{launcher.id};
+       const int launcher = f.Put(154, 240, 10);
+       f.At(launcher).burnTime = 0.01f;
+       return std::vector<int>{launcher};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(f.world->Fireworks.Launched, 3);
@@ -89,7 +89,7 @@ const Scene kPropScenes[] = {
     {"TeslaCoilArcsToCopper", 1,
      [](LifeFixture& f) {
        f.world->Rect(130, 10, 10, 3, Element::Copper);
-       return std::vector<int>{f.Put(159, 100, 10).id};
+       return std::vector<int>{f.Put(159, 100, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& coil = Body(f, ids[0]);
@@ -103,7 +103,7 @@ const Scene kPropScenes[] = {
        EXPECT_FLOAT_EQ(coil.cooldown, 1.7f);
      }},
     {"MeteorFallsWithATrailAndStrikes", 220,
-     [](LifeFixture& f) { return std::vector<int>{f.Put(160, 160, 200).id}; },
+     [](LifeFixture& f) { return std::vector<int>{f.Put(160, 160, 200)}; },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& m = Body(f, ids[0]);
        EXPECT_TRUE(m.strikeHit);
@@ -119,8 +119,8 @@ const Scene kPropScenes[] = {
      [](LifeFixture& f) {
        f.world->Rect(140, 10, 40, 20, Element::Sand);
        f.world->Rect(140, 30, 40, 4, Element::Stone);
-       const int t = f.Put(161, 160, 25).id;
-       return std::vector<int>{t, f.Put(15, 170, 34).id};
+       const int t = f.Put(161, 160, 25);
+       return std::vector<int>{t, f.Put(15, 170, 34)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& t = Body(f, ids[0]);
@@ -138,7 +138,7 @@ const Scene kPropScenes[] = {
     {"GeyserErupts", 45,
      [](LifeFixture& f) {
        f.world->Rect(100, 15, 1, 1, Element::Stone);
-       return std::vector<int>{f.Put(162, 100, 10).id};
+       return std::vector<int>{f.Put(162, 100, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(f.world->Get(100, 15), Code(Element::Stone));
@@ -154,7 +154,7 @@ const Scene kPropScenes[] = {
        EXPECT_EQ(Body(f, ids[0]).action, Action(BodyAction::Spraying));
      }},
     {"TapPoursWaterFromItsSpout", 1,
-     [](LifeFixture& f) { return std::vector<int>{f.Put(163, 40, 10).id}; },
+     [](LifeFixture& f) { return std::vector<int>{f.Put(163, 40, 10)}; },
      [](LifeFixture& f, const std::vector<int>&) {
        EXPECT_EQ(f.CountCells(48, 16, 51, 17, Element::Water), 3);
        EXPECT_EQ(f.world->Count(Element::Water), 3);
@@ -164,8 +164,8 @@ const Scene kPropScenes[] = {
        f.world->Rect(159, 18, 3, 3, Element::Stone);
        f.world->Rect(166, 19, 1, 1, Element::Stone);
        f.world->Rect(160, 27, 1, 1, Element::Sand);
-       const int hole = f.Put(164, 160, 10).id;
-       return std::vector<int>{hole, f.Put(15, 180, 10).id};
+       const int hole = f.Put(164, 160, 10);
+       return std::vector<int>{hole, f.Put(15, 180, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(f.CountCells(159, 18, 162, 21, Element::Stone), 0);
@@ -177,9 +177,9 @@ const Scene kPropScenes[] = {
      }},
     {"LitMegaBombBlastsOneSecondLater", 42,
      [](LifeFixture& f) {
-       CreatureState& bomb = f.Put(165, 200, 10);
-       bomb.burnTime = 0.01f;
-       return std::vector<int>{bomb.id};
+       const int bomb = f.Put(165, 200, 10);
+       f.At(bomb).burnTime = 0.01f;
+       return std::vector<int>{bomb};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& bomb = Body(f, ids[0]);
@@ -193,8 +193,8 @@ const Scene kPropScenes[] = {
     {"WindFanBlowsSandAndGrassAway", 1,
      [](LifeFixture& f) {
        for (int k : {5, 44, 45, 46}) f.world->Set(60 + k, 12 + k % 2, Element::Sand);
-       const int fan = f.Put(166, 60, 10).id;
-       return std::vector<int>{fan, f.Put(15, 80, 10).id};
+       const int fan = f.Put(166, 60, 10);
+       return std::vector<int>{fan, f.Put(15, 80, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(f.world->Get(66, 13), Code(Element::Sand));
@@ -216,10 +216,10 @@ const Scene kPropScenes[] = {
        f.world->Set(90, 19, Element::Stone);
        f.world->Set(90, 20, Element::Water);
        f.world->Set(91, 19, Element::Water);
-       const int ray = f.Put(167, 40, 10).id;
-       CreatureState& grass = f.Put(15, 70, 10);
-       grass.burnTime = 5;
-       return std::vector<int>{ray, grass.id};
+       const int ray = f.Put(167, 40, 10);
+       const int grass = f.Put(15, 70, 10);
+       f.At(grass).burnTime = 5;
+       return std::vector<int>{ray, grass};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(f.CountCells(60, 18, 70, 21, Element::Ice), 30);
@@ -234,7 +234,7 @@ const Scene kPropScenes[] = {
     {"FlamethrowerFiresToTheWall", 1,
      [](LifeFixture& f) {
        f.world->Set(59, 18, Element::Stone);
-       return std::vector<int>{f.Put(168, 40, 10).id};
+       return std::vector<int>{f.Put(168, 40, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        // Columns 53..58, one flickering cell each; nothing from the wall on.
@@ -248,7 +248,7 @@ const Scene kPropScenes[] = {
        f.world->Set(140, 23, Element::IronFilings);
        LifeWorld::SetCellTemperature(*f.world, 140, 23, 800);
        f.world->Set(180, 43, Element::Sand);
-       return std::vector<int>{f.Put(169, 160, 10).id};
+       return std::vector<int>{f.Put(169, 160, 10)};
      },
      [](LifeFixture& f, const std::vector<int>&) {
        EXPECT_EQ(f.world->Get(160, 39), Code(Element::IronFilings));
@@ -259,7 +259,7 @@ const Scene kPropScenes[] = {
     {"JackOLanternLightsAndSpitsEmbers", 20,
      [](LifeFixture& f) {
        f.world->Set(106, 14, Element::Fire);
-       return std::vector<int>{f.Put(170, 100, 10).id};
+       return std::vector<int>{f.Put(170, 100, 10)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        EXPECT_EQ(Body(f, ids[0]).waterHeld, 1);
@@ -267,11 +267,11 @@ const Scene kPropScenes[] = {
      }},
     {"GhostFloatsThroughAWallSnuffingFlames", 80,
      [](LifeFixture& f) {
-       const int tortoise = f.Put(21, 110, 10).id;
+       const int tortoise = f.Put(21, 110, 10);
        f.world->Rect(105, 10, 2, 80, Element::Stone);
        f.world->Set(99, 40, Element::Fire);
        f.world->Set(101, 42, Element::Ember);
-       return std::vector<int>{tortoise, f.Put(171, 100, 30).id};
+       return std::vector<int>{tortoise, f.Put(171, 100, 30)};
      },
      [](LifeFixture& f, const std::vector<int>& ids) {
        const CreatureState& ghost = Body(f, ids[1]);

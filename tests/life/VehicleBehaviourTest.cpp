@@ -43,17 +43,17 @@ TEST(VehicleBehaviour, SprayReachOfTheFireEngineAndTheWaterTender) {
   for (const int species : {64, 139}) {
     LifeFixture f;
     f.world->Set(160, 30, Element::Fire);  // 60 cells from the machine
-    CreatureState& c = f.Put(species, 100, 10);
-    c.direction = -1;
-    f.life.VehicleBehaviour(c, *f.world, Dt);
+    const int c = f.Put(species, 100, 10);
+    f.At(c).direction = -1;
+    f.life.VehicleBehaviour(f.At(c), *f.world, Dt);
     if (species == 64) {
-      EXPECT_EQ(c.action, 0) << "52 cells is too far";
+      EXPECT_EQ(f.At(c).action, 0) << "52 cells is too far";
       EXPECT_EQ(f.CountCells(140, 30, 180, 40, Element::Water), 0);
       continue;
     }
-    EXPECT_EQ(c.action, Act(BodyAction::Spraying));
-    EXPECT_EQ(c.direction, 1) << "turns to the fire";
-    EXPECT_FLOAT_EQ(c.cooldown, 0.18f);
+    EXPECT_EQ(f.At(c).action, Act(BodyAction::Spraying));
+    EXPECT_EQ(f.At(c).direction, 1) << "turns to the fire";
+    EXPECT_FLOAT_EQ(f.At(c).cooldown, 0.18f);
     // Columns 155 .. 165 in steps of 2, at rows 34 and 38: a curtain 11 columns wide.
     EXPECT_EQ(f.CountCells(155, 34, 166, 35, Element::Water), 6);
     EXPECT_EQ(f.CountCells(155, 38, 166, 39, Element::Water), 6);
@@ -64,44 +64,44 @@ TEST(VehicleBehaviour, SprayReachOfTheFireEngineAndTheWaterTender) {
 TEST(VehicleBehaviour, BulldozerAndExcavatorMoveOneGrainPerJob) {
   {
     LifeFixture f;
-    CreatureState& d = f.Put(78, 100, 10);
-    d.direction = 1;
+    const int d = f.Put(78, 100, 10);
+    f.At(d).direction = 1;
     f.world->Rect(112, 11, 3, 2, Element::Sand);  // d = 12..14 from x 100, rows 11 and 12
-    d.cooldown = 0;
-    const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
-    f.life.VehicleBehaviour(d, *f.world, Dt);
-    ASSERT_EQ(static_cast<int>(d.x), x) << "parked test: still in the same column";
+    f.At(d).cooldown = 0;
+    const int x = static_cast<int>(f.At(d).x), y = static_cast<int>(f.At(d).y);
+    f.life.VehicleBehaviour(f.At(d), *f.world, Dt);
+    ASSERT_EQ(static_cast<int>(f.At(d).x), x) << "parked test: still in the same column";
     ASSERT_EQ(y, 10);
     // The nearest grain of the lowest row first, moved 5 cells on.
     EXPECT_EQ(f.world->Get(112, 11), 0);
     EXPECT_EQ(f.world->Get(117, 11), Code(Element::Sand));
     EXPECT_EQ(f.CountCells(100, 10, 140, 20, Element::Sand), 6);
-    EXPECT_EQ(d.action, Act(BodyAction::Working));
-    EXPECT_FLOAT_EQ(d.cooldown, 0.12f);
+    EXPECT_EQ(f.At(d).action, Act(BodyAction::Working));
+    EXPECT_FLOAT_EQ(f.At(d).cooldown, 0.12f);
   }
   {
     LifeFixture f;
-    CreatureState& e = f.Put(97, 150, 10);
-    e.direction = 1;
-    e.vx = 0;
-    const int x = static_cast<int>(e.x), y = static_cast<int>(e.y);
+    const int e = f.Put(97, 150, 10);
+    f.At(e).direction = 1;
+    f.At(e).vx = 0;
+    const int x = static_cast<int>(f.At(e).x), y = static_cast<int>(f.At(e).y);
     f.world->Set(x + 30, y + 1, Element::Sand);
-    f.life.VehicleBehaviour(e, *f.world, Dt);
-    const int xi = static_cast<int>(e.x), yi = static_cast<int>(e.y);
+    f.life.VehicleBehaviour(f.At(e), *f.world, Dt);
+    const int xi = static_cast<int>(f.At(e).x), yi = static_cast<int>(f.At(e).y);
     ASSERT_EQ(xi, x);
     ASSERT_EQ(yi, y);
     // d = 30: dropped 18 + 30 mod 5 = 18 columns behind and 20 + 30 mod 6 = 20 rows up.
     EXPECT_EQ(f.world->Get(x + 30, y + 1), 0);
     EXPECT_EQ(f.world->Get(x - 18, y + 20), Code(Element::Sand));
-    EXPECT_FLOAT_EQ(e.cooldown, 0.16f);
+    EXPECT_FLOAT_EQ(f.At(e).cooldown, 0.16f);
   }
 }
 
 TEST(VehicleBehaviour, MonsterTruckCrushesAParkedCarAndTheWaterTap) {
   LifeFixture f;
-  const int truck = f.Put(148, 100, 10).id;
-  const int car = f.Put(22, 120, 10).id;
-  const int tap = f.Put(163, 200, 10).id;
+  const int truck = f.Put(148, 100, 10);
+  const int car = f.Put(22, 120, 10);
+  const int tap = f.Put(163, 200, 10);
   f.life.Find(truck)->direction = 1;
   f.life.VehicleBehaviour(*f.life.Find(truck), *f.world, Dt);
   const CreatureState& c = *f.life.Find(car);
@@ -123,7 +123,7 @@ TEST(VehicleBehaviour, MonsterTruckCrushesAParkedCarAndTheWaterTap) {
 
 TEST(VehicleBehaviour, PoliceSirenAmbulanceAndBombRobot) {
   LifeFixture f;
-  const int police = f.Put(96, 60, 10).id;
+  const int police = f.Put(96, 60, 10);
   int sirens = 0;
   for (int i = 0; i < 400; ++i) {  // 10 s
     f.life.Step(*f.world, Dt);
@@ -133,8 +133,8 @@ TEST(VehicleBehaviour, PoliceSirenAmbulanceAndBombRobot) {
   EXPECT_EQ(sirens, 4) << "every 2.6 s: at 0, 2.6, 5.2 and 7.8 s";
 
   LifeFixture g;
-  const int deer = g.Put(3, 120, 10).id;
-  const int ambulance = g.Put(77, 110, 10).id;
+  const int deer = g.Put(3, 120, 10);
+  const int ambulance = g.Put(77, 110, 10);
   g.life.Find(deer)->health = 50;
   g.life.VehicleBehaviour(*g.life.Find(ambulance), *g.world, Dt);
   EXPECT_FLOAT_EQ(g.life.Find(deer)->health, 58);
@@ -144,27 +144,27 @@ TEST(VehicleBehaviour, PoliceSirenAmbulanceAndBombRobot) {
   LifeFixture h;
   h.world->Set(150, 12, Element::TNT);
   h.world->Set(200, 12, Element::TNT);  // 100 cells away: out of reach
-  CreatureState& robot = h.Put(134, 110, 10);
-  h.life.VehicleBehaviour(robot, *h.world, Dt);
+  const int robot = h.Put(134, 110, 10);
+  h.life.VehicleBehaviour(h.At(robot), *h.world, Dt);
   EXPECT_EQ(h.world->Get(150, 12), Code(Element::Foam));
   EXPECT_EQ(h.world->life[static_cast<std::size_t>(h.world->Id(150, 12))], 190);
   EXPECT_EQ(h.CountCells(148, 14, 153, 15, Element::FireRetardantGel), 3);
   EXPECT_EQ(h.world->Get(200, 12), Code(Element::TNT));
-  EXPECT_EQ(robot.action, Act(BodyAction::Working));
+  EXPECT_EQ(h.At(robot).action, Act(BodyAction::Working));
 }
 
 TEST(VehicleBehaviour, BurningTankerRupturesOnceEvenAtTheTopOfTheWorld) {
   for (const bool top : {false, true}) {
     LifeFixture f;
-    CreatureState& t = f.Put(119, 150, 10);
+    const int t = f.Put(119, 150, 10);
     // Near the top the TNT cell would lie outside the grid; nothing is written there.
-    if (top) t.y = 290;
-    t.burnTime = 1;
-    f.life.VehicleBehaviour(t, *f.world, Dt);
-    EXPECT_EQ(t.waterHeld, 1);
-    EXPECT_EQ(t.action, Act(BodyAction::Launching));
+    if (top) f.At(t).y = 290;
+    f.At(t).burnTime = 1;
+    f.life.VehicleBehaviour(f.At(t), *f.world, Dt);
+    EXPECT_EQ(f.At(t).waterHeld, 1);
+    EXPECT_EQ(f.At(t).action, Act(BodyAction::Launching));
     if (!top) {
-      const int y = static_cast<int>(t.y) + 18;
+      const int y = static_cast<int>(f.At(t).y) + 18;
       const int cells = f.CountCells(130, 0, 170, 300, Element::Diesel);
       EXPECT_GE(cells, 8);
       EXPECT_EQ(f.CountCells(130, 0, 170, 300, Element::TNT), 1);
@@ -176,14 +176,14 @@ TEST(VehicleBehaviour, BurningTankerRupturesOnceEvenAtTheTopOfTheWorld) {
           }
     }
     const int diesel = f.CountCells(0, 0, 320, 300, Element::Diesel);
-    f.life.VehicleBehaviour(t, *f.world, Dt);
+    f.life.VehicleBehaviour(f.At(t), *f.world, Dt);
     EXPECT_EQ(f.CountCells(0, 0, 320, 300, Element::Diesel), diesel) << "it ruptures once";
   }
 }
 
 TEST(Machines, FireworkCannonFiresThreeShellsThenGoesOut) {
   LifeFixture f;
-  const int id = f.Put(99, 100, 10).id;
+  const int id = f.Put(99, 100, 10);
   std::vector<int> shots;
   for (int i = 0; i < 600; ++i) {  // 15 s
     CreatureState& c = *f.life.Find(id);
@@ -200,7 +200,7 @@ TEST(Machines, FireworkCannonFiresThreeShellsThenGoesOut) {
 
 TEST(Machines, RocketClimbsAndLeavesAFireworkAtTheTop) {
   LifeFixture f;
-  const int id = f.Put(79, 100, 10).id;
+  const int id = f.Put(79, 100, 10);
   f.life.Find(id)->burnTime = 0.5f;
   const float y0 = f.life.Find(id)->y;
   const float burn = f.life.Find(id)->burnTime;
@@ -219,40 +219,40 @@ TEST(Machines, RocketClimbsAndLeavesAFireworkAtTheTop) {
 TEST(Machines, DinghyTurnsAtTheShoreAndTheSubmarinePings) {
   LifeFixture f;
   f.world->Rect(100, 10, 60, 30, Element::Water);
-  CreatureState& boat = f.Put(118, 157, 39);
-  boat.direction = 1;
-  boat.homeY = 39;
-  const float x = boat.x;
-  f.life.SailboatBehaviour(boat, *f.world, 0.5f);  // a long step reaches the shore
-  EXPECT_EQ(boat.x, x) << "does not move in the turning tick";
-  EXPECT_EQ(boat.direction, -1);
-  EXPECT_EQ(boat.action, Act(BodyAction::Braking));
-  f.life.SailboatBehaviour(boat, *f.world, Dt);
-  EXPECT_LT(boat.x, x);
+  const int boat = f.Put(118, 157, 39);
+  f.At(boat).direction = 1;
+  f.At(boat).homeY = 39;
+  const float x = f.At(boat).x;
+  f.life.SailboatBehaviour(f.At(boat), *f.world, 0.5f);  // a long step reaches the shore
+  EXPECT_EQ(f.At(boat).x, x) << "does not move in the turning tick";
+  EXPECT_EQ(f.At(boat).direction, -1);
+  EXPECT_EQ(f.At(boat).action, Act(BodyAction::Braking));
+  f.life.SailboatBehaviour(f.At(boat), *f.world, Dt);
+  EXPECT_LT(f.At(boat).x, x);
 
-  CreatureState& sub = f.Put(129, 120, 20);
-  sub.direction = 1;
-  sub.cooldown = 0;
-  f.life.SubmarineBehaviour(sub, *f.world, Dt);
-  const int px = static_cast<int>(sub.x + 20), py = static_cast<int>(sub.y) + 8;
+  const int sub = f.Put(129, 120, 20);
+  f.At(sub).direction = 1;
+  f.At(sub).cooldown = 0;
+  f.life.SubmarineBehaviour(f.At(sub), *f.world, Dt);
+  const int px = static_cast<int>(f.At(sub).x + 20), py = static_cast<int>(f.At(sub).y) + 8;
   EXPECT_EQ(f.world->life[static_cast<std::size_t>(f.world->Id(px, py))], 18);
-  EXPECT_EQ(sub.action, Act(BodyAction::Roaring));
-  EXPECT_FLOAT_EQ(sub.cooldown, 0.4f);
+  EXPECT_EQ(f.At(sub).action, Act(BodyAction::Roaring));
+  EXPECT_FLOAT_EQ(f.At(sub).cooldown, 0.4f);
 }
 
 TEST(Machines, PatrolFlyersDropOnFireWithinReach) {
   for (const int species : {149, 117}) {
     LifeFixture f;
-    CreatureState& c = f.Put(species, 160, 10);
-    c.homeY = 120;
-    c.cooldown = 0;
+    const int c = f.Put(species, 160, 10);
+    f.At(c).homeY = 120;
+    f.At(c).cooldown = 0;
     f.world->Set(160, 60, Element::Fire);
-    f.life.Find(c.id)->age = 0;
-    species == 149 ? f.life.RescueDroneBehaviour(c, *f.world, Dt) : f.life.HelicopterBehaviour(c, *f.world, Dt);
-    EXPECT_EQ(c.action, Act(BodyAction::Spraying)) << species;
+    f.life.Find(c)->age = 0;
+    species == 149 ? f.life.RescueDroneBehaviour(f.At(c), *f.world, Dt) : f.life.HelicopterBehaviour(f.At(c), *f.world, Dt);
+    EXPECT_EQ(f.At(c).action, Act(BodyAction::Spraying)) << species;
     const Element drop = species == 149 ? Element::Foam : Element::Water;
     EXPECT_GT(f.CountCells(150, 60, 170, 80, drop), 0) << species;
-    EXPECT_GE(c.x, species == 149 ? 24 : 35);
+    EXPECT_GE(f.At(c).x, species == 149 ? 24 : 35);
   }
 }
 

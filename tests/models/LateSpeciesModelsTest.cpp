@@ -175,7 +175,7 @@ TEST(LateSpeciesModels, GoldenPicturesOfFixedPoses) {
     uint64_t hash;
   } cases[] = {
       {100, {.time = 0.25f}, 0x9a9f526fd061ce21ull}, {110, {.time = 0.5f}, 0x2f1be727424f785cull},
-      {119, {.action = 16}, 0x3d39d1ca72718945ull},  {120, {.time = 0.4f}, 0x6b8b7cd10362a850ull},
+      {119, {.action = 16}, 0x95389f95633db094ull},  {120, {.time = 0.4f}, 0x6b8b7cd10362a850ull},
       {125, {.time = 0.7f}, 0xcb650854bec09454ull},  {128, {.action = 13}, 0x17944af006291738ull},
       {131, {.time = 0.2f}, 0x415a205d2afa9f91ull},  {136, {.action = 15}, 0xc0596193bea46180ull},
       {144, {.oil = 1.5f}, 0xde402f7c5863bb0dull},   {154, {.action = 16}, 0xb385ee646f6e9fb2ull},

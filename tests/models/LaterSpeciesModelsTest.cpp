@@ -200,10 +200,10 @@ TEST(LaterSpeciesModels, GoldenPicturesOfFixedPoses) {
       {57, {.time = 0.2f, .body = &croc}, 0x455778558f6081deull},
       {66, {.time = 0.6f}, 0x2f44e6614adc6ac1ull},
       {70, {.time = 0.45f, .oil = 1.5f}, 0x220b1e27a0ff398dull},
-      {78, {.time = 0.3f}, 0x04c541bd07c9d5e6ull},
+      {78, {.time = 0.3f}, 0x3ca66bdac9047417ull},
       {80, {.time = 0.5f, .eating = 1, .action = 5, .body = &tiger}, 0xa030eddc057ba5e7ull},
       {91, {.time = 0.2f}, 0xf56fa85db2a03c1full},
-      {98, {.time = 0.35f}, 0x0a3b3c3cc2d9813dull},
+      {98, {.time = 0.35f}, 0xf023c674787a9d6dull},
   };
   for (const auto& c : cases) {
     uint64_t got = PixelHash(Draw(c.id, 1.0f, c.pose, 240, 240, {120, 20}).p);

@@ -148,6 +148,36 @@ TEST_F(KitFixture, PrimitivesHandThePainterTheirOutlines) {
   EXPECT_NEAR(std::fabs(quad[0].y - quad[3].y), 3.0f, 1e-4f);
 }
 
+// Every spoked wheel rolls the way its body goes on screen: going forward turns the spokes
+// clockwise when the body faces right and counter-clockwise when it faces left.
+TEST_F(KitFixture, SpokedWheelRollsTheWayTheBodyFaces) {
+  const RgbaF tyre{0.1f, 0.1f, 0.1f, 1}, hub{0.9f, 0.2f, 0.2f, 1};
+  // Screen angles of the spokes, about the wheel centre at the origin.
+  auto spokes = [&](float rolled) {
+    rec.BeginContours(true);
+    m.VehicleWheel(0, 0, 20, tyre, hub, rolled);
+    std::vector<float> angles;
+    for (int i = 0; i < rec.ContourCount(); ++i) {
+      auto pts = rec.ContourPoints(i);
+      if (rec.ContourAt(i).color.r != hub.r || pts.size() != 4) continue;
+      Vec2 c{};
+      for (Vec2 p : pts) c = {c.x + p.x / 4, c.y + p.y / 4};
+      angles.push_back(std::atan2(c.y - m.origin.y, c.x - m.origin.x));
+    }
+    return angles;
+  };
+  for (float facing : {1.0f, -1.0f}) {
+    m.dir = facing;
+    std::vector<float> still = spokes(0), rolled = spokes(0.2f);
+    ASSERT_EQ(still.size(), 7u);
+    ASSERT_EQ(rolled.size(), 7u);
+    for (size_t i = 0; i < still.size(); ++i) {
+      float turn = std::remainder(rolled[i] - still[i], 2 * Pi);
+      EXPECT_NEAR(turn, -0.2f * facing, 1e-3f) << "facing " << facing << ", spoke " << i;
+    }
+  }
+}
+
 TEST_F(KitFixture, ShortListsDrawNothingAndLongListsGrowTheScratch) {
   const float two[] = {0, 0, 5, 5};
   const float odd[] = {0, 0, 5, 0, 5, 5, 9};

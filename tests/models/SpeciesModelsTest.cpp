@@ -152,6 +152,23 @@ TEST(SpeciesModels, TriceratopsBackSpotsTurnWithItsHead) {
   EXPECT_GT(differ, 40);
 }
 
+// The dolphin's head is a rounded melon that drops steeply to a short, flat beak, where the
+// shark's snout tapers evenly to its point.
+TEST(SpeciesModels, DolphinHasAMelonAndABeak) {
+  const float size = 2;
+  Shot s = Draw(68, size, {}, 400, 260, {180, 20});
+  auto top = [&](float unitX) {
+    const int x = static_cast<int>(180 + unitX * size);
+    for (int y = s.p.Height - 1; y >= 0; --y)
+      if (Solid(s.At(x, y))) return (y - 20) / size;
+    return -1.0f;
+  };
+  const float forehead = top(64) - top(71), beak = top(71) - top(82);
+  EXPECT_GT(forehead, 8) << "the melon drops to the beak";
+  EXPECT_LT(beak, 4) << "the beak runs nearly level";
+  EXPECT_GT(top(82), 30) << "the beak reaches forward";
+}
+
 TEST(SpeciesModels, HedgehogBobsTheSameCellsAtEverySize) {
   for (float size : {0.5f, 1.5f}) {
     // Phase 0 and phase 1.5 (time 0.25): a bob of 3 sin 1.5 cells.

@@ -24,8 +24,15 @@ Engine::Vec2 Galleries::GalleryPosition(int slot, int width, int height) {
 void Galleries::PopulateGallery() {
   WorldSession& session = parts_.session;
   session.life->Restore(nullptr, *session.world);
-  SpeciesGallery::Populate(*session.world, SpeciesGallery::ClampPage(galleryPage),
-                           [&session](const BodyPlacement& b) { return session.SpawnBody(b); });
+  const int page = SpeciesGallery::ClampPage(galleryPage);
+  SpeciesGallery::Populate(*session.world, page, [&session](const BodyPlacement& b) { return session.SpawnBody(b); });
+  // Tall models are measured as drawn and shrunk to stand under the shelf above; further looks
+  // catch the rows that rounding adds and the bodies that the top of the grid cut off.
+  session.RebuildGeometry();
+  for (int look = 0; look < 6; ++look) {
+    if (!SpeciesGallery::FitUnderShelves(session.life->Creatures(), *session.world, page)) break;
+    session.RebuildGeometry();
+  }
   session.paused = true;
   parts_.stage.worldView.overview = true;
 }

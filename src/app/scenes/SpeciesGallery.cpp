@@ -1,6 +1,8 @@
 #include "app/scenes/SpeciesGallery.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "life/LifeWorld.h"
 #include "life/tables/SpeciesTable.h"
@@ -23,6 +25,11 @@ float SpeciesGallery::Growth(int species) {
   return std::clamp(18.0f / SpeciesTable::At(species).Height(), 1.0f, 1.35f);
 }
 
+int SpeciesGallery::Ceiling(int slot, int height) {
+  const int floor = slot / 3;
+  return floor < 3 ? height * (floor + 1) / 4 : height;
+}
+
 int SpeciesGallery::Populate(SandWorld& g, int page, const SpawnBody& spawn) {
   g.Clear();
   const int W = g.Width(), H = g.Height();
@@ -38,7 +45,7 @@ int SpeciesGallery::Populate(SandWorld& g, int page, const SpawnBody& spawn) {
     body.x = p.x;
     body.y = p.y;
     body.growth = Growth(s);
-    if (LifeWorld::Is(s, SpeciesCategory::Fish)) {
+    if (LifeWorld::PlacedInWater(s)) {
       const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
       g.Rect(x - TankWidth / 2, y, TankWidth, TankHeight, Element::Water);
       body.y = p.y + TankDepth;
@@ -46,6 +53,30 @@ int SpeciesGallery::Populate(SandWorld& g, int page, const SpawnBody& spawn) {
     if (spawn && spawn(body)) ++placed;
   }
   return placed;
+}
+
+bool SpeciesGallery::FitUnderShelves(std::span<CreatureState> bodies, const SandWorld& world, int page) {
+  const int W = world.Width(), H = world.Height();
+  if (world.bodyOwners.size() != static_cast<std::size_t>(world.CellCount())) return false;
+  std::unordered_map<int, int> top;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (const int owner = world.bodyOwners[static_cast<std::size_t>(world.Id(x, y))]; owner > 0) top[owner] = y;
+  bool shrank = false;
+  for (CreatureState& c : bodies) {
+    const int slot = c.species - PerPage * page;
+    const auto it = top.find(c.id);
+    if (slot < 0 || slot >= PerPage || it == top.end()) continue;
+    // Rows the body spans above its base, and the rows left under the shelf, one spare.
+    const float base = std::floor(c.y);
+    const float drawn = static_cast<float>(it->second) + 1 - base;
+    const float room = static_cast<float>(Ceiling(slot, H)) - 1 - base;
+    if (drawn <= room || drawn <= 0 || room <= 0) continue;
+    // A body cut off by the top of the grid is taller than it measures: shrink it a step at a time.
+    c.growth *= it->second >= H - 1 ? 0.8f : room / drawn;
+    shrank = true;
+  }
+  return shrank;
 }
 
 Engine::Rect SpeciesGallery::Panel::Dot(int page) const {

@@ -181,7 +181,10 @@ void Drawer::ItemRow() {
     std::string key = "drawer-item-" + std::to_string(token);
     Rect face = studio_.ui.UiFace(r, key, DrawerLook::Blend(DrawerLook::Panel, accent, chosen ? 0.27f : 0.07f), false, -1);
     // The garden guide's dot joins here with the guides.
-    studio_.ui.CollectionPicture(token, Rect(face.x + 4, face.y + 3, face.width - 8, face.height - 6));
+    const Rect picture(face.x + 4, face.y + 3, face.width - 8, face.height - 6);
+    const int device = studio_.tab == 3 ? StudioItems::DevicePreview(token) : -1;
+    if (device >= 0 && studio_.ui.pictures) studio_.ui.pictures->Preview(device, picture);
+    else studio_.ui.CollectionPicture(token, picture);
     bool starred = false;
     if (chosen) {
       studio_.ui.Glyph("Star", Rect(face.xMax() - 16, face.y + 3, 13, 13), favourite ? UiPalette::toySun : studio_.ui.homeMuted);

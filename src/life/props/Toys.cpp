@@ -174,6 +174,13 @@ void Flame(CreatureState& c, SandWorld& w) {
   if (p < 0.06f) LifeWorld::Act(c, static_cast<int>(BodyAction::Spraying), 0.5f);
 }
 
+// A living magnet reaches a vehicle 8 to 80 columns and less than 30 rows away.
+bool Tugs(const CreatureState& magnet, const CreatureState& b) {
+  if (magnet.species != Magnet || Gone(magnet) || Gone(b) || !DynamicProps::IsVehicle(b.species)) return false;
+  const float dx = b.x - magnet.x;
+  return std::abs(dx) > 8 && std::abs(dx) < 80 && std::abs(b.y - magnet.y) < 30;
+}
+
 void Attract(CreatureState& c, std::span<CreatureState> bodies, SandWorld& w, float dt) {
   if (c.cooldown <= 0) {
     c.cooldown = 0.05f;
@@ -191,11 +198,10 @@ void Attract(CreatureState& c, std::span<CreatureState> bodies, SandWorld& w, fl
         w.MoveCell(x, y, x - Sign(dx), y - Sign(dy));
       }
   }
+  constexpr float top = LifeWorld::MagnetTopSpeed;
   for (CreatureState& b : bodies) {
-    if (&b == &c || Gone(b) || !DynamicProps::IsVehicle(b.species)) continue;
-    const float dx = b.x - c.x;
-    if (std::abs(dx) <= 8 || std::abs(dx) >= 80 || std::abs(b.y - c.y) >= 30) continue;
-    b.vx = std::clamp(b.vx - 14 * dt * static_cast<float>(Side(dx)), -6.0f, 6.0f);
+    if (&b == &c || !Tugs(c, b)) continue;
+    b.vx = std::clamp(b.vx - 14 * dt * static_cast<float>(Side(b.x - c.x)), -top, top);
   }
 }
 
@@ -288,6 +294,12 @@ int LifeWorld::CuriePoint(int code) {
     if (e->Name == "Cobalt") return 1115;
   }
   return 770;
+}
+
+float LifeWorld::MagnetHeldSpeed(const CreatureState& vehicle, float vx) const {
+  for (const CreatureState& m : creatures_)
+    if (&m != &vehicle && Tugs(m, vehicle)) return std::clamp(vx, -MagnetTopSpeed, MagnetTopSpeed);
+  return vx;
 }
 
 void LifeWorld::ToyPropBehaviour(CreatureState& c, SandWorld& w, float dt) {

@@ -85,7 +85,9 @@ bool Overlaps(const LifeWorld::Box& a, const LifeWorld::Box& b) {
 }
 
 float InverseInertia(const VehiclePhysicsProfile* p) {
-  return p ? 3 / (p->Mass * (p->HalfWidth * p->HalfWidth + p->Top * p->Top)) : 0.0f;
+  if (!p) return 0.0f;
+  const float a = LifeWorld::ProfileLength(p->HalfWidth), t = LifeWorld::ProfileLength(p->Top);
+  return 3 / (p->Mass * (a * a + t * t));
 }
 
 }  // namespace
@@ -93,8 +95,8 @@ float InverseInertia(const VehiclePhysicsProfile* p) {
 LifeWorld::Box LifeWorld::PhysicalBounds(const CreatureState& c) {
   float a = 0, t = 0;
   if (const VehiclePhysicsProfile* p = DynamicProps::IsVehicle(c.species) ? DynamicProps::Vehicle(c.species) : nullptr) {
-    a = p->HalfWidth;
-    t = p->Top;
+    a = ProfileLength(p->HalfWidth);
+    t = ProfileLength(p->Top);
   } else {
     const float hg = SpeciesOf(c).Height() * c.growth;
     a = hg * (c.species == 7 ? 0.18f : Is(c.species, SpeciesCategory::Plants) ? 0.34f : 0.48f);

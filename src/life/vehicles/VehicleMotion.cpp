@@ -106,7 +106,7 @@ float LifeWorld::PhysicalHeightScale(const CreatureState& c) {
 
 LifeWorld::Vec2 LifeWorld::DeformPhysical(const CreatureState& c, Vec2 local) {
   const float u = SpeciesOf(c).Height() / 100.0f;
-  const Vec2 d = DeformVehiclePoint(c, local.x / u, local.y / u);
+  const Vec2 d = DeformVehiclePoint(c, ProfileLength(local.x) / u, ProfileLength(local.y) / u);
   return {u * d.x * c.direction, u * d.y * PhysicalHeightScale(c)};
 }
 
@@ -153,7 +153,7 @@ bool LifeWorld::HullHit(const SandWorld& world, const CreatureState& c, const Ve
     k.dx.resize(hull.size());
     k.dy.resize(hull.size());
     for (std::size_t i = 0; i < hull.size(); ++i) {
-      const Vec2 l = DeformVehiclePoint(c, hull[i].x / u, hull[i].y / u);
+      const Vec2 l = DeformVehiclePoint(c, ProfileLength(hull[i].x) / u, ProfileLength(hull[i].y) / u);
       k.dx[i] = u * c.direction * l.x;
       k.dy[i] = u * hs * l.y;
     }
@@ -216,7 +216,8 @@ bool LifeWorld::TryBreakMaterial(CreatureState& c, SandWorld& world, Vec2 at, fl
 
 void LifeWorld::SweepVehicle(CreatureState& c, SandWorld& world, const VehiclePhysicsProfile& p, Vec2 motion,
                              float turn) {
-  const float reach = motion.Length() + std::abs(turn) * p.HalfWidth;
+  const float half = ProfileLength(p.HalfWidth);
+  const float reach = motion.Length() + std::abs(turn) * half;
   const int n = std::isfinite(reach) ? std::clamp(static_cast<int>(std::ceil(reach / 0.45f)), 1, 96) : 1;
   const Vec2 d = motion / static_cast<float>(n);
   const float dTurn = turn / static_cast<float>(n);
@@ -250,7 +251,7 @@ void LifeWorld::SweepVehicle(CreatureState& c, SandWorld& world, const VehiclePh
       c.vy -= normal.y * vn * (1 + p.Restitution);
       if (normal.y > 0.5f) c.vx *= std::max(0.0f, 1 - 0.12f * p.Friction);
       const Vec2 r = at - Vec2{c.x, c.y};
-      const float spin = -0.25f * (normal.x * r.y - normal.y * r.x) * vn / (p.HalfWidth * p.HalfWidth);
+      const float spin = -0.25f * (normal.x * r.y - normal.y * r.x) * vn / (half * half);
       c.angularVelocity += std::clamp(spin, -1.5f, 1.5f);
     }
     if (s > 3 && c.impactTime <= 0.01f) {
@@ -271,7 +272,7 @@ void LifeWorld::SweepVehicle(CreatureState& c, SandWorld& world, const VehiclePh
 void LifeWorld::AdvanceDynamicVehicle(CreatureState& c, SandWorld& world, float dt, bool brake) {
   const VehiclePhysicsProfile* p = DynamicProps::IsVehicle(c.species) ? DynamicProps::Vehicle(c.species) : nullptr;
   if (p == nullptr) return;
-  const float a = p->AxleHalfWidth;
+  const float a = ProfileLength(p->AxleHalfWidth);
   float co = std::cos(c.bodyTilt), si = std::sin(c.bodyTilt);
   const float hL = SurfaceAt(world, c.x - a * co, c.y - a * si + 3, 8);
   const float hR = SurfaceAt(world, c.x + a * co, c.y + a * si + 3, 8);
@@ -301,6 +302,7 @@ void LifeWorld::AdvanceDynamicVehicle(CreatureState& c, SandWorld& world, float 
   c.vx = MoveTowards(c.vx, target, grip * p->Acceleration * dt);
   if (brake) c.vx = MoveTowards(c.vx, 0, grip * 38 * dt);
   c.vx *= std::exp(-(c.wheelsSupported ? 0.045f : 0.012f) * dt);
+  c.vx = MagnetHeldSpeed(c, c.vx);
 
   c.angularVelocity = std::clamp(c.angularVelocity, -6.0f, 6.0f);
   SweepVehicle(c, world, *p, {c.vx * dt, c.vy * dt}, c.angularVelocity * dt);

@@ -8,7 +8,8 @@
 namespace Kestrum2D {
 
 // Physical constants of one wheeled vehicle species. Never changed after construction; a tuned
-// copy shares the outline arrays of its base.
+// copy shares the outline arrays of its base. Lengths are sized at body scale 1; the life world
+// reads them through `LifeWorld::ProfileLength`.
 class VehiclePhysicsProfile {
 public:
   using Vec2 = Engine::Vec2;

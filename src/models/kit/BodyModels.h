@@ -75,7 +75,8 @@ class BodyModels : public ModelScratch {
   // A hind leg swung by `angle` and a fore leg by -`angle`, same lengths and colour.
   void LegPair(float hindX, float hindY, float foreX, float foreY, float upper, float lower, float angle, RgbaF color);
   static Vec2 AnatomicalKnee(Vec2 root, Vec2 distal, float upper, float lower, float bend);
-  // Spoked wheel; on a vehicle body the centre follows the suspension of its end.
+  // Spoked wheel rolled forward by `angle`; on a vehicle body the centre follows the suspension
+  // of its end.
   void VehicleWheel(float x, float y, float radius, RgbaF tyre, RgbaF hub, float angle);
 
   // Pets: gait inputs, torso bend and the planted paw.

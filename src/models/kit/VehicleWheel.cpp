@@ -5,8 +5,11 @@
 
 namespace Kestrum2D {
 
+// `angle` is how far the wheel has rolled forward: spokes and tread turn clockwise in model
+// space, so every wheeled model rolls the way it goes on screen, whichever way it faces.
 void BodyModels::VehicleWheel(float x, float y, float radius, RgbaF tyre, RgbaF hub, float angle) {
   constexpr float Pi = 3.1415927f;
+  angle = -angle;
   if (activeCreature && DynamicProps::IsVehicle(activeCreature->species)) y = DVWheelY(x, y);
   float r = radius;
   Oval(tyre, x, y, r, r);

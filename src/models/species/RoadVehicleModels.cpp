@@ -186,8 +186,8 @@ void BodyModels::NewVehicle(int id) {
     L(C(0.23f, 0.23f, 0.24f), 1, -60, 24, 63, 20);
     return;
   }
-  // Wheels roll forward (clockwise in model space) and stand still while braking.
-  float a = action == Braking ? 0.0f : -0.65f * phase;
+  // Wheels stand still while braking.
+  float a = action == Braking ? 0.0f : 0.65f * phase;
   if (id == 62) {
     P(metal, -72, 24, -19, 24, -19, 35, -72, 35);
     P(body, -70, 27, 6, 27, 6, 57, -40, 57, -70, 50);

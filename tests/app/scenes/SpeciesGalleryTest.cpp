@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/AppFixture.h"
 #include "app/scenes/ScenePresets.h"
+#include "app/session/WorldSession.h"
 #include "life/tables/SpeciesTable.h"
 #include "world/SandWorld.h"
 
@@ -44,6 +47,11 @@ TEST(SpeciesGallery, GrowthShowsSmallSpeciesLargerAndNoneSmaller) {
   SpeciesTable::BodyScale = 30 / h;
   EXPECT_FLOAT_EQ(SpeciesGallery::Growth(1), 1.0f);
   SpeciesTable::BodyScale = scale;
+  // Each floor ends under the next shelf; the top floor at the top of the grid.
+  EXPECT_EQ(SpeciesGallery::Ceiling(0, 300), 75);
+  EXPECT_EQ(SpeciesGallery::Ceiling(5, 300), 150);
+  EXPECT_EQ(SpeciesGallery::Ceiling(8, 301), 225);
+  EXPECT_EQ(SpeciesGallery::Ceiling(11, 300), 300);
 }
 
 class GalleryGridTest : public ::testing::Test {
@@ -100,6 +108,14 @@ TEST_F(GalleryGridTest, FishGetAWaterTank) {
   // A land species stands on its floor.
   EXPECT_EQ(bodies[1].y, 9);
   EXPECT_GT(bodies[1].growth, 0);
+  // The boat, the submarine and the depth charge get a tank too.
+  for (int species : {118, 129, 152}) {
+    Fill(species / 12);
+    const BodyPlacement& craft = bodies[static_cast<size_t>(species % 12)];
+    const Vec2 p = SpeciesGallery::Position(species % 12, 960, 300);
+    EXPECT_EQ(craft.y, p.y + 8) << species;
+    EXPECT_EQ(world->CellAt(static_cast<int>(craft.x), static_cast<int>(craft.y)), Code(Element::Water)) << species;
+  }
 }
 
 // The gallery scene in a desktop window.
@@ -128,8 +144,12 @@ TEST_F(GallerySceneTest, OpensOnTheFirstPagePausedWithEveryShelfInView) {
   const std::vector<int> shown = Species();
   ASSERT_FALSE(shown.empty());
   for (int s : shown) EXPECT_LT(s, 12);
-  // Small species are shown larger, none smaller than grown.
-  for (const CreatureState& c : lumbra->Session().life->Creatures()) EXPECT_FLOAT_EQ(c.growth, SpeciesGallery::Growth(c.species));
+  // Small species are shown larger; only the tall are shrunk, to stand under the next shelf.
+  for (const CreatureState& c : lumbra->Session().life->Creatures()) {
+    if (c.species == 6) EXPECT_LT(c.growth, 1) << "the T. rex is taller than its floor";
+    else if (SpeciesGallery::Growth(c.species) > 1) EXPECT_FLOAT_EQ(c.growth, SpeciesGallery::Growth(c.species)) << c.species;
+    else EXPECT_LE(c.growth, 1) << c.species;
+  }
   // All three columns lie inside the world surface.
   const Engine::Rect& f = lumbra->Stage().worldView.field;
   for (int slot : {0, 2, 11}) {
@@ -137,6 +157,33 @@ TEST_F(GallerySceneTest, OpensOnTheFirstPagePausedWithEveryShelfInView) {
         SpeciesGallery::Position(slot, lumbra->Session().world->Width(), lumbra->Session().world->Height()));
     EXPECT_GT(at.x, f.x) << slot;
     EXPECT_LT(at.x, f.xMax()) << slot;
+  }
+}
+
+// Every slot of every page shows its species, water craft in a tank like the fish, and no body
+// reaches into the shelf above its own or, on the top floor, out of the grid.
+TEST_F(GallerySceneTest, EverySlotShowsItsSpeciesInsideItsShelf) {
+  WorldSession& s = lumbra->Session();
+  for (int page = 0; page < SpeciesGallery::PageCount(); ++page) {
+    lumbra->Gallery().galleryPage = page;
+    lumbra->PopulateGallery();
+    std::vector<int> want;
+    for (int k = 12 * page; k < std::min(12 * page + 12, SpeciesTable::Count); ++k) want.push_back(k);
+    EXPECT_EQ(Species(), want) << "page " << page;
+
+    s.bodies->UpdateCollisionGeometry(*s.world, s.Bodies());
+    const int W = s.world->Width(), H = s.world->Height();
+    std::map<int, int> top;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (const int owner = s.world->bodyOwners[static_cast<size_t>(s.world->Id(x, y))]; owner > 0)
+          top[owner] = std::max(top[owner], y);
+    for (const CreatureState& c : s.life->Creatures()) {
+      const int floor = (c.species % 12) / 3;
+      const int ceiling = floor < 3 ? (floor + 1) * H / 4 : H - 1;  // the top row holds what the grid cut
+      ASSERT_TRUE(top.count(c.id)) << c.species << " is drawn";
+      EXPECT_LT(top[c.id], ceiling) << SpeciesTable::At(c.species).Name << " (" << c.species << ") on floor " << floor;
+    }
   }
 }
 

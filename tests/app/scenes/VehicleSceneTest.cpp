@@ -39,16 +39,19 @@ TEST_F(VehicleSceneTest, TrucksSmashGlassCrashHeadOnAndTheFireEngineWorks) {
   // Left: a truck driving at a glass pane. Middle: two trucks nose to nose. Right: a fire.
   const int paneX = static_cast<int>(x0 + 0.3f * span);
   w.Rect(paneX, 20, 2, 30, Element::Glass);
-  const int glassTruck = Put(61, static_cast<float>(paneX) - 35);
-  const int left = Put(61, x0 + 0.5f * span - 30);
-  const int right = Put(61, x0 + 0.5f * span + 30);
+  // A truck is 1.5 heights long: the first starts with its nose 18 cells from the pane, the pair
+  // 10 cells apart.
+  const float half = 0.75f * SpeciesTable::At(61).Height();
+  const int glassTruck = Put(61, static_cast<float>(paneX) - half - 18);
+  const int left = Put(61, x0 + 0.5f * span - half - 5);
+  const int right = Put(61, x0 + 0.5f * span + half + 5);
   Life().Find(glassTruck)->direction = 1;
   Life().Find(left)->direction = 1;
   Life().Find(right)->direction = -1;
   const int fireX = static_cast<int>(x0 + 0.85f * span);
   w.Rect(fireX, 20, 14, 6, Element::Wood);
   w.Rect(fireX, 26, 14, 2, Element::Fire);
-  const int engine = Put(64, static_cast<float>(fireX) - 40);
+  const int engine = Put(64, static_cast<float>(fireX) - 0.87f * SpeciesTable::At(64).Height() - 8);  // nose clear of the pile
   Life().Find(engine)->direction = 1;
   lumbra->Session().paused = false;
   Frames(8);
@@ -60,7 +63,7 @@ TEST_F(VehicleSceneTest, TrucksSmashGlassCrashHeadOnAndTheFireEngineWorks) {
 
   EXPECT_LT(Count(paneX - 10, paneX + 12, Element::Glass), 60) << "the pane is broken";
   EXPECT_GT(Life().MaterialBreaks, 0);
-  EXPECT_GT(Life().Find(glassTruck)->x, static_cast<float>(paneX)) << "and the truck drove through";
+  EXPECT_GT(Life().Find(glassTruck)->x + half, static_cast<float>(paneX + 2)) << "and the truck drove through";
   for (const int id : {left, right}) EXPECT_EQ(Life().Find(id)->action, static_cast<int>(BodyAction::Crushed));
   EXPECT_GT(w.Explosions, 0);
   EXPECT_LT(Count(fireX - 20, fireX + 40, Element::Fire), 4);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/AppFixture.h"
 #include "render/BodyPreviews.h"
@@ -80,6 +82,39 @@ TEST_F(StudioPicturesTest, AnimatedPreviewsFollowWhatTheDrawerShows) {
   lumbra->Feel().reducedMotion = false;
   lumbra->Home().menu = true;
   EXPECT_EQ(lumbra->AnimatedPreviewIds(), (std::vector<int>{0, 1, 2, 6, 12, 16, 17, 19}));
+}
+
+// Records which picture the drawer asks for.
+class RecordedPictures : public ItemPictures {
+ public:
+  const Engine::Texture2D* MaterialIcon(int code) override {
+    calls.push_back("icon " + std::to_string(code));
+    return nullptr;
+  }
+  const Engine::Texture2D* ChemicalIcon(int) override { return nullptr; }
+  void Preview(int index, const Engine::Rect&) override { calls.push_back("preview " + std::to_string(index)); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(StudioPicturesTest, DevicesTabShowsTheDeviceModelsWhereTheyExist) {
+  lumbra->Studio().tab = 3;
+  lumbra->Studio().scroll = 0;
+  RecordedPictures recorded;
+  ItemPictures* kept = lumbra->Studio().ui.pictures;
+  lumbra->Studio().ui.pictures = &recorded;
+  Frames(1);
+  lumbra->Studio().ui.pictures = kept;
+  auto asked = [&](const std::string& call) {
+    return std::find(recorded.calls.begin(), recorded.calls.end(), call) != recorded.calls.end();
+  };
+  // Battery, unlit lamp and open switch are their models; the rest keep their material icons.
+  for (int model : {200, 201, 203}) {
+    const int index = SpeciesTable::Count + model - BodyPreviews::FirstCircuitModel;
+    EXPECT_EQ(BodyPreviews::PreviewModelId(index), model);
+    EXPECT_TRUE(asked("preview " + std::to_string(index))) << model;
+  }
+  for (int code : {27, 28, 29}) EXPECT_FALSE(asked("icon " + std::to_string(code))) << code;
+  EXPECT_TRUE(asked("icon 8")) << "copper wire";
 }
 
 }  // namespace
