@@ -53,10 +53,19 @@ Rect WorldThumbnail::ThumbnailSource(float aspect) const {
 }
 
 std::vector<std::uint8_t> WorldThumbnail::RenderWorldThumbnail(int width) const {
-  SandWorld& world = *session_.world;
   const int height = static_cast<int>(Engine::RoundHalfEven(static_cast<float>(width) * 0.8f));
-  const Rect src = ThumbnailSource(static_cast<float>(width) / static_cast<float>(height));
-  Engine::Image picture(width, height, UiPalette::toyWorldField.ToRgba8());
+  Engine::Image picture(width, height);
+  DrawCells(picture, ThumbnailSource(static_cast<float>(width) / static_cast<float>(height)));
+  Engine::Texture2D rgb(width, height, Engine::TextureFormat::RGB24);
+  for (Engine::Rgba8& p : picture.pixels) p.a = 255;
+  rgb.SetPixels(picture.pixels);
+  return rgb.EncodeToPng();
+}
+
+void WorldThumbnail::DrawCells(Engine::Image& picture, const Rect& src) const {
+  SandWorld& world = *session_.world;
+  const int width = picture.width, height = picture.height;
+  std::fill(picture.pixels.begin(), picture.pixels.end(), UiPalette::toyWorldField.ToRgba8());
   const float W = static_cast<float>(world.Width()), H = static_cast<float>(world.Height());
   const float x0 = src.x * W, y0 = src.y * H, x1 = src.xMax() * W, y1 = src.yMax() * H;
   if (session_.view) {
@@ -66,10 +75,6 @@ std::vector<std::uint8_t> WorldThumbnail::RenderWorldThumbnail(int width) const 
   std::vector<PixelPainter::Box> used;
   if (auto shown = session_.OutlinedBodies(&used))
     DrawBodyTexture(picture, *shown, 0, 0, width, height, x0, y0, x1, y1, world.Width(), world.Height(), &used);
-  Engine::Texture2D rgb(width, height, Engine::TextureFormat::RGB24);
-  for (Engine::Rgba8& p : picture.pixels) p.a = 255;
-  rgb.SetPixels(picture.pixels);
-  return rgb.EncodeToPng();
 }
 
 }  // namespace Kestrum2D
