@@ -1,6 +1,7 @@
-// Replay clips in the garden at 1920 x 1080: the recorder's cost for one frame (drawing the view
-// 200 pixels wide and keeping it), the copy a save makes on the main thread, and encoding the 48
-// frames of a full clip into a GIF (done on the save's own thread).
+// Replay clips in the garden on a landscape screen (1920 x 1080, argument 0) and a phone-shaped
+// one (1080 x 1920, argument 1, taller frames): the recorder's cost for one frame (drawing the
+// view 200 pixels wide and keeping it), what a save costs the main thread (lending the frames), and encoding
+// the 48 frames of a full clip into a GIF (done on the save's own thread).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,6 +10,10 @@
 #include "media/GifEncoder.h"
 
 namespace {
+
+HeadlessGame Garden(const benchmark::State& state) {
+  return state.range(0) == 0 ? HeadlessGame(Scene::Garden, 1920, 1080) : HeadlessGame(Scene::Garden, 1080, 1920);
+}
 
 // A full clip of the garden as the recorder keeps it, one frame every 8th of a second.
 std::vector<Kestrum2D::GifEncoder::Frame> GardenClip(HeadlessGame& game) {
@@ -22,7 +27,7 @@ std::vector<Kestrum2D::GifEncoder::Frame> GardenClip(HeadlessGame& game) {
 }
 
 void ReplayCaptureFrame(benchmark::State& state) {
-  HeadlessGame game(Scene::Garden);
+  HeadlessGame game = Garden(state);
   Kestrum2D::ReplayClips& clips = game.lumbra->Replays();
   for (auto _ : state) clips.CaptureClipFrame();
   state.counters["frame_h"] = clips.clipFrames.Height();
@@ -31,14 +36,16 @@ void ReplayCaptureFrame(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ReplaySaveCopy(benchmark::State& state) {
-  HeadlessGame game(Scene::Garden);
+// What a save costs the main thread besides its thread: lending the frames and taking them back.
+void ReplaySaveLend(benchmark::State& state) {
+  HeadlessGame game = Garden(state);
   GardenClip(game);
-  for (auto _ : state) benchmark::DoNotOptimize(game.lumbra->Replays().clipFrames.Copy());
+  Kestrum2D::ReplayRecorder& frames = game.lumbra->Replays().clipFrames;
+  for (auto _ : state) frames.Return(frames.Lend());
 }
 
 void ReplayEncode48(benchmark::State& state) {
-  HeadlessGame game(Scene::Garden);
+  HeadlessGame game = Garden(state);
   const std::vector<Kestrum2D::GifEncoder::Frame> clip = GardenClip(game);
   const int h = game.lumbra->Replays().clipFrames.Height();
   std::size_t bytes = 0;
@@ -49,6 +56,6 @@ void ReplayEncode48(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ReplayCaptureFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReplaySaveCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReplayEncode48)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReplayCaptureFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplaySaveLend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplayEncode48)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -43,6 +43,27 @@ struct ColourMap {
   ~ColourMap() { GifFreeMapObject(map); }
 };
 
+constexpr int BinCount = 1 << 15;
+
+// Moves every palette entry with pixels to their mean colour.
+void Centre(GifEncoder::Palette& palette, const std::vector<GifByteType>& red, const std::vector<GifByteType>& green,
+            const std::vector<GifByteType>& blue) {
+  std::array<std::uint64_t, PaletteSize * 4> sums{};
+  for (std::size_t i = 0; i < palette.indices.size(); ++i) {
+    std::uint64_t* s = &sums[static_cast<std::size_t>(palette.indices[i]) * 4];
+    s[0] += red[i];
+    s[1] += green[i];
+    s[2] += blue[i];
+    ++s[3];
+  }
+  for (int i = 0; i < PaletteSize; ++i) {
+    const std::uint64_t* s = &sums[static_cast<std::size_t>(i) * 4];
+    if (s[3] == 0) continue;
+    const auto mean = [&](int c) { return static_cast<std::uint8_t>((s[c] + s[3] / 2) / s[3]); };
+    palette.colours[static_cast<std::size_t>(i)] = {mean(0), mean(1), mean(2), 255};
+  }
+}
+
 }  // namespace
 
 GifEncoder::Palette GifEncoder::BuildPalette(const std::vector<Frame>& frames, int width, int height) {
@@ -70,22 +91,39 @@ GifEncoder::Palette GifEncoder::BuildPalette(const std::vector<Frame>& frames, i
                         &size, red.data(), green.data(), blue.data(), palette.indices.data(), cut.data()) == GIF_ERROR)
     throw std::runtime_error("GIF palette failed: out of memory");
 
-  // The cut works on five bits a channel; the mean of the very pixels an entry stands for is
-  // closer to all of them.
-  std::array<std::uint64_t, PaletteSize * 4> sums{};
+  // The cut works on five bits a channel and by boxes: each entry moves to the mean of the very
+  // pixels it stands for, then every pixel goes to its nearest entry (found once per five-bit
+  // bin, from the bin's mean colour), and the entries move to their pixels' means again. This
+  // keeps rare bright colours (a spark, a small body) near their own colour.
+  Centre(palette, red, green, blue);
+  std::vector<std::uint64_t> bins(static_cast<std::size_t>(BinCount) * 4, 0);
+  const auto bin = [&](std::size_t i) {
+    return static_cast<std::size_t>((red[i] >> 3) << 10 | (green[i] >> 3) << 5 | (blue[i] >> 3));
+  };
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint64_t* s = &sums[static_cast<std::size_t>(palette.indices[i]) * 4];
+    std::uint64_t* s = &bins[bin(i) * 4];
     s[0] += red[i];
     s[1] += green[i];
     s[2] += blue[i];
     ++s[3];
   }
-  for (int i = 0; i < PaletteSize; ++i) {
-    const std::uint64_t* s = &sums[static_cast<std::size_t>(i) * 4];
+  std::vector<std::uint8_t> nearest(static_cast<std::size_t>(BinCount), 0);
+  for (std::size_t b = 0; b < static_cast<std::size_t>(BinCount); ++b) {
+    const std::uint64_t* s = &bins[b * 4];
     if (s[3] == 0) continue;
-    const auto mean = [&](int c) { return static_cast<std::uint8_t>((s[c] + s[3] / 2) / s[3]); };
-    palette.colours[static_cast<std::size_t>(i)] = {mean(0), mean(1), mean(2), 255};
+    const long r = static_cast<long>(s[0] / s[3]), g = static_cast<long>(s[1] / s[3]), bl = static_cast<long>(s[2] / s[3]);
+    long best = -1;
+    for (int e = 0; e < size && best != 0; ++e) {
+      const Engine::Rgba8& c = palette.colours[static_cast<std::size_t>(e)];
+      const long d = 3 * (c.r - r) * (c.r - r) + 4 * (c.g - g) * (c.g - g) + 2 * (c.b - bl) * (c.b - bl);
+      if (best < 0 || d < best) {
+        best = d;
+        nearest[b] = static_cast<std::uint8_t>(e);
+      }
+    }
   }
+  for (std::size_t i = 0; i < count; ++i) palette.indices[i] = nearest[bin(i)];
+  Centre(palette, red, green, blue);
   return palette;
 }
 

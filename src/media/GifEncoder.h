@@ -26,8 +26,8 @@ class GifEncoder {
   static std::vector<std::uint8_t> Encode(const std::vector<Frame>& frames, int width, int height,
                                           int delayCentiseconds);
 
-  // Median cut over all frames together, each entry then moved to the mean of the pixels it
-  // stands for.
+  // giflib's median cut over all frames together, refined: the entries move to the mean of their
+  // pixels, every pixel goes to its nearest entry and the entries move to their means again.
   static Palette BuildPalette(const std::vector<Frame>& frames, int width, int height);
 };
 

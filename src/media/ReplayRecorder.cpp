@@ -30,6 +30,7 @@ Engine::Image& ReplayRecorder::Target(int height) {
 }
 
 void ReplayRecorder::Keep() {
+  dropped_ = dropped_ || lent_;
   if (frames_.size() < static_cast<std::size_t>(MaxFrames)) {
     frames_.push_back(target_.pixels);
     return;
@@ -41,6 +42,7 @@ void ReplayRecorder::Keep() {
 void ReplayRecorder::Clear() {
   frames_.clear();
   first_ = 0;
+  dropped_ = dropped_ || lent_;
 }
 
 std::vector<GifEncoder::Frame> ReplayRecorder::Copy() const {
@@ -48,6 +50,22 @@ std::vector<GifEncoder::Frame> ReplayRecorder::Copy() const {
   copy.reserve(frames_.size());
   for (std::size_t i = 0; i < frames_.size(); ++i) copy.push_back(frames_[(first_ + i) % frames_.size()]);
   return copy;
+}
+
+std::vector<GifEncoder::Frame> ReplayRecorder::Lend() {
+  std::rotate(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(first_), frames_.end());
+  std::vector<GifEncoder::Frame> lent = std::move(frames_);
+  frames_.clear();
+  first_ = 0;
+  lent_ = true;
+  dropped_ = false;
+  return lent;
+}
+
+void ReplayRecorder::Return(std::vector<GifEncoder::Frame> frames) {
+  if (lent_ && !dropped_ && frames_.empty()) frames_ = std::move(frames);
+  lent_ = false;
+  dropped_ = false;
 }
 
 }  // namespace Kestrum2D

@@ -33,13 +33,20 @@ class ReplayRecorder {
 
   int Count() const { return static_cast<int>(frames_.size()); }
   int Height() const { return height_; }
-  // The frames held, oldest first, as copies the encoder may keep.
+  // The frames held, oldest first, as copies.
   std::vector<GifEncoder::Frame> Copy() const;
+  // Hands the frames held, oldest first, to a save without copying them; until they come back
+  // the recorder holds none (and keeps its height).
+  std::vector<GifEncoder::Frame> Lend();
+  // Takes lent frames back, unless the clip was dropped or recorded anew meanwhile.
+  void Return(std::vector<GifEncoder::Frame> frames);
 
  private:
   std::vector<GifEncoder::Frame> frames_;  // a ring once full; first_ is the oldest
   std::size_t first_ = 0;
   int height_ = 0;
+  bool lent_ = false;
+  bool dropped_ = false;  // since the frames were lent
   float next_ = 0;
   Engine::Image target_;
 };

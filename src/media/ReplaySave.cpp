@@ -10,9 +10,9 @@ namespace Kestrum2D {
 using Engine::Files;
 
 ReplaySave::ReplaySave(std::vector<GifEncoder::Frame> frames, int width, int height)
-    : thread_([this, frames = std::move(frames), width, height] {
+    : frames_(std::move(frames)), width_(width), height_(height), thread_([this] {
         try {
-          bytes_ = GifEncoder::Encode(frames, width, height, DelayCentiseconds);
+          bytes_ = GifEncoder::Encode(frames_, width_, height_, DelayCentiseconds);
         } catch (const std::exception& e) {
           bytes_.clear();
           failure_ = e.what();
@@ -25,6 +25,11 @@ ReplaySave::ReplaySave(std::vector<GifEncoder::Frame> frames, int width, int hei
 
 ReplaySave::~ReplaySave() {
   if (thread_.joinable()) thread_.join();
+}
+
+std::vector<GifEncoder::Frame> ReplaySave::TakeFrames() {
+  if (thread_.joinable()) thread_.join();
+  return std::move(frames_);
 }
 
 std::string ReplaySave::SlotPath(const std::string& folder, int slot) {

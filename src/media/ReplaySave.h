@@ -10,8 +10,8 @@
 
 namespace Kestrum2D {
 
-// One replay being encoded on its own thread over its own copy of the frames. The main thread
-// polls Done once a frame and reads the result only after that.
+// One replay being encoded on its own thread over frames it holds meanwhile. The main thread
+// polls Done once a frame and reads the result (and takes the frames back) only after that.
 class ReplaySave {
  public:
   static constexpr int DelayCentiseconds = 12;
@@ -26,6 +26,8 @@ class ReplaySave {
   // After Done: the file's bytes, empty on a failure, which `failure` then names.
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   const std::string& Failure() const { return failure_; }
+  // After Done: the frames, given back.
+  std::vector<GifEncoder::Frame> TakeFrames();
 
   // "replay-N.gif" in the folder.
   static std::string SlotPath(const std::string& folder, int slot);
@@ -34,6 +36,8 @@ class ReplaySave {
   static int OldestSlot(const std::string& folder);
 
  private:
+  std::vector<GifEncoder::Frame> frames_;  // read by the thread until it is done
+  const int width_, height_;
   std::vector<std::uint8_t> bytes_;
   std::string failure_;
   std::atomic<bool> done_{false};

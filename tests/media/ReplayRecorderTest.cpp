@@ -52,6 +52,17 @@ TEST(ReplayRecorder, KeepsTheLast48FramesOfOneHeight) {
   std::vector<GifEncoder::Frame> copy = r.Copy();
   ASSERT_EQ(copy.size(), 48u);
   for (int i = 0; i < 48; ++i) EXPECT_EQ(copy[static_cast<std::size_t>(i)][0].r, i + 2) << i;  // oldest first
+  // A save borrows the frames and gives them back, unless the clip was dropped meanwhile.
+  std::vector<GifEncoder::Frame> lent = r.Lend();
+  EXPECT_EQ(lent, copy);
+  EXPECT_EQ(r.Count(), 0);
+  EXPECT_EQ(r.Height(), 80);
+  r.Return(std::move(lent));
+  EXPECT_EQ(r.Copy(), copy);
+  lent = r.Lend();
+  r.Clear();
+  r.Return(std::move(lent));
+  EXPECT_EQ(r.Count(), 0);
   // Another height: every frame of a clip has one size.
   r.Target(120);
   EXPECT_EQ(r.Count(), 0);

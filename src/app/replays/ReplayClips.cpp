@@ -129,8 +129,10 @@ bool ReplayClips::SaveReplay() {
 }
 
 Engine::Routine ReplayClips::SaveRoutine() {
-  auto save = std::make_unique<ReplaySave>(clipFrames.Copy(), ClipWidth, clipFrames.Height());
+  // The recorder rests while the save runs, so the save borrows its frames instead of a copy.
+  auto save = std::make_unique<ReplaySave>(clipFrames.Lend(), ClipWidth, clipFrames.Height());
   while (!save->Done()) co_await Engine::NextFrame();
+  clipFrames.Return(save->TakeFrames());
   std::string failure = save->Failure();
   std::string path;
   if (failure.empty() && !save->Bytes().empty()) {

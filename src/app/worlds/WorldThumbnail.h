@@ -20,8 +20,8 @@ class WorldThumbnail {
   Engine::Rect ThumbnailSource(float aspect) const;
   // The picture `width` wide and four fifths of that high, as PNG bytes.
   std::vector<std::uint8_t> RenderWorldThumbnail(int width) const;
-  // The grid and its bodies in `src` (0..1 of the grid, y up) drawn over the whole picture, on
-  // the toy field colour.
+  // The grid and its bodies in `src` (0..1 of the grid, y up) drawn over the picture, on the toy
+  // field colour; a box of another shape than the picture's is drawn centred in it, unstretched.
   void DrawCells(Engine::Image& picture, const Engine::Rect& src) const;
 
  private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
+#include "ui/UiPalette.h"
 
 namespace Kestrum2D {
 namespace {
@@ -213,6 +215,38 @@ TEST_F(CreationsTest, ThePictureFramesWhatWasBuilt) {
   EXPECT_NEAR(count, 30 * 20 * cellPx * cellPx, 30 * 20 * cellPx * cellPx * 0.15);
   EXPECT_NEAR(lowest, (by - src.y * H) * cellPx, cellPx + 1);
   EXPECT_GT(cellPx, 240.0f / W * 2);
+}
+
+TEST_F(CreationsTest, AWorldWiderThanThePictureIsNotStretched) {
+  SandWorld& world = *lumbra->Session().world;
+  const int W = world.Width(), H = world.Height();
+  ASSERT_GT(W, 1.25f * H);  // the wide grid of a landscape screen
+  world.Rect(0, 0, W, H, Element::Empty);
+  lumbra->ClearLife();
+  world.Rect(0, 0, W, 10, Element::Stone);
+  world.Rect(W / 2 - 20, 10, 40, 40, Element::Stone);
+  Frames(1);
+  ASSERT_TRUE(lumbra->SnapWorld());
+  const Engine::Image picture = Engine::Png::Decode(Engine::Files::ReadAllBytes(Store().ThumbPath(0)));
+  // The whole grid as a band across the middle, the field colour above and below it.
+  const Engine::Rgba8 field = UiPalette::toyWorldField.ToRgba8();
+  const int band = static_cast<int>(std::lround(240.0 * H / W));
+  EXPECT_EQ(picture.At(120, 0), field);
+  EXPECT_EQ(picture.At(120, picture.height - 1), field);
+  const int bottom = (picture.height - band) / 2;
+  EXPECT_NE(picture.At(120, bottom + 1), field);
+  // The square block stays square.
+  int left = picture.width, right = -1, top = -1;
+  const Engine::Rgba8 stone = picture.At(120, bottom + 1);
+  for (int x = 0; x < picture.width; ++x)
+    for (int y = bottom + static_cast<int>(12 * 240.0 / W); y < picture.height; ++y)
+      if (picture.At(x, y) == stone) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::max(top, y);
+      }
+  ASSERT_GE(right, left);
+  EXPECT_NEAR(right - left, top - bottom - 10 * 240.0 / W, 2.5);
 }
 
 TEST_F(CreationsTest, ADamagedSlotIsSkipped) {
