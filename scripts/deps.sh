@@ -5,7 +5,7 @@
 # Chromium for its tests, and npm.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev fonts-inter fonts-dejavu-core
-          nlohmann-json3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+          nlohmann-json3-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten clang-16 lld-16 llvm-16 libstb-dev chromium)
   command -v npm >/dev/null || packages+=(npm)

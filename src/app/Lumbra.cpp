@@ -14,6 +14,7 @@
 #include "engine/gui/GuiCanvas.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Font.h"
+#include "media/ShareBridge.h"
 #include "models/kit/BodyModels.h"
 #include "render/BodyOutlineShader.h"
 #include "render/Workers.h"
@@ -40,6 +41,9 @@ void Lumbra::Awake() {
   app.SetTargetFrameRate(60);
   app.GetInput().SetTouchesActAsMouse(true);
   RegisterHostMessages();
+  ShareBridge::SetClipboard = [](const std::string& text) {
+    if (Engine::App* running = Engine::App::Current()) running->GetBackend().SetClipboard(text);
+  };
 
   // A data folder named on the command line wins over the marker file.
   session_.root = (app.PersistentDataPathChosen() ? app.PersistentDataPath()

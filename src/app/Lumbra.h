@@ -16,6 +16,7 @@
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
 #include "app/overlays/OverlaysHost.h"
+#include "app/replays/ReplayClips.h"
 #include "app/scenes/Galleries.h"
 #include "app/services/AnalyticsGlue.h"
 #include "app/session/BodyOutlinePass.h"
@@ -70,6 +71,7 @@ namespace Kestrum2D {
 //   overlays_   Overlays       modal, notice, periodic table card, discovery toasts
 //   feel_       SoundAndFeel   audio, reaction feedback, shake, flash and hit stop
 //   myWorlds_   MyWorlds       the kept worlds, the snap and its picture
+//   replays_    ReplayClips    the replay recorder, its chip and the GIF save
 //   home_       HomeMenu       the title splash and the home menu
 //   gallery_    Galleries      the species gallery scene
 //   analytics_  AnalyticsGlue  the services start-up and analytics reports
@@ -87,7 +89,8 @@ class Lumbra : public Engine::Component,
                public ViewHost,
                public HomeHost,
                public GalleryHost,
-               public AnalyticsHost {
+               public AnalyticsHost,
+               public ReplayHost {
  public:
   static constexpr int LifeTokenOffset = 1000;
   static constexpr int SandboxBodyScale = 2;
@@ -237,6 +240,11 @@ class Lumbra : public Engine::Component,
   void MyWorldsButtonUI();
   void CreationsHomeUI(Engine::Gui& gui);
   void CreationsKeys();
+
+  // --- Replay clips ---
+  void StartClipRecorder() { replays_.StartClipRecorder(); }
+  bool OverReplayChip(Engine::Vec2 p) const override { return replays_.OverReplayChip(p.x, p.y); }
+  void ReplayChipUI() { replays_.ReplayChipUI(); }
 
   // --- Input and gestures ---
   Engine::Vec2 Gui(float x, float y) const;  // GUI point of a screen position
@@ -423,8 +431,8 @@ class Lumbra : public Engine::Component,
   // --- Services and analytics ---
   bool StoreGame() const;
   bool TutorialActive() const { return guides_.tutorialStep >= 0; }
-  bool CampaignActive() const;
-  bool PlaygroundActive() const;
+  bool CampaignActive() const override;
+  bool PlaygroundActive() const override;
   void InitServices();
   // Runs an analytics call; its errors never reach the game (each distinct one is logged once).
   void Track(const std::function<void()>& call);
@@ -480,6 +488,8 @@ class Lumbra : public Engine::Component,
   const SoundAndFeel& Feel() const { return feel_; }
   MyWorlds& Worlds() { return myWorlds_; }
   const MyWorlds& Worlds() const { return myWorlds_; }
+  ReplayClips& Replays() { return replays_; }
+  const ReplayClips& Replays() const { return replays_; }
   HomeMenu& Home() { return home_; }
   const HomeMenu& Home() const { return home_; }
   Galleries& Gallery() { return gallery_; }
@@ -502,6 +512,7 @@ class Lumbra : public Engine::Component,
   SoundAndFeel feel_{clock_, session_};
   MyWorlds myWorlds_{clock_, session_, overlays_, feel_, home_, studio_.ui, *this};
   HomeMenu home_{clock_, *this, studio_, stage_, feel_};
+  ReplayClips replays_{clock_, *this, session_, stage_, home_, feel_, overlays_, studio_.ui, *this};
   Galleries gallery_{clock_, *this, {session_, stage_, studio_, home_}};
   AnalyticsGlue analytics_{clock_, *this, {session_, stage_, studio_, home_, guides_, feel_, profile_}};
   Guides guides_;

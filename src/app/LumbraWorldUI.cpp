@@ -6,9 +6,10 @@ namespace Kestrum2D {
 
 // The world and the layers over it, in the order they draw: the switches' touch areas, the
 // world with its cursor and frame, the juice, the interface, the gallery's and the snap's
-// controls.
+// controls and the replay chip. The replay recorder starts with the first view of the world.
 void Lumbra::WorldUI() {
   Engine::Gui* gui = Engine::Gui::Current();
+  if (!home_.menu) StartClipRecorder();
   // The switches' touch areas take their taps on every event.
   if (gui != nullptr && !home_.menu) CircuitUI(*gui);
   if (gui != nullptr && gui->IsRepaint()) {
@@ -26,6 +27,7 @@ void Lumbra::WorldUI() {
   if (gui != nullptr) InterfaceUI(*gui);
   if (gui != nullptr) GalleryNavigation();
   if (gui != nullptr) SnapChipUI();
+  if (gui != nullptr) ReplayChipUI();
   if (gui != nullptr && gui->IsRepaint()) SnapFlashUI();
 }
 

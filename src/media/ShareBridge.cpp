@@ -1,12 +1,22 @@
 #include "media/ShareBridge.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
 namespace Kestrum2D {
 
+std::string ShareBridge::ClipboardText(const std::string& text, const std::string& filePath) {
+  std::error_code error;
+  if (filePath.empty() || !std::filesystem::is_regular_file(filePath, error)) return text;
+  const std::string path = std::filesystem::absolute(filePath, error).string();
+  return text.empty() ? path : text + "\n" + path;
+}
+
 std::string ShareBridge::Share(const std::string& text, const std::string& filePath, const std::string& mime) {
+  const std::string copied = ClipboardText(text, filePath);
   try {
     if (!PlatformSheet) throw std::runtime_error("No share sheet on this platform");
     return PlatformSheet(text, filePath, mime);
@@ -16,7 +26,7 @@ std::string ShareBridge::Share(const std::string& text, const std::string& fileP
     Engine::Log::Warning("Share fell back to the clipboard: unknown error");
   }
   try {
-    if (SetClipboard) SetClipboard(text);
+    if (SetClipboard) SetClipboard(copied);
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("Clipboard unavailable: ") + e.what());
   }

@@ -6,7 +6,8 @@
 namespace Kestrum2D {
 
 // The one way the game shares: a text, optionally with a picture file. The platform's share
-// sheet gets it; when there is none (desktop) or it fails, the text goes to the clipboard.
+// sheet gets it; when there is none (desktop) or it fails, the text goes to the clipboard, with
+// the picture's full path on a line of its own when the picture exists.
 class ShareBridge {
  public:
   // The platform's share sheet: returns the message for the player, throws when it cannot share.
@@ -19,6 +20,8 @@ class ShareBridge {
 
   // A short message for the notice line, empty when there is nothing to say. Never throws.
   static std::string Share(const std::string& text, const std::string& filePath, const std::string& mime);
+  // What the clipboard gets in place of a share.
+  static std::string ClipboardText(const std::string& text, const std::string& filePath);
 };
 
 }  // namespace Kestrum2D

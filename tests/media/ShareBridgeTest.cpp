@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -45,6 +49,18 @@ TEST_F(ShareBridgeTest, TheSheetAnswersOrFallsBack) {
   // A clipboard that fails does not escape either.
   ShareBridge::SetClipboard = [](const std::string&) { throw std::runtime_error("busy"); };
   EXPECT_EQ(ShareBridge::Share("Hi", "bad", ""), "Copied to the clipboard");
+}
+
+TEST_F(ShareBridgeTest, OnDesktopThePictureIsNamedOnTheClipboard) {
+  const std::filesystem::path picture =
+      std::filesystem::temp_directory_path() / ("quillory-share-" + std::to_string(::getpid()) + ".gif");
+  std::ofstream(picture) << "GIF89a";
+  EXPECT_EQ(ShareBridge::Share("Made here", picture.string(), "image/gif"), "Copied to the clipboard");
+  EXPECT_EQ(clipboard, "Made here\n" + std::filesystem::absolute(picture).string());
+  EXPECT_EQ(ShareBridge::ClipboardText("", picture.string()), std::filesystem::absolute(picture).string());
+  std::filesystem::remove(picture);
+  // A picture that is not there is not named.
+  EXPECT_EQ(ShareBridge::ClipboardText("Made here", picture.string()), "Made here");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ bool StageView::CanvasPointerAllowed(Vec2 p) const {
   s.field = worldView.field;
   s.drawerTop = worldView.DrawerTop();
   // The snap chip belongs to the experiments strip's hit area.
-  return studio.gate.Allows(p, s, studio.ui.layout) && !host_.OverSnapChip(p);
+  return studio.gate.Allows(p, s, studio.ui.layout) && !host_.OverSnapChip(p) && !host_.OverReplayChip(p);
 }
 
 void StageView::ZoomViewAt(float factor, Vec2 anchor) {

@@ -26,6 +26,7 @@ class ViewHost {
   virtual void UiFrameState() = 0;
   virtual bool SearchFocused() const = 0;
   virtual bool OverSnapChip(Engine::Vec2 p) const = 0;
+  virtual bool OverReplayChip(Engine::Vec2 p) const = 0;
   virtual void CancelCanvasGesture() = 0;
   virtual Engine::Vec2 WorldShake() const = 0;
   virtual bool KitOverlayOpen() const = 0;

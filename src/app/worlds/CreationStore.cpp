@@ -9,6 +9,7 @@
 #include "app/session/SaveWriter.h"
 #include "engine/core/DateTime.h"
 #include "engine/storage/Files.h"
+#include "media/PictureFile.h"
 
 namespace Kestrum2D {
 
@@ -105,11 +106,7 @@ int CreationStore::Keep(CreationIndex& index, const std::string& worldJson, cons
   const int slot = std::clamp(index.next, 0, CreationIndex::Slots - 1);
   Files::CreateDirectories(Files::Path(folder_));
   SaveStore::Write(WorldPath(slot), worldJson, SaveWriter::WorldReadable);
-  const Files::Path picture(ThumbPath(slot));
-  const Files::Path tmp(ThumbPath(slot) + ".tmp");
-  Files::WriteAllBytes(tmp, png);
-  if (Files::Exists(picture)) Files::Delete(picture);
-  Files::Move(tmp, picture, true);
+  WritePictureFile(ThumbPath(slot), png);
   index.next = slot;
   index.Keep(today);
   SaveStore::Write(IndexPath(), index.ToJson());

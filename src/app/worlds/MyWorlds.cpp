@@ -181,7 +181,6 @@ std::string MyWorlds::CreationLabel(int index) const {
 }
 
 void MyWorlds::ShareCreation(int slot) {
-  ShareBridge::SetClipboard = [this](const std::string& text) { clock_.App().GetBackend().SetClipboard(text); };
   const std::string message = ShareBridge::Share(ShareText, CreationThumb(slot), "image/png");
   if (!message.empty()) overlays_.Note(message);
 }

@@ -53,23 +53,42 @@ Rect WorldThumbnail::ThumbnailSource(float aspect) const {
 }
 
 std::vector<std::uint8_t> WorldThumbnail::RenderWorldThumbnail(int width) const {
-  SandWorld& world = *session_.world;
   const int height = static_cast<int>(Engine::RoundHalfEven(static_cast<float>(width) * 0.8f));
-  const Rect src = ThumbnailSource(static_cast<float>(width) / static_cast<float>(height));
-  Engine::Image picture(width, height, UiPalette::toyWorldField.ToRgba8());
-  const float W = static_cast<float>(world.Width()), H = static_cast<float>(world.Height());
-  const float x0 = src.x * W, y0 = src.y * H, x1 = src.xMax() * W, y1 = src.yMax() * H;
-  if (session_.view) {
-    session_.view->Draw(world, session_.paused, 0);
-    session_.view->RenderView(picture, 0, 0, width, height, x0, y0, x1, y1);
-  }
-  std::vector<PixelPainter::Box> used;
-  if (auto shown = session_.OutlinedBodies(&used))
-    DrawBodyTexture(picture, *shown, 0, 0, width, height, x0, y0, x1, y1, world.Width(), world.Height(), &used);
+  Engine::Image picture(width, height);
+  DrawCells(picture, ThumbnailSource(static_cast<float>(width) / static_cast<float>(height)));
   Engine::Texture2D rgb(width, height, Engine::TextureFormat::RGB24);
   for (Engine::Rgba8& p : picture.pixels) p.a = 255;
   rgb.SetPixels(picture.pixels);
   return rgb.EncodeToPng();
+}
+
+void WorldThumbnail::DrawCells(Engine::Image& picture, const Rect& src) const {
+  SandWorld& world = *session_.world;
+  std::fill(picture.pixels.begin(), picture.pixels.end(), UiPalette::toyWorldField.ToRgba8());
+  const float W = static_cast<float>(world.Width()), H = static_cast<float>(world.Height());
+  const float x0 = src.x * W, y0 = src.y * H, x1 = src.xMax() * W, y1 = src.yMax() * H;
+  // Cells keep their shape: a box the grid cannot widen or heighten to the picture's shape is
+  // drawn centred, with the field colour on either side.
+  int x = 0, y = 0, w = picture.width, h = picture.height;
+  if (x1 > x0 && y1 > y0) {
+    const float shape = (x1 - x0) / (y1 - y0);
+    const int fitH = static_cast<int>(Engine::RoundHalfEven(static_cast<float>(w) / shape));
+    const int fitW = static_cast<int>(Engine::RoundHalfEven(static_cast<float>(h) * shape));
+    if (fitH < h - 1) {
+      y = (h - std::max(1, fitH)) / 2;
+      h = std::max(1, fitH);
+    } else if (fitW < w - 1) {
+      x = (w - std::max(1, fitW)) / 2;
+      w = std::max(1, fitW);
+    }
+  }
+  if (session_.view) {
+    session_.view->Draw(world, session_.paused, 0);
+    session_.view->RenderView(picture, x, y, w, h, x0, y0, x1, y1);
+  }
+  std::vector<PixelPainter::Box> used;
+  if (auto shown = session_.OutlinedBodies(&used))
+    DrawBodyTexture(picture, *shown, x, y, w, h, x0, y0, x1, y1, world.Width(), world.Height(), &used);
 }
 
 }  // namespace Kestrum2D

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Image.h"
 #include "engine/core/Rect.h"
 
 namespace Kestrum2D {
@@ -19,6 +20,9 @@ class WorldThumbnail {
   Engine::Rect ThumbnailSource(float aspect) const;
   // The picture `width` wide and four fifths of that high, as PNG bytes.
   std::vector<std::uint8_t> RenderWorldThumbnail(int width) const;
+  // The grid and its bodies in `src` (0..1 of the grid, y up) drawn over the picture, on the toy
+  // field colour; a box of another shape than the picture's is drawn centred in it, unstretched.
+  void DrawCells(Engine::Image& picture, const Engine::Rect& src) const;
 
  private:
   const WorldSession& session_;

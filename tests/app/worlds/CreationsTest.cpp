@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AppFixture.h"
@@ -8,6 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Png.h"
+#include "ui/UiPalette.h"
 
 namespace Kestrum2D {
 namespace {
@@ -151,7 +155,7 @@ TEST_F(CreationsTest, EmptyPageAndShare) {
   Click(Vec2(t.x + t.width - 40 + 16, t.y + 10 + 16));
   EXPECT_TRUE(lumbra->Home().menu);
   EXPECT_EQ(lumbra->Session().scene, scene);
-  EXPECT_EQ(backend->GetClipboard(), "Made in Zentrel #ZentrelLab");
+  EXPECT_EQ(backend->GetClipboard(), "Made in Zentrel #ZentrelLab\n" + fs::absolute(Store().ThumbPath(lumbra->Worlds().creations->order.front())).string());
   EXPECT_EQ(lumbra->Overlay().notice, "Copied to the clipboard");
   // The home button goes back to the first page.
   const UiLayout& l = lumbra->Studio().ui.layout;
@@ -177,6 +181,98 @@ TEST_F(CreationsTest, ThumbnailShowsTheContent) {
   EXPECT_FLOAT_EQ(r.y, 0);
   EXPECT_FLOAT_EQ(r.width, 0.4f);
   EXPECT_FLOAT_EQ(r.height * lumbra->Session().world->Height(), 0.4f * W / 1.25f);
+}
+
+TEST_F(CreationsTest, ThePictureFramesWhatWasBuilt) {
+  SandWorld& world = *lumbra->Session().world;
+  const int W = world.Width(), H = world.Height();
+  world.Rect(0, 0, W, H, Element::Empty);
+  lumbra->ClearLife();
+  // A block of stone in the middle, well off the ground.
+  const int bx = W / 2 - 15, by = H / 3;
+  world.Rect(bx, by, 30, 20, Element::Stone);
+  Frames(1);
+  ASSERT_TRUE(lumbra->SnapWorld());
+  const Engine::Image picture = Engine::Png::Decode(Engine::Files::ReadAllBytes(Store().ThumbPath(0)));
+  ASSERT_EQ(picture.width, 240);
+  // The pixels unlike the sky at the left edge of their row are the stone: centred across, as high
+  // above the bottom edge as the source box says, and far larger than in a picture of the whole
+  // world.
+  double sumX = 0;
+  int count = 0, lowest = picture.height;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const Engine::Rgba8 p = picture.At(x, y), sky = picture.At(0, y);
+      if (std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) < 40) continue;
+      sumX += x;
+      ++count;
+      lowest = std::min(lowest, y);
+    }
+  const Rect src = lumbra->ThumbnailSource(1.25f);
+  const float cellPx = 240 / (src.width * W);
+  ASSERT_GT(count, 0);
+  EXPECT_NEAR(sumX / count, 120, 4);
+  EXPECT_NEAR(count, 30 * 20 * cellPx * cellPx, 30 * 20 * cellPx * cellPx * 0.15);
+  EXPECT_NEAR(lowest, (by - src.y * H) * cellPx, cellPx + 1);
+  EXPECT_GT(cellPx, 240.0f / W * 2);
+}
+
+TEST_F(CreationsTest, AWorldWiderThanThePictureIsNotStretched) {
+  SandWorld& world = *lumbra->Session().world;
+  const int W = world.Width(), H = world.Height();
+  ASSERT_GT(W, 1.25f * H);  // the wide grid of a landscape screen
+  world.Rect(0, 0, W, H, Element::Empty);
+  lumbra->ClearLife();
+  world.Rect(0, 0, W, 10, Element::Stone);
+  world.Rect(W / 2 - 20, 10, 40, 40, Element::Stone);
+  Frames(1);
+  ASSERT_TRUE(lumbra->SnapWorld());
+  const Engine::Image picture = Engine::Png::Decode(Engine::Files::ReadAllBytes(Store().ThumbPath(0)));
+  // The whole grid as a band across the middle, the field colour above and below it.
+  const Engine::Rgba8 field = UiPalette::toyWorldField.ToRgba8();
+  const int band = static_cast<int>(std::lround(240.0 * H / W));
+  EXPECT_EQ(picture.At(120, 0), field);
+  EXPECT_EQ(picture.At(120, picture.height - 1), field);
+  const int bottom = (picture.height - band) / 2;
+  EXPECT_NE(picture.At(120, bottom + 1), field);
+  // The square block stays square.
+  int left = picture.width, right = -1, top = -1;
+  const Engine::Rgba8 stone = picture.At(120, bottom + 1);
+  for (int x = 0; x < picture.width; ++x)
+    for (int y = bottom + static_cast<int>(12 * 240.0 / W); y < picture.height; ++y)
+      if (picture.At(x, y) == stone) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::max(top, y);
+      }
+  ASSERT_GE(right, left);
+  EXPECT_NEAR(right - left, top - bottom - 10 * 240.0 / W, 2.5);
+}
+
+TEST_F(CreationsTest, ADamagedSlotIsSkipped) {
+  SnapScene(ScenePresets::BlankSandbox, 3);
+  SnapScene(ScenePresets::BlankSandbox, 4);
+  // Slot 0's picture is damaged: its tile is empty, told once; slot 1 still shows.
+  Put(Store().ThumbPath(0), "not a png");
+  lumbra->Worlds().creationThumbs.clear();
+  const int warnings = log.Count(Engine::LogLevel::Warning);
+  EXPECT_EQ(lumbra->CreationTexture(0), nullptr);
+  EXPECT_EQ(lumbra->CreationTexture(0), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), warnings + 1) << Lines();
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Thumbnail unreadable: ")) << Lines();
+  EXPECT_NE(lumbra->CreationTexture(1), nullptr);
+  // Slot 0's world is damaged too, and its backup: opening it changes nothing, the other opens.
+  Put(Store().WorldPath(0), "{\"version\":3,");
+  Put(Store().WorldPath(0) + ".bak", "garbage");
+  lumbra->OpenCreations();
+  ASSERT_EQ(lumbra->CreationCount(), 2);
+  const long before = Sand();
+  EXPECT_FALSE(lumbra->LoadCreation(1));  // the older one, slot 0
+  EXPECT_EQ(Sand(), before);
+  EXPECT_TRUE(lumbra->LoadCreation(0));
+  // The next snap takes the ring's next slot and the page stays whole.
+  SnapScene(ScenePresets::BlankSandbox, 5);
+  EXPECT_EQ(lumbra->Worlds().creations->order.front(), 2);
 }
 
 }  // namespace
