@@ -1,10 +1,27 @@
 #include "media/GifEncoder.h"
 
-#include <gif_lib.h>
-
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#ifdef QUILLORY_NO_GIFLIB
+
+namespace Kestrum2D {
+
+// Builds without giflib (the browser edition) write no GIF: a save reports it and keeps nothing.
+GifEncoder::Palette GifEncoder::BuildPalette(const std::vector<Frame>&, int, int) {
+  throw std::runtime_error("GIF replays are not available in this edition");
+}
+
+std::vector<std::uint8_t> GifEncoder::Encode(const std::vector<Frame>&, int, int, int) {
+  throw std::runtime_error("GIF replays are not available in this edition");
+}
+
+}  // namespace Kestrum2D
+
+#else
+
+#include <gif_lib.h>
 
 namespace Kestrum2D {
 
@@ -179,3 +196,5 @@ std::vector<std::uint8_t> GifEncoder::Encode(const std::vector<Frame>& frames, i
 }
 
 }  // namespace Kestrum2D
+
+#endif
