@@ -77,7 +77,8 @@ void Lumbra::Awake() {
 
   session_.LoadProgress();
   if (!app.HasArgument("-vq-no-splash")) BeginSplash();
-  Log::Info("MOBILE_ROOT " + session_.root);
+  // Where the records live, for whoever develops the game; players never see it.
+  if (app.IsDevelopmentBuild()) Log::Info("MOBILE_ROOT " + session_.root);
 }
 
 void Lumbra::LoadRecords() {

@@ -151,7 +151,7 @@ TEST_F(CreationsTest, EmptyPageAndShare) {
   Click(Vec2(t.x + t.width - 40 + 16, t.y + 10 + 16));
   EXPECT_TRUE(lumbra->Home().menu);
   EXPECT_EQ(lumbra->Session().scene, scene);
-  EXPECT_EQ(backend->GetClipboard(), "Made in Zentrel #ZentrelLab");
+  EXPECT_EQ(backend->GetClipboard(), "Made in Quillory #Quillory");
   EXPECT_EQ(lumbra->Overlay().notice, "Copied to the clipboard");
   // The home button goes back to the first page.
   const UiLayout& l = lumbra->Studio().ui.layout;
