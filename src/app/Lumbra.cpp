@@ -42,7 +42,8 @@ void Lumbra::Awake() {
   app.GetInput().SetTouchesActAsMouse(true);
   RegisterHostMessages();
   ShareBridge::SetClipboard = [](const std::string& text) {
-    if (Engine::App* running = Engine::App::Current()) running->GetBackend().SetClipboard(text);
+    Engine::App* running = Engine::App::Current();
+    return running != nullptr && running->GetBackend().SetClipboard(text);
   };
 
   // A data folder named on the command line wins over the marker file.
@@ -81,7 +82,8 @@ void Lumbra::Awake() {
 
   session_.LoadProgress();
   if (!app.HasArgument("-vq-no-splash")) BeginSplash();
-  Log::Info("MOBILE_ROOT " + session_.root);
+  // Where the records live, for whoever develops the game; players never see it.
+  if (app.IsDevelopmentBuild()) Log::Info("MOBILE_ROOT " + session_.root);
 }
 
 void Lumbra::LoadRecords() {

@@ -35,7 +35,7 @@ void Lumbra::PlayChallengeFailure() { feel_.PlayChallengeFailure(); }
 
 void Lumbra::PlayReactionFeedback() { feel_.PlayReactionFeedback(home_.menu); }
 
-void Lumbra::PollJuice() { feel_.PollJuice(); }
+void Lumbra::PollJuice() { feel_.PollJuice(profile_); }
 
 void Lumbra::TickImpactAudio() { feel_.TickImpactAudio(home_.menu, stage_.worldView); }
 
@@ -47,6 +47,7 @@ void Lumbra::TickToyboxAudio() {
   scene.token = SelectedToken();
   scene.modal = !overlays_.modal.empty();
   scene.paintMaterial = studio_.stroke && !stage_.viewMode && studio_.selectedLife < 0 ? studio_.selected : 0;
+  scene.tap = studio_.ui.ConsumeTap();
   feel_.TickToyboxAudio(scene, stage_.worldView);
 }
 

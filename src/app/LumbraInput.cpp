@@ -5,6 +5,7 @@
 #include "app/view/Gestures.h"
 #include "app/Lumbra.h"
 #include "app/scenes/ScenePresets.h"
+#include "app/studio/Brush.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/App.h"
 #include "engine/gui/GuiDriver.h"
@@ -266,8 +267,8 @@ void Lumbra::ToolKeys() {
     studio_.keyboard = !studio_.keyboard;
     studio_.previous = false;
   }
-  if (pressed(Key::LeftBracket)) studio_.brush = std::max(1, studio_.brush - 1);
-  if (pressed(Key::RightBracket)) studio_.brush = std::min(24, studio_.brush + 1);
+  if (pressed(Key::LeftBracket)) studio_.brush = std::max(Brush::MinRadius, studio_.brush - 1);
+  if (pressed(Key::RightBracket)) studio_.brush = std::min(Brush::MaxRadius, studio_.brush + 1);
   static constexpr std::pair<Key, Element> devices[] = {{Key::E, Element::Spark},   {Key::X, Element::Explosive},
                                                         {Key::O, Element::Firework}, {Key::P, Element::Battery},
                                                         {Key::I, Element::Lamp},    {Key::U, Element::Switch}};

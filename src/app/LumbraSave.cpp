@@ -5,6 +5,7 @@
 #include "app/Lumbra.h"
 #include "app/scenes/SpeciesGallery.h"
 #include "app/session/SaveStore.h"
+#include "app/studio/Brush.h"
 #include "engine/core/Log.h"
 
 namespace Kestrum2D {
@@ -31,7 +32,7 @@ void Lumbra::CommitRestore(WorldSession::PreparedWorld prepared) {
   RebaseSounds();  // a restore plays no old reactions, blasts or roars
 
   session_.scene = s.scene;
-  studio_.brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, 24);
+  studio_.brush = s.brushRadius <= 0 ? 4 : std::min(s.brushRadius, Brush::MaxRadius);
   session_.playback = s.playback > 0 ? std::clamp(s.playback, 0.1f, 4.0f) : 1.0f;  // NaN fails "> 0"
   session_.power = s.power;
   session_.progress |= s.progress;

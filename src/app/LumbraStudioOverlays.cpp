@@ -7,8 +7,9 @@ namespace Kestrum2D {
 using Engine::Rect;
 using Engine::TextAnchor;
 
-// The interface of one GUI event: the world screen's drawer, overlays and toasts, or the home
-// stand-in, then the modal sheet over everything.
+// The interface of one GUI event: the world screen's drawer, gallery arrows, snap and replay chips
+// and notice, then the periodic card and toasts, or the home stand-in; then the modal sheet over
+// everything.
 void Lumbra::StudioUI(Engine::Gui& gui) {
   const bool modalOpen = !overlays_.modal.empty();
   const bool was = gui.enabled;
@@ -18,8 +19,13 @@ void Lumbra::StudioUI(Engine::Gui& gui) {
     HomeStandIn(gui);
     MyWorldsButtonUI();
   } else {
+    // The periodic card and the modal sheet block and cover the whole world interface.
     gui.enabled = was && !modalOpen && !studio_.periodicOpen;
     DrawerUI();
+    GalleryNavigation();
+    SnapChipUI();
+    ReplayChipUI();
+    overlays_.NoticeUI();
     gui.enabled = was && !modalOpen;
     PeriodicTableUI();
     gui.enabled = was;

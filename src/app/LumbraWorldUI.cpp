@@ -5,8 +5,9 @@
 namespace Kestrum2D {
 
 // The world and the layers over it, in the order they draw: the switches' touch areas, the
-// world with its cursor and frame, the juice, the interface, the gallery's and the snap's
-// controls and the replay chip. The replay recorder starts with the first view of the world.
+// world with its cursor and frame, the juice, the snap's flash, the interface (with the gallery's
+// and the snap's controls and the replay chip). The replay recorder starts with the first view of
+// the world.
 void Lumbra::WorldUI() {
   Engine::Gui* gui = Engine::Gui::Current();
   if (!home_.menu) StartClipRecorder();
@@ -24,11 +25,8 @@ void Lumbra::WorldUI() {
     DrawWorld(GetApp().Framebuffer());
   }
   // The interface takes its taps on every event and draws in the repaint.
-  if (gui != nullptr) InterfaceUI(*gui);
-  if (gui != nullptr) GalleryNavigation();
-  if (gui != nullptr) SnapChipUI();
-  if (gui != nullptr) ReplayChipUI();
   if (gui != nullptr && gui->IsRepaint()) SnapFlashUI();
+  if (gui != nullptr) InterfaceUI(*gui);
 }
 
 void Lumbra::InterfaceUI(Engine::Gui& gui) { StudioUI(gui); }

@@ -26,11 +26,12 @@ std::string ShareBridge::Share(const std::string& text, const std::string& fileP
     Engine::Log::Warning("Share fell back to the clipboard: unknown error");
   }
   try {
-    if (SetClipboard) SetClipboard(copied);
+    if (SetClipboard && SetClipboard(copied)) return Copied;
+    Engine::Log::Warning("Clipboard unavailable");
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("Clipboard unavailable: ") + e.what());
   }
-  return "Copied to the clipboard";
+  return NotCopied;
 }
 
 }  // namespace Kestrum2D

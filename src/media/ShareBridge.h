@@ -12,11 +12,15 @@ class ShareBridge {
  public:
   // The platform's share sheet: returns the message for the player, throws when it cannot share.
   using Sheet = std::function<std::string(const std::string& text, const std::string& filePath, const std::string& mime)>;
-  using Clipboard = std::function<void(const std::string& text)>;
+  // True when the text is on the clipboard.
+  using Clipboard = std::function<bool(const std::string& text)>;
 
   // None on desktop and in the browser.
   static inline Sheet PlatformSheet;
   static inline Clipboard SetClipboard;
+
+  static constexpr const char* Copied = "Copied to the clipboard";
+  static constexpr const char* NotCopied = "Could not share or copy this";
 
   // A short message for the notice line, empty when there is nothing to say. Never throws.
   static std::string Share(const std::string& text, const std::string& filePath, const std::string& mime);

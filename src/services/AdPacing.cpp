@@ -1,6 +1,7 @@
 #include "services/AdPacing.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "services/ServicesPrefs.h"
 
@@ -8,6 +9,10 @@ namespace Morrowick::GameServices {
 
 namespace {
 constexpr double TicksPerSecond = 10'000'000.0;
+// Counters stop at their maximum: a stored record may already hold it.
+void CountUp(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
 bool WaitedLongEnough(int64_t lastTicks, int64_t nowTicks, float seconds) {
   return lastTicks < 1 || static_cast<double>(nowTicks - lastTicks) / TicksPerSecond >= seconds;
 }
@@ -31,7 +36,7 @@ void AdPacing::RewardedShown(int64_t utcNowTicks, const Engine::DateTime& localN
     rewardedDay = day;
     rewardedOnDay = 1;
   } else {
-    ++rewardedOnDay;
+    CountUp(rewardedOnDay);
   }
   Save();
 }
@@ -43,13 +48,13 @@ void AdPacing::InterstitialShown(int64_t utcNowTicks) {
 }
 
 void AdPacing::RunFinished() {
-  ++runs;
-  ++runsSinceInterstitial;
+  CountUp(runs);
+  CountUp(runsSinceInterstitial);
   Save();
 }
 
 void AdPacing::SessionStarted() {
-  ++sessions;
+  CountUp(sessions);
   Save();
 }
 

@@ -190,9 +190,11 @@ void AdsService::RunShow(bool rewarded, const std::string& placement, Answer onR
     answer(AdResult::Failed);
   }
   if (*answered || !ServicesRunner::Instance()) return;
-  ServicesRunner::Delay(ShowTimeoutSeconds, [answered, answer, name] {
-    if (*answered) return;
+  ServicesRunner::Delay(ShowTimeoutSeconds, [this, life, answered, answer, name] {
+    if (*answered || life.expired()) return;
     ServicesLog::Warn("Ads provider " + name + " did not finish an ad in time; it counts as failed.");
+    // The ad must not stay on screen: an answer from it now would be ignored.
+    if (auto* cancel = dynamic_cast<IAdsShowCancel*>(m_Provider.get())) cancel->CancelShow();
     answer(AdResult::Failed);
   });
 }

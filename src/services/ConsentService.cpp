@@ -52,8 +52,16 @@ bool ConsentService::AdsAskedHere() const { return AdsInUse() && !UsesAdsSdkCons
 
 bool ConsentService::NeedsConsentAnswer() const {
   if (!m_Config || !m_ConsentRequired || IsChild() || !(AdsAskedHere() || AnalyticsInUse())) return false;
-  return m_Stored.version != m_Config->consent.policyVersion ||
-         m_Stored.analytics == static_cast<int32_t>(ConsentValue::Unknown);
+  return !StoredAnswerCounts();
+}
+
+bool ConsentService::StoredAnswerCounts() const {
+  auto chosen = [](int32_t v) {
+    return v == static_cast<int32_t>(ConsentValue::Granted) || v == static_cast<int32_t>(ConsentValue::Denied);
+  };
+  const int32_t ads = m_Stored.personalisedAds;
+  return m_Config && m_Stored.version == m_Config->consent.policyVersion && chosen(m_Stored.analytics) &&
+         (ads == static_cast<int32_t>(ConsentValue::Unknown) || chosen(ads));
 }
 
 bool ConsentService::PrivacyOptionsAvailable() const {
@@ -69,8 +77,7 @@ void ConsentService::Recompute(bool notify) {
       next.Analytics = m_Config->analytics.allowWhenChildDirected ? ConsentValue::Granted : ConsentValue::Denied;
       next.PersonalisedAds = ConsentValue::Denied;
       next.ChildDirected = true;
-    } else if (m_Stored.version != m_Config->consent.policyVersion ||
-               m_Stored.analytics == static_cast<int32_t>(ConsentValue::Unknown)) {
+    } else if (!StoredAnswerCounts()) {
       ConsentValue v = m_ConsentRequired ? ConsentValue::Unknown : ConsentValue::Granted;
       next.Analytics = next.PersonalisedAds = v;
     } else {

@@ -89,6 +89,8 @@ class ConsentService {
   std::function<void(AgeReply)> AgePresenter;
 
  private:
+  // The stored answer is for this policy version and holds values a choice can have.
+  bool StoredAnswerCounts() const;
   void Recompute(bool notify);
   void TrackingStep();
   void Finish();

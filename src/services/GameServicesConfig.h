@@ -136,8 +136,11 @@ struct GameServicesConfig {
 
   // The resource parsed; none when it is missing. Invalid JSON throws Engine::JsonError.
   static std::optional<GameServicesConfig> Load();
-  // Throws Engine::JsonError for text that is not JSON or does not fit the record.
+  // Throws Engine::JsonError for text that is not JSON. A key whose value does not fit keeps its
+  // default, and durations and counts are bounded (Bound); both are logged.
   static GameServicesConfig FromJson(std::string_view text);
+  // Brings every duration and count into a range the game can live with.
+  void Bound();
   std::string ToJson() const;
 
   ServicesMode Mode() const;

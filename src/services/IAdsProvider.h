@@ -32,6 +32,13 @@ class IAdsProvider {
   virtual void OpenTestTools() = 0;
 };
 
+// Back ends that can take down an ad still on screen, unanswered (the service gave up on it).
+class IAdsShowCancel {
+ public:
+  virtual ~IAdsShowCancel() = default;
+  virtual void CancelShow() = 0;
+};
+
 // Back ends with a privacy-options form of their own.
 class IAdsPrivacyOptions {
  public:

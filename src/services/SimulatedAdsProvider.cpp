@@ -1,5 +1,7 @@
 #include "services/SimulatedAdsProvider.h"
 
+#include <utility>
+
 #include "services/DeviceRegion.h"
 #include "services/ServicesLog.h"
 #include "services/TestOverlay.h"
@@ -33,7 +35,7 @@ void SimulatedAdsProvider::ShowRewarded(const std::string& placement, std::funct
   auto finish = [done](AdResult result) {
     if (done) done(result);
   };
-  TestOverlay::Show(
+  m_Close = TestOverlay::Show(
       "Test rewarded ad",
       "Placement \"" + placement + "\". A real ad would play here; watching it to the end earns the reward.", 0,
       "Watch to the end (reward)", "Close early (no reward)",
@@ -46,11 +48,15 @@ void SimulatedAdsProvider::ShowRewarded(const std::string& placement, std::funct
 }
 
 void SimulatedAdsProvider::ShowInterstitial(const std::string& placement, std::function<void(AdResult)> done) {
-  TestOverlay::Show("Test interstitial ad", "Placement \"" + placement + "\". Closes by itself in 2 seconds.", 2,
+  m_Close = TestOverlay::Show("Test interstitial ad", "Placement \"" + placement + "\". Closes by itself in 2 seconds.", 2,
                     "Close ad", "", [impression = m_Impression, placement, done](bool) {
                       Report(*impression, "interstitial", placement);
                       if (done) done(AdResult::Completed);
                     });
+}
+
+void SimulatedAdsProvider::CancelShow() {
+  if (std::function<void()> close = std::exchange(m_Close, nullptr)) close();
 }
 
 void SimulatedAdsProvider::OpenTestTools() {

@@ -8,7 +8,7 @@ namespace Morrowick::GameServices {
 
 // The test-mode ads back end: every ad is a test overlay that offers its outcomes as buttons,
 // and an ad that ran reports a fake paid impression. Ready as soon as it is started.
-class SimulatedAdsProvider : public IAdsProvider {
+class SimulatedAdsProvider : public IAdsProvider, public IAdsShowCancel {
  public:
   static constexpr const char* Network = "Simulated";
 
@@ -26,6 +26,8 @@ class SimulatedAdsProvider : public IAdsProvider {
   void ShowRewarded(const std::string& placement, std::function<void(AdResult)> done) override;
   void ShowInterstitial(const std::string& placement, std::function<void(AdResult)> done) override;
   void OpenTestTools() override;
+  // Closes the card of the ad on screen; its `done` is not called.
+  void CancelShow() override;
 
   static AdImpression Fake(const std::string& format, const std::string& placement);
 
@@ -37,6 +39,7 @@ class SimulatedAdsProvider : public IAdsProvider {
   std::shared_ptr<ImpressionEvent> m_Impression = std::make_shared<ImpressionEvent>();
   ServicesEvent<> m_Availability;
   bool m_Ready = false;
+  std::function<void()> m_Close;  // closes the card on screen
 };
 
 }  // namespace Morrowick::GameServices

@@ -45,7 +45,7 @@ void Answer(const std::shared_ptr<OpenCard>& card, std::optional<bool> value) {
 
 int TestOverlay::OpenCount() { return Open(); }
 
-void TestOverlay::Show(const std::string& title, const std::string& detail, float autoCompleteSeconds,
+std::function<void()> TestOverlay::Show(const std::string& title, const std::string& detail, float autoCompleteSeconds,
                        const std::string& confirmLabel, const std::string& cancelLabel, std::function<void(bool)> done,
                        const std::string& failLabel, std::function<void()> failed) {
   App* app = App::Current();
@@ -53,7 +53,7 @@ void TestOverlay::Show(const std::string& title, const std::string& detail, floa
   if (!AutoAnswer && app && !app->IsBatchMode()) root = ServicesUi::CreateRoot(RootName, SortingOrder);
   if (!root) {
     if (done) done(AutoAnswer.value_or(true));
-    return;
+    return [] {};
   }
   auto card = std::make_shared<OpenCard>();
   card->root = root;
@@ -76,6 +76,15 @@ void TestOverlay::Show(const std::string& title, const std::string& detail, floa
   if (!cancelLabel.empty()) ServicesUi::Button(panel, cancelLabel, false, [card] { Answer(card, false); }, 128);
   if (!failLabel.empty()) ServicesUi::Button(panel, failLabel, false, [card] { Answer(card, std::nullopt); }, 96);
   if (autoCompleteSeconds > 0) ServicesRunner::Delay(autoCompleteSeconds, [card] { Answer(card, true); });
+  return [weak = std::weak_ptr<OpenCard>(card)] {
+    const std::shared_ptr<OpenCard> open = weak.lock();
+    if (!open || open->answered) return;
+    open->answered = true;
+    if (UiObject* shown = open->root) {
+      open->root = nullptr;
+      shown->Destroy();
+    }
+  };
 }
 
 }  // namespace Morrowick::GameServices

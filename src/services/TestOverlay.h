@@ -18,8 +18,9 @@ class TestOverlay {
 
   // Empty labels leave their buttons out. Confirm answers true, cancel false; fail calls
   // `failed` instead of `done`. With autoCompleteSeconds above 0 the card answers true by itself
-  // after that much real time.
-  static void Show(const std::string& title, const std::string& detail, float autoCompleteSeconds,
+  // after that much real time. Returns a call that closes the card unanswered (nothing once it
+  // was answered).
+  static std::function<void()> Show(const std::string& title, const std::string& detail, float autoCompleteSeconds,
                    const std::string& confirmLabel, const std::string& cancelLabel, std::function<void(bool)> done,
                    const std::string& failLabel = {}, std::function<void()> failed = {});
   // Open cards (tests and screenshots).

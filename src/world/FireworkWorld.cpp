@@ -64,8 +64,9 @@ bool FireworkWorld::Walk(SandWorld& world, PyroParticle& p, float nx, float ny) 
       if (code == Code(Element::Empty)) world.Set(cx, cy, Code(Element::Fire), 25);
       return false;
     }
+    // Sparks and embers fly like the flame: a rocket climbs through the sparks that lit it.
     if (code == Code(Element::Empty) || code == Code(Element::Fire) || code == Code(Element::Steam) ||
-        code == Code(Element::Smoke))
+        code == Code(Element::Smoke) || code == Code(Element::Spark) || code == Code(Element::Ember))
       continue;
     if (code == Code(Element::Water)) {
       p.time = PyroParticle::Doused;

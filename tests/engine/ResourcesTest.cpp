@@ -19,6 +19,13 @@ TEST(Resources, TextByNameWithOrWithoutItsExtension) {
   EXPECT_EQ(Resources::FindRootNear(dir.Path()), root);
   EXPECT_TRUE(Resources::FindRootNear(dir / "build" / "deeper").empty());
 
+  // An installed game: <prefix>/games/quillory (or bin/) with <prefix>/share/games/quillory/resources.
+  TempDir prefix;
+  EXPECT_TRUE(Resources::FindRootNear(prefix / "games").empty());
+  Files::CreateDirectories(prefix / "share" / "games" / "quillory" / "resources");
+  for (const char* bin : {"games", "bin"})
+    EXPECT_EQ(Resources::FindRootNear(prefix / bin), prefix / "share" / "games" / "quillory" / "resources") << bin;
+
   Resources::SetRoot(root);
   EXPECT_EQ(Resources::LoadText("game_services"), "{\"mode\":\"test\"}");
   EXPECT_EQ(Resources::LoadText("game_services.json"), "{\"mode\":\"test\"}");

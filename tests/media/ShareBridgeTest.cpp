@@ -16,7 +16,10 @@ namespace {
 class ShareBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShareBridge::SetClipboard = [this](const std::string& t) { clipboard = t; };
+    ShareBridge::SetClipboard = [this](const std::string& t) {
+      clipboard = t;
+      return true;
+    };
   }
   void TearDown() override {
     ShareBridge::PlatformSheet = nullptr;
@@ -46,9 +49,17 @@ TEST_F(ShareBridgeTest, TheSheetAnswersOrFallsBack) {
   EXPECT_EQ(ShareBridge::Share("Hi", "bad", "image/png"), "Copied to the clipboard");
   EXPECT_EQ(clipboard, "Hi");
   EXPECT_EQ(log.Lines().back().text, "Share fell back to the clipboard: no target");
-  // A clipboard that fails does not escape either.
-  ShareBridge::SetClipboard = [](const std::string&) { throw std::runtime_error("busy"); };
-  EXPECT_EQ(ShareBridge::Share("Hi", "bad", ""), "Copied to the clipboard");
+}
+
+TEST_F(ShareBridgeTest, AClipboardThatFailsIsNotReportedAsCopied) {
+  // Throwing, refusing or missing: the player hears that nothing was copied.
+  const ShareBridge::Clipboard failing[] = {[](const std::string&) -> bool { throw std::runtime_error("busy"); },
+                                            [](const std::string&) { return false; }, nullptr};
+  for (const ShareBridge::Clipboard& clip : failing) {
+    ShareBridge::SetClipboard = clip;
+    EXPECT_EQ(ShareBridge::Share("Hi", "", ""), ShareBridge::NotCopied);
+    EXPECT_EQ(log.Lines().back().text.rfind("Clipboard unavailable", 0), 0u) << log.Lines().back().text;
+  }
 }
 
 TEST_F(ShareBridgeTest, OnDesktopThePictureIsNamedOnTheClipboard) {

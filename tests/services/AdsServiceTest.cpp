@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -80,6 +82,28 @@ TEST(AdPacingTest, RewardedCountsPerLocalDayAndTheRecordIsSavedWhole) {
   LogCapture log;
   EXPECT_EQ(AdPacing::Load().runs, 0);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Could not read vq.gs.adpacing"));
+  ServicesPrefs::Delete(AdPacing::Key);
+}
+
+TEST(AdPacingTest, CountersStoredAtTheirMaximumStayThere) {
+  const int32_t top = std::numeric_limits<int32_t>::max();
+  ServicesPrefs::Store().SetString(AdPacing::Key, R"({"sessions":2147483647,"runs":2147483647,)"
+                                                  R"("runsSinceInterstitial":2147483647,"rewardedDay":"2026-10-05",)"
+                                                  R"("rewardedOnDay":2147483647})");
+  AdPacing p = AdPacing::Load();
+  ASSERT_EQ(p.sessions, top);
+  p.SessionStarted();
+  p.RunFinished();
+  DateTime monday;
+  DateTime::TryParseDate("2026-10-05", monday);
+  p.RewardedShown(5 * Second, monday);
+  EXPECT_EQ(p.sessions, top);
+  EXPECT_EQ(p.runs, top);
+  EXPECT_EQ(p.runsSinceInterstitial, top);
+  EXPECT_EQ(p.rewardedOnDay, top);
+  // Interstitials stay due by the counts.
+  InterstitialPacing rules;
+  EXPECT_TRUE(p.Due(rules, 100 * Second));
   ServicesPrefs::Delete(AdPacing::Key);
 }
 
@@ -375,6 +399,29 @@ TEST_F(SimulatedAdsTest, RewardedOverlayOffersTheThreeOutcomes) {
   // The analytics service echoes the fake impression; the SDK sink would drop it.
   EXPECT_NE(std::find(g_Sink->lines.begin(), g_Sink->lines.end(), "impression rewarded Simulated streak_repair"),
             g_Sink->lines.end());
+}
+
+TEST_F(SimulatedAdsTest, ATimedOutAdClosesItsCardAndAWatchedAdPaysOnce) {
+  StartSimulated();
+  std::vector<AdResult> got;
+  Ads().ShowRewardedWithResult("hint", [&](AdResult r) { got.push_back(r); });
+  ASSERT_EQ(TestOverlay::OpenCount(), 1);
+  app->backend.SetFrameTime(10);
+  app->Frames(static_cast<int>(AdsService::ShowTimeoutSeconds / 10) + 2);
+  EXPECT_EQ(got, std::vector<AdResult>{AdResult::Failed});
+  EXPECT_EQ(TestOverlay::OpenCount(), 0) << "the card went with the timeout";
+  EXPECT_FALSE(app->Tap("Watch to the end (reward)"));
+  EXPECT_FALSE(Ads().IsShowing());
+
+  // The next ad, watched, pays once; its own timeout later changes nothing.
+  app->backend.SetFrameTime(1.0 / 60);
+  Ads().ShowRewardedWithResult("hint", [&](AdResult r) { got.push_back(r); });
+  app->Frames(2);
+  ASSERT_TRUE(app->Tap("Watch to the end (reward)"));
+  app->backend.SetFrameTime(10);
+  app->Frames(static_cast<int>(AdsService::ShowTimeoutSeconds / 10) + 2);
+  EXPECT_EQ(got, (std::vector<AdResult>{AdResult::Failed, AdResult::Rewarded}));
+  EXPECT_EQ(impressions.size(), 1u);
 }
 
 TEST_F(SimulatedAdsTest, InterstitialClosesItselfAfterTwoSecondsAndAnswersOnce) {

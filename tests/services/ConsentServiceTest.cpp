@@ -41,6 +41,10 @@ TEST(ConsentServiceTest, RequiredAndStateByPolicyRegionAudienceAndStoredAnswer) 
       {"GB", "{}", Stored(1, 1, 2), true, true, G, D, false},
       {"GB", R"({"consent": {"policyVersion": 2}})", Stored(1, 1, 2), true, false, U, U, false},  // stale answer
       {"GB", "{}", Stored(1, 0, 1), true, false, U, U, false},  // analytics never chosen
+      {"GB", "{}", Stored(1, 7, 1), true, false, U, U, false},   // out-of-range values are no answer
+      {"GB", "{}", Stored(1, -3, 1), true, false, U, U, false},
+      {"GB", "{}", Stored(1, 1, 9), true, false, U, U, false},
+      {"US", "{}", Stored(1, 7, 7), false, true, G, G, false},   // nothing to ask: granted, not 7
       {"UK", R"({"audience": "kids"})", "", true, true, D, D, true},
       {"UK", R"({"audience": "kids", "analytics": {"allowWhenChildDirected": true}})", "", true, true, G, D, true},
       {"FR", R"({"audience": "mixed"})", "", true, true, D, D, true},  // age unanswered counts as a child

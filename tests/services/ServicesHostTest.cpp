@@ -111,8 +111,54 @@ TEST(ServicesConfigTest, KeysAreTheFieldNamesInOrderAndUnknownOnesAreIgnored) {
 
 TEST(ServicesConfigTest, BadTextRaisesTheParserError) {
   EXPECT_THROW(GameServicesConfig::FromJson("{ not json"), Engine::JsonError);
-  EXPECT_THROW(GameServicesConfig::FromJson(R"({"multiplayer": {"directPort": 70000}})"), Engine::JsonError);
-  EXPECT_THROW(GameServicesConfig::FromJson(R"({"ads": {"enabled": "yes"}})"), Engine::JsonError);
+}
+
+TEST(ServicesConfigTest, AWrongTypedKeyKeepsOnlyItsOwnDefaultAndIsLogged) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"consent": {"policyVersion": "2", "policy": "none"}, "gameId": "lab"})", "consent.policyVersion: expected a number"},
+      {R"({"multiplayer": {"directPort": 70000}, "gameId": "lab"})", "multiplayer.directPort: number out of range"},
+      {R"({"ads": {"enabled": "yes", "testAds": "x"}, "gameId": "lab"})", "ads.enabled: expected true or false"},
+      {R"({"splash": 3, "gameId": "lab"})", "splash: expected an object"},
+  };
+  for (const Case& c : cases) {
+    Engine::LogCapture log;
+    const GameServicesConfig config = GameServicesConfig::FromJson(c.text);
+    EXPECT_EQ(config.gameId, "lab") << c.text;
+    EXPECT_EQ(config.consent.policyVersion, 1);
+    EXPECT_EQ(config.multiplayer.directPort, 7777);
+    EXPECT_FALSE(config.ads.enabled);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, std::string("game_services: ") + c.logged)) << c.text;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "keeps its default")) << c.text;
+  }
+  // The good keys beside a bad one still count.
+  const GameServicesConfig c = GameServicesConfig::FromJson(R"({"consent": {"policyVersion": "2", "policy": "none"}})");
+  EXPECT_EQ(c.consent.policy, "none");
+}
+
+TEST(ServicesConfigTest, DurationsAndCountsAreBoundedAndLogged) {
+  Engine::LogCapture log;
+  const GameServicesConfig c = GameServicesConfig::FromJson(
+      R"({"splash": {"holdSeconds": 1e30, "skippable": false},
+          "ads": {"rewardedDailyCap": 99999, "interstitialPacing": {"graceSessions": -4, "minSecondsBetween": null}},
+          "multiplayer": {"maxPlayers": 0}})");
+  EXPECT_FLOAT_EQ(c.splash.holdSeconds, 5);
+  EXPECT_FALSE(c.splash.skippable);
+  EXPECT_EQ(c.ads.rewardedDailyCap, 1000);
+  EXPECT_EQ(c.ads.interstitialPacing.graceSessions, 0);
+  EXPECT_FLOAT_EQ(c.ads.interstitialPacing.minSecondsBetween, 120);
+  EXPECT_EQ(c.multiplayer.maxPlayers, 1);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "game_services: splash.holdSeconds 1e+30 is out of range; using 5."));
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "ads.interstitialPacing.graceSessions -4 is out of range; using 0."));
+  // Values in range, and "no cap", pass untouched and unlogged.
+  Engine::LogCapture quiet;
+  const GameServicesConfig d = GameServicesConfig::FromJson(R"({"splash": {"holdSeconds": 1.5}, "ads": {"rewardedDailyCap": -1}})");
+  EXPECT_FLOAT_EQ(d.splash.holdSeconds, 1.5f);
+  EXPECT_EQ(d.ads.rewardedDailyCap, -1);
+  EXPECT_EQ(quiet.Count(Engine::LogLevel::Warning), 0);
 }
 
 TEST(ServicesConfigTest, ProviderKeyAndAliases) {
@@ -199,6 +245,30 @@ TEST(ServicesHostTest, AFailedStartLeavesTheHostRetryable) {
   // Only the finished start asks, once, 0.25 s later.
   t.Frames(30);
   EXPECT_EQ(prompts, 1);
+}
+
+TEST(ServicesHostTest, TheShippedConfigurationTreatsAnUnansweredAgeAsAChild) {
+  TestApp t({"-vq-region", "DE"});
+  const auto previous = Engine::Resources::Root();
+  Engine::Resources::SetRoot(QUILLORY_RESOURCES_DIR);
+  GameServices::AutoInitialize();
+  Engine::Resources::SetRoot(previous);
+  ASSERT_TRUE(GameServices::IsInitialized());
+  EXPECT_EQ(GameServices::Config()->AudienceKind(), Audience::Mixed);
+  // The age question decides; until it is answered nobody is tracked and no card asks.
+  ConsentService& consent = GameServices::Consent();
+  EXPECT_TRUE(consent.NeedsAgeAnswer());
+  EXPECT_TRUE(consent.IsChild());
+  EXPECT_TRUE(consent.IsResolved());
+  EXPECT_EQ(consent.State().Analytics, ConsentValue::Denied);
+  EXPECT_EQ(consent.State().PersonalisedAds, ConsentValue::Denied);
+  EXPECT_TRUE(consent.State().ChildDirected);
+  EXPECT_FALSE(GameServices::Ads().Enabled());
+  // An adult's answer brings the choices card back.
+  consent.SetUserIsChild(false);
+  EXPECT_FALSE(consent.IsResolved());
+  EXPECT_EQ(consent.State().Analytics, ConsentValue::Unknown);
+  GameServices::ResetForTests();
 }
 
 TEST(ServicesHostTest, AutoInitializeFollowsTheResource) {

@@ -205,7 +205,7 @@ TEST_F(SdlBackendTest, AudioDeviceIsFedByTheSource) {
 }
 
 TEST_F(SdlBackendTest, ClipboardRoundTrips) {
-  backend->SetClipboard("Quillory \xE2\x98\x85");
+  EXPECT_TRUE(backend->SetClipboard("Quillory \xE2\x98\x85"));
   EXPECT_EQ(backend->GetClipboard(), "Quillory \xE2\x98\x85");
   EXPECT_FALSE(backend->OpenUrl(""));
 }

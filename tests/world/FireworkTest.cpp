@@ -184,6 +184,30 @@ TEST_F(Fireworks, AFireworkCellThatHeatsUpLaunchesAndWaterDousesIt) {
   EXPECT_EQ(F().Burst, 0);
 }
 
+TEST_F(Fireworks, ASparkBesideAFireworkLaunchesItAndItBursts) {
+  // A spark beside it or above it, or a brush of sparks all round it: each time the rocket climbs
+  // through the sparks that lit it and bursts in the air.
+  const int at[][2] = {{-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {0, 0}};
+  for (const auto& d : at) {
+    w().Clear();
+    Floor();
+    w().Set(70, 1, E::Firework);
+    if (d[0] == 0 && d[1] == 0) w().Paint(70, 3, 3, E::Spark);
+    else w().Set(70 + d[0], 1 + d[1], E::Spark, 40);
+    float highest = 0;
+    size_t most = 0;
+    for (int k = 0; k < 120; ++k) {
+      Steps(1);
+      for (const PyroParticle& p : F().Particles) if (p.rocket) highest = std::max(highest, p.y);
+      most = std::max(most, F().Particles.size());
+    }
+    EXPECT_EQ(F().Launched, 1) << d[0] << "," << d[1];
+    EXPECT_EQ(F().Burst, 1) << d[0] << "," << d[1];
+    EXPECT_GT(highest, 40.0f) << "it flew, " << d[0] << "," << d[1];
+    EXPECT_GE(most, 48u) << "a full ring, " << d[0] << "," << d[1];
+  }
+}
+
 void ExpectRefused(SandWorld& w, const Snapshot& s, const char* message) {
   const std::vector<PyroParticle> particles = w.Fireworks.Particles;
   const int launched = w.Fireworks.Launched;

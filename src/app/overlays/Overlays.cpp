@@ -79,6 +79,30 @@ void Overlays::Modal() {
   }
 }
 
+// ---------------------------------------------------------------------------------------- notice
+
+void Overlays::NoticeUI() {
+  Engine::Gui* gui = Engine::Gui::Current();
+  const UiLayout& l = studio_.ui.layout;
+  const float left = noticeUntil - clock_.Now();
+  // The campaign HUD shows its own notices.
+  if (gui == nullptr || !gui->IsRepaint() || home_.menu || l.campaignRun || notice.empty() || left <= 0) return;
+  Engine::GuiStyle style = studio_.ui.StudioText(13, studio_.ui.homeInk, true, TextAnchor::MiddleCenter);
+  const float most = std::min(l.DrawerRight() - l.DrawerLeft(), 520.0f);
+  const float w = std::min(most, gui->CalcSize(style, notice).x + 36);
+  const float h = std::max(34.0f, gui->CalcHeight(style, notice, w - 36) + 14);
+  const Rect r((l.UIW - w) / 2, l.DrawerTop() - 10 - h, w, h);
+  // It fades out over its last quarter second.
+  const float a = feel_.reducedMotion ? 1.0f : std::clamp(left / 0.25f, 0.0f, 1.0f);
+  const float was = studio_.ui.glassAlpha;
+  studio_.ui.glassAlpha = was * a;
+  studio_.ui.GlassPanel(r, std::min(17.0f, h / 2), UiPalette::toyCream, 4);
+  Engine::Color ink = studio_.ui.homeInk;
+  ink.a *= a;
+  studio_.ui.Caption(Rect(r.x + 18, r.y, r.width - 36, r.height), notice, 13, true, ink, TextAnchor::MiddleCenter);
+  studio_.ui.glassAlpha = was;
+}
+
 // ------------------------------------------------------------------------------- periodic table
 
 void Overlays::PeriodicTableUI() {

@@ -32,6 +32,8 @@ class Overlays {
   void Note(const std::string& text);
 
   void Modal();
+  // The live notice as a line above the drawer, so that every placement and refusal is answered.
+  void NoticeUI();
   void PeriodicTableUI();
   void DiscoveryToastUI();
   Engine::Rect DiscoveryToastRect() const;

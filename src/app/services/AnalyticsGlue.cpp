@@ -48,8 +48,11 @@ void AnalyticsGlue::InitServices() {
       parts_.studio.previous = false;
     });
     servicesReady = true;
-    // Interstitials are left to the configured pacing (off unless the configuration turns it on);
-    // they are not switched off here, so a paced "level_end" interstitial can still show.
+    // A children's game shows no interstitials, whatever the pacing says; rewarded videos stay.
+    try {
+      GameServices::Ads().SetAdsRemoved(true);
+    } catch (...) {
+    }
     if (StoreGame() && parts_.profile.daily.ageAsked) GameServices::Consent().RequestIfNeeded();
   } catch (const std::exception& e) {
     servicesReady = false;

@@ -13,6 +13,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/gui/Gui.h"
+#include "progress/PlayerProfile.h"
 #include "services/StudioSplash.h"
 
 namespace Kestrum2D {
@@ -117,10 +118,11 @@ void SoundAndFeel::PlayReactionFeedback(bool menu) {
   }
 }
 
-void SoundAndFeel::PollJuice() {
+void SoundAndFeel::PollJuice(PlayerProfile& profile) {
   const float frameTime = static_cast<float>(clock_.App().UnscaledDeltaTime());
-  // The profile's best chain (and its dirty flag on a new best) joins here with progression.
-  const WorldJuice::Result r = juice.Poll(session_.world.get(), clock_.Now(), frameTime, session_.captureReview, nullptr);
+  const WorldJuice::Result r =
+      juice.Poll(session_.world.get(), clock_.Now(), frameTime, session_.captureReview, &profile.daily.chainBest);
+  if (r.newBest) profile.MarkDirty();
   if (r.chainStep && audio) audio->PlayChainTick(clock_.Now());
 }
 
@@ -157,6 +159,7 @@ void SoundAndFeel::TickToyboxAudio(const Scene& scene, const WorldView& view) {
   std::vector<ToyBody> toys;
   if (lifeSounds) lifeSounds->Toys(toys);
   f.toys = toys;
+  if (scene.tap) audio->uiTapPending = true;
   audio->TickToyboxAudio(f);
 }
 

@@ -18,6 +18,8 @@ class Gui;
 
 namespace Kestrum2D {
 
+class PlayerProfile;
+
 class WorldSession;
 class WorldView;
 
@@ -33,6 +35,7 @@ class SoundAndFeel {
     int token = 0;          // the selected tool
     bool modal = false;     // a modal card is up
     int paintMaterial = 0;  // the material a stroke paints now, else 0
+    bool tap = false;       // an interface element took a tap since the last frame
   };
 
   SoundAndFeel(const AppClock& clock, const WorldSession& session) : clock_(clock), session_(session) {}
@@ -61,7 +64,7 @@ class SoundAndFeel {
 
   // --- Each frame ---
   void PlayReactionFeedback(bool menu);
-  void PollJuice();
+  void PollJuice(PlayerProfile& profile);  // raises the profile's best chain
   void TickImpactAudio(bool menu, const WorldView& view);
   void TickToyboxAudio(const Scene& scene, const WorldView& view);
   void RoarCue(bool menu);

@@ -19,7 +19,7 @@ class StampStock {
 class Brush {
  public:
   static constexpr int MinRadius = 1;
-  static constexpr int MaxRadius = 24;
+  static constexpr int MaxRadius = 40;  // the settings' largest brush
   static constexpr int SprinkleStep = 3;
 
   // One stamp at (x, y): a disc of the material into empty cells (Empty erases the disc);

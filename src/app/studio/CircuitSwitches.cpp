@@ -55,6 +55,8 @@ bool CircuitSwitches::OverSwitch(Vec2 p) const {
 
 void CircuitSwitches::CircuitUI(Engine::Gui& gui) {
   if (!SwitchTouchEnabled() || host_.CanvasBlocked()) return;
+  // A press that began as a stroke placed the switch under it: that press is not its tap.
+  if (studio_.stroke) return;
   gui.matrix = Engine::Matrix2D::Scale({stage_.worldView.scale, stage_.worldView.scale});
   const Rect workspace = stage_.worldView.ViewWorkspace();
   for (CircuitDevice& d : session_.world->Circuits.Devices) {

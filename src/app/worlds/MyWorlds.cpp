@@ -34,7 +34,7 @@ using Engine::Vec2;
 namespace {
 
 constexpr int HomeCreationsPage = 7;
-constexpr const char* ShareText = "Made in Zentrel #ZentrelLab";
+constexpr const char* ShareText = "Made in Quillory #Quillory";
 
 }  // namespace
 
@@ -202,7 +202,7 @@ void MyWorlds::CreationsPage(float x, float y, float width) {
     const Color a = UiPalette::toyAqua;
     ui_.RoundFill(Rect(x, top, width, 150), 20, {1 + (a.r - 1) * 0.25f, 1 + (a.g - 1) * 0.25f, 1 + (a.b - 1) * 0.25f, 1});
     ui_.Glyph("Camera", Rect(x + width / 2 - 24, top + 18, 48, 48), UiPalette::toyAqua);
-    ui_.Caption(Rect(x + 20, top + 76, width - 40, 56), "Tap Snap in the sandbox to keep your favourite worlds here.", 14,
+    ui_.Caption(Rect(x + 20, top + 76, width - 40, 56), "Tap the camera in the sandbox to keep your favourite worlds here.", 14,
                 true, ui_.homePaper, TextAnchor::MiddleCenter);
     return;
   }

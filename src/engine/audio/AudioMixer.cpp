@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/App.h"
+#include "engine/storage/Resources.h"
 
 namespace Engine {
 
@@ -23,13 +24,8 @@ void AudioMixer::AttachTo(App& app) {
   Backend& backend = app.GetBackend();
   mixer.SetOutputRate(backend.AudioSampleRate());
   backend.SetAudioSource([&mixer](float* stereo, int frames) { mixer.Mix(stereo, frames); });
-  std::error_code ec;
-  for (const auto& root : {app.DataPath() / "resources", app.DataPath().parent_path() / "resources"}) {
-    if (std::filesystem::is_directory(root, ec)) {
-      AudioClip::SetResourceRoot(root);
-      break;
-    }
-  }
+  const std::filesystem::path root = Resources::Root().empty() ? Resources::FindRootNear(app.DataPath()) : Resources::Root();
+  if (!root.empty()) AudioClip::SetResourceRoot(root);
 }
 
 AudioVoice* AudioMixer::CreateVoice() {

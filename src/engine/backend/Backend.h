@@ -80,7 +80,8 @@ class Backend {
   virtual void SetVSync(bool on) = 0;
 
   virtual std::string GetClipboard() const = 0;
-  virtual void SetClipboard(const std::string& text) = 0;
+  // False when the text could not be put on the clipboard.
+  virtual bool SetClipboard(const std::string& text) = 0;
   // False when no browser could be started.
   virtual bool OpenUrl(const std::string& url) = 0;
 

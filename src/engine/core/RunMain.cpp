@@ -152,6 +152,11 @@ int RunMain(std::vector<std::string> args, const AppSetup& setup, const DesktopB
   options.developmentBuild = true;
 #endif
   if (Resources::Root().empty()) Resources::SetRoot(Resources::FindRootNear(options.dataPath));
+  if (Resources::Root().empty())
+    Log::Warning("No resources folder beside " + options.dataPath.string() + ", one level up or in " +
+                 (options.dataPath.parent_path() / Resources::InstalledFolder).string() +
+                 ": the studio splash, the privacy card and the services stay off. Run the game from its build "
+                 "folder or install it with cmake --install.");
 
   int status = 0;
   {

@@ -24,7 +24,8 @@ const std::filesystem::path& Resources::Root() { return RootPath(); }
 
 std::filesystem::path Resources::FindRootNear(const std::filesystem::path& programFolder) {
   std::error_code ec;
-  for (const auto& candidate : {programFolder / "resources", programFolder.parent_path() / "resources"})
+  const std::filesystem::path up = programFolder.parent_path();
+  for (const auto& candidate : {programFolder / "resources", up / "resources", up / InstalledFolder})
     if (std::filesystem::is_directory(candidate, ec)) return candidate;
   return {};
 }

@@ -226,6 +226,36 @@ TEST_F(GallerySceneTest, PanelButtonsAndArrowKeysTurnPagesKeepingUndo) {
   EXPECT_EQ(lumbra->Gallery().galleryPage, 14);
 }
 
+TEST_F(GallerySceneTest, TheElementsCardAndTheModalBlockTheArrowsAndTheSnapChip) {
+  const SpeciesGallery::Panel panel = Panel();
+  const Vec2 chip = lumbra->SnapChip().Center();
+  auto open = [&](bool modal) {
+    lumbra->Studio().tab = 1;
+    lumbra->Studio().periodicOpen = !modal;
+    lumbra->Overlay().modal = modal ? "A message" : "";
+    Frames(1);
+  };
+  for (bool modal : {false, true}) {
+    open(modal);
+    Click(panel.forward.Center());
+    EXPECT_EQ(lumbra->Gallery().galleryPage, 0) << modal;
+    Click(chip);
+    EXPECT_EQ(lumbra->CreationCount(), 0) << modal;
+    // The card covers them: the arrow's face is not drawn over it.
+    const Vec2 at = Screen(panel.forward.Center());
+    const Engine::Rgba8 px = app->Framebuffer().At(static_cast<int>(at.x), static_cast<int>(at.y));
+    open(modal);
+    lumbra->Studio().periodicOpen = false;
+    lumbra->Overlay().modal.clear();
+    Frames(1);
+    const Engine::Rgba8 bare = app->Framebuffer().At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_LT(px.r + px.g + px.b, bare.r + bare.g + bare.b) << "dimmed under the card, " << modal;
+  }
+  // Closed, the arrow turns the page again.
+  Click(panel.forward.Center());
+  EXPECT_EQ(lumbra->Gallery().galleryPage, 1);
+}
+
 TEST_F(GallerySceneTest, PanelIsOnlyThereInTheGallery) {
   const SpeciesGallery::Panel panel = Panel();
   const Vec2 onPanel = panel.surface.Center();

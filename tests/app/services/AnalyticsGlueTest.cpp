@@ -149,9 +149,23 @@ TEST_F(AnalyticsGlueTest, AFailingAnalyticsLayerLeavesTheGameAsItWasAndIsLoggedO
   EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(AnalyticsGlueTest, StartUpSwitchesInterstitialsOffEvenWithPacingOn) {
+  EXPECT_TRUE(GameServices::Ads().AdsRemoved());
+  // A configuration that paces interstitials from the first run still shows none.
+  GameServices::ResetForTests();
+  Restart({"-vq-no-splash", "-vq-region", "us"});
+  GameServices::Initialize(GameServicesConfig::FromJson(
+      R"({"mode": "test", "consent": {"policy": "none"}, "ads": {"enabled": true, "interstitialPacing": )"
+      R"({"enabled": true, "graceSessions": -1, "graceRuns": 0, "everyRuns": 0, "minSecondsBetween": 0, )"
+      R"("minSecondsAfterRewarded": 0}}})"));
+  ASSERT_TRUE(GameServices::Ads().Enabled());
+  EXPECT_TRUE(GameServices::Ads().AdsRemoved());
+  EXPECT_FALSE(GameServices::Ads().InterstitialDue("level_end"));
+  EXPECT_TRUE(GameServices::Ads().RewardedReady("hint")) << "rewarded videos stay";
+}
+
 TEST_F(AnalyticsGlueTest, AnAdvertOnScreenPausesTheWorldAndEndsTheStroke) {
   EXPECT_TRUE(lumbra->Analytics().servicesReady);
-  EXPECT_FALSE(GameServices::Ads().AdsRemoved());
   lumbra->StartBlankSandbox();
   lumbra->Home().menu = false;
   lumbra->Session().paused = false;

@@ -232,7 +232,7 @@ TEST_F(WorldSaveTest, RestoreTakesSettingsFromTheRecordWithinTheirRanges) {
     int brush;
     float speed;
   };
-  const Case cases[] = {{0, 0, 4, 1},     {-3, -1, 4, 1},    {30, 9, 24, 4},
+  const Case cases[] = {{0, 0, 4, 1},     {-3, -1, 4, 1},    {30, 9, 30, 4},    {50, 9, 40, 4},
                         {5, 0.05f, 5, 0.1f}, {12, NAN, 12, 1}, {1, 0.25f, 1, 0.25f}};
   for (const auto& c : cases) {
     SavedWorld s = base;

@@ -23,7 +23,11 @@ TEST_F(AppTest, StartsOnTheHomeMenuWithStorageUnderThePersistentFolder) {
   EXPECT_NE(lumbra->Studio().bold, nullptr);
   ASSERT_NE(lumbra->Feel().sound, nullptr);
   EXPECT_FLOAT_EQ(lumbra->Feel().sound->Volume(), 0.22f);
-  EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "MOBILE_ROOT " + (dir / "data").string()));
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Info, "MOBILE_ROOT")) << "no debug line for players";
+  Restart();
+  Stop();
+  Start({"-vq-no-splash"}, true);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "MOBILE_ROOT " + (dir / "data").string())) << "a development build says where";
 }
 
 TEST_F(AppTest, DesktopRootIsTheNearestFolderHoldingTheMarker) {

@@ -1,6 +1,8 @@
 #include <deque>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppFixture.h"
 #include "app/session/SaveStore.h"
 
@@ -163,6 +165,33 @@ TEST_F(LumbraAudioTest, LifeWorldImpactsToysAndRoarsAreHeard) {
   Frames(1);
   EXPECT_EQ(MainShots(), before);
   EXPECT_EQ(lumbra->Feel().heardRoars, 3);
+}
+
+TEST_F(LumbraAudioTest, AChainRaisesTheProfilesBestChainOutsideReviewCapture) {
+  Begin();
+  auto burn = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      lumbra->Session().world->Burned += 100;
+      Frames(1);
+    }
+  };
+  for (bool review : {true, false}) {
+    lumbra->Session().captureReview = review;
+    burn(10);
+    if (review) {
+      EXPECT_EQ(lumbra->Profile().daily.chainBest, 0);
+      Frames(120);  // the chain dies down
+    }
+  }
+  const std::int32_t best = lumbra->Profile().daily.chainBest;
+  EXPECT_GE(best, 300);
+  Frames(1);
+  // The new best is saved with the profile.
+  EXPECT_EQ(nlohmann::json::parse(Text(UserData() / "daily-lab.json")).value("chainBest", 0), best);
+  // A smaller chain later keeps the best.
+  Frames(600);  // the chain dies down
+  burn(3);
+  EXPECT_EQ(lumbra->Profile().daily.chainBest, best);
 }
 
 TEST_F(LumbraAudioTest, PaintingAStrokeStartsItsLoop) {

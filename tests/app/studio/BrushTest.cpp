@@ -41,7 +41,7 @@ TEST_F(BrushTest, DiscFillsOnlyEmptyCellsWithinClampedRadius) {
   EXPECT_EQ(At(81, 60), Code(Element::Stone));  // occupied cells stay
 
   struct Case { int brush, reach; };
-  for (Case c : {Case{0, 1}, Case{-3, 1}, Case{30, 24}}) {
+  for (Case c : {Case{0, 1}, Case{-3, 1}, Case{30, 30}, Case{50, 40}}) {
     world->Clear();
     Brush::PaintTool(*world, Code(Element::Sand), 80, 60, c.brush);
     EXPECT_EQ(At(80 + c.reach, 60), Code(Element::Sand)) << c.brush;

@@ -116,6 +116,41 @@ TEST_F(StudioTest, TapsPickAnItemOfEachTabAndPaintOrPlaceIt) {
   EXPECT_EQ(lumbra->Studio().collections.recent.front(), 8);
 }
 
+TEST_F(StudioTest, ARefusedPlacementIsAnsweredAboveTheDrawerForThreeSeconds) {
+  TapGui(TabRect(2));
+  TapGui(ItemRect(0));  // a fish
+  ASSERT_EQ(lumbra->SelectedToken(), 1000);
+  Frames(200);  // the pick's own notice has gone
+  const Vec2 at = Screen(Vec2(L().UIW / 2, L().DrawerTop() - 27));
+  auto pixel = [&] { return app->Framebuffer().At(static_cast<int>(at.x), static_cast<int>(at.y)); };
+  const Engine::Rgba8 bare = pixel();
+  Tap(FieldPoint(0.5f, 0.2f), true);  // in the air
+  EXPECT_EQ(lumbra->Session().life->Count(), 0);
+  EXPECT_EQ(lumbra->Overlay().notice, "Place fish inside a pool of water.");
+  EXPECT_NE(pixel(), bare) << "the refusal is drawn";
+  Shot("notice");
+  Frames(180);
+  EXPECT_EQ(pixel(), bare) << "and gone after its three seconds";
+}
+
+TEST_F(StudioTest, ATapOnAButtonPlaysTheTapSound) {
+  Frames(5);
+  Engine::AudioVoice* ui = lumbra->Feel().audio->uiVoice;
+  ASSERT_NE(ui, nullptr);
+  const int before = ui->ActiveOneShots();
+  const Vec2 tab = Screen(TabRect(lumbra->Studio().tab).Center());  // the open tab: nothing else changes
+  const int f = Next();
+  backend->MovePointer(f, tab);
+  backend->PressMouse(f + 1, 0, tab);
+  backend->ReleaseMouse(f + 2, 0, tab);
+  Frames(4);
+  EXPECT_EQ(ui->ActiveOneShots(), before + 1);
+  Frames(30);
+  const int quiet = ui->ActiveOneShots();
+  Frames(2);
+  EXPECT_EQ(ui->ActiveOneShots(), quiet) << "one tap, one sound";
+}
+
 TEST_F(StudioTest, AStrokeThatStartsOnTheDrawerPaintsNothing) {
   TapGui(ItemRect(0));  // sand
   const long sand = Cells(1);
@@ -214,11 +249,11 @@ TEST_F(StudioTest, HeaderAndControlsWorkWithTheMouse) {
   const float s = (sw - 16) / 3, b = std::min(t, 0.37f * s);
   // Brush + and -, up to the one limit the painting keeps.
   Rect brushRow(sx + (s + 8), ry, s, std::max(t, 48.0f));
-  lumbra->Studio().brush = 23;
+  lumbra->Studio().brush = 39;
   TapGui(Rect(brushRow.xMax() - b, brushRow.y, b, brushRow.height));
-  EXPECT_EQ(lumbra->Studio().brush, 24);
+  EXPECT_EQ(lumbra->Studio().brush, 40);
   TapGui(Rect(brushRow.xMax() - b, brushRow.y, b, brushRow.height));
-  EXPECT_EQ(lumbra->Studio().brush, 24);
+  EXPECT_EQ(lumbra->Studio().brush, 40);
   EXPECT_FALSE(lumbra->SceneSettingEnabled(1, 1));
   // Step pauses after one step; Load is greyed out until a manual save exists.
   const float by = cy, pitch = t + 26;

@@ -72,10 +72,13 @@ TEST_F(CanvasInputTest, DigitKeysPickMaterialsAndBracketsSizeTheBrush) {
   EXPECT_EQ(lumbra->Studio().brush, 2);
   Frames(2);
   EXPECT_EQ(lumbra->Studio().selected, 0);
-  lumbra->Studio().brush = 24;
+  lumbra->Studio().brush = 39;
   backend->TapKey(Next(), Key::RightBracket);
   Frames(1);
-  EXPECT_EQ(lumbra->Studio().brush, 24);
+  EXPECT_EQ(lumbra->Studio().brush, 40);
+  backend->TapKey(Next(), Key::RightBracket);
+  Frames(1);
+  EXPECT_EQ(lumbra->Studio().brush, 40) << "the settings' largest brush";
 }
 
 TEST_F(CanvasInputTest, DeviceKeysAndSelectionNotices) {
@@ -220,6 +223,24 @@ TEST_F(CanvasInputTest, TappingASwitchWithTheSwitchToolTogglesIt) {
   Tap(onBlock);
   EXPECT_FALSE(lumbra->Session().world->Circuits.Devices[1].closed);
   EXPECT_GT(lumbra->Session().paintActions, actions);
+}
+
+TEST_F(CanvasInputTest, ASwitchPlacedByATapStartsOpen) {
+  Engine::GuiDriver driver(*app);
+  backend->TapKey(Next(), Key::F3);
+  backend->TapKey(Next() + 1, Key::U);
+  Frames(3);
+  auto& devices = lumbra->Session().world->Circuits.Devices;
+  const CircuitDevice sw = devices[1];
+  Tap(ScreenOf({sw.x + 60.0f, sw.y + 20.0f}));
+  ASSERT_EQ(devices.size(), 4u);
+  EXPECT_EQ(devices[3].type, Code(Element::Switch));
+  EXPECT_FALSE(devices[3].closed) << "the tap that places a switch does not flip it";
+  EXPECT_EQ(lumbra->Overlay().notice, "Switch placed \u00b7 connect both copper terminals");
+  // The next tap on it flips it.
+  Tap(ScreenOf({static_cast<float>(devices[3].x), devices[3].y + 7.0f}));
+  EXPECT_TRUE(devices[3].closed);
+  EXPECT_EQ(devices.size(), 4u);
 }
 
 TEST_F(CanvasInputTest, EscapeOnAHomePageGoesToPageZeroFirst) {

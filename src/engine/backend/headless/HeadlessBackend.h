@@ -46,7 +46,10 @@ class HeadlessBackend : public Backend {
   void SetWindowSize(int width, int height) override;
   void SetVSync(bool on) override { vsync_ = on; }
   std::string GetClipboard() const override { return clipboard_; }
-  void SetClipboard(const std::string& text) override { clipboard_ = text; }
+  bool SetClipboard(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
   bool OpenUrl(const std::string& url) override;
   int AudioSampleRate() const override { return options_.audioSampleRate; }
   void SetAudioSource(AudioCallback source) override { audio_ = std::move(source); }

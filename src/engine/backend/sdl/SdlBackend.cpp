@@ -221,7 +221,7 @@ std::string SdlBackend::GetClipboard() const {
   return out;
 }
 
-void SdlBackend::SetClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+bool SdlBackend::SetClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 bool SdlBackend::OpenUrl(const std::string& url) {
   // SDL starts the desktop's opener with the URL as one argument (no shell).

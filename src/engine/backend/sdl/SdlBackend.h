@@ -48,7 +48,7 @@ class SdlBackend : public Backend {
   void SetWindowSize(int width, int height) override;
   void SetVSync(bool on) override { window_.SetVsync(on); }
   std::string GetClipboard() const override;
-  void SetClipboard(const std::string& text) override;
+  bool SetClipboard(const std::string& text) override;
   bool OpenUrl(const std::string& url) override;
   int AudioSampleRate() const override { return audio_.Rate(); }
   void SetAudioSource(AudioCallback source) override { audio_.SetSource(std::move(source)); }

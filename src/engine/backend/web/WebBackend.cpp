@@ -143,9 +143,9 @@ std::string WebBackend::GetClipboard() const {
   return out;
 }
 
-void WebBackend::SetClipboard(const std::string& text) {
+bool WebBackend::SetClipboard(const std::string& text) {
   clipboard_ = text;
-  MAIN_THREAD_EM_ASM({ Module.quillory.copy(UTF8ToString($0)); }, text.c_str());
+  return MAIN_THREAD_EM_ASM_INT({ return Module.quillory.copy(UTF8ToString($0)); }, text.c_str()) != 0;
 }
 
 bool WebBackend::OpenUrl(const std::string& url) {

@@ -40,7 +40,7 @@ class WebBackend : public Backend {
   void SetWindowSize(int width, int height) override;
   void SetVSync(bool on) override { vsync_ = on; }
   std::string GetClipboard() const override;
-  void SetClipboard(const std::string& text) override;
+  bool SetClipboard(const std::string& text) override;
   bool OpenUrl(const std::string& url) override;
   int AudioSampleRate() const override { return sampleRate_; }
   void SetAudioSource(AudioCallback source) override;

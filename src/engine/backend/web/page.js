@@ -265,9 +265,12 @@ Module.quillory = (function () {
     },
     clipboard: function () { return text(clip); },
     arguments: function () { return text((Module.arguments || []).map(field).join('\n')); },
+    // 1 when the system clipboard took the request (the page keeps its own copy either way).
     copy: function (text) {
       clip = text;
-      if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(function () {});
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+      navigator.clipboard.writeText(text).catch(function () {});
+      return 1;
     },
     open: function (url) { return window.open(url, '_blank', 'noopener') ? 1 : 0; },
     presenter: function () { return presenter ? presenter.name : ''; },
