@@ -155,8 +155,7 @@ TEST_F(CreationsTest, EmptyPageAndShare) {
   Click(Vec2(t.x + t.width - 40 + 16, t.y + 10 + 16));
   EXPECT_TRUE(lumbra->Home().menu);
   EXPECT_EQ(lumbra->Session().scene, scene);
-  EXPECT_EQ(backend->GetClipboard(), "Made in Quillory #Quillory
-" + fs::absolute(Store().ThumbPath(lumbra->Worlds().creations->order.front())).string());
+  EXPECT_EQ(backend->GetClipboard(), "Made in Quillory #Quillory\n" + fs::absolute(Store().ThumbPath(lumbra->Worlds().creations->order.front())).string());
   EXPECT_EQ(lumbra->Overlay().notice, "Copied to the clipboard");
   // The home button goes back to the first page.
   const UiLayout& l = lumbra->Studio().ui.layout;
