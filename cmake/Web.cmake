@@ -1,26 +1,5 @@
 # Links the browser edition: quillory.js, quillory.wasm, quillory.worker.js and quillory.data
 # (fonts and resources), with the page beside them in web/.
-
-# The portable branch of render/GlowRows.cpp (the one for processors other than x86-64) defines
-# MayLight with an older parameter list than its header declares. Until that line is mended
-# there, the browser build compiles a copy with the header's list; once it is, this does nothing.
-set(glow_source ${PROJECT_SOURCE_DIR}/src/render/GlowRows.cpp)
-if(TARGET render AND EXISTS ${glow_source})
-  file(READ ${glow_source} glow_text)
-  set(glow_old "int GlowRows::MayLight(const Engine::Rgba8*, int, const int*, const int*, uint8_t*) { return 0; }")
-  set(glow_new "int GlowRows::MayLight(const Engine::Rgba8*, int, const int*, const int*, const uint32_t*, const uint32_t*, uint8_t*) { return 0; }")
-  string(FIND "${glow_text}" "${glow_old}" glow_at)
-  if(NOT glow_at EQUAL -1)
-    string(REPLACE "${glow_old}" "${glow_new}" glow_text "${glow_text}")
-    set(glow_copy ${PROJECT_BINARY_DIR}/web-patched/GlowRows.cpp)
-    file(CONFIGURE OUTPUT ${glow_copy} CONTENT "${glow_text}" @ONLY)
-    get_target_property(render_sources render SOURCES)
-    list(TRANSFORM render_sources REPLACE "^${glow_source}$" "${glow_copy}")
-    set_property(TARGET render PROPERTY SOURCES ${render_sources})
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${glow_source})
-  endif()
-endif()
-
 set(web_out ${PROJECT_BINARY_DIR}/web)
 set(web_dir ${PROJECT_SOURCE_DIR}/src/engine/backend/web)
 set(fonts /usr/share/fonts/opentype/inter/Inter-Regular.otf /usr/share/fonts/opentype/inter/Inter-SemiBold.otf

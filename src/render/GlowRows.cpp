@@ -271,7 +271,10 @@ int GlowRows::Compose(const Engine::Rgba8*, Engine::Rgba8*, int, const int*, con
 
 int GlowRows::Blur(const Engine::Rgba8* const*, Engine::Rgba8*, int) { return 0; }
 
-int GlowRows::MayLight(const Engine::Rgba8*, int, const int*, const int*, uint8_t*) { return 0; }
+int GlowRows::MayLight(const Engine::Rgba8*, int, const int*, const int*, const uint32_t*, const uint32_t*,
+                        uint8_t*) {
+  return 0;
+}
 
 #endif
 
