@@ -69,7 +69,7 @@ void AutosaveMainThread(benchmark::State& state) {
       writer.Wait();
       state.ResumeTiming();
     } else {
-      SaveStore::Write(path, s.ToJson(), SaveWriter::WorldReadable);
+      SaveStore::Write(path, s.ToJson(), SavedRecords::World);
     }
   }
   std::filesystem::remove_all(dir);
