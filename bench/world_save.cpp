@@ -8,6 +8,7 @@
 
 #include "app/session/SaveStore.h"
 #include "app/session/SaveWriter.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/SavedWorld.h"
 #include "world/SandWorld.h"
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a plain build and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests run under Xvfb when it is installed.
+# UndefinedBehaviorSanitizer. Window tests run under Xvfb when it is installed. Then builds the
+# fuzz targets with clang and runs each for a few seconds on its corpus (skipped, and said so,
+# where clang could not be installed). Warnings stop these builds.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" || exit 1
@@ -20,9 +22,16 @@ run_suite() {
   (cd "$root/$dir" && "${wrap[@]}" ctest --output-on-failure -j "$jobs" --timeout 900)
 }
 
-run_suite build -DQUILLORY_BENCH=ON || status=1
+run_suite build -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=ON || status=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF || status=1
+  run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=ON || status=1
 
-if [ $status -eq 0 ]; then echo "ALL TESTS PASSED (plain and sanitized builds)"; else echo "TESTS FAILED"; fi
+echo "== build-fuzz"
+if command -v clang++ >/dev/null; then
+  QUILLORY_JOBS="$jobs" QUILLORY_WERROR=ON "$root/scripts/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-4}" || status=1
+else
+  echo "SKIPPED: the fuzz targets need clang++, which could not be installed on this machine"
+fi
+
+if [ $status -eq 0 ]; then echo "ALL TESTS PASSED"; else echo "TESTS FAILED"; fi
 exit $status
