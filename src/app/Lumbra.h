@@ -152,7 +152,7 @@ class Lumbra : public Engine::Component,
   int SimulationSteps(float& accumulator, float frameTime, float speed);
   void PlanFrameSteps(int count);
   bool GeometryDue();
-  bool StepSimulation();
+  bool StepSimulation() override;
   void KeepCreaturesOnScreen();
   bool HitStopHolds() const;
 
@@ -171,18 +171,18 @@ class Lumbra : public Engine::Component,
   // --- Worlds ---
   SavedWorld Snapshot() const override;
   // Replaces the running world; raises and changes nothing when the record is not valid.
-  void Restore(const SavedWorld& s);
+  void Restore(const SavedWorld& s) override;
   bool LoadWorld(const std::string& path) override;
   // Writes the resume file and handles the outcome before it returns.
-  void Autosave(bool acknowledge);
+  void Autosave(bool acknowledge) override;
   // Hands a copy of the world to the save writer and returns at once (the timed autosave).
   void QueueAutosave(bool acknowledge);
   // Handles the background saves that have finished; with wait, every queued one first.
   void SettleSaves(bool wait);
   void ResumeWorld();
-  void Save();
-  void Load();
-  void Backup();
+  void Save() override;
+  void Load() override;
+  void Backup() override;
   bool HasSavedWorld() const;
   bool HasResume() const;
 
@@ -228,7 +228,7 @@ class Lumbra : public Engine::Component,
   // The part of the world a picture of the aspect shows, in 0..1 of the grid (y up).
   Engine::Rect ThumbnailSource(float aspect) const;
   Engine::Rect SnapChip() const;
-  bool OverSnapChip(Engine::Vec2 p) const;
+  bool OverSnapChip(Engine::Vec2 p) const override;
   void SnapChipUI();
   void SnapFlashUI();
   Engine::Rect MyWorldsButton() const;
@@ -238,12 +238,12 @@ class Lumbra : public Engine::Component,
 
   // --- Input and gestures ---
   Engine::Vec2 Gui(float x, float y) const;  // GUI point of a screen position
-  Engine::Vec2 Pointer() const;
+  Engine::Vec2 Pointer() const override;
   void InputStep();
   void PinchGesture();
   void WheelZoom(Engine::Vec2 p);
   void SuspendCanvasInput(bool blocked, bool released);
-  void CancelCanvasGesture();
+  void CancelCanvasGesture() override;
   void BeginRightPan(Engine::Vec2 p);
   void ContinueRightPan(Engine::Vec2 p);
   void PeriodicKeys();
@@ -259,20 +259,20 @@ class Lumbra : public Engine::Component,
   void WorldKeys();
   void KeyboardCursor();
   void ViewControlKeys();
-  void ChangeSpeed(int direction);
+  void ChangeSpeed(int direction) override;
   bool TryToggleCircuitKey();
-  bool SearchFocused() const;
-  bool CanvasBlocked() const;
+  bool SearchFocused() const override;
+  bool CanvasBlocked() const override;
 
   // --- View ---
   void Layout();
-  bool CanvasPointerAllowed(Engine::Vec2 p) const;
+  bool CanvasPointerAllowed(Engine::Vec2 p) const override;
   void ZoomViewAt(float factor, Engine::Vec2 anchor);
-  void ZoomView(float factor);
-  void PanView(Engine::Vec2 delta);
-  void FitView();
-  void CloseView();
-  void SetViewMode(bool on);
+  void ZoomView(float factor) override;
+  void PanView(Engine::Vec2 delta) override;
+  void FitView() override;
+  void CloseView() override;
+  void SetViewMode(bool on) override;
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   // The frame pixels the world view writes whole this frame, left out of the frame clear.
@@ -306,7 +306,7 @@ class Lumbra : public Engine::Component,
   void SyncBodyScale();
   void ClearLife();
   bool PlaceDevice(int type, int x, int y);
-  int SelectedToken() const;
+  int SelectedToken() const override;
   void SelectMaterial(int code);
   void SelectToken(int token);
   static std::string TokenName(int token);
@@ -334,15 +334,15 @@ class Lumbra : public Engine::Component,
   void ReleaseAudio();
   std::string AudioSettingsPath() const;
   // The sound and screen-effect baselines take the running world's counters.
-  void RebaseSounds();
-  bool SoundEnabled() const;
+  void RebaseSounds() override;
+  bool SoundEnabled() const override;
   void SetSoundEnabled(bool enabled);
   void ToggleSound();
   void ToggleMusic();
   void SaveAudioSettings();
-  void PlayCue(const GameAudio::Clip& clip, float gain);
-  GameAudio::Clip ToyboxClip(std::string_view name);
-  void PlayDiscoveryChime();
+  void PlayCue(const GameAudio::Clip& clip, float gain) override;
+  GameAudio::Clip ToyboxClip(std::string_view name) override;
+  void PlayDiscoveryChime() override;
   void PlayChallengeSuccess();
   void PlayChallengeFailure();
   void PlayReactionFeedback();
@@ -352,7 +352,7 @@ class Lumbra : public Engine::Component,
   void RoarCue();
   bool JuiceActive() const;
   bool HitStopActive() const;
-  Engine::Vec2 WorldShake() const;
+  Engine::Vec2 WorldShake() const override;
   void JuiceOverlayUI(Engine::Gui& gui);
   static int PaintClass(int code) { return GameAudio::PaintClass(code); }
 
@@ -360,14 +360,14 @@ class Lumbra : public Engine::Component,
   // The interface kit and the collection preferences; the kit's state is filled each frame and
   // GUI event from the app's (UiFrameState).
   void LoadCollectionPreferences();
-  void UiFrameState();
+  void UiFrameState() override;
   void Note(const std::string& text);
   void BeginSplash();
   bool SplashInput();
   bool SplashRunning() const;
   // A services screen (consent dialog, test overlay, studio splash) is up.
-  bool KitOverlayOpen() const;
-  void GoHome();
+  bool KitOverlayOpen() const override;
+  void GoHome() override;
   // The studio: drawer, header and controls, overlays and toasts (LumbraStudio*.cpp).
   void StudioUI(Engine::Gui& gui);
   // The wheel and a drag over the item row scroll it.
