@@ -8,6 +8,7 @@
 
 #include "app/session/SaveStore.h"
 #include "app/session/SaveWriter.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/SavedWorld.h"
 #include "world/SandWorld.h"
 
@@ -69,7 +70,7 @@ void AutosaveMainThread(benchmark::State& state) {
       writer.Wait();
       state.ResumeTiming();
     } else {
-      SaveStore::Write(path, s.ToJson(), SaveWriter::WorldReadable);
+      SaveStore::Write(path, s.ToJson(), SavedRecords::World);
     }
   }
   std::filesystem::remove_all(dir);

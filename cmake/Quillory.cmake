@@ -1,6 +1,18 @@
 # Helpers shared by every target of the project.
 
-set(QUILLORY_WARNINGS -Wall -Wextra -Werror)
+# Warnings stop the build only where asked (the test command and CI): which warnings a compiler
+# gives depends on its version and the optimisation level, and a packager's build must not fail
+# on a new one.
+option(QUILLORY_WERROR "Treat warnings as errors" OFF)
+set(QUILLORY_WARNINGS -Wall -Wextra)
+if(QUILLORY_WERROR)
+  list(APPEND QUILLORY_WARNINGS -Werror)
+endif()
+# With the sanitizers GCC 12 takes the strings inside std::variant temporaries (the analytics
+# arguments) for uninitialised at -O2; the sanitizers themselves find a real one at run time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND QUILLORY_SANITIZE)
+  list(APPEND QUILLORY_WARNINGS -Wno-maybe-uninitialized)
+endif()
 # GCC 12 at -O3 reports false -Wrestrict overlaps inside std::string concatenation (GCC bug 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND QUILLORY_WARNINGS -Wno-restrict)

@@ -17,6 +17,9 @@ void Put(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+bool Accepted(const std::string& text) { return !text.empty() && text[0] != '!'; }
+constexpr RecordKind Kind{4096, &Accepted};
+
 std::string Parse(const std::string& text) {
   if (text.empty() || text[0] == '!') throw std::runtime_error("refused");
   return text;
@@ -37,13 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 2) Put(path + ".bak", rest.substr(split));
   std::string found;
   try {
-    found = SaveStore::Read<std::string>(path, Parse);
+    found = SaveStore::Read<std::string>(path, Kind, Parse);
   } catch (const NoReadableStateError&) {
   }
-  const SaveStore::Check readable = [](const std::string& text) { return !text.empty() && text[0] != '!'; };
-  SaveStore::Write(path, "new", readable);
+  SaveStore::Write(path, "new", Kind);
   // What was readable before the write is the backup now.
-  if (!found.empty() && SaveStore::Read<std::string>(path + ".bak", Parse) != found) std::abort();
-  if (SaveStore::Read<std::string>(path, Parse) != "new") std::abort();
+  if (!found.empty() && SaveStore::Read<std::string>(path + ".bak", Kind, Parse) != found) std::abort();
+  if (SaveStore::Read<std::string>(path, Kind, Parse) != "new") std::abort();
   return 0;
 }

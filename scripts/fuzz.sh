@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs each one for a bounded time. Not part of the test command.
+# and runs each one for a bounded time on its corpus. The test command runs it for a few seconds
+# per target, so a fuzz build that breaks shows there; run it longer by hand.
 #   scripts/fuzz.sh [seconds per target] [target names...]
-# QUILLORY_JOBS limits the build's parallelism. Crashing inputs are kept in build-fuzz/crashes/.
+# QUILLORY_JOBS limits the build's parallelism; QUILLORY_WERROR=ON stops on warnings.
+# Crashing inputs are kept in build-fuzz/crashes/.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
@@ -14,7 +16,8 @@ if ! command -v clang++ >/dev/null; then
   echo "clang++ is needed for the fuzz targets (apt-get install clang)" >&2
   exit 1
 fi
-CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DQUILLORY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DQUILLORY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLORY_WERROR="${QUILLORY_WERROR:-OFF}" >/dev/null || exit 1
 cmake --build "$out" -j "$jobs" --target fuzz || exit 1
 
 targets=("$@")
@@ -67,6 +70,19 @@ open(sys.argv[1] + "/tone.wav", "wb").write(wav)
 PY
       ;;
     grid_restore) head -c 4096 /dev/urandom >"$dir/noise" ;;
+    bodies)
+      # First byte: bit 0 pushes every number to an extreme (bits 1.. pick which), bit 1 sets
+      # every counter to its top.
+      for flags in '\x00' '\x01' '\x03' '\x07' '\x0b'; do
+        { printf "$flags"; printf '{"creatures":[{"species":11,"x":60,"y":10,"id":1,"recoil":0.5,"roarTime":1,"strikeTime":0.4,"bumpUntil":2,"bumpClock":1},{"species":12,"x":90,"y":10},{"species":3,"x":120,"y":10,"heat":[]}],"lifeStats":[1,2,3,4,5,6,7,8,9,10,11,12,40]}'; } >"$dir/seed-$(printf "$flags" | od -An -tx1 | tr -d ' ')"
+      done
+      ;;
+    creations) printf '{"version":1,"next":3,"days":["2026-01-01","","x"],"order":[2,0,2,14,-1]}' >"$dir/index.json" ;;
+    profile) printf '\x10{"version":1,"day":"2026-01-01","progress":[1,2],"streak":2,"stars":3}{"version":1,"progress":[]}' >"$dir/daily" ;;
+    audio_settings) printf '{"version":1,"enabled":false,"musicOff":true}' >"$dir/audio.json" ;;
+    services_config) cp "$root/resources/game_services.json" "$dir/" ;;
+    collections) printf '{"version":1,"reducedMotion":true,"favourites":[1,2,70000,-4],"recent":[3,3,1]}' >"$dir/collections.json" ;;
+    preview_fits) printf '{"version":1,"fits":[{"model":0,"at":{"x":1,"y":2},"scale":1,"uv":{"x":0,"y":0,"width":1,"height":1}}]}' >"$dir/fits.json" ;;
   esac
 }
 

@@ -2,7 +2,9 @@
 # Builds and runs every test twice: a plain build and one with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Window tests run under Xvfb when it is installed. Then builds the
 # browser edition and plays it in headless Chromium (tests/web), skipped with a message only
-# where emscripten or Chromium cannot be installed.
+# where emscripten or Chromium cannot be installed; and builds the fuzz targets with clang and
+# runs each for a few seconds on its corpus (skipped, and said so, where clang could not be
+# installed). Warnings stop these builds.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" || exit 1
@@ -22,9 +24,16 @@ run_suite() {
   (cd "$root/$dir" && "${wrap[@]}" ctest --output-on-failure -j "$jobs" --timeout 900)
 }
 
-run_suite build -DQUILLORY_BENCH=ON || status=1
+run_suite build -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=ON || status=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF || status=1
+  run_suite build-asan -DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=ON || status=1
+
+echo "== build-fuzz"
+if command -v clang++ >/dev/null; then
+  QUILLORY_JOBS="$jobs" QUILLORY_WERROR=ON "$root/scripts/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-4}" || status=1
+else
+  echo "SKIPPED: the fuzz targets need clang++, which could not be installed on this machine"
+fi
 
 run_web_suite() {
   echo "== build-web (browser edition in headless Chromium)"
@@ -37,5 +46,5 @@ run_web_suite() {
 }
 run_web_suite || status=1
 
-if [ $status -eq 0 ]; then echo "ALL TESTS PASSED (plain, sanitized and browser builds)"; else echo "TESTS FAILED"; fi
+if [ $status -eq 0 ]; then echo "ALL TESTS PASSED (plain, sanitized, fuzz and browser builds)"; else echo "TESTS FAILED"; fi
 exit $status

@@ -6,7 +6,7 @@
 
 #include "app/session/FramePacing.h"
 #include "app/session/ProgressNumber.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/App.h"
@@ -129,7 +129,10 @@ int Lumbra::ParseProgress(const std::string& text) {
 
 bool Lumbra::ParseProgress(const std::string& text, int& value) { return ReadProgressNumber(text, value); }
 
-void Lumbra::SaveText(const std::string& path, const std::string& text) { session_.SaveText(path, text); }
+// The main component's text writer keeps the progress number.
+void Lumbra::SaveText(const std::string& path, const std::string& text) {
+  session_.SaveText(path, text, SavedRecords::Progress);
+}
 
 // ----------------------------------------------------------------------------------- lifecycle
 

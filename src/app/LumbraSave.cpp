@@ -4,7 +4,7 @@
 
 #include "app/Lumbra.h"
 #include "app/scenes/SpeciesGallery.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "app/studio/Brush.h"
 #include "engine/core/Log.h"
 
@@ -59,14 +59,23 @@ void Lumbra::Restore(const SavedWorld& s) { CommitRestore(PrepareRestore(s)); }
 bool Lumbra::LoadWorld(const std::string& path) {
   // While a campaign level runs: "Return to the sandbox before loading a world".
   session_.undo = Snapshot();
+  SaveStore::ReadReport report;
   try {
     WorldSession::PreparedWorld prepared = SaveStore::Read<WorldSession::PreparedWorld>(
-        path, [this](const std::string& text) { return PrepareRestore(SavedWorld::FromJson(text)); });
+        path, SavedRecords::World,
+        [this](const std::string& text) { return PrepareRestore(SavedWorld::FromJson(text)); }, &report);
     CommitRestore(std::move(prepared));
   } catch (const std::exception& e) {
-    Log::Warning(std::string("Saved world rejected: ") + e.what());
+    Log::Warning(std::string("Saved world rejected: ") + e.what() + " (" + SaveStore::Reason(e) + ")");
     overlays_.modal = "The saved world could not be read. Your current world is unchanged.";
     return false;
+  }
+  if (report.fromBackup && !report.currentError.empty()) {
+    // The newest file was damaged: say so, and that the world open is the one saved before it.
+    Log::Warning("Latest saved world " + path + " unreadable (" + report.currentError + "); opened its previous version");
+    Note(path == session_.ResumePath() ? "The latest autosave could not be read \xC2\xB7 the one before it is open"
+                                       : "The latest save could not be read \xC2\xB7 the one before it is open");
+    return true;
   }
   Note("World restored \xC2\xB7 paused");
   return true;

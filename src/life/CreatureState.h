@@ -94,6 +94,11 @@ struct CreatureState {
   float suspensionRear = 0;
   float impactTime = 0;
   bool wheelsSupported = false;
+  // The bump cool-down: the body ignores collisions while the life world's collision clock
+  // (`bumpClock`) is below `bumpUntil`. Filled in saved copies only (the life world keeps the
+  // live values); `bumpUntil` is 0 without a cool-down, and both are 0 in older files.
+  float bumpUntil = 0;
+  float bumpClock = 0;
   std::vector<float> heat;
   std::vector<float> wet;
   std::vector<float> charMap;
@@ -104,8 +109,8 @@ struct CreatureState {
                      gaitDistance, id, reaction, captorId, mealId, strikeTarget, waterHeld, reactionTime, strikeTime,
                      recoil, roarTime, surfaceClock, dripClock, strikeHit, immersion, waterDepth, submergedTime,
                      struggle, gaspTime, headSubmerged, drowned, vx, bodyTilt, angularVelocity, chassisDamage,
-                     damageFront, damageRear, suspensionFront, suspensionRear, impactTime, wheelsSupported, heat,
-                     wet, charMap, corrosionMap)
+                     damageFront, damageRear, suspensionFront, suspensionRear, impactTime, wheelsSupported, bumpUntil,
+                     bumpClock, heat, wet, charMap, corrosionMap)
 
   // Deep copy that always holds four maps: existing maps are cloned, missing ones become zeros.
   CreatureState Copy() const;

@@ -13,6 +13,7 @@
 #include "engine/core/Vec2.h"
 #include "life/CreatureState.h"
 #include "life/tables/SpeciesTable.h"
+#include "world/CountUp.h"
 
 namespace Kestrum2D {
 
@@ -355,7 +356,7 @@ public:
   void SailboatBehaviour(CreatureState& body, const SandWorld& world, float dt);
   void SubmarineBehaviour(CreatureState& body, SandWorld& world, float dt);
 
-  // Life counters, only ever incremented during play.
+  // Life counters, only ever incremented during play (through CountUp, so they stop at the top).
   std::int32_t Eaten = 0, Burned = 0, Extinguished = 0, Swatted = 0, Chases = 0, Fights = 0, Stomps = 0, Roars = 0,
                Escapes = 0, Pollinated = 0, PhysicalCollisions = 0, MaterialBreaks = 0;
 

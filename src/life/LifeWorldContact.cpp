@@ -323,13 +323,13 @@ void LifeWorld::ContactBody(CreatureState& body, SandWorld& world, float dt) {
   body.wetTime = 6 * wettest;
   if (hottest > 0.4f && !ignites) body.health -= 2 * dt;
   if (hottest > 0.4f && ignites) {
-    if (body.burnTime == 0) ++Burned;
+    if (body.burnTime == 0) CountUp(Burned);
     body.burnTime += dt;
     body.health -= dt * (body.oilTime > 0 ? 24.0f : 12.0f) *
                    std::clamp(static_cast<float>(burning) / 12.0f, 0.45f, 1.4f);
   } else if (body.burnTime > 0) {
     body.burnTime = 0;
-    ++Extinguished;
+    CountUp(Extinguished);
   }
 
   body.surfaceClock += dt;

@@ -90,7 +90,7 @@ void LifeWorld::Graze(CreatureState& grazer, CreatureState& plant) {
   if (plant.growth < 0.3f) {
     plant.health = 0;
     plant.reaction = static_cast<std::int32_t>(BodyReaction::Removed);
-    ++Eaten;
+    CountUp(Eaten);
     grazer.health = std::min(100.0f, grazer.health + 6);
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -17,13 +18,30 @@ constexpr std::int32_t kMaxIdentity = std::numeric_limits<std::int32_t>::max();
 
 bool Finite(float v) { return DynamicProps::Finite(v); }
 
+// The largest magnitude a float of a body reaches in play: a timer counted up by ticks stops
+// growing below 2^20 s, and everything else stays far inside it. Loaded values are held to it,
+// so no later step overflows to an infinity or casts a value beyond int.
+constexpr float kReach = 1048576.0f;
+
+struct Bound {
+  void operator()(const char*, float& v) const { v = std::clamp(v, -kReach, kReach); }
+  template <class F>
+  void operator()(const char*, F&) const {}
+};
+
 }  // namespace
 
 std::vector<CreatureState> LifeWorld::Snapshot() const {
   std::vector<CreatureState> out;
   out.reserve(creatures_.size());
-  for (const CreatureState& c : creatures_)
-    if (!c.Is(BodyReaction::Removed)) out.push_back(c.Copy());
+  for (const CreatureState& c : creatures_) {
+    if (c.Is(BodyReaction::Removed)) continue;
+    CreatureState& copy = out.emplace_back(c.Copy());
+    const auto bump = bumpUntil_.find(c.id);
+    const bool cooling = bump != bumpUntil_.end() && bump->second > bumpClock_;
+    copy.bumpUntil = cooling ? bump->second : 0;
+    copy.bumpClock = bumpClock_;
+  }
   return out;
 }
 
@@ -32,7 +50,8 @@ void LifeWorld::ValidateReactionState(CreatureState& c, const SandWorld& world) 
                           c.burnTime,    c.feedTime,   c.homeX,        c.homeY,       c.trappedTime, c.wetTime,
                           c.oilTime,     c.air,        c.cooldown,     c.actionTime,  c.stress,      c.pollen,
                           c.reactionTime, c.strikeTime, c.recoil,      c.roarTime,    c.surfaceClock, c.dripClock,
-                          c.immersion,   c.waterDepth, c.submergedTime, c.struggle,   c.gaspTime,    c.gaitDistance};
+                          c.immersion,   c.waterDepth, c.submergedTime, c.struggle,   c.gaspTime,    c.gaitDistance,
+                          c.bumpUntil,   c.bumpClock};
   for (float v : finite)
     if (!Finite(v)) Refuse("Invalid body reaction state");
 
@@ -47,7 +66,7 @@ void LifeWorld::ValidateReactionState(CreatureState& c, const SandWorld& world) 
   const float timers[] = {c.age,        c.burnTime,   c.feedTime,     c.trappedTime, c.wetTime,      c.oilTime,
                           c.cooldown,   c.actionTime, c.stress,       c.pollen,      c.reactionTime, c.strikeTime,
                           c.recoil,     c.roarTime,   c.surfaceClock, c.dripClock,   c.submergedTime, c.gaspTime,
-                          c.gaitDistance};
+                          c.gaitDistance, c.bumpUntil, c.bumpClock};
   for (float v : timers)
     if (v < 0) Refuse("Invalid body reaction timer");
 
@@ -59,6 +78,8 @@ void LifeWorld::ValidateReactionState(CreatureState& c, const SandWorld& world) 
   }
 
   DynamicProps::Validate(c);
+  Bound bound;
+  CreatureState::JsonFields(c, bound);
 }
 
 void LifeWorld::Restore(const std::vector<CreatureState>* bodies, const SandWorld& world) {
@@ -85,6 +106,14 @@ void LifeWorld::Restore(const std::vector<CreatureState>* bodies, const SandWorl
   }
   creatures_ = std::move(list);
   nextIdentity_ = next;
+  // The bump cool-downs carry on where the saved world left them.
+  bumpUntil_.clear();
+  bumpClock_ = 0;
+  for (const CreatureState& c : creatures_) bumpClock_ = std::max(bumpClock_, c.bumpClock);
+  for (CreatureState& c : creatures_) {
+    if (c.bumpUntil > bumpClock_) bumpUntil_[c.id] = c.bumpUntil;
+    c.bumpUntil = c.bumpClock = 0;
+  }
 }
 
 std::vector<std::int32_t> LifeWorld::SaveStats() const {
@@ -104,9 +133,10 @@ void LifeWorld::RestoreStats(const std::vector<std::int32_t>* stats) {
   }
   std::int32_t* counters[] = {&Eaten, &Burned, &Extinguished, &Swatted, &Chases,
                               &Fights, &Stomps, &Roars, &Escapes, &Pollinated};
-  for (std::size_t i = 0; i < 10; ++i) *counters[i] = s[i];
-  PhysicalCollisions = s.size() >= 12 ? s[10] : 0;
-  MaterialBreaks = s.size() >= 12 ? s[11] : 0;
+  // A counter only ever grows from 0.
+  for (std::size_t i = 0; i < 10; ++i) *counters[i] = std::max(0, s[i]);
+  PhysicalCollisions = s.size() >= 12 ? std::max(0, s[10]) : 0;
+  MaterialBreaks = s.size() >= 12 ? std::max(0, s[11]) : 0;
   nextIdentity_ = a;
   impactEvents_.clear();
 }

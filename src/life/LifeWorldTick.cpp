@@ -160,7 +160,7 @@ void LifeWorld::AdvanceStrike(CreatureState& b, const SandWorld& world, float dt
   target->recoil = 0.55f;
   target->health -= rex ? 12.0f : 10.0f;
   QueueImpact("body", rex ? 56.0f : 40.0f, (target->x + b.x) / 2);
-  ++Fights;
+  CountUp(Fights);
 }
 
 bool LifeWorld::AdvanceReaction(CreatureState& b, SandWorld& world, float dt) {
@@ -186,7 +186,7 @@ bool LifeWorld::AdvanceReaction(CreatureState& b, SandWorld& world, float dt) {
       captor->mealId = 0;
       b.reaction = static_cast<std::int32_t>(BodyReaction::Removed);
       captor->feedTime = 0.6f;
-      ++Eaten;
+      CountUp(Eaten);
       captor->health = std::min(100.0f, captor->health + 12);
     }
     return true;

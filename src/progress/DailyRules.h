@@ -11,8 +11,8 @@
 
 namespace Kestrum2D {
 
-// A profile file that reads as JSON but not as a usable record.
-class InvalidDataError : public std::runtime_error {
+// A daily lab file that reads as JSON but not as a usable record.
+class InvalidDailyLabError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -82,7 +82,7 @@ struct DailyRules {
   // The date before a parseable day, "yyyy-MM-dd"; "" otherwise.
   static std::string DayBefore(std::string_view day);
 
-  // The record in the text over the defaults; raises InvalidDataError "Invalid daily lab" for
+  // The record in the text over the defaults; raises InvalidDailyLabError "Invalid daily lab" for
   // null, a version <= 0, no "progress", a negative streak or negative stars. Old hint keys are
   // migrated.
   static DailySave Parse(const std::string& json);

@@ -12,6 +12,7 @@
 #include "progress/RecordFiles.h"
 #include "progress/keys/DiscoveryRules.h"
 #include "world/ContactResult.h"
+#include "world/WorldErrors.h"
 #include "world/SandWorld.h"
 
 namespace Kestrum2D {

@@ -13,8 +13,7 @@ namespace Kestrum2D {
 
 #if defined(QUILLORY_WIDE_GLOW)
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QUILLORY_AVX2_BEGIN
 
 namespace {
 
@@ -136,7 +135,7 @@ int MayLightAvx2(const Engine::Rgba8* cells, int n, const int* codeLight, const 
 
 }  // namespace
 
-#pragma GCC pop_options
+QUILLORY_AVX2_END
 
 QUILLORY_AVX512_BEGIN
 

@@ -30,9 +30,10 @@ constexpr int CountFields() {
 
 // The guard below compares every scalar field through the record's field list; this holds the
 // field list and the record together, so a member left out of the list cannot slip past it.
-constexpr int BodyFields = 57;
+constexpr int BodyFields = 59;
 static_assert(CountFields<CreatureState>() == BodyFields,
-              "CreatureState changed: list the new field in ENGINE_JSON_FIELDS (the geometry guard compares that list)");
+              "CreatureState changed: list the new field in ENGINE_JSON_FIELDS (the geometry guard compares that "
+              "list) and count it in GeomFloats or GeomInts");
 
 // Visits every scalar field of a body: floats, int32s and the bools packed into one word.
 template <class F, class I>

@@ -65,7 +65,7 @@ class NativeBodies {
 
   // --- Renderer -------------------------------------------------------------------------------
   static constexpr int ParallelMinBodies = 12;
-  static constexpr int GeomFloats = 40;
+  static constexpr int GeomFloats = 42;  // float fields of CreatureState
   static constexpr int GeomInts = 9;
   static constexpr float DetailReplayShade = 0.45f;
   // Coordinate scale of the display canvas.

@@ -18,8 +18,7 @@ void Narrow(const int* source, const Engine::Rgba8* in, Engine::Rgba8* out, int 
 }
 
 #if defined(QUILLORY_WIDE_STRETCH)
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QUILLORY_AVX2_BEGIN
 // Outputs 8g .. 8g + 7.
 inline void Group8(const StretchRows::Plan& plan, int g, const Engine::Rgba8* in, Engine::Rgba8* out) {
   const int base = plan.base[static_cast<size_t>(g)];
@@ -38,7 +37,7 @@ void RowAvx2(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::Rgb
   for (int g = first; g < groups; ++g) Group8(plan, g, in, out);
   Narrow(plan.source.data(), in, out, 8 * groups, n);
 }
-#pragma GCC pop_options
+QUILLORY_AVX2_END
 
 QUILLORY_AVX512_BEGIN
 void RowAvx512(const StretchRows::Plan& plan, const Engine::Rgba8* in, Engine::Rgba8* out) {

@@ -140,8 +140,10 @@ void GlowExtract(const Engine::ShaderContext& ctx) {
   const Emission& light = *emission;
   const int W = data->Width(), H = data->Height();
   const Rgba8* cells = data->Pixels().data();
-  const auto [first, last] = RowsOf(ctx.material, gh);
-  const auto [firstColumn, endColumn] = ColumnsOf(ctx.material, gw);
+  // Plain names, not structured bindings: the lambdas below use them (clang 14 cannot).
+  const auto rows = RowsOf(ctx.material, gh);
+  const auto spans = ColumnsOf(ctx.material, gw);
+  const int first = rows.first, last = rows.second, firstColumn = spans.first, endColumn = spans.second;
   if (last < first || endColumn <= firstColumn) return;
   const int count = last - first + 1;
   // The cell columns under each light column.
@@ -269,7 +271,9 @@ BlurPass BlurOf(const Engine::ShaderContext& ctx) {
 
 void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
   Engine::Texture2D& dst = ctx.target;
-  const auto [in, w, h, x0, x1] = BlurOf(ctx);
+  const BlurPass pass = BlurOf(ctx);
+  const Rgba8* in = pass.in;
+  const int w = pass.w, h = pass.h, x0 = pass.x0, x1 = pass.x1;
   if (!in) return;
   // Rows of the source that are dark where the blur up reads them; a dark neighbourhood blurs to
   // dark.
@@ -295,7 +299,9 @@ void GlowBlur(const Engine::ShaderContext& ctx, bool across) {
 // Bands of columns go to the pool at once, each blurring its own columns and the eight either
 // side the first two passes reach in scratch rows.
 void GlowBlurTwice(const Engine::ShaderContext& ctx) {
-  const auto [in, w, h, x0, x1] = BlurOf(ctx);
+  const BlurPass pass = BlurOf(ctx);
+  const Rgba8* in = pass.in;
+  const int w = pass.w, h = pass.h, x0 = pass.x0, x1 = pass.x1;
   if (!in) return;
   Rgba8* out = ctx.target.Row(0);
   const int bands = std::clamp((x1 - x0) / 32, 1, Workers::Count());

@@ -60,8 +60,8 @@ void ConsentDialog::Done(const ConsentService::Answer& answer, bool analytics, b
 }
 
 void ConsentDialog::PolicyButton(UiObject& card, const ConsentPrompt& prompt) {
-  if (ServicesText::IsBlank(prompt.PrivacyPolicyUrl)) return;
-  std::string url = ServicesText::Trim(prompt.PrivacyPolicyUrl);
+  std::string url = ServicesText::SafePageUrl(prompt.PrivacyPolicyUrl);
+  if (url.empty()) return;
   ServicesUi::Button(card, "Privacy policy", false, [url] {
     if (App* app = App::Current()) app->GetBackend().OpenUrl(url);
   }, 96);

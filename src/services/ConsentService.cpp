@@ -221,8 +221,13 @@ void ConsentService::Record(bool analytics, bool personalisedAds) {
 }
 
 void ConsentService::OpenPrivacyPolicy() const {
-  if (!m_Config || ServicesText::IsBlank(m_Config->privacyPolicyUrl)) return;
-  if (Engine::App* app = Engine::App::Current()) app->GetBackend().OpenUrl(ServicesText::Trim(m_Config->privacyPolicyUrl));
+  if (!m_Config) return;
+  const std::string url = ServicesText::SafePageUrl(m_Config->privacyPolicyUrl);
+  if (url.empty()) {
+    if (!ServicesText::IsBlank(m_Config->privacyPolicyUrl)) ServicesLog::Warn("Privacy page not opened: only https addresses are opened");
+    return;
+  }
+  if (Engine::App* app = Engine::App::Current()) app->GetBackend().OpenUrl(url);
 }
 
 void ConsentService::ResetForTesting() {

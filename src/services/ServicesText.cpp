@@ -35,4 +35,15 @@ std::string ServicesText::Cut(std::string_view text, size_t maxChars) {
   return std::string(text.substr(0, end));
 }
 
+std::string ServicesText::SafePageUrl(std::string_view text) {
+  std::string url = Trim(text);
+  constexpr std::string_view scheme = "https://";
+  if (url.size() <= scheme.size() || Lower(url.substr(0, scheme.size())) != scheme) return {};
+  const char host = url[scheme.size()];
+  if (host == '/' || host == '?' || host == '#' || host == '@') return {};
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7f) return {};
+  return url;
+}
+
 }  // namespace Morrowick::GameServices

@@ -13,6 +13,9 @@ struct ServicesText {
   static bool IsBlank(std::string_view text) { return Trim(text).empty(); }
   // The first `maxChars` characters (code points), never splitting one.
   static std::string Cut(std::string_view text, size_t maxChars);
+  // The trimmed address when it is a web page the game may open: "https://" and a host, with
+  // no spaces or control characters; otherwise empty.
+  static std::string SafePageUrl(std::string_view text);
 };
 
 }  // namespace Morrowick::GameServices

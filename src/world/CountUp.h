@@ -10,6 +10,12 @@ inline void CountUp(std::int32_t& counter) {
   if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
 }
 
+// Adds `amount` (not negative), stopping at the maximum in the same way.
+inline void CountUp(std::int32_t& counter, std::int32_t amount) {
+  counter = amount > std::numeric_limits<std::int32_t>::max() - counter ? std::numeric_limits<std::int32_t>::max()
+                                                                         : counter + amount;
+}
+
 }  // namespace Kestrum2D
 
 namespace Kestrum2D {

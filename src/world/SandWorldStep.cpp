@@ -169,7 +169,7 @@ template <Element Known>
   // Each neighbour is read where it is tested: nothing writes before the step is taken.
   const std::uint16_t* const c = cells.data() + i;
   const int wd = w_;
-  const auto charged = [&] __attribute__((always_inline)) { return (slot & SlotConductive) != 0 && life[i] != 0; };
+  const auto charged = [&]() __attribute__((always_inline)) { return (slot & SlotConductive) != 0 && life[i] != 0; };
   // Lava moves on every third tick only; on the others it rests, even over an empty cell.
   if (Known == E::Lava && RestsThisTick(Known, Tick, 0))
     return quietOrEmpty(c[-wd]) && quietOrEmpty(c[-1]) && quietOrEmpty(c[1]) && quietOrEmpty(c[wd]) && !charged();

@@ -66,6 +66,25 @@ TEST(Preferences, UnreadableFileIsSetAsideNotLost) {
   EXPECT_EQ(Preferences(file).GetString("x"), "y");
 }
 
+TEST(Preferences, OversizedFilesAndLinksAreSetAsideUnread) {
+  TempDir dir;
+  auto file = dir / "prefs.json";
+  auto outside = dir / "outside.json";
+  Files::WriteAllText(outside, R"({"x":"outside"})");
+  LogCapture log;
+  Files::WriteAllText(file, R"({"x":")" + std::string(2 << 20, 'a') + "\"}");
+  EXPECT_FALSE(Preferences(file).HasKey("x"));
+  std::filesystem::remove(file.string() + ".corrupt");
+  std::filesystem::create_symlink(outside, file);
+  Preferences p(file);
+  EXPECT_FALSE(p.HasKey("x"));
+  p.SetString("x", "mine");
+  p.Save();
+  EXPECT_EQ(Files::ReadAllText(outside), R"({"x":"outside"})");
+  EXPECT_FALSE(Files::IsLink(file));
+  EXPECT_EQ(Preferences(file).GetString("x"), "mine");
+}
+
 TEST(Preferences, DesktopCheckoutWithTheMarkerKeepsThemThere) {
   TempDir dir;
   Files::CreateDirectories(dir / "checkout" / "build");

@@ -82,3 +82,31 @@ TEST(RunMain, WithoutADisplayItSaysSoAndFails) {
   EXPECT_NE(err.find("--headless"), std::string::npos);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
+
+TEST(RunMain, WithoutHomeTheDataFolderIsPrivateToTheRun) {
+  const char* names[] = {"HOME", "XDG_DATA_HOME"};
+  std::string saved[2];
+  for (int i = 0; i < 2; ++i) {
+    saved[i] = std::getenv(names[i]) ? std::getenv(names[i]) : "";
+    ::unsetenv(names[i]);
+  }
+  bool temporary = false;
+  const std::filesystem::path first = DefaultPersistentDataPath(&temporary);
+  const std::filesystem::path second = DefaultPersistentDataPath();
+  for (int i = 0; i < 2; ++i)
+    if (!saved[i].empty()) ::setenv(names[i], saved[i].c_str(), 1);
+  EXPECT_TRUE(temporary);
+  EXPECT_NE(first, second);
+  EXPECT_NE(first.filename(), "Quillory");
+  const auto perms = std::filesystem::status(first).permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(std::filesystem::is_symlink(first));
+  std::filesystem::remove_all(first);
+  std::filesystem::remove_all(second);
+
+  ::setenv("XDG_DATA_HOME", "/somewhere", 1);
+  EXPECT_EQ(DefaultPersistentDataPath(&temporary), std::filesystem::path("/somewhere/Quillory"));
+  EXPECT_FALSE(temporary);
+  if (saved[1].empty()) ::unsetenv("XDG_DATA_HOME");
+  else ::setenv("XDG_DATA_HOME", saved[1].c_str(), 1);
+}

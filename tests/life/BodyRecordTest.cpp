@@ -45,7 +45,7 @@ TEST(BodyRecord, SavedKeysAreTheFieldNamesInOrder) {
   c.species = 12;
   c.id = 4;
   const Engine::JsonValue j = Engine::Json::ToJson(c);
-  ASSERT_EQ(j.size(), 57u);
+  ASSERT_EQ(j.size(), 59u);
   EXPECT_EQ(j.begin().key(), "species");
   EXPECT_EQ((--j.end()).key(), "corrosionMap");
   CreatureState back;

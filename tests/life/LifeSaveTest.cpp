@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "life/BodyRecords.h"
 #include "life/LifeFixture.h"
@@ -177,6 +178,87 @@ TEST(LifeSave, SaveRestoreAndStepEqualsStep) {
   EXPECT_EQ(loaded.SaveStats(), f.life.SaveStats());
   EXPECT_EQ(gridCopy.Hash(), f.world->Hash());
   EXPECT_GT(f.life.Eaten, 3);  // something happened on the way
+}
+
+// A copy of the bodies through their saved text, on a copy of the grid.
+struct Reloaded {
+  SandWorld grid;
+  LifeWorld life;
+  Reloaded(const LifeFixture& f) : grid(*f.world) {
+    const std::string text = BodyRecords::ToJson(f.life.Snapshot()).dump();
+    const std::vector<CreatureState> bodies = BodyRecords::FromJson(Engine::JsonValue::parse(text));
+    const std::vector<std::int32_t> stats = f.life.SaveStats();
+    life.Restore(&bodies, grid);
+    life.RestoreStats(&stats);
+  }
+};
+
+// A lion, a deer and an elephant bump into each other on a floor: a world saved at any tick,
+// during a bump cool-down or not, steps on as the original.
+TEST(LifeSave, SavedDuringABumpCoolDownStepsOnAsTheOriginal) {
+  int differing = 0;
+  for (int saveAt = 5; saveAt <= 45; ++saveAt) {
+    LifeFixture f;
+    f.Put(11, 100, 10);
+    f.Put(3, 130, 10);
+    f.Put(12, 160, 10);
+    f.Run(saveAt);
+    Reloaded copy(f);
+    for (int i = 0; i < 60; ++i) {
+      f.life.Step(*f.world, 0.025f);
+      copy.life.Step(copy.grid, 0.025f);
+    }
+    if (Dump(copy.life) != Dump(f.life) || copy.grid.Hash() != f.world->Hash()) {
+      ++differing;
+      ADD_FAILURE() << "saved at tick " << saveAt;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(LifeSave, OlderRecordsWithoutTheBumpKeysLoad) {
+  LifeFixture f;
+  f.Put(11, 100, 10);
+  Engine::JsonValue records = BodyRecords::ToJson(f.life.Snapshot());
+  for (Engine::JsonValue& r : records) {
+    r.erase("bumpUntil");
+    r.erase("bumpClock");
+  }
+  LifeWorld loaded;
+  const std::vector<CreatureState> bodies = BodyRecords::FromJson(records);
+  loaded.Restore(&bodies, *f.world);
+  EXPECT_EQ(Dump(loaded), Dump(f.life));
+}
+
+// Every float of a body at the edge of the float range, and every counter at its top: the body
+// loads held to what play can reach, steps on with finite numbers, and counters stop at the top.
+TEST(LifeSave, ExtremeFieldsLoadBoundedAndCountersSaturate) {
+  LifeFixture f;
+  for (int species : {11, 12, 3, 6}) f.Put(species, 60.0f + 40.0f * static_cast<float>(f.life.Creatures().size()), 10);
+  Engine::JsonValue records = BodyRecords::ToJson(f.life.Snapshot());
+  for (Engine::JsonValue& r : records)
+    for (const char* key : {"age", "burnTime", "feedTime", "trappedTime", "wetTime", "oilTime", "cooldown",
+                            "actionTime", "stress", "pollen", "reactionTime", "strikeTime", "recoil", "roarTime",
+                            "surfaceClock", "dripClock", "submergedTime", "gaspTime", "gaitDistance", "bumpUntil",
+                            "bumpClock", "homeX", "homeY", "waterDepth"})
+      r[key] = 3.4e38;
+  LifeWorld loaded;
+  const std::vector<CreatureState> bodies = BodyRecords::FromJson(records);
+  loaded.Restore(&bodies, *f.world);
+  const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+  const std::vector<std::int32_t> stats(12, top);
+  loaded.RestoreStats(&stats);
+  for (const CreatureState& c : loaded.Creatures()) EXPECT_LE(c.recoil, 1048576.0f);
+  for (int i = 0; i < 120; ++i) loaded.Step(*f.world, 0.025f);
+  for (const CreatureState& c : loaded.Creatures()) EXPECT_TRUE(BodyRecords::AllFinite(c)) << c.species;
+  for (std::int32_t n : loaded.SaveStats()) EXPECT_GE(n, 0);
+  EXPECT_EQ(loaded.Chases, top);
+  EXPECT_EQ(loaded.Roars, top);
+  BodyRecords::ToJson(loaded.Snapshot());  // still saves
+
+  const std::vector<std::int32_t> negative(12, -5);
+  loaded.RestoreStats(&negative);
+  EXPECT_EQ(loaded.Fights, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "progress/DiscoveryCatalog.h"
+#include "world/WorldErrors.h"
 #include "progress/ProgressFixture.h"
 #include "progress/keys/DiscoveryRules.h"
 #include "world/Element.h"

@@ -31,7 +31,7 @@ TEST(DailyRules, RefusesBrokenRecordsAndMigratesHints) {
     try {
       DailyRules::Parse(text);
       ADD_FAILURE() << text;
-    } catch (const InvalidDataError& e) {
+    } catch (const InvalidDailyLabError& e) {
       EXPECT_STREQ(e.what(), "Invalid daily lab") << text;
     }
   }

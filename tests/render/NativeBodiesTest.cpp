@@ -98,7 +98,7 @@ TEST(BodyGeometry, ReuseWhenNothingChangedAndRebuildOnEveryField) {
     }
   };
   CreatureState::JsonFields(bodies[1], visit);
-  EXPECT_EQ(fields, 53);
+  EXPECT_EQ(fields, 55);
 }
 
 TEST(BodyGeometry, FrameStateForcesARebuild) {

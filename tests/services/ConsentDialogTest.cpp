@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/storage/Json.h"
 #include "engine/storage/Png.h"
 #include "services/ServicesPrefs.h"
 #include "services/ServicesUi.h"
@@ -175,4 +176,25 @@ TEST(ConsentDialogTest, AnAnswerAfterItsServiceIsGoneDoesNothing) {
   ASSERT_TRUE(t.Tap("Reject all"));
   EXPECT_EQ(ConsentDialog::Open(), nullptr);
   EXPECT_FALSE(ServicesPrefs::Store().HasKey(ConsentService::Key));
+}
+
+TEST(ConsentDialogTest, OnlyHttpsPrivacyPagesAreOpened) {
+  struct Case {
+    const char* url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"HTTPS://example.org/p", true},  {"http://example.org/p", false},    {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},   {"https:///no-host", false},        {"https://a.org/x y", false},
+      {"-o https://a.org", false},      {"https://a.org/\x01", false},      {"", false},
+  };
+  for (const Case& c : cases) {
+    TestApp t;
+    Engine::JsonValue config = Engine::JsonValue::object();
+    config["privacyPolicyUrl"] = c.url;
+    GameServices::Initialize(TestApp::Config(config.dump()));
+    t.Frames(2);
+    GameServices::Consent().OpenPrivacyPolicy();
+    EXPECT_EQ(t.backend.OpenedUrls().size(), c.opened ? 1u : 0u) << c.url;
+  }
 }

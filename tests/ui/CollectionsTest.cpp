@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
@@ -17,9 +17,9 @@ class CollectionsTest : public ::testing::Test {
   Collections Fresh() {
     Collections c;
     c.path = (dir / "UserData" / "collections.json").string();
-    c.store.write = [](const std::string& p, const std::string& t) { SaveStore::Write(p, t); };
+    c.store.write = [](const std::string& p, const std::string& t) { SaveStore::Write(p, t, SavedRecords::Collections); };
     c.store.read = [](const std::string& p) {
-      return SaveStore::Read<std::string>(p, [](const std::string& t) {
+      return SaveStore::Read<std::string>(p, SavedRecords::Collections, [](const std::string& t) {
         Engine::Json::Parse(t);  // a damaged file is refused here, so the backup is tried
         return t;
       });

@@ -3,9 +3,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/session/FramePacing.h"
-#include "app/session/SaveStore.h"
-#include "engine/storage/Files.h"
+#include "app/guides/RecordStore.h"
+#include "app/session/SavedRecords.h"
 
 namespace Kestrum2D {
 
@@ -14,24 +13,7 @@ std::string CampaignProgressStore::Path(const std::string& root) {
 }
 
 CampaignProgressFiles CampaignProgressStore::Files() {
-  CampaignProgressFiles files;
-  files.write = [](const std::string& path, const std::string& text) {
-    SaveStore::Write(path, text);
-    BrowserPersistence::Flush(false);
-  };
-  files.read = [](const std::string& path, const std::function<CampaignProgress(const std::string&)>& parse) {
-    return SaveStore::Read<CampaignProgress>(path, parse);
-  };
-  files.exists = [](const std::string& path) { return SaveStore::Exists(path); };
-  files.readText = [](const std::string& path) -> std::optional<std::string> {
-    try {
-      if (!Engine::Files::Exists(Engine::Files::Path(path))) return std::nullopt;
-      return Engine::Files::ReadAllText(Engine::Files::Path(path));
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  };
-  return files;
+  return StoreFiles<CampaignProgress, CampaignProgressFiles>(SavedRecords::RoomProgress);
 }
 
 CampaignProgressFile CampaignProgressStore::For(const std::string& root, const bool* reviewCapture) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/guides/RecordStore.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/WorldSession.h"
 #include "progress/PlayerProfile.h"
 
@@ -15,7 +16,7 @@ std::string ProfileStore::DailyPath() const {
 void ProfileStore::LoadDaily() {
   profile_.path = DailyPath();
   profile_.reviewCapture = &session_.captureReview;
-  profile_.files = StoreFiles<DailySave>();
+  profile_.files = StoreFiles<DailySave>(SavedRecords::DailyLab);
   profile_.Load();
 }
 

@@ -7,6 +7,7 @@
 #include "app/overlays/Overlays.h"
 #include "app/overlays/OverlaysHost.h"
 #include "app/services/AnalyticsGlue.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/WorldSession.h"
 #include "app/sound/WorldJuice.h"
 #include "engine/core/Component.h"
@@ -46,7 +47,7 @@ std::string Progression::DiscoveryPath() const {
 
 void Progression::LoadDiscoveries() {
   book_.path = DiscoveryPath();
-  book_.files = StoreFiles<DiscoverySave>();
+  book_.files = StoreFiles<DiscoverySave>(SavedRecords::Discoveries);
   book_.Load();
 }
 

@@ -47,17 +47,18 @@ void Remember(const Files::Path& file) {
   else Checked().erase(file.string());
 }
 
-// The text of a file worth keeping as a backup: readable, not empty (no record is empty) and
-// accepted by the caller's check, unless it is still as this process wrote or read it.
-std::optional<std::string> Keepable(const Files::Path& file, const SaveStore::Check& readable) {
-  if (!Files::Exists(file)) return std::nullopt;
+// The text of a file worth keeping as a backup: a plain file within its kind's size, not empty
+// (no record is empty) and read back by its kind, unless it is still as this process wrote or
+// read it.
+std::optional<std::string> Keepable(const Files::Path& file, const RecordKind& kind) {
+  if (Files::IsLink(file) || !Files::Exists(file)) return std::nullopt;
   try {
     const std::optional<Stamp> before = StampOf(file);
-    std::string text = Files::ReadAllText(file);
+    std::string text = Files::ReadOwnText(file, kind.maxBytes);
     if (text.empty()) return std::nullopt;
     auto known = Checked().find(file.string());
     const bool checked = before && known != Checked().end() && known->second == *before;
-    if (readable && !checked && !readable(text)) return std::nullopt;
+    if (!checked && !kind.readable(text)) return std::nullopt;
     return text;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -75,13 +76,13 @@ void SaveStore::Replace(const std::string& target, const std::string& contents) 
   Remember(file);
 }
 
-void SaveStore::Write(const std::string& path, const std::string& contents, const Check& readable) {
+void SaveStore::Write(const std::string& path, const std::string& contents, const RecordKind& kind) {
   std::lock_guard<std::recursive_mutex> hold(StoreLock());
   Files::Path target(path);
   if (target.has_parent_path()) Files::CreateDirectories(target.parent_path());
   // The current contents become the backup only when they could be read back; an empty or
   // unreadable file left by a crash never replaces a good backup.
-  if (std::optional<std::string> current = Keepable(target, readable)) Replace(path + ".bak", *current);
+  if (std::optional<std::string> current = Keepable(target, kind)) Replace(path + ".bak", *current);
   Replace(path, contents);
 }
 
@@ -90,16 +91,35 @@ bool SaveStore::Exists(const std::string& path) {
   return Files::Exists(Files::Path(path)) || Files::Exists(Files::Path(path + ".bak"));
 }
 
-void SaveStore::ReadText(const std::string& path, const std::function<void(const std::string&)>& accept) {
+std::string SaveStore::Reason(const std::exception& error) {
+  if (const auto* none = dynamic_cast<const NoReadableStateError*>(&error); none != nullptr && none->Inner()) {
+    try {
+      std::rethrow_exception(none->Inner());
+    } catch (const std::exception& inner) {
+      return inner.what();
+    } catch (...) {
+    }
+  }
+  return error.what();
+}
+
+void SaveStore::ReadText(const std::string& path, const RecordKind& kind,
+                         const std::function<void(const std::string&)>& accept, ReadReport* report) {
   std::lock_guard<std::recursive_mutex> hold(StoreLock());
   std::exception_ptr first;
   const std::string candidates[] = {path, path + ".bak"};
   for (int i = 0; i < 2; ++i) {
-    if (!Files::Exists(Files::Path(candidates[i]))) continue;
+    const Files::Path file(candidates[i]);
+    if (!Files::IsLink(file) && !Files::Exists(file)) continue;
     try {
-      const std::optional<Stamp> stamp = StampOf(Files::Path(candidates[i]));
-      const std::string text = Files::ReadAllText(Files::Path(candidates[i]));
+      const std::optional<Stamp> stamp = StampOf(file);
+      const std::string text = Files::ReadOwnText(file, kind.maxBytes);
       accept(text);
+      if (report != nullptr) {
+        report->fromBackup = i == 1;
+        report->currentError.clear();
+        if (i == 1 && first) report->currentError = Reason(NoReadableStateError(first));
+      }
       if (i == 0 && stamp) Checked()[path] = *stamp;
       if (i == 1) {
         try {

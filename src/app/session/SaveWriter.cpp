@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 
 namespace Kestrum2D {
 
@@ -49,15 +49,6 @@ bool SaveWriter::Idle() {
   return jobs_.empty() && !writing_;
 }
 
-bool SaveWriter::WorldReadable(const std::string& text) {
-  try {
-    SavedWorld::FromJson(text);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 void SaveWriter::Run() {
   std::unique_lock<std::mutex> hold(lock_);
   while (true) {
@@ -69,7 +60,7 @@ void SaveWriter::Run() {
     hold.unlock();
     Done done{job.path, job.acknowledge, true, {}};
     try {
-      SaveStore::Write(job.path, job.world.ToJson(), WorldReadable);
+      SaveStore::Write(job.path, job.world.ToJson(), SavedRecords::World);
     } catch (const std::exception& e) {
       done.ok = false;
       done.error = e.what();

@@ -39,10 +39,6 @@ class SaveWriter {
   std::vector<Done> Finished();
   bool Idle();
 
-  // Whether a file's text is a saved world that can be read back: the check that lets the store
-  // keep the current file as the backup.
-  static bool WorldReadable(const std::string& text);
-
  private:
   struct Job {
     std::string path;

@@ -8,7 +8,7 @@
 #include "app/session/CanvasResize.h"
 #include "app/session/FramePacing.h"
 #include "app/session/ProgressNumber.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/StepPlanner.h"
 #include "app/scenes/ScenePresets.h"
 #include "app/view/WorldView.h"
@@ -69,7 +69,7 @@ void WorldSession::LoadProgress() {
   // Read through the store so that a write cut short falls back to the previous bits.
   if (!SaveStore::Exists(ProgressPath())) return;
   try {
-    progress = SaveStore::Read<int>(ProgressPath(), [](const std::string& text) {
+    progress = SaveStore::Read<int>(ProgressPath(), SavedRecords::Progress, [](const std::string& text) {
       int value = 0;
       if (!ReadProgressNumber(text, value)) throw std::invalid_argument("Invalid progress");
       return value;
@@ -79,10 +79,10 @@ void WorldSession::LoadProgress() {
   }
 }
 
-void WorldSession::SaveText(const std::string& path, const std::string& text) {
+void WorldSession::SaveText(const std::string& path, const std::string& text, const RecordKind& kind) {
   if (captureReview) return;
   try {
-    SaveStore::Write(path, text);
+    SaveStore::Write(path, text, kind);
   } catch (const std::exception& e) {
     storageUnavailable = true;
     Log::Warning(std::string("Local save failed: ") + e.what());
@@ -332,7 +332,7 @@ bool WorldSession::CheckSceneGoal() {
   }
   if (!met || (progress & (1 << scene)) != 0) return false;
   progress |= 1 << scene;
-  SaveText(ProgressPath(), std::to_string(progress));
+  SaveText(ProgressPath(), std::to_string(progress), SavedRecords::Progress);
   overlays_.Note("Discovery recorded");
   return true;
 }
@@ -491,7 +491,7 @@ void WorldSession::Save(const Extras& extras) {
   if (captureReview) return;
   // While a campaign level runs: "Challenge progress is saved automatically".
   try {
-    SaveStore::Write(savePath, Snapshot(extras).ToJson(), SaveWriter::WorldReadable);
+    SaveStore::Write(savePath, Snapshot(extras).ToJson(), SavedRecords::World);
   } catch (const std::exception&) {
     storageUnavailable = true;
     overlays_.modal = "Could not save this world. Please check available device storage.";

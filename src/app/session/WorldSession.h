@@ -10,6 +10,7 @@
 #include "app/AppClock.h"
 #include "app/overlays/Overlays.h"
 #include "app/session/BodyOutlinePass.h"
+#include "app/session/SaveStore.h"
 #include "app/session/SaveWriter.h"
 #include "app/session/SavedWorld.h"
 #include "app/session/BodyPlacement.h"
@@ -59,7 +60,7 @@ class WorldSession {
   std::string ProgressPath() const;
   std::string ResumePath() const;
   void LoadProgress();
-  void SaveText(const std::string& path, const std::string& text);
+  void SaveText(const std::string& path, const std::string& text, const RecordKind& kind);
 
   // --- The world objects ---
   // Creates the grid, the canvas and the body renderer of the first world.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/sound/AuthoredSounds.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "app/sound/SoundSynth.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -71,19 +71,11 @@ void GameAudio::InitImpactAudio(const std::string& settingsPath) {
   if (!settingsPath.empty() && SaveStore::Exists(settingsPath)) {
     try {
       ImpactAudioSettings s = SaveStore::Read<ImpactAudioSettings>(
-          settingsPath, [](const std::string& text) { return Engine::Json::Read<ImpactAudioSettings>(text); });
+          settingsPath, SavedRecords::AudioSettings, [](const std::string& text) { return Engine::Json::Read<ImpactAudioSettings>(text); });
       impactSoundEnabled = s.enabled;
       musicEnabled = !s.musicOff;
-    } catch (const NoReadableStateError& e) {
-      std::string message = e.what();
-      try {
-        if (e.Inner()) std::rethrow_exception(e.Inner());
-      } catch (const std::exception& inner) {
-        message = inner.what();
-      }
-      Log::Warning("Audio preference reset: " + message);
     } catch (const std::exception& e) {
-      Log::Warning(std::string("Audio preference reset: ") + e.what());
+      Log::Warning("Audio preference reset: " + SaveStore::Reason(e));
     }
   }
   for (int k = 0; k < ImpactKinds; ++k)

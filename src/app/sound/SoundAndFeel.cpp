@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/session/FramePacing.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/WorldSession.h"
 #include "app/sound/LifeWorldSounds.h"
 #include "app/view/WorldView.h"
@@ -73,7 +73,7 @@ void SoundAndFeel::ToggleMusic() {
 void SoundAndFeel::SaveAudioSettings() {
   if (session_.captureReview || !audio) return;
   try {
-    SaveStore::Write(AudioSettingsPath(), Engine::Json::Write(audio->Settings()));
+    SaveStore::Write(AudioSettingsPath(), Engine::Json::Write(audio->Settings()), SavedRecords::AudioSettings);
     BrowserPersistence::Flush(false);
   } catch (const std::exception& e) {
     Log::Warning(std::string("Audio preference could not be saved: ") + e.what());

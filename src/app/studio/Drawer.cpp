@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/AppClock.h"
 #include "app/home/HomeMenu.h"
 #include "app/overlays/Overlays.h"
 #include "app/session/FramePacing.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "app/session/WorldSession.h"
 #include "app/sound/SoundAndFeel.h"
 #include "app/studio/DrawerLook.h"
@@ -28,11 +29,15 @@ using Engine::TextAnchor;
 void Drawer::LoadCollectionPreferences() {
   studio_.collections.path = (std::filesystem::path(session_.root) / "UserData" / "collections.json").string();
   studio_.collections.store.write = [](const std::string& path, const std::string& text) {
-    SaveStore::Write(path, text);
+    SaveStore::Write(path, text, SavedRecords::Collections);
     BrowserPersistence::Flush(false);
   };
   studio_.collections.store.read = [](const std::string& path) {
-    return SaveStore::Read<std::string>(path, [](const std::string& text) { return text; });
+    // Only a text that reads as the record counts, so a damaged file falls back to the backup.
+    return SaveStore::Read<std::string>(path, SavedRecords::Collections, [](const std::string& text) {
+      if (!SavedRecords::Collections.readable(text)) throw std::runtime_error("Invalid collection preferences");
+      return text;
+    });
   };
   studio_.collections.store.exists = [](const std::string& path) { return SaveStore::Exists(path); };
   studio_.collections.reviewCapture = &session_.captureReview;

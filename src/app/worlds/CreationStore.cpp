@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/session/SaveStore.h"
-#include "app/session/SaveWriter.h"
+#include "app/session/SavedRecords.h"
 #include "engine/core/DateTime.h"
 #include "engine/storage/Files.h"
 #include "media/PictureFile.h"
@@ -21,18 +20,6 @@ std::string SlotFile(const std::string& folder, int slot, const char* ext) {
   char name[32];
   std::snprintf(name, sizeof name, "world-%02d.%s", slot, ext);
   return (Files::Path(folder) / name).string();
-}
-
-std::string Message(const std::exception& e) {
-  if (const auto* none = dynamic_cast<const NoReadableStateError*>(&e); none != nullptr && none->Inner()) {
-    try {
-      std::rethrow_exception(none->Inner());
-    } catch (const std::exception& inner) {
-      return inner.what();
-    } catch (...) {
-    }
-  }
-  return e.what();
 }
 
 // When the world file (or its backup) was last written, in seconds since 1970.
@@ -64,11 +51,11 @@ CreationIndex CreationStore::Load(std::string* problem) const {
       if (!rebuilt.order.empty() && problem != nullptr) *problem = "Missing creations index";
       return rebuilt;
     }
-    CreationIndex index = SaveStore::Read<CreationIndex>(IndexPath(), &CreationIndex::Parse);
+    CreationIndex index = SaveStore::Read<CreationIndex>(IndexPath(), SavedRecords::Creations, &CreationIndex::Parse);
     index.Tidy(present);
     return index;
   } catch (const std::exception& e) {
-    if (problem != nullptr) *problem = Message(e);
+    if (problem != nullptr) *problem = SaveStore::Reason(e);
     return Rebuild();
   }
 }
@@ -105,11 +92,11 @@ int CreationStore::Keep(CreationIndex& index, const std::string& worldJson, cons
                         const std::string& today) const {
   const int slot = std::clamp(index.next, 0, CreationIndex::Slots - 1);
   Files::CreateDirectories(Files::Path(folder_));
-  SaveStore::Write(WorldPath(slot), worldJson, SaveWriter::WorldReadable);
+  SaveStore::Write(WorldPath(slot), worldJson, SavedRecords::World);
   WritePictureFile(ThumbPath(slot), png);
   index.next = slot;
   index.Keep(today);
-  SaveStore::Write(IndexPath(), index.ToJson());
+  SaveStore::Write(IndexPath(), index.ToJson(), SavedRecords::Creations);
   return slot;
 }
 

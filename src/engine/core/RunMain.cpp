@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -85,11 +87,20 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-std::filesystem::path DefaultPersistentDataPath() {
+std::filesystem::path DefaultPersistentDataPath(bool* temporary) {
+  if (temporary) *temporary = false;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "Quillory";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "Quillory";
-  return std::filesystem::temp_directory_path() / "Quillory";
+  // A shared, predictable folder could be planted by anyone on the machine: make our own.
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "Quillory-XXXXXX").string();
+  if (ec) pattern = "/tmp/Quillory-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("no private data folder: HOME and XDG_DATA_HOME are unset and " + pattern +
+                             " could not be made");
+  if (temporary) *temporary = true;
+  return pattern;
 }
 
 int RunMain(int argc, char** argv, const AppSetup& setup, const DesktopBackendFactory& desktop) {
@@ -146,7 +157,22 @@ int RunMain(std::vector<std::string> args, const AppSetup& setup, const DesktopB
   AppOptions options;
   options.commandLine = args;
   options.dataPath = ExecutableFolder(args[0].c_str());
-  options.persistentDataPath = launch.dataDir.empty() ? DefaultPersistentDataPath() : std::filesystem::absolute(launch.dataDir);
+  if (launch.dataDir.empty()) {
+    bool temporary = false;
+    try {
+      options.persistentDataPath = DefaultPersistentDataPath(&temporary);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillory: %s; pass --data-dir FOLDER\n", e.what());
+      return 1;
+    }
+    if (temporary)
+      std::fprintf(stderr,
+                   "quillory: HOME and XDG_DATA_HOME are unset; this run keeps its worlds in %s, which is "
+                   "not found again by the next run (pass --data-dir FOLDER to keep them)\n",
+                   options.persistentDataPath.c_str());
+  } else {
+    options.persistentDataPath = std::filesystem::absolute(launch.dataDir);
+  }
   options.persistentDataPathChosen = !launch.dataDir.empty();
 #ifndef NDEBUG
   options.developmentBuild = true;

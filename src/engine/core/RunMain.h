@@ -38,7 +38,9 @@ struct LaunchOptions {
 LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args);
 std::string LaunchUsage();
 // Where the app keeps files between runs: $XDG_DATA_HOME/Quillory, else ~/.local/share/Quillory.
-std::filesystem::path DefaultPersistentDataPath();
+// With neither variable set, a private folder made for this run (mkdtemp, mode 0700) and
+// `temporary` set; never a fixed shared path. Throws std::runtime_error when none can be made.
+std::filesystem::path DefaultPersistentDataPath(bool* temporary = nullptr);
 
 // The body of main(): parses the flags, picks the backend (headless, or the desktop factory
 // when a display is there), runs the app and returns the process exit code.

@@ -48,21 +48,38 @@ bool Files::Exists(const Path& file) {
   return fs::is_regular_file(file, ec);
 }
 
+bool Files::IsLink(const Path& file) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(file, ec));
+}
+
 bool Files::DirectoryExists(const Path& folder) {
   std::error_code ec;
   return fs::is_directory(folder, ec);
 }
 
-std::vector<uint8_t> Files::ReadAllBytes(const Path& file) {
+namespace {
+
+// Reads a whole file into `out`; with `own`, a link is refused and so is a file longer than
+// `maxBytes` (also one that grows past it while it is read).
+template <class Bytes>
+void ReadInto(const fs::path& file, Bytes& out, bool own, std::uintmax_t maxBytes) {
   Fd f;
-  f.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (f.fd < 0) Fail(errno, "Cannot open", file);
+  f.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (own ? O_NOFOLLOW : 0));
+  if (f.fd < 0) {
+    if (own && errno == ELOOP) throw IoError("Refusing the link " + file.string());
+    Fail(errno, "Cannot open", file);
+  }
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) Fail(errno, "Cannot read", file);
   if (S_ISDIR(st.st_mode)) Fail(EISDIR, "Cannot read", file);
-  std::vector<uint8_t> bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buffer[65536];
+  if (own && !S_ISREG(st.st_mode)) throw IoError("Cannot read " + file.string() + ": not a plain file");
+  const auto tooLarge = [&] {
+    throw IoError("Cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
+  };
+  if (own && static_cast<std::uintmax_t>(st.st_size) > maxBytes) tooLarge();
+  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
   while (true) {
     ssize_t n = ::read(f.fd, buffer, sizeof buffer);
     if (n < 0) {
@@ -70,21 +87,43 @@ std::vector<uint8_t> Files::ReadAllBytes(const Path& file) {
       Fail(errno, "Cannot read", file);
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    out.insert(out.end(), buffer, buffer + n);
+    if (own && out.size() > maxBytes) tooLarge();
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> Files::ReadAllBytes(const Path& file) {
+  std::vector<uint8_t> bytes;
+  ReadInto(file, bytes, false, 0);
   return bytes;
 }
 
 std::string Files::ReadAllText(const Path& file) {
-  auto bytes = ReadAllBytes(file);
-  return std::string(bytes.begin(), bytes.end());
+  std::string text;
+  ReadInto(file, text, false, 0);
+  return text;
+}
+
+std::string Files::ReadOwnText(const Path& file, std::uintmax_t maxBytes) {
+  std::string text;
+  ReadInto(file, text, true, maxBytes);
+  return text;
 }
 
 uint64_t Files::Changes() { return changes.load(std::memory_order_acquire); }
 
 static void WriteRaw(const fs::path& file, const uint8_t* data, size_t size, bool durable = false) {
   Fd f;
-  f.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (durable) {
+    // A new file: any entry of that name goes first (unlink removes a link, not its target).
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) Fail(errno, "Cannot replace", file);
+    f.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  } else {
+    f.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  }
+  if (f.fd < 0 && errno == ELOOP) throw IoError("Refusing to write through the link " + file.string());
   if (f.fd < 0) Fail(errno, "Cannot write", file);
   Step("write data");
   size_t done = 0;

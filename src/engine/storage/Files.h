@@ -15,13 +15,20 @@ class Files {
   using Path = std::filesystem::path;
 
   static bool Exists(const Path& file);            // a regular file
+  static bool IsLink(const Path& file);
   static bool DirectoryExists(const Path& folder);
   static std::vector<uint8_t> ReadAllBytes(const Path& file);
   static std::string ReadAllText(const Path& file);  // bytes as they are (UTF-8)
-  // Replaces the file; creates it when missing (its folder must exist).
+  // As ReadAllText for a file of the data folder: a link in its place is refused, never
+  // followed, and so is a file larger than maxBytes, before any of it is read.
+  static std::string ReadOwnText(const Path& file, std::uintmax_t maxBytes);
+  // Replaces the file; creates it when missing (its folder must exist). A link in the file's
+  // place is refused, never written through.
   static void WriteAllBytes(const Path& file, const std::vector<uint8_t>& bytes);
   static void WriteAllText(const Path& file, const std::string& text);
-  // As WriteAllText, and on disk (fsync) before it returns.
+  // Writes a new file and puts it on disk (fsync) before it returns: whatever has the name
+  // (a stale file, a planted link) is removed first and the file is created exclusively, so
+  // nothing outside the folder is ever written.
   static void WriteDurable(const Path& file, const std::string& text);
   // Flushes a folder's entries (renames, new files) to disk.
   static void SyncFolder(const Path& folder);

@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -10,9 +11,12 @@
 namespace Engine {
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
-  if (file_.empty() || !Files::Exists(file_)) return;
+  if (file_.empty() || (!Files::Exists(file_) && !Files::IsLink(file_))) return;
   try {
-    JsonValue j = Json::Parse(Files::ReadAllText(file_));
+    // A few keys: far above any real file, far below what would strain parsing. A link in the
+    // file's place is refused, like a damaged file.
+    constexpr std::uintmax_t maxBytes = 1 << 20;
+    JsonValue j = Json::Parse(Files::ReadOwnText(file_, maxBytes));
     if (!j.is_object()) throw JsonError("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto& v = it.value();

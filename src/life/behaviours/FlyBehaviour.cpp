@@ -38,7 +38,7 @@ void LifeWorld::FlyAround(CreatureState& fly, const SandWorld& world, float dt) 
       fly.cooldown = 3;
       o.pollen = 8;
       o.growth = std::min(1.2f, o.growth + 0.03f);
-      ++Pollinated;
+      CountUp(Pollinated);
       Act(fly, static_cast<int>(BodyAction::Pollinating), 0.8f);
     }
   }

@@ -241,7 +241,7 @@ bool LifeWorld::NewestGroundInteractions(CreatureState& b, SandWorld& world) {
     threat->recoil = 0.7f;
     threat->direction = Toward(b.x, threat->x);
     threat->health -= b.species == 102 ? 14.0f : b.species == 103 ? 16.0f : 10.0f;
-    ++Fights;
+    CountUp(Fights);
     return done(donkey ? BodyAction::Stomping : BodyAction::Fighting, 0.75f, 1.8f);
   }
   return false;
@@ -260,7 +260,7 @@ void LifeWorld::LandBehaviour(CreatureState& b, SandWorld& world, float dt) {
       if (fly.species != 9 || fly.health <= 0 || std::abs(fly.x - b.x) > 19.01f * BodyScale + 0.01f) continue;
       if (Vec2::Distance(Centre(fly), centre) >= 19 * BodyScale || !Reach(world, b, fly)) continue;
       fly.health = -1;
-      ++Swatted;
+      CountUp(Swatted);
       b.cooldown = 0.9f;
       Act(b, static_cast<int>(BodyAction::Swatting), 0.8f);
       break;
@@ -345,7 +345,7 @@ void LifeWorld::ChooseAndPursue(CreatureState& b, SandWorld& world, float& speed
   speed = std::max(SpeciesOf(b).Speed(), PursuitSpeed(b.species, pursuit == nullptr) * BodyScale);
   if (b.species == 2 && target->species == 1) {
     if (d < 23 * BodyScale) speed = 0;
-    if (b.action != static_cast<int>(BodyAction::Chasing)) ++Chases;
+    if (b.action != static_cast<int>(BodyAction::Chasing)) CountUp(Chases);
   }
   Act(b, static_cast<int>(flee ? BodyAction::Fleeing : BodyAction::Chasing), 0.4f);
   if (pursuit != nullptr) {
@@ -366,7 +366,7 @@ void LifeWorld::Trample(CreatureState& e, SandWorld& world) {
     if (o.action == static_cast<int>(BodyAction::Crushed)) continue;
     const float reach = 0.45f * h + (object ? 0.75f : 0.18f) * SpeciesOf(o).Height() + 2;
     if (std::abs(o.x - e.x) >= reach || std::abs(o.y - e.y) >= 15 || !Reach(world, e, o)) continue;
-    ++Stomps;
+    CountUp(Stomps);
     Act(e, static_cast<int>(BodyAction::Stomping), 1);
     e.cooldown = 1;
     if (object) {
@@ -411,7 +411,7 @@ void LifeWorld::Walk(CreatureState& b, SandWorld& world, float speed, float dt) 
       b.direction = -b.direction;
     } else if (b.cooldown <= 0) {
       if (b.species == 11) {
-        ++Roars;
+        CountUp(Roars);
         b.roarTime = 1.5f;
         Act(b, static_cast<int>(BodyAction::Roaring), 1.5f);
       } else {
@@ -419,7 +419,7 @@ void LifeWorld::Walk(CreatureState& b, SandWorld& world, float speed, float dt) 
       }
       b.cooldown = 1.2f;
       if (b.stress > 0.7f && BreakWall(b, world, look)) {
-        ++Escapes;
+        CountUp(Escapes);
         Act(b, static_cast<int>(BodyAction::BreakingOut), 0.8f);
       }
     }
@@ -459,7 +459,7 @@ bool LifeWorld::BreakWall(const CreatureState& b, SandWorld& world, int look) {
 }
 
 void LifeWorld::LionRoar(CreatureState& lion) {
-  ++Roars;
+  CountUp(Roars);
   lion.roarTime = 1.5f;
   Act(lion, static_cast<int>(BodyAction::Roaring), 1.5f);
   lion.cooldown = 5;

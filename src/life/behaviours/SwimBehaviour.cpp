@@ -80,7 +80,7 @@ void LifeWorld::ElectricEelBehaviour(CreatureState& eel, SandWorld& world, float
       const int sy = std::clamp(static_cast<int>(eel.y) + dy, 1, world.Height() - 2);
       world.Set(sx, sy, Element::Spark, 10);
     }
-    ++Fights;
+    CountUp(Fights);
   }
   SwimHunter(eel, world, dt);
 }

@@ -83,7 +83,7 @@ void LifeWorld::ResolveCollisions(SandWorld& world, float dt) {
         const bool faces = leftBigger ? leftFaces : rightFaces;
         if (faces && (leftBigger ? hl : hr) >= TrampleRatio * (leftBigger ? hr : hl)) {
           small.health = -1;
-          ++Stomps;
+          CountUp(Stomps);
           Act(big, static_cast<int>(BodyAction::Stomping), 1);
           Cool(big);
           continue;

@@ -237,7 +237,7 @@ void LifeWorld::ResolveDynamicContacts(SandWorld& world, float dt) {
       A.angularVelocity = std::clamp(A.angularVelocity - iA * Cross(rA, P), -6.0f, 6.0f);
       B.angularVelocity = std::clamp(B.angularVelocity + iB * Cross(rB, P), -6.0f, 6.0f);
 
-      ++PhysicalCollisions;
+      CountUp(PhysicalCollisions);
       const float energy = (mA * mB / (mA + mB)) * 0.5f * vn * vn;
       auto effect = [&](CreatureState& body, const VehiclePhysicsProfile* p, bool front) {
         if (p) {

@@ -201,7 +201,7 @@ void LifeWorld::VehicleBehaviour(CreatureState& c, SandWorld& w, float dt) {
         Act(o, static_cast<int>(BodyAction::Crushed), 100000);
         Act(c, static_cast<int>(BodyAction::Stomping), 0.65f);
         c.cooldown = 1.4f;
-        ++Stomps;
+        CountUp(Stomps);
         w.Paint(Trunc(o.x), Trunc(o.y) + 7, 3, Element::Smoke);
         break;
       }

@@ -193,7 +193,7 @@ bool LifeWorld::TryBreakMaterial(CreatureState& c, SandWorld& world, Vec2 at, fl
       ++broken;
     }
   if (broken == 0) return false;
-  MaterialBreaks += broken;
+  CountUp(MaterialBreaks, broken);
   c.vx *= 0.82f;
   c.vy *= 0.82f;
   const VehiclePhysicsProfile* p = DynamicProps::Vehicle(c.species);
@@ -255,7 +255,7 @@ void LifeWorld::SweepVehicle(CreatureState& c, SandWorld& world, const VehiclePh
       c.angularVelocity += std::clamp(spin, -1.5f, 1.5f);
     }
     if (s > 3 && c.impactTime <= 0.01f) {
-      ++PhysicalCollisions;
+      CountUp(PhysicalCollisions);
       Dent(c, energy / (6 * p.Toughness), (at.x - c.x) * c.direction > 0);
       QueueImpact("crash", energy, c.x);
     }

@@ -204,5 +204,65 @@ TEST_F(LifeSaveAppTest, DamagedBodyRecordsNeverReplaceTheRunningWorld) {
   EXPECT_FALSE(lumbra->Overlay().modal.empty());
 }
 
+// A busy scene with bodies, saved at many points: each reload steps on for 200 ticks exactly
+// as the original did from there, grid and bodies alike. The body mask is no part of the record:
+// a restore draws it again at once (the restore renders the bodies), so the copy starts with the
+// mask the original had.
+TEST_F(LifeSaveAppTest, BusySceneSavedAtManyPointsStepsOnAsTheOriginal) {
+  // Lions, deer and an elephant walking into each other on a floor, fish in a pool, and sand.
+  SandWorld& w = *lumbra->Session().world;
+  w.Rect(0, 0, w.Width(), 10, Element::Stone);
+  w.Rect(200, 10, 90, 30, Element::Water);
+  w.Paint(150, 120, 8, Element::Sand);
+  for (auto [species, x, y] : {std::tuple{11, 40.0f, 10.0f}, {3, 75.0f, 10.0f}, {12, 110.0f, 10.0f}, {11, 150.0f, 10.0f},
+                               {3, 175.0f, 10.0f}, {0, 230.0f, 25.0f}, {0, 260.0f, 20.0f}, {12, 320.0f, 10.0f}}) {
+    BodyPlacement b;
+    b.species = species;
+    b.x = x;
+    b.y = y;
+    ASSERT_TRUE(lumbra->SpawnBody(b)) << species;
+  }
+  auto step = [&] {
+    lumbra->StepSimulation();
+    lumbra->RebuildGeometry();
+  };
+  struct Point {
+    int tick;
+    std::string text;
+    std::vector<std::uint8_t> mask;
+    std::int64_t hash = 0;
+    std::string bodies;
+  };
+  std::vector<Point> points;
+  for (int tick = 5; tick <= 150; tick += 5) points.push_back({tick, {}, {}, 0, {}});
+  const int last = points.back().tick + 200;
+  for (int tick = 1; tick <= last; ++tick) {
+    step();
+    for (Point& p : points) {
+      if (tick == p.tick) {
+        p.text = lumbra->Snapshot().ToJson();
+        p.mask = lumbra->Session().world->bodyMask;
+      }
+      if (tick == p.tick + 200) {
+        p.hash = lumbra->Session().world->Hash();
+        p.bodies = Bodies();
+      }
+    }
+  }
+  int differing = 0;
+  for (const Point& p : points) {
+    lumbra->Restore(SavedWorld::FromJson(p.text));
+    ASSERT_EQ(lumbra->Snapshot().ToJson(), p.text);
+    EXPECT_EQ(lumbra->Session().world->bodyMask, p.mask) << "saved at tick " << p.tick;
+    for (int i = 0; i < 200; ++i) step();
+    const bool same = lumbra->Session().world->Hash() == p.hash && Bodies() == p.bodies;
+    if (!same)
+      ADD_FAILURE() << "saved at tick " << p.tick << (lumbra->Session().world->Hash() == p.hash ? "" : ": grid")
+                    << (Bodies() == p.bodies ? "" : ": bodies");
+    differing += same ? 0 : 1;
+  }
+  EXPECT_EQ(differing, 0) << "of " << points.size();
+}
+
 }  // namespace
 }  // namespace Kestrum2D

@@ -166,10 +166,16 @@ TEST_F(WorldSaveTest, DamagedResumeFileFallsBackToTheBackupAndRestoresIt) {
   for (const auto& d : damages) {
     Put(ResumeFile(), d.text);
     Start();
+    log.Clear();
     lumbra->ResumeWorld();
     EXPECT_EQ(Hash(), first) << d.name;
     EXPECT_EQ(lumbra->Overlay().modal, "") << d.name;
     EXPECT_EQ(Text(ResumeFile()), backup) << d.name;
+    // The player hears that the newest autosave was passed over, and the log says why.
+    EXPECT_EQ(lumbra->Overlay().notice, "The latest autosave could not be read \xC2\xB7 the one before it is open")
+        << d.name;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "mobile-last-session.json unreadable (")) << d.name;
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "No readable saved state")) << d.name;
     lumbra->Session().captureReview = true;
     Stop();
   }

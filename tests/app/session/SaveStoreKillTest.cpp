@@ -23,7 +23,8 @@ std::string Parse(const std::string& text) {
   if (text.rfind("ok:", 0) != 0) throw std::runtime_error("refused");
   return text.substr(3);
 }
-bool Readable(const std::string& text) { return text.rfind("ok:", 0) == 0; }
+bool Accepted(const std::string& text) { return text.rfind("ok:", 0) == 0; }
+const RecordKind Readable{1024, &Accepted};
 
 void Put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -68,7 +69,7 @@ TEST(SaveStoreKill, EveryKillDuringResumeAndSaveLeavesTheOldOrTheNewWorld) {
         Engine::Files::Checkpoint = KillAtStep;
         try {
           SaveStore::Write(path, "ok:new", Readable);
-          SaveStore::Read<std::string>(path, Parse);
+          SaveStore::Read<std::string>(path, Readable, Parse);
           SaveStore::Write(path, "ok:new", Readable);
         } catch (...) {
           ::_exit(2);
@@ -82,7 +83,7 @@ TEST(SaveStoreKill, EveryKillDuringResumeAndSaveLeavesTheOldOrTheNewWorld) {
 
       std::string value;
       try {
-        value = SaveStore::Read<std::string>(path, Parse);
+        value = SaveStore::Read<std::string>(path, Readable, Parse);
       } catch (const std::exception& e) {
         FAIL() << start.name << ", killed at step " << stopAt << ": " << e.what();
       }
@@ -90,7 +91,7 @@ TEST(SaveStoreKill, EveryKillDuringResumeAndSaveLeavesTheOldOrTheNewWorld) {
       // The next save keeps that world as its backup.
       SaveStore::Write(path, "ok:after", Readable);
       fs::remove(path);
-      EXPECT_EQ(SaveStore::Read<std::string>(path, Parse), value) << start.name << " step " << stopAt;
+      EXPECT_EQ(SaveStore::Read<std::string>(path, Readable, Parse), value) << start.name << " step " << stopAt;
       if (!killed) break;
       ++kills;
     }

@@ -8,6 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/session/SavedRecords.h"
+#include "app/session/SavedWorld.h"
+#include "app/sound/GameAudio.h"
+#include "app/worlds/CreationIndex.h"
+#include "engine/storage/Json.h"
+#include "progress/DailySave.h"
+#include "ui/CollectionPreferences.h"
+#include "world/SandWorld.h"
+
 namespace Kestrum2D {
 namespace {
 
@@ -39,17 +48,19 @@ class SaveStoreTest : public ::testing::Test {
     if (text.rfind("ok:", 0) != 0) throw std::runtime_error("refused " + text);
     return text.substr(3);
   }
-  std::string ReadValue() { return SaveStore::Read<std::string>(path, Parse); }
+  static bool Accepted(const std::string& text) { return text.rfind("ok:", 0) == 0; }
+  static constexpr RecordKind Kind{64, &Accepted};
+  std::string ReadValue() { return SaveStore::Read<std::string>(path, Kind, Parse); }
 
   fs::path dir;
   std::string path;
 };
 
 TEST_F(SaveStoreTest, WritesKeepThePreviousContentsAsBackup) {
-  SaveStore::Write(path, "ok:first");
+  SaveStore::Write(path, "ok:first", Kind);
   EXPECT_EQ(Text(path), "ok:first");
   EXPECT_FALSE(fs::exists(path + ".bak"));
-  SaveStore::Write(path, "ok:second");
+  SaveStore::Write(path, "ok:second", Kind);
   EXPECT_EQ(Text(path), "ok:second");
   EXPECT_EQ(Text(path + ".bak"), "ok:first");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
@@ -57,7 +68,7 @@ TEST_F(SaveStoreTest, WritesKeepThePreviousContentsAsBackup) {
 
 TEST_F(SaveStoreTest, StaleTempFileIsReplaced) {
   Put(path + ".tmp", "half written");
-  SaveStore::Write(path, "ok:new");
+  SaveStore::Write(path, "ok:new", Kind);
   EXPECT_EQ(ReadValue(), "new");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
@@ -74,11 +85,11 @@ TEST_F(SaveStoreTest, NothingStoredIsNoReadableState) {
 }
 
 TEST_F(SaveStoreTest, WriteCutShortAfterTheTempFileReadsThePreviousContents) {
-  SaveStore::Write(path, "ok:old");
+  SaveStore::Write(path, "ok:old", Kind);
   Put(path + ".tmp", "ok:new but never moved");
   EXPECT_EQ(ReadValue(), "old");
   // Stopped between deleting the file and moving the temp file into place.
-  SaveStore::Write(path, "ok:newer");
+  SaveStore::Write(path, "ok:newer", Kind);
   fs::remove(path);
   Put(path + ".tmp", "ok:unfinished");
   EXPECT_TRUE(SaveStore::Exists(path));
@@ -87,11 +98,11 @@ TEST_F(SaveStoreTest, WriteCutShortAfterTheTempFileReadsThePreviousContents) {
 }
 
 TEST_F(SaveStoreTest, DamagedFileFallsBackToBackupAndRestoresIt) {
-  SaveStore::Write(path, "ok:good");
-  SaveStore::Write(path, "ok:later");
+  SaveStore::Write(path, "ok:good", Kind);
+  SaveStore::Write(path, "ok:later", Kind);
   Put(path, "garbage");
   int calls = 0;
-  std::string value = SaveStore::Read<std::string>(path, [&](const std::string& text) {
+  std::string value = SaveStore::Read<std::string>(path, Kind, [&](const std::string& text) {
     ++calls;
     return Parse(text);
   });
@@ -120,6 +131,105 @@ TEST_F(SaveStoreTest, BothRefusedCarriesTheFirstError) {
     } catch (const std::runtime_error& inner) {
       EXPECT_STREQ(inner.what(), "refused bad main");
     }
+  }
+}
+
+TEST_F(SaveStoreTest, ReportTellsWhenTheBackupWasOpenedAndWhy) {
+  SaveStore::Write(path, "ok:good", Kind);
+  SaveStore::Write(path, "ok:later", Kind);
+  SaveStore::ReadReport report;
+  EXPECT_EQ(SaveStore::Read<std::string>(path, Kind, Parse, &report), "later");
+  EXPECT_FALSE(report.fromBackup);
+  Put(path, "garbage");
+  EXPECT_EQ(SaveStore::Read<std::string>(path, Kind, Parse, &report), "good");
+  EXPECT_TRUE(report.fromBackup);
+  EXPECT_EQ(report.currentError, "refused garbage");
+  fs::remove(path);
+  EXPECT_EQ(SaveStore::Read<std::string>(path, Kind, Parse, &report), "good");
+  EXPECT_TRUE(report.fromBackup);
+  EXPECT_EQ(report.currentError, "");  // missing, not damaged
+}
+
+TEST_F(SaveStoreTest, PlantedLinksAreNeverWrittenThroughNorRead) {
+  const fs::path outside = dir / "outside.txt";
+  Put(outside.string(), "ok:precious");
+  SaveStore::Write(path, "ok:first", Kind);
+  // A link where the temporary file goes, and one in place of the backup.
+  fs::create_symlink(outside, path + ".tmp");
+  SaveStore::Write(path, "ok:second", Kind);
+  EXPECT_EQ(Text(outside.string()), "ok:precious");
+  EXPECT_FALSE(fs::is_symlink(path + ".tmp") || fs::exists(path + ".tmp"));
+  fs::remove(path + ".bak");
+  fs::create_symlink(outside, path + ".bak");
+  SaveStore::Write(path, "ok:third", Kind);
+  EXPECT_EQ(Text(outside.string()), "ok:precious");
+  EXPECT_FALSE(fs::is_symlink(path + ".bak"));
+  EXPECT_EQ(Text(path + ".bak"), "ok:second");
+
+  // A link in place of the record reads as damaged: the backup is opened and put in its place,
+  // and it never becomes the backup itself.
+  fs::remove(path);
+  fs::create_symlink(outside, path);
+  EXPECT_EQ(ReadValue(), "second");
+  EXPECT_FALSE(fs::is_symlink(path));
+  fs::remove(path);
+  fs::create_symlink(outside, path);
+  SaveStore::Write(path, "ok:fourth", Kind);
+  EXPECT_EQ(Text(path + ".bak"), "ok:second");
+  EXPECT_EQ(Text(outside.string()), "ok:precious");
+  EXPECT_EQ(ReadValue(), "fourth");
+}
+
+TEST_F(SaveStoreTest, FilesAboveTheKindsSizeAreRefusedUnread) {
+  SaveStore::Write(path, "ok:small", Kind);
+  SaveStore::Write(path, "ok:" + std::string(40, 'x'), Kind);
+  Put(path, "ok:" + std::string(Kind.maxBytes, 'y'));
+  int calls = 0;
+  EXPECT_EQ(SaveStore::Read<std::string>(path, Kind,
+                                         [&](const std::string& text) {
+                                           ++calls;
+                                           return Parse(text);
+                                         }),
+            "small");
+  EXPECT_EQ(calls, 1);  // the oversized file never reached the parse
+  // Nor does it become the backup.
+  Put(path, "ok:" + std::string(Kind.maxBytes, 'y'));
+  SaveStore::Write(path, "ok:next", Kind);
+  EXPECT_EQ(Text(path + ".bak"), "ok:small");
+}
+
+// Every kind of record: with the main file damaged and the backup good, a save keeps the good
+// backup; with the main file good, the save moves it to the backup.
+TEST_F(SaveStoreTest, EveryRecordKindKeepsAGoodBackupOverADamagedFile) {
+  SandWorld world;
+  CreationIndex index;
+  index.days.resize(CreationIndex::Slots);
+  index.order = {0};
+  DailySave daily;
+  struct Case {
+    const char* name;
+    const RecordKind& kind;
+    std::string good;
+  };
+  const Case cases[] = {
+      {"world", SavedRecords::World, SavedWorld(world.Save(0, false, 0)).ToJson()},
+      {"creations index", SavedRecords::Creations, index.ToJson()},
+      {"progress", SavedRecords::Progress, "5"},
+      {"collections", SavedRecords::Collections, Engine::Json::Write(CollectionPreferences{})},
+      {"daily lab", SavedRecords::DailyLab, Engine::Json::Write(daily)},
+      {"audio settings", SavedRecords::AudioSettings, Engine::Json::Write(ImpactAudioSettings{})},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    ASSERT_TRUE(c.kind.readable(c.good)) << c.name;
+    SaveStore::Write(path, c.good, c.kind);
+    SaveStore::Write(path, c.good, c.kind);
+    for (const char* damaged : {"{\"version\":1,\"ena", "\x01garbage", ""}) {
+      Put(path, damaged);
+      SaveStore::Write(path, c.good, c.kind);
+      EXPECT_EQ(Text(path + ".bak"), c.good) << c.name << " over " << damaged;
+    }
+    EXPECT_LE(c.good.size() * 4, c.kind.maxBytes) << c.name;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/sound/GameAudio.h"
-#include "app/session/SaveStore.h"
+#include "app/session/SavedRecords.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
@@ -195,7 +195,7 @@ TEST_F(GameAudioTest, SoundsComeOutOfTheMixerAtTheirGains) {
 }
 
 TEST_F(GameAudioTest, SettingsAreReadWithTheBackupAndSaved) {
-  SaveStore::Write(SettingsFile(), R"({"version":1,"enabled":false,"musicOff":true})");
+  SaveStore::Write(SettingsFile(), R"({"version":1,"enabled":false,"musicOff":true})", SavedRecords::AudioSettings);
   {
     GameAudio a(mixer);
     a.sound = main;
@@ -209,7 +209,7 @@ TEST_F(GameAudioTest, SettingsAreReadWithTheBackupAndSaved) {
     EXPECT_EQ(Engine::Json::Write(a.Settings()), R"({"version":1,"enabled":false,"musicOff":true})");
   }
   // A write cut short leaves a damaged file: the backup holds the switches.
-  SaveStore::Write(SettingsFile(), R"({"version":1,"enabled":true,"musicOff":true})");
+  SaveStore::Write(SettingsFile(), R"({"version":1,"enabled":true,"musicOff":true})", SavedRecords::AudioSettings);
   std::ofstream(SettingsFile(), std::ios::trunc) << "{\"version\":1,\"ena";
   {
     GameAudio a(mixer);
