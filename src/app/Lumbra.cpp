@@ -31,8 +31,6 @@ Lumbra::~Lumbra() = default;
 
 float Lumbra::Now() const { return clock_.Now(); }
 
-float Lumbra::RealNow() const { return clock_.RealNow(); }
-
 // ------------------------------------------------------------------------------------ start-up
 
 void Lumbra::Awake() {
@@ -117,8 +115,6 @@ void Lumbra::PrepareStorage() { session_.PrepareStorage(DiagnosticsEnabled()); }
 bool Lumbra::DiagnosticsEnabled() const {
   return GetApp().IsDevelopmentBuild() || GetApp().HasArgument("-labDiagnostics");
 }
-
-std::string Lumbra::ProgressPath() const { return session_.ProgressPath(); }
 
 std::string Lumbra::ResumePath() const { return session_.ResumePath(); }
 

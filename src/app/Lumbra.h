@@ -143,7 +143,6 @@ class Lumbra : public Engine::Component,
   // A whole decimal int32 (surrounding blanks allowed); anything else gives 0.
   static int ParseProgress(const std::string& text);
   static bool ParseProgress(const std::string& text, int& value);
-  std::string ProgressPath() const;
   std::string ResumePath() const;
   bool DiagnosticsEnabled() const;
 
@@ -169,7 +168,6 @@ class Lumbra : public Engine::Component,
   void RenderBodies(bool geometry);
   void RebuildGeometry();
   void OutlineBodies();
-  RgbaF OutlineInk() const;
   // used (when given) becomes the boxes outside which the texture is transparent.
   std::shared_ptr<Engine::Texture2D> OutlinedBodies(std::vector<PixelPainter::Box>* used = nullptr) const;
 
@@ -225,7 +223,6 @@ class Lumbra : public Engine::Component,
   float CreationsPageHeight(float width);
   void CreationsPage(float x, float y, float width);
   std::string CreationLabel(int index) const;
-  void ShareCreation(int slot);
   const Engine::Texture2D* CreationTexture(int slot);
   // Keeps the running world and its picture in the next slot of the ring.
   bool SnapWorld();
@@ -286,7 +283,6 @@ class Lumbra : public Engine::Component,
   void WorldUI();
   void DrawWorld(Engine::Image& frame);
   // The frame pixels the world view writes whole this frame, left out of the frame clear.
-  Engine::PixelRect WorldPixels(const Engine::Image& frame) const;
   void SettleFrameClear();
   void InterfaceUI(Engine::Gui& gui);
   // The brush cursor under the pointer or the keyboard cursor.
@@ -295,10 +291,8 @@ class Lumbra : public Engine::Component,
   float BrushCursorRadius() const;
   void BrushCursorUI(Engine::Gui& gui);
   // The grid's rectangle in GUI points (shaken with the screen), its frame and the scene marks.
-  Engine::Rect CanvasRect() const;
   void WorldFrameUI(Engine::Gui& gui);
   // Switches that a tap with the Switch tool flips.
-  bool SwitchTouchEnabled() const;
   Engine::Rect DeviceHitRect(const CircuitDevice& device) const;
   bool OverSwitch(Engine::Vec2 p) const;
   void CircuitUI(Engine::Gui& gui);
@@ -312,7 +306,6 @@ class Lumbra : public Engine::Component,
   // Life world glue: the selected species placed at a cell with its notice,
   // the bodies under the eraser, the body scale of the frame, and an empty life layer.
   void PlaceBody(float x, float y);
-  void EraseBodies(float x, float y);
   void SyncBodyScale();
   void ClearLife();
   bool PlaceDevice(int type, int x, int y);
@@ -320,7 +313,6 @@ class Lumbra : public Engine::Component,
   void SelectMaterial(int code);
   void SelectToken(int token);
   static std::string TokenName(int token);
-  static std::string SelectionNotice(int code);
   void TogglePlayback();
   void Undo();
   static void ClearSandbox(SandWorld& grid);
@@ -336,13 +328,11 @@ class Lumbra : public Engine::Component,
   static int CanvasSpan(int scene);
   // The record refitted to the current canvas (itself before the first refit).
   SavedWorld FitRecord(const SavedWorld& saved) const;
-  static std::unique_ptr<SandWorld> BuildWorld(const SavedWorld& record);
 
   // --- Sound and screen feedback ---
   void InitAudio();  // at creation: the synthesized clips and the authored impact audio
   void InitImpactAudio();
   void ReleaseAudio();
-  std::string AudioSettingsPath() const;
   // The sound and screen-effect baselines take the running world's counters.
   void RebaseSounds() override;
   bool SoundEnabled() const override;
@@ -385,44 +375,22 @@ class Lumbra : public Engine::Component,
   void DrawerDrag(Engine::Vec2 p);
   void HomeStandIn(Engine::Gui& gui);
   void DrawerUI();
-  DrawerQuery Query() const;
   std::vector<int> Items() const;
-  bool TokenSelected(int token) const;
   void ToggleFavourite(int token);
   void OpenPeriodicCollection();
-  void DrawerCategoryPicture(int index, const Engine::Rect& r);
-  void CategoryStrip();
-  void ItemRow();
   bool DockButton(const Engine::Rect& r, std::string_view glyph, std::string_view title, bool active,
                   bool showLabel);
   static std::string DockKey(const Engine::Rect& r, std::string_view glyph, std::string_view title);
-  static Engine::Color DockAccent(std::string_view glyph);
   void HeaderButton(int which, const Engine::Rect& r, bool showLabel);
-  void ChooseTab(int index, bool compact);
-  void CompactHeader();
-  void SlimHeader();
-  void ButtonRow();
-  void ToggleDrawerTools();
-  void StudioControls(float y);
-  void CompactStudioControls();
-  void ControlAction(int button);
   void SearchField(const Engine::Rect& r, float corner, float placeholderSize);
   void SettingsRow(float y, float x, float width, float rowHeight);
   void SceneSettingControl(const Engine::Rect& r, int setting, bool titled);
   void ViewControlRow(float x, float y, float width, float height);
-  void CompactCurrentTool();
-  bool SinglePlacement() const;
-  std::string SceneSettingTitle(int setting) const;
   std::string SceneSettingValue(int setting) const;
-  static std::string_view SceneSettingGlyph(int setting);
   bool SceneSettingEnabled(int setting, int direction) const;
-  void AdjustSceneSetting(int setting, int direction);
-  void ClearWorld();
   void Modal();
   void PeriodicTableUI();
   void DiscoveryToastUI();
-  Engine::Rect DiscoveryToastRect() const;
-  void PlayToastCue(int code);
   void WorldFadeUI();
   // The species whose previews animate now.
   std::vector<int> AnimatedPreviewIds() const;
@@ -440,19 +408,13 @@ class Lumbra : public Engine::Component,
   void SyncAnalyticsUser();
   static std::string AnalyticsScreenName(int screen);
   static std::string CampaignStarsBand(int stars);
-  int AnalyticsScreen() const;
-  int AnalyticsSettingsBits() const;
   // The playground's garage vehicle (an index into the garage list), -1 without one, and its name.
-  int AnalyticsVehicle() const;
-  std::string AnalyticsVehicleName(int vehicle) const;
   void AnalyticsPause(bool pausing);
 
   // The player profile.
-  std::string DailyPath() const;
   void LoadDaily();
   void SaveDaily();
   // The Daily Lab and the discoveries book.
-  std::string DiscoveryPath() const;
   void LoadDiscoveries();
   void PollDiscoveries();
   void PollDaily();
@@ -524,7 +486,6 @@ class Lumbra : public Engine::Component,
   WorldSession::PreparedWorld PrepareRestore(const SavedWorld& s) const;
   void CommitRestore(WorldSession::PreparedWorld prepared);
   float Now() const;      // unscaled time
-  float RealNow() const;  // real time since start-up
   void RegisterHostMessages();
   void LoadRecords();
   void EndGestures();

@@ -9,10 +9,6 @@ bool Lumbra::CampaignActive() const { return analytics_.CampaignActive(); }
 
 bool Lumbra::PlaygroundActive() const { return analytics_.PlaygroundActive(); }
 
-int Lumbra::AnalyticsVehicle() const { return analytics_.AnalyticsVehicle(); }
-
-std::string Lumbra::AnalyticsVehicleName(int vehicle) const { return AnalyticsGlue::AnalyticsVehicleName(vehicle); }
-
 void Lumbra::InitServices() { analytics_.InitServices(); }
 
 void Lumbra::Track(const std::function<void()>& call) { analytics_.Track(call); }
@@ -20,10 +16,6 @@ void Lumbra::Track(const std::function<void()>& call) { analytics_.Track(call); 
 std::string Lumbra::AnalyticsScreenName(int screen) { return AnalyticsGlue::AnalyticsScreenName(screen); }
 
 std::string Lumbra::CampaignStarsBand(int stars) { return AnalyticsGlue::CampaignStarsBand(stars); }
-
-int Lumbra::AnalyticsScreen() const { return analytics_.AnalyticsScreen(); }
-
-int Lumbra::AnalyticsSettingsBits() const { return analytics_.AnalyticsSettingsBits(); }
 
 void Lumbra::SyncAnalyticsUser() { analytics_.SyncAnalyticsUser(); }
 

@@ -7,8 +7,6 @@ void Lumbra::InitAudio() { feel_.InitAudio(); }
 
 void Lumbra::InitImpactAudio() { feel_.InitImpactAudio(); }
 
-std::string Lumbra::AudioSettingsPath() const { return feel_.AudioSettingsPath(); }
-
 void Lumbra::ReleaseAudio() { feel_.ReleaseAudio(); }
 
 void Lumbra::RebaseSounds() { feel_.RebaseSounds(); }

@@ -12,8 +12,6 @@ void Lumbra::RebuildGeometry() { session_.RebuildGeometry(); }
 
 void Lumbra::RenderBodies(bool geometry) { session_.RenderBodies(geometry, studio_.selectedLife); }
 
-RgbaF Lumbra::OutlineInk() const { return session_.OutlineInk(); }
-
 void Lumbra::OutlineBodies() {
   if (!home_.menu) session_.OutlineBodies(static_cast<int>(GetApp().FrameCount()));
 }
@@ -30,8 +28,6 @@ void Lumbra::ClearLife() { session_.ClearLife(); }
 void Lumbra::PlaceBody(float x, float y) { session_.PlaceBody(studio_.selectedLife, x, y); }
 
 bool Lumbra::SpawnBody(const BodyPlacement& body) { return session_.SpawnBody(body); }
-
-void Lumbra::EraseBodies(float x, float y) { session_.EraseBodies(x, y, studio_.brush); }
 
 void Lumbra::KeepCreaturesOnScreen() { session_.KeepCreaturesOnScreen(stage_.worldView); }
 

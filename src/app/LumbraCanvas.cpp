@@ -9,8 +9,6 @@ namespace Kestrum2D {
 
 using Engine::Vec2;
 
-std::unique_ptr<SandWorld> Lumbra::BuildWorld(const SavedWorld& record) { return WorldSession::BuildWorld(record); }
-
 void Lumbra::AdaptCanvas(bool preset) {
   Engine::App& app = GetApp();
   if (!session_.TakeScreen(app.ScreenWidth(), app.ScreenHeight(), preset)) return;

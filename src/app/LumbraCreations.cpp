@@ -44,8 +44,6 @@ float Lumbra::CreationsPageHeight(float width) { return myWorlds_.CreationsPageH
 
 std::string Lumbra::CreationLabel(int index) const { return myWorlds_.CreationLabel(index); }
 
-void Lumbra::ShareCreation(int slot) { myWorlds_.ShareCreation(slot); }
-
 void Lumbra::CreationsPage(float x, float y, float width) { myWorlds_.CreationsPage(x, y, width); }
 
 Engine::Rect Lumbra::MyWorldsButton() const { return myWorlds_.MyWorldsButton(); }

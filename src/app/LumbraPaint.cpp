@@ -26,8 +26,6 @@ void Lumbra::SelectToken(int token) { studio_.painter.SelectToken(token); }
 
 void Lumbra::Remember(int token) { studio_.painter.Remember(token); }
 
-std::string Lumbra::SelectionNotice(int code) { return ItemTokens::MaterialNotice(code); }
-
 std::string Lumbra::TokenName(int token) { return ItemTokens::Name(token); }
 
 bool Lumbra::ValidToken(int token) { return ItemTokens::Valid(token); }

@@ -4,7 +4,6 @@
 namespace Kestrum2D {
 
 // The player profile's file is kept by the profile store.
-std::string Lumbra::DailyPath() const { return profileStore_.DailyPath(); }
 
 void Lumbra::LoadDaily() {
   profileStore_.LoadDaily();
@@ -14,7 +13,6 @@ void Lumbra::LoadDaily() {
 void Lumbra::SaveDaily() { profileStore_.SaveDaily(); }
 
 // The Daily Lab and the discoveries book are kept by the progression concern.
-std::string Lumbra::DiscoveryPath() const { return progression_.DiscoveryPath(); }
 
 void Lumbra::LoadDiscoveries() { progression_.LoadDiscoveries(); }
 

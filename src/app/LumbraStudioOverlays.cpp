@@ -59,10 +59,6 @@ void Lumbra::Modal() { overlays_.Modal(); }
 
 void Lumbra::PeriodicTableUI() { overlays_.PeriodicTableUI(); }
 
-Rect Lumbra::DiscoveryToastRect() const { return overlays_.DiscoveryToastRect(); }
-
-void Lumbra::PlayToastCue(int code) { overlays_.PlayToastCue(code); }
-
 void Lumbra::DiscoveryToastUI() { overlays_.DiscoveryToastUI(); }
 
 void Lumbra::WorldFadeUI() { overlays_.WorldFadeUI(); }

@@ -6,8 +6,6 @@ namespace Kestrum2D {
 using Engine::Rect;
 using Engine::Vec2;
 
-bool Lumbra::SwitchTouchEnabled() const { return studio_.switches.SwitchTouchEnabled(); }
-
 Rect Lumbra::DeviceHitRect(const CircuitDevice& device) const {
   return studio_.switches.DeviceHitRect(device);
 }

@@ -21,13 +21,9 @@ void Lumbra::CloseView() { stage_.CloseView(); }
 
 void Lumbra::SetViewMode(bool on) { stage_.SetViewMode(on); }
 
-Engine::PixelRect Lumbra::WorldPixels(const Engine::Image& frame) const { return stage_.WorldPixels(frame); }
-
 void Lumbra::SettleFrameClear() { stage_.SettleFrameClear(); }
 
 void Lumbra::DrawWorld(Engine::Image& frame) { stage_.DrawWorld(frame); }
-
-Engine::Rect Lumbra::CanvasRect() const { return stage_.CanvasRect(); }
 
 void Lumbra::WorldFrameUI(Engine::Gui& gui) { stage_.WorldFrameUI(gui); }
 
