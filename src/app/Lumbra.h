@@ -110,8 +110,6 @@ class Lumbra : public Engine::Component,
   static constexpr float ReducedSplashSeconds = HomeMenu::ReducedSplashSeconds;
   static constexpr int SceneCount = 13;
 
-  // The step plan of the current frame (process-wide).
-
   Lumbra();
   ~Lumbra() override;
 
@@ -424,18 +422,6 @@ class Lumbra : public Engine::Component,
   std::int32_t TodayChallenge();
   void DailyChallengeWon(std::int32_t id);
   void AwardPassXp(int xp, const char* source);
-
-  // --- State ---
-  // The bodies of the running world; never null once the component woke.
-
-  // Progression fields that a restore resets.
-
-  // The playground of the last restored record, kept as read until its layer owns it (see
-  // SavedWorld).
-
-  // View, gestures, drawer state and the canvas (input, view, painting, refit, scenes).
-
-  // Sounds and screen effects.
 
   // --- The concerns the component owns ---
   WorldSession& Session() { return session_; }
